@@ -1,0 +1,148 @@
+#pragma once
+
+#include "platform/vbrt/VbError.h"
+
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+// The one way the suite reports an unexpected run-time failure: a critical box titled with the
+// deliverable's name reading the number, the step and place, and the text. Every procedure with
+// a handler uses common::Procedure below; nothing else reports.
+namespace common {
+
+enum class Deliverable {
+    OVPro,
+    OVRptFct,
+    OVMemDB,
+    PatronStore,
+    OVLivUPD,
+    OVReports,
+    OVDBLib,
+    OVLogImp,
+    OVLogView,
+    Ovan21,
+    OVPrint,
+    OVCalc,
+    OVLogon,
+    Ovan14,
+    GuardLink,
+    PatronAccnt,
+    OVPos,
+    DbGate,
+};
+
+// The error box title of a deliverable ("" for OVLivUPD, which shows no box).
+QString errorTitle(Deliverable deliverable);
+
+// Reports the error: number, CR LF, step "/" place, CR LF, text (or the current error's
+// description when text is empty).
+//  - every deliverable but two resets the screen pointer and shows a critical OK box;
+//  - OVMemDB leaves the pointer alone;
+//  - OVLivUPD shows nothing: it appends the report as one quoted record to "ovluelog.dat" in
+//    the program folder and ends the program.
+void HandleError(Deliverable deliverable, int number, const QString &place, const QString &step,
+                 const QString &text = {});
+
+// The three-line report text.
+QString errorReportText(int number, const QString &place, const QString &step, const QString &text);
+
+// How OVLivUPD's reporter ends the program (default: quits the application's event loop).
+// Tests replace it.
+void setProgramEnd(std::function<void()> end);
+
+// The handler convention of every procedure:
+//
+//     bool clsSignOn::mbSet_DBConnection(...)
+//     {
+//         common::Procedure proc(common::Deliverable::DbGate, QStringLiteral("clsSignOn:mbSet_DBConnection"));
+//         bool result = false;
+//         proc.run([&] {
+//             proc.step("01");
+//             ...
+//             result = true;
+//         });
+//         return result;
+//     }
+//
+// The step marker starts at "00". On a VbError (or any other exception) inside the body, Err()
+// is set to it and, unless the optional handler deals with the number itself (returns true),
+// HandleError is called with the number, the place and the step. The result keeps whatever
+// value it had when the failure struck; nothing reaches the caller.
+class Procedure
+{
+public:
+    Procedure(Deliverable deliverable, QString place)
+        : m_deliverable(deliverable)
+        , m_place(std::move(place))
+    {
+    }
+
+    void step(const char *marker) { m_step = QString::fromLatin1(marker); }
+    void step(const QString &marker) { m_step = marker; }
+    const QString &currentStep() const { return m_step; }
+    const QString &place() const { return m_place; }
+    Deliverable deliverable() const { return m_deliverable; }
+
+    // Reports through the deliverable's reporter at the current step (for handlers that add
+    // their own text).
+    void report(int number, const QString &text = {}) const
+    {
+        HandleError(m_deliverable, number, m_place, m_step, text);
+    }
+
+    // True when the body ran to its end.
+    template <typename Body>
+    bool run(Body &&body)
+    {
+        return run(std::forward<Body>(body), [](const vbrt::VbError &) { return false; });
+    }
+
+    // onError(const vbrt::VbError&) -> bool: true when it dealt with the error itself.
+    template <typename Body, typename OnError>
+    bool run(Body &&body, OnError &&onError)
+    {
+        try {
+            body();
+            return true;
+        } catch (const vbrt::VbError &e) {
+            take(e, onError);
+        } catch (const std::exception &e) {
+            take(vbrt::VbError(vbrt::errnum::InternalError, QString::fromLocal8Bit(e.what())), onError);
+        }
+        return false;
+    }
+
+private:
+    template <typename OnError>
+    void take(const vbrt::VbError &e, OnError &onError)
+    {
+        vbrt::Err().Number = e.number();
+        vbrt::Err().Description = e.description();
+        if (!onError(e))
+            report(e.number());
+    }
+
+    Deliverable m_deliverable;
+    QString m_place;
+    QString m_step = QStringLiteral("00");
+};
+
+// For procedures whose errors are ignored ("errors are ignored"): runs the body and swallows
+// any run-time error. True when the body ran to its end.
+template <typename Body>
+bool ignoringErrors(Body &&body)
+{
+    try {
+        body();
+        return true;
+    } catch (const vbrt::VbError &e) {
+        vbrt::Err().Number = e.number();
+        vbrt::Err().Description = e.description();
+    } catch (const std::exception &) {
+    }
+    return false;
+}
+
+} // namespace common

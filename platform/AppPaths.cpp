@@ -1,0 +1,80 @@
+#include "platform/AppPaths.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace platform {
+namespace {
+
+QString &programFolderRef()
+{
+    static QString folder;
+    return folder;
+}
+
+QString &settingsFileRef()
+{
+    static QString file;
+    return file;
+}
+
+} // namespace
+
+QString programFolder()
+{
+    QString &f = programFolderRef();
+    if (f.isEmpty()) {
+        f = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+                .filePath(QStringLiteral("Quenlaris/Orvane"));
+    }
+    return f;
+}
+
+void setProgramFolder(const QString &folder)
+{
+    programFolderRef() = QDir::cleanPath(folder);
+}
+
+QString dllFolder()
+{
+    return joinPath(programFolder(), QStringLiteral("Dll"));
+}
+
+QString settingsFile()
+{
+    QString &f = settingsFileRef();
+    if (f.isEmpty()) {
+        f = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                .filePath(QStringLiteral("Quenlaris/program-settings.ini"));
+    }
+    return f;
+}
+
+void setSettingsFile(const QString &path)
+{
+    settingsFileRef() = path;
+}
+
+QString joinPath(const QString &folder, const QString &name)
+{
+    QString a = folder;
+    a.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString b = name;
+    b.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (a.isEmpty())
+        return b;
+    if (b.isEmpty())
+        return a;
+    if (!a.endsWith(QLatin1Char('/')))
+        a += QLatin1Char('/');
+    while (b.startsWith(QLatin1Char('/')))
+        b.remove(0, 1);
+    return a + b;
+}
+
+bool ensureProgramFolders()
+{
+    return QDir().mkpath(programFolder()) && QDir().mkpath(dllFolder());
+}
+
+} // namespace platform

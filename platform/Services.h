@@ -1,0 +1,180 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// The services Windows gave the original programs, as narrow interfaces. Each program builds
+// one bundle at start (the Qt implementations, see platform/widgets/WidgetServices.h); tests
+// install fakes (tests/support). Logic libraries only ever see these interfaces, so they need
+// no window system.
+namespace platform {
+
+// VB's MsgBox style and result values, so calls read as the original's did.
+namespace vb {
+inline constexpr int OKOnly = 0;
+inline constexpr int OKCancel = 1;
+inline constexpr int YesNo = 4;
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+inline constexpr int HelpButton = 16384;
+
+inline constexpr int ButtonsMask = 0x7;
+inline constexpr int IconMask = 0x70;
+
+inline constexpr int ResultOK = 1;
+inline constexpr int ResultCancel = 2;
+inline constexpr int ResultYes = 6;
+inline constexpr int ResultNo = 7;
+} // namespace vb
+
+// Mouse pointer values the suite uses.
+inline constexpr int PointerDefault = 0;
+inline constexpr int PointerHourglass = 11;
+
+class IMessageBox
+{
+public:
+    virtual ~IMessageBox() = default;
+    // style = buttons + icon (+ HelpButton), as VB's MsgBox; returns one of the vb::Result values.
+    virtual int show(const QString &text, int style, const QString &title) = 0;
+};
+
+class IInputBox
+{
+public:
+    virtual ~IInputBox() = default;
+    // Cancel gives "".
+    virtual QString ask(const QString &prompt, const QString &title, const QString &defaultText = {}) = 0;
+};
+
+// The screen's mouse pointer. VB's semantics are absolute, not a stack: setting 0 removes
+// every hourglass, setting 11 twice still needs only one 0.
+class IPointer
+{
+public:
+    virtual ~IPointer() = default;
+    virtual void setScreen(int pointer) = 0;
+    virtual int screen() const = 0;
+};
+
+class IClock
+{
+public:
+    virtual ~IClock() = default;
+    // Local date and time in whole seconds.
+    virtual QDateTime now() const = 0;
+    QDate today() const { return now().date(); }
+    // A steady millisecond count for countdowns (no wrap, unlike the system tick count).
+    virtual qint64 tickMs() const = 0;
+};
+
+// DoEvents: lets queued events, timers and window messages run.
+class IPump
+{
+public:
+    virtual ~IPump() = default;
+    virtual void pump() = 0;
+};
+
+// Programs are started with a program and an argument list, never through a shell.
+class IProcessRunner
+{
+public:
+    virtual ~IProcessRunner() = default;
+    // Starts and forgets. False when the program could not start.
+    virtual bool startDetached(const QString &program, const QStringList &arguments) = 0;
+    // Starts and waits until the program has ended, pumping events meanwhile so the window
+    // and its timers stay alive. A program that cannot start ends the wait at once (False).
+    virtual bool runAndWait(const QString &program, const QStringList &arguments) = 0;
+};
+
+// The shell's "Open" verb, by kind of target.
+class IShell
+{
+public:
+    virtual ~IShell() = default;
+    // Only non-empty http/https addresses are opened; anything else is ignored (False).
+    virtual bool openWebAddress(const QString &url) = 0;
+    virtual bool openDocument(const QString &path) = 0;
+    virtual void beep() = 0;
+};
+
+struct FileDialogRequest
+{
+    QString title;
+    QString filter;      // VB pipe form: "Guard File(*.tmr)|*.tmr"
+    QString fileName;    // pre-set name
+    QString initialDir;
+    QString defaultExt;
+};
+
+class IFileDialog
+{
+public:
+    virtual ~IFileDialog() = default;
+    // The chosen path, or "" on cancel. May raise 20477 for an invalid pre-set name.
+    virtual QString showOpen(const FileDialogRequest &request) = 0;
+    virtual QString showSave(const FileDialogRequest &request) = 0;
+};
+
+class IHelp
+{
+public:
+    virtual ~IHelp() = default;
+    virtual void show(const QString &helpFile, int context) = 0;
+};
+
+struct Services
+{
+    IMessageBox *messageBox = nullptr;
+    IInputBox *inputBox = nullptr;
+    IPointer *pointer = nullptr;
+    IClock *clock = nullptr;
+    IPump *pump = nullptr;
+    IProcessRunner *processes = nullptr;
+    IShell *shell = nullptr;
+    IFileDialog *fileDialog = nullptr;
+    IHelp *help = nullptr;
+};
+
+// The current bundle. Until a program installs its own, headless defaults serve: a system
+// clock, a real process runner, a pump over QCoreApplication, a pointer that only remembers,
+// and a message box that writes to standard error and answers with the first button.
+Services &services();
+
+// Replaces the non-null members of the current bundle; returns the bundle as it was, so a
+// caller (a test fixture) can put it back.
+Services install(const Services &replacement);
+void restore(const Services &previous);
+
+inline IMessageBox &messageBox() { return *services().messageBox; }
+inline IInputBox &inputBox() { return *services().inputBox; }
+inline IPointer &pointer() { return *services().pointer; }
+inline IClock &clock() { return *services().clock; }
+inline IPump &pump() { return *services().pump; }
+inline IProcessRunner &processes() { return *services().processes; }
+inline IShell &shell() { return *services().shell; }
+inline IFileDialog &fileDialog() { return *services().fileDialog; }
+inline IHelp &help() { return *services().help; }
+
+// VB's MsgBox and DoEvents through the current bundle.
+inline int MsgBox(const QString &text, int style = vb::OKOnly, const QString &title = {})
+{
+    return messageBox().show(text, style, title);
+}
+inline void DoEvents() { pump().pump(); }
+
+// Sets the hourglass for a scope and resets the default pointer on every way out.
+class HourglassScope
+{
+public:
+    HourglassScope() { pointer().setScreen(PointerHourglass); }
+    ~HourglassScope() { pointer().setScreen(PointerDefault); }
+    HourglassScope(const HourglassScope &) = delete;
+    HourglassScope &operator=(const HourglassScope &) = delete;
+};
+
+} // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/widgets/WidgetServices.h"
+
+#include "platform/AppPaths.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+namespace platform {
+namespace {
+
+class QtMessageBox : public IMessageBox
+{
+public:
+    int show(const QString &text, int style, const QString &title) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(text);
+        switch (style & vb::IconMask) {
+        case vb::Critical: box.setIcon(QMessageBox::Critical); break;
+        case vb::Question: box.setIcon(QMessageBox::Question); break;
+        case vb::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case vb::Information: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+        }
+        switch (style & vb::ButtonsMask) {
+        case vb::OKCancel:
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            break;
+        case vb::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        default:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        }
+        QPushButton *helpButton = nullptr;
+        if (style & vb::HelpButton) {
+            // Help shows the help and keeps the box open.
+            helpButton = box.addButton(QMessageBox::Help);
+            helpButton->disconnect();
+            QObject::connect(helpButton, &QPushButton::clicked, &box, [] {
+                platform::help().show(QString(), 0);
+            });
+        }
+        const int answer = box.exec();
+        switch (answer) {
+        case QMessageBox::Cancel: return vb::ResultCancel;
+        case QMessageBox::Yes: return vb::ResultYes;
+        case QMessageBox::No: return vb::ResultNo;
+        default: return vb::ResultOK;
+        }
+    }
+};
+
+class QtInputBox : public IInputBox
+{
+public:
+    QString ask(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        bool ok = false;
+        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
+                                                   QLineEdit::Normal, defaultText, &ok);
+        return ok ? text : QString();
+    }
+};
+
+class QtPointer : public IPointer
+{
+public:
+    void setScreen(int pointer) override
+    {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        if (pointer == PointerHourglass)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        m_value = pointer;
+    }
+    int screen() const override { return m_value; }
+
+private:
+    int m_value = PointerDefault;
+};
+
+class QtShell : public IShell
+{
+public:
+    bool openWebAddress(const QString &url) override
+    {
+        const QUrl u(url.trimmed());
+        if (url.trimmed().isEmpty() || !u.isValid())
+            return false;
+        const QString scheme = u.scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
+            return false;
+        return QDesktopServices::openUrl(u);
+    }
+    bool openDocument(const QString &path) override
+    {
+        if (path.trimmed().isEmpty())
+            return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    }
+    void beep() override { QApplication::beep(); }
+};
+
+class QtFileDialog : public IFileDialog
+{
+public:
+    QString showOpen(const FileDialogRequest &r) override
+    {
+        return run(r, QFileDialog::AcceptOpen);
+    }
+    QString showSave(const FileDialogRequest &r) override
+    {
+        return run(r, QFileDialog::AcceptSave);
+    }
+
+private:
+    static QString run(const FileDialogRequest &r, QFileDialog::AcceptMode mode)
+    {
+        QFileDialog dialog(QApplication::activeWindow(), r.title);
+        dialog.setAcceptMode(mode);
+        dialog.setNameFilter(qtFileFilter(r.filter));
+        if (!r.initialDir.isEmpty())
+            dialog.setDirectory(r.initialDir);
+        if (!r.fileName.trimmed().isEmpty())
+            dialog.selectFile(r.fileName);
+        QString ext = r.defaultExt;
+        if (ext.startsWith(QLatin1Char('.')))
+            ext.remove(0, 1);
+        if (!ext.isEmpty())
+            dialog.setDefaultSuffix(ext);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        return dialog.selectedFiles().constFirst();
+    }
+};
+
+class QtHelp : public IHelp
+{
+public:
+    void show(const QString &helpFile, int) override
+    {
+        // No compiled-help viewer exists here: the file opens through the desktop when present.
+        const QString file = helpFile.isEmpty() ? joinPath(programFolder(), QStringLiteral("OVHelp.chm")) : helpFile;
+        if (QFileInfo::exists(file))
+            QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    }
+};
+
+} // namespace
+
+void installWidgetServices()
+{
+    static QtMessageBox messageBox;
+    static QtInputBox inputBox;
+    static QtPointer pointer;
+    static QtShell shell;
+    static QtFileDialog fileDialog;
+    static QtHelp help;
+    Services s;
+    s.messageBox = &messageBox;
+    s.inputBox = &inputBox;
+    s.pointer = &pointer;
+    s.shell = &shell;
+    s.fileDialog = &fileDialog;
+    s.help = &help;
+    install(s);
+}
+
+QString qtFileFilter(const QString &vbFilter)
+{
+    const QStringList parts = vbFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts.at(i).trimmed();
+        QString pattern = parts.at(i + 1).trimmed();
+        const QString lower = pattern.toLower();
+        if (lower == QLatin1String("*.exe") || lower == QLatin1String("*.bat"))
+            pattern = QStringLiteral("*");
+        // Qt reads the pattern from the parentheses: drop the description's own.
+        const int paren = description.indexOf(QLatin1Char('('));
+        if (paren > 0)
+            description = description.left(paren).trimmed();
+        filters << QStringLiteral("%1 (%2)").arg(description, pattern);
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace platform

@@ -1,0 +1,192 @@
+#pragma once
+
+#include "platform/Services.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+// Scripted fakes of the platform services. Each records every call; the ones that stand for
+// the user (message box, input box, file dialog) answer from a script, and a call the script
+// did not expect fails the running test.
+namespace testsupport {
+
+class FakeMessageBox : public platform::IMessageBox
+{
+public:
+    struct Call
+    {
+        QString text;
+        int style = 0;
+        QString title;
+        int buttons() const { return style & platform::vb::ButtonsMask; }
+        int icon() const { return style & platform::vb::IconMask; }
+    };
+
+    // Queue the answer for the next box (vb::ResultOK, ResultYes, ...).
+    void expect(int answer) { m_answers.push_back(answer); }
+    // Answer every box that has no scripted answer with OK/Yes instead of failing the test.
+    void answerAllWith(int answer) { m_default = answer; }
+
+    int show(const QString &text, int style, const QString &title) override;
+
+    QList<Call> calls;
+    const Call &last() const { return calls.constLast(); }
+    // Unused scripted answers (a test may assert it is 0 at the end).
+    int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
+
+private:
+    std::deque<int> m_answers;
+    std::optional<int> m_default;
+};
+
+class FakeInputBox : public platform::IInputBox
+{
+public:
+    struct Call
+    {
+        QString prompt;
+        QString title;
+    };
+    void expect(const QString &answer) { m_answers.push_back(answer); }
+    QString ask(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QList<Call> calls;
+
+private:
+    std::deque<QString> m_answers;
+};
+
+class FakePointer : public platform::IPointer
+{
+public:
+    void setScreen(int pointer) override
+    {
+        m_value = pointer;
+        history.append(pointer);
+    }
+    int screen() const override { return m_value; }
+    QList<int> history;
+
+private:
+    int m_value = platform::PointerDefault;
+};
+
+class FakeClock : public platform::IClock
+{
+public:
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)))
+        : m_now(std::move(start))
+    {
+    }
+    QDateTime now() const override { return m_now; }
+    qint64 tickMs() const override { return m_tick; }
+
+    void set(const QDateTime &now) { m_now = now; }
+    // Moves both the wall clock and the tick count.
+    void advanceSeconds(qint64 seconds)
+    {
+        m_now = m_now.addSecs(seconds);
+        m_tick += seconds * 1000;
+    }
+    void advanceMinutes(qint64 minutes) { advanceSeconds(minutes * 60); }
+    void advanceMs(qint64 ms) { m_tick += ms; m_now = m_now.addMSecs(ms); }
+
+private:
+    QDateTime m_now;
+    qint64 m_tick = 0;
+};
+
+class FakePump : public platform::IPump
+{
+public:
+    void pump() override;
+    int calls = 0;
+    // Runs once at the n-th pump (1-based).
+    void at(int n, std::function<void()> action)
+    {
+        m_atCall = n;
+        m_action = std::move(action);
+    }
+    // Also let real events run (for tests with real sockets or timers).
+    bool processRealEvents = false;
+
+private:
+    int m_atCall = 0;
+    std::function<void()> m_action;
+};
+
+class FakeProcessRunner : public platform::IProcessRunner
+{
+public:
+    struct Call
+    {
+        QString program;
+        QStringList arguments;
+        bool waited = false;
+    };
+    bool startDetached(const QString &program, const QStringList &arguments) override
+    {
+        calls.append({program, arguments, false});
+        return result;
+    }
+    bool runAndWait(const QString &program, const QStringList &arguments) override
+    {
+        calls.append({program, arguments, true});
+        return result;
+    }
+    QList<Call> calls;
+    bool result = true;
+};
+
+class FakeShell : public platform::IShell
+{
+public:
+    bool openWebAddress(const QString &url) override
+    {
+        webAddresses.append(url);
+        return true;
+    }
+    bool openDocument(const QString &path) override
+    {
+        documents.append(path);
+        return true;
+    }
+    void beep() override { ++beeps; }
+    QStringList webAddresses;
+    QStringList documents;
+    int beeps = 0;
+};
+
+class FakeFileDialog : public platform::IFileDialog
+{
+public:
+    struct Answer
+    {
+        QString path;          // "" = cancel
+        int raiseNumber = 0;   // raise this run-time error instead
+    };
+    void expect(const QString &path) { m_answers.push_back({path, 0}); }
+    void expectError(int number) { m_answers.push_back({QString(), number}); }
+
+    QString showOpen(const platform::FileDialogRequest &request) override;
+    QString showSave(const platform::FileDialogRequest &request) override;
+    QList<platform::FileDialogRequest> requests;
+
+private:
+    QString answer(const platform::FileDialogRequest &request);
+    std::deque<Answer> m_answers;
+};
+
+class FakeHelp : public platform::IHelp
+{
+public:
+    void show(const QString &helpFile, int context) override { calls.append({helpFile, context}); }
+    QList<QPair<QString, int>> calls;
+};
+
+} // namespace testsupport

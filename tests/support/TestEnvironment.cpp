@@ -1,0 +1,64 @@
+#include "tests/support/TestEnvironment.h"
+
+#include "platform/AppPaths.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+TestEnvironment::TestEnvironment()
+{
+    m_previousProgramFolder = platform::programFolder();
+    m_previousSettingsFile = platform::settingsFile();
+    QDir(m_dir.path()).mkpath(QStringLiteral("Orvane/Dll"));
+    platform::setProgramFolder(m_dir.filePath(QStringLiteral("Orvane")));
+    platform::setSettingsFile(m_dir.filePath(QStringLiteral("settings/program-settings.ini")));
+
+    platform::Services s;
+    s.messageBox = &messageBox;
+    s.inputBox = &inputBox;
+    s.pointer = &pointer;
+    s.clock = &clock;
+    s.pump = &pump;
+    s.processes = &processes;
+    s.shell = &shell;
+    s.fileDialog = &fileDialog;
+    s.help = &help;
+    m_previous = platform::install(s);
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    platform::restore(m_previous);
+    platform::setProgramFolder(m_previousProgramFolder);
+    platform::setSettingsFile(m_previousSettingsFile);
+}
+
+QString TestEnvironment::programFolder() const
+{
+    return platform::programFolder();
+}
+
+QString TestEnvironment::dllFolder() const
+{
+    return platform::dllFolder();
+}
+
+QString TestEnvironment::settingsFile() const
+{
+    return platform::settingsFile();
+}
+
+QString TestEnvironment::path(const QString &name) const
+{
+    return m_dir.filePath(name);
+}
+
+void TestEnvironment::useRealProcesses()
+{
+    platform::Services s;
+    s.processes = m_previous.processes;
+    platform::install(s);
+}
+
+} // namespace testsupport
