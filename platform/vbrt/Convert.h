@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// VB's conversions as the suite relies on them. Number text is "plain number text": "." as
+// the decimal point, no grouping, whatever the machine's locale. Failures raise VbError with
+// VB's numbers (13 type mismatch, 6 overflow, 9 subscript out of range).
+namespace vbrt {
+
+// Val: blanks, tabs and line feeds are removed wherever they occur, then sign, digits, one
+// ".", an optional exponent, read up to the first character that cannot continue the number.
+// No number gives 0; "," is not understood ("1,234.50" -> 1).
+double Val(const QString &text);
+
+// IsNumeric: optional blanks and sign, digits with "," grouping, one ".".
+bool IsNumeric(const QString &text);
+// CDbl accepts what IsNumeric accepts; anything else raises 13.
+double CDbl(const QString &text);
+
+// CBool: "True"/"False" in any case, or numeric text ("0" false, any other number true);
+// anything else raises 13.
+bool CBool(const QString &text);
+// "True" / "False".
+QString CStr(bool value);
+
+// CInt (16-bit) and CLng (32-bit): round half to even; out of range raises 6; text that is not
+// numeric raises 13.
+int16_t CInt(double value);
+int16_t CInt(const QString &text);
+int32_t CLng(double value);
+int32_t CLng(const QString &text);
+
+// Plain number text: up to 15 significant digits, "." decimal, no grouping, no trailing zeros
+// (2.5 -> "2.5", 3 -> "3", 1.8 - 2 -> "-0.2"); VB's exponent form outside that range
+// ("1E+15", "1E-05").
+QString CStr(double value);
+
+// Round half to even on the value's decimal digits (15 significant), not on the binary double:
+// Round(1.125, 2) = 1.12, Round(1.375, 2) = 1.38, Round(2.5) = 2.
+double Round(double value, int digits = 0);
+
+// Split that keeps VB's "subscript out of range" for a missing field: field(parts, i) raises 9
+// when i is outside the list.
+const QString &field(const QStringList &parts, int index);
+
+// Text to date under the fixed date profile: day-month-year; "/", "-" and "." as separators;
+// English month abbreviations ("01/Mar/2005"); ISO "yyyy-mm-dd[ hh:mm:ss]"; day and month
+// swapped when day-first is impossible; two-digit years 00-29 -> 20xx, 30-99 -> 19xx; an
+// optional time "hh:mm[:ss]". A text that is only a time gives a null date with the time.
+bool IsDate(const QString &text);
+// Raises 13 when the text is not a date.
+QDateTime CDate(const QString &text);
+
+// DateDiff counts boundaries crossed: "d" and "y" day boundaries, "h" hour, "n" minute,
+// "s" seconds, "m" months, "yyyy" years, "ww" weeks. Unknown interval raises 5.
+qint64 DateDiff(const QString &interval, const QDateTime &from, const QDateTime &to);
+QDateTime DateAdd(const QString &interval, qint64 number, const QDateTime &date);
+
+} // namespace vbrt
