@@ -14,12 +14,14 @@ namespace vbrt {
 
 // Val: blanks, tabs and line feeds are removed wherever they occur, then sign, digits, one
 // ".", an optional exponent, read up to the first character that cannot continue the number.
-// No number gives 0; "," is not understood ("1,234.50" -> 1).
+// No number gives 0; "," is not understood ("1,234.50" -> 1). A number too large for a double
+// raises 6; one too small gives 0.
 double Val(const QString &text);
 
-// IsNumeric: optional blanks and sign, digits with "," grouping, one ".".
+// IsNumeric: optional blanks and sign, digits with "," grouping, one ".", an optional exponent
+// (so CStr's "1E+15" reads back), optional blanks.
 bool IsNumeric(const QString &text);
-// CDbl accepts what IsNumeric accepts; anything else raises 13.
+// CDbl accepts what IsNumeric accepts; anything else raises 13, a value too large raises 6.
 double CDbl(const QString &text);
 
 // CBool: "True"/"False" in any case, or numeric text ("0" false, any other number true);
@@ -35,13 +37,19 @@ int16_t CInt(const QString &text);
 int32_t CLng(double value);
 int32_t CLng(const QString &text);
 
+// Checked narrowing of a whole number that is already rounded (a count, a sum of counts):
+// outside the 16-bit or 32-bit range raises 6, as assigning it to an Integer or Long did.
+int16_t toInt16(qint64 value);
+int32_t toInt32(qint64 value);
+
 // Plain number text: up to 15 significant digits, "." decimal, no grouping, no trailing zeros
 // (2.5 -> "2.5", 3 -> "3", 1.8 - 2 -> "-0.2"); VB's exponent form outside that range
 // ("1E+15", "1E-05").
 QString CStr(double value);
 
 // Round half to even on the value's decimal digits (15 significant), not on the binary double:
-// Round(1.125, 2) = 1.12, Round(1.375, 2) = 1.38, Round(2.5) = 2.
+// Round(1.125, 2) = 1.12, Round(1.375, 2) = 1.38, Round(2.5) = 2. Negative digits raise 5; a
+// rounding place past the fifteenth significant digit leaves the value as it is.
 double Round(double value, int digits = 0);
 
 // Split that keeps VB's "subscript out of range" for a missing field: field(parts, i) raises 9
@@ -58,6 +66,10 @@ QDateTime CDate(const QString &text);
 
 // DateDiff counts boundaries crossed: "d" and "y" day boundaries, "h" hour, "n" minute,
 // "s" seconds, "m" months, "yyyy" years, "ww" weeks. Unknown interval raises 5.
+// Both work on the wall-clock date and time (a summer-time change adds no hour), in any case
+// of the interval ("q" quarters and "w" whole weeks too); a value with no date stands on
+// 30/12/1899, the run time's day 0, and DateAdd keeps it time-only while it stays there.
+// DateAdd raises 5 when the result leaves the years 100-9999.
 qint64 DateDiff(const QString &interval, const QDateTime &from, const QDateTime &to);
 QDateTime DateAdd(const QString &interval, qint64 number, const QDateTime &date);
 

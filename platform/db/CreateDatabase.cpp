@@ -1,0 +1,49 @@
+#include "platform/db/CreateDatabase.h"
+
+#include "platform/db/Connection.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace db {
+
+void createDatabase(const QString &path, const QStringList &statements)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        vbrt::raise(vbrt::errnum::E_FAIL, QStringLiteral("unable to open database file"));
+
+    // SQLite takes an empty file as an empty database, so the connection's never-create rule
+    // stays the only way a database file is opened.
+    const bool created = !QFileInfo::exists(path);
+    if (created) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            vbrt::raise(vbrt::errnum::E_FAIL, QStringLiteral("unable to open database file"));
+    }
+
+    try {
+        Connection connection;
+        connection.Open(path);
+        connection.BeginTrans();
+        try {
+            for (const QString &statement : statements)
+                connection.Execute(statement);
+            connection.CommitTrans();
+        } catch (...) {
+            if (connection.inTransaction()) {
+                try {
+                    connection.RollbackTrans();
+                } catch (const vbrt::VbError &) { }
+            }
+            throw;
+        }
+        connection.Close();
+    } catch (...) {
+        if (created)
+            QFile::remove(path);
+        throw;
+    }
+}
+
+} // namespace db

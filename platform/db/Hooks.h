@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+// The seam through which tests make the database fail the way Jet and ADO did, for the
+// branches no healthy SQLite file can reach: a provider that is not installed (3706), a
+// provider that cannot read the file (E_FAIL), data access components missing (429), a chosen
+// statement failing half-way through a writer. Production never sets these. A hook raises
+// (vbrt::raise) to make the operation fail, or returns to let it run.
+// tests/support/DatabaseFaults.h scripts them.
+namespace db {
+
+struct Hooks
+{
+    // Before a Connection object is made.
+    std::function<void()> create;
+    // At the start of every Connection::Open, after the state check, with the provider name
+    // and the path.
+    std::function<void(const QString &provider, const QString &path)> open;
+    // Before every statement of Connection::Execute and Recordset::Open.
+    std::function<void(const QString &sql, const QVariantList &params)> statement;
+};
+
+// Installs the hooks (process-wide); returns the ones installed before.
+Hooks setHooks(Hooks hooks);
+const Hooks &hooks();
+
+} // namespace db

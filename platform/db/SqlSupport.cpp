@@ -1,0 +1,84 @@
+#include "platform/db/SqlSupport.h"
+
+#include "platform/vbrt/VbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QTime>
+
+namespace db::detail {
+namespace {
+
+// Qt SQL binds a null QString or QByteArray as NULL and writes dates in its own ISO forms;
+// the suite stores "" as "" and dates as the fixed ISO texts its readers expect.
+QVariant bindable(const QVariant &value)
+{
+    if (!value.isValid())
+        return value;
+    switch (value.metaType().id()) {
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        return text.isNull() ? QVariant(QStringLiteral("")) : value;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        return bytes.isNull() ? QVariant(QByteArray("", 0)) : value;
+    }
+    case QMetaType::QDate: {
+        const QDate date = value.toDate();
+        return date.isValid() ? QVariant(date.toString(QStringLiteral("yyyy-MM-dd"))) : QVariant();
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        return dateTime.isValid() ? QVariant(dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
+    }
+    case QMetaType::QTime: {
+        const QTime time = value.toTime();
+        return time.isValid() ? QVariant(time.toString(QStringLiteral("HH:mm:ss"))) : QVariant();
+    }
+    case QMetaType::Bool:
+        return QVariant(value.toBool() ? 1 : 0);
+    default:
+        return value;
+    }
+}
+
+} // namespace
+
+QString engineText(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.driverText();
+    static const QRegularExpression nearToken(QStringLiteral("near \".*\": "),
+        QRegularExpression::InvertedGreedinessOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression unrecognized(
+        QStringLiteral("unrecognized token: \".*\"$"), QRegularExpression::DotMatchesEverythingOption);
+    text.replace(nearToken, QString());
+    text.replace(unrecognized, QStringLiteral("unrecognized token"));
+    return text.trimmed();
+}
+
+void raiseSqlError(const QSqlError &error)
+{
+    const QString text = engineText(error);
+    if (text.contains(QLatin1String("no such table"), Qt::CaseInsensitive))
+        vbrt::raise(vbrt::errnum::TableNotFound, text);
+    if (text.contains(QLatin1String("already exists"), Qt::CaseInsensitive))
+        vbrt::raise(vbrt::errnum::TableExists, text);
+    vbrt::raise(vbrt::errnum::E_FAIL, text);
+}
+
+void prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params)
+{
+    if (!query.prepare(sql))
+        raiseSqlError(query.lastError());
+    for (const QVariant &value : params)
+        query.addBindValue(bindable(value));
+    if (!query.exec())
+        raiseSqlError(query.lastError());
+}
+
+} // namespace db::detail

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlError>
+#include <QString>
+#include <QVariantList>
+
+class QSqlQuery;
+
+// Shared by the connection and the recordset; not for callers outside the layer.
+namespace db::detail {
+
+// The engine's message with any piece of statement text cut out ("near "...": syntax error"
+// keeps only "syntax error"), so neither statements nor values reach an error box.
+QString engineText(const QSqlError &error);
+
+// Raises the VbError a failed statement maps to: "no such table" -2147217865, "already
+// exists" -2147217900, anything else E_FAIL, each with the engine's text.
+[[noreturn]] void raiseSqlError(const QSqlError &error);
+
+// Prepares, binds every value in order and executes; raises the mapped error on failure.
+void prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
+
+} // namespace db::detail

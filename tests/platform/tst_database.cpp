@@ -1,0 +1,501 @@
+#include "platform/db/Connection.h"
+#include "platform/db/CreateDatabase.h"
+#include "platform/db/Recordset.h"
+#include "platform/vbrt/Variant.h"
+#include "platform/vbrt/VbError.h"
+#include "tests/support/DatabaseFaults.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+using vbrt::VbError;
+namespace en = vbrt::errnum;
+
+namespace {
+
+// Runs the action and gives the error it raised (number 0 when none).
+VbError raised(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const VbError &e) {
+        return e;
+    }
+    return VbError(0, QStringLiteral("none"));
+}
+
+const QStringList kSchema = {
+    QStringLiteral("CREATE TABLE Account (Account_ID INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE, "
+                   "Password TEXT COLLATE NOCASE)"),
+    QStringLiteral("CREATE TABLE Program (Program_ID INTEGER PRIMARY KEY, ProgramName TEXT COLLATE NOCASE)"),
+    QStringLiteral("CREATE TABLE ProgramAccount (Program_ID INTEGER, Account_ID INTEGER)"),
+    QStringLiteral("INSERT INTO Account VALUES (1, 'Admin', NULL)"),
+    QStringLiteral("INSERT INTO Program VALUES (1, 'OV Pro')"),
+    QStringLiteral("INSERT INTO Program VALUES (3, 'OVLog View')"),
+    QStringLiteral("INSERT INTO ProgramAccount VALUES (3, 1)"),
+};
+
+} // namespace
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString freshDatabase()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("db%1.mdb").arg(++m_files));
+        db::createDatabase(path, kSchema);
+        return path;
+    }
+
+    std::shared_ptr<db::Connection> openFresh()
+    {
+        auto connection = std::make_shared<db::Connection>();
+        connection->Open(freshDatabase());
+        return connection;
+    }
+
+    static int countRows(db::Connection &connection, const QString &table)
+    {
+        db::Recordset rs = connection.query(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table);
+        return rs.Fields(0).Value().toLong();
+    }
+
+private slots:
+    void openFailures_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing file") << "missing" << db::ProviderJet351 << en::E_FAIL;
+        QTest::newRow("text file, not a database") << "text" << db::ProviderJet351 << en::E_FAIL;
+        QTest::newRow("a folder") << "folder" << db::ProviderJet351 << en::E_FAIL;
+        QTest::newRow("empty path") << "empty" << db::ProviderJet351 << en::E_FAIL;
+        QTest::newRow("provider not in the table") << "good"
+                                                   << "Microsoft.Jet.OLEDB.9.9" << en::ProviderNotFound;
+        QTest::newRow("ODBC provider") << "good"
+                                       << "MSDASQL" << en::ProviderNotFound;
+    }
+
+    void openFailures()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, provider);
+        QFETCH(int, number);
+
+        QString path;
+        if (kind == QLatin1String("missing")) {
+            path = m_dir.filePath(QStringLiteral("nowhere.mdb"));
+        } else if (kind == QLatin1String("text")) {
+            path = m_dir.filePath(QStringLiteral("notes.mdb"));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("Standard Jet DB\nthis is not what SQLite writes, and long enough to be read as a header\n");
+        } else if (kind == QLatin1String("folder")) {
+            path = m_dir.path();
+        } else if (kind == QLatin1String("good")) {
+            path = freshDatabase();
+        }
+
+        db::Connection connection;
+        connection.setProvider(provider);
+        const VbError e = raised([&] { connection.Open(path); });
+        QCOMPARE(e.number(), number);
+        QCOMPARE(connection.State(), db::adStateClosed);
+        if (kind == QLatin1String("missing"))
+            QVERIFY2(!QFile::exists(path), "a missing file must never be created");
+    }
+
+    void providersOfTheTableOpenAndCaseDoesNotMatter_data()
+    {
+        QTest::addColumn<QString>("provider");
+        QTest::newRow("3.51") << db::ProviderJet351;
+        QTest::newRow("3.50") << db::ProviderJet350;
+        QTest::newRow("4.0 in other case") << "microsoft.jet.oledb.4.0";
+    }
+
+    void providersOfTheTableOpenAndCaseDoesNotMatter()
+    {
+        QFETCH(QString, provider);
+        db::Connection connection;
+        connection.setProvider(provider);
+        connection.Open(freshDatabase(), QString(), QString(), -1);
+        QCOMPARE(connection.State(), db::adStateOpen);
+        QCOMPARE(countRows(connection, QStringLiteral("Program")), 2);
+        connection.Close();
+        QCOMPARE(connection.State(), db::adStateClosed);
+    }
+
+    void statementFailures_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("params");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("missing table") << "SELECT * FROM CalcNames" << QVariantList() << en::TableNotFound
+                                       << "no such table";
+        QTest::newRow("table exists") << "CREATE TABLE Program (X TEXT)" << QVariantList() << en::TableExists
+                                      << "already exists";
+        QTest::newRow("duplicate key") << "INSERT INTO Account (Account_ID, Name, Password) VALUES (?, ?, ?)"
+                                       << QVariantList { 1, QStringLiteral("Mallory"), QStringLiteral("s3cret'pw") }
+                                       << en::E_FAIL << "UNIQUE constraint failed";
+        QTest::newRow("syntax error") << "UPDATE Account SET Name=? WHER Password='s3cret'"
+                                      << QVariantList { QStringLiteral("Mallory") } << en::E_FAIL << "syntax error";
+        QTest::newRow("unterminated text")
+            << "SELECT * FROM Account WHERE Name='s3cret" << QVariantList() << en::E_FAIL << "unrecognized token";
+        QTest::newRow("missing value") << "INSERT INTO Program VALUES (?, ?)" << QVariantList { 7 } << en::E_FAIL << "";
+    }
+
+    // The description is the engine's own text, and neither the statement nor a value (a
+    // password passes through these statements) gets into it.
+    void statementFailures()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, params);
+        QFETCH(int, number);
+        QFETCH(QString, mentions);
+
+        auto connection = openFresh();
+        for (const bool asQuery : { false, true }) {
+            const VbError e = raised([&] {
+                if (asQuery)
+                    connection->query(sql, params);
+                else
+                    connection->Execute(sql, params);
+            });
+            QCOMPARE(e.number(), number);
+            QVERIFY2(e.description().contains(mentions), qPrintable(e.description()));
+            QVERIFY2(!e.description().contains(QLatin1String("s3cret")), qPrintable(e.description()));
+            QVERIFY2(!e.description().contains(QLatin1String("Mallory")), qPrintable(e.description()));
+            QVERIFY2(!e.description().contains(QLatin1String("WHER")), qPrintable(e.description()));
+        }
+    }
+
+    void operationsOnClosedObjects_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<int>("number");
+        QTest::newRow("execute") << "execute" << db::errnum::ConnectionNotOpen;
+        QTest::newRow("recordset on it") << "recordset" << db::errnum::ConnectionNotOpen;
+        QTest::newRow("begin") << "begin" << db::errnum::ConnectionNotOpen;
+        QTest::newRow("close twice") << "close" << db::errnum::ObjectClosed;
+    }
+
+    void operationsOnClosedObjects()
+    {
+        QFETCH(QString, operation);
+        QFETCH(int, number);
+        auto connection = openFresh();
+        connection->Close();
+        const VbError e = raised([&] {
+            if (operation == QLatin1String("execute"))
+                connection->Execute(QStringLiteral("DELETE FROM Program"));
+            else if (operation == QLatin1String("recordset"))
+                db::Recordset().Open(QStringLiteral("SELECT * FROM Program"), *connection);
+            else if (operation == QLatin1String("begin"))
+                connection->BeginTrans();
+            else
+                connection->Close();
+        });
+        QCOMPARE(e.number(), number);
+    }
+
+    void openTwiceAndProviderOnOpenConnectionRaise3705()
+    {
+        auto connection = openFresh();
+        QCOMPARE(raised([&] { connection->Open(connection->ConnectionString()); }).number(), db::errnum::ObjectOpen);
+        QCOMPARE(raised([&] { connection->setProvider(db::ProviderJet40); }).number(), db::errnum::ObjectOpen);
+    }
+
+    void nullThroughEveryGetter_data()
+    {
+        QTest::addColumn<int>("getter");
+        for (int i = 0; i < 5; ++i)
+            QTest::newRow(std::array { "text", "double", "integer", "long", "truth value" }[i]) << i;
+    }
+
+    void nullThroughEveryGetter()
+    {
+        QFETCH(int, getter);
+        auto connection = openFresh();
+        db::Recordset rs = connection->query(QStringLiteral("SELECT Password FROM Account WHERE Account_ID=1"));
+        const vbrt::Variant value = rs.Fields(QStringLiteral("Password")).Value();
+        QVERIFY(vbrt::IsNull(value));
+        QVERIFY(!value.isEmpty());
+        const VbError e = raised([&] {
+            switch (getter) {
+            case 0:
+                value.toString();
+                break;
+            case 1:
+                value.toDouble();
+                break;
+            case 2:
+                value.toInt();
+                break;
+            case 3:
+                value.toLong();
+                break;
+            default:
+                value.toBool();
+                break;
+            }
+        });
+        QCOMPARE(e.number(), en::InvalidUseOfNull);
+    }
+
+    // An aggregate over no rows is Null, which numbering code ("MAX + 1") has to see.
+    void aggregateOfEmptyTableIsNull()
+    {
+        auto connection = openFresh();
+        connection->Execute(QStringLiteral("DELETE FROM Program"));
+        db::Recordset rs = connection->query(QStringLiteral("SELECT MAX(Program_ID) AS MaxID FROM Program"));
+        QVERIFY(!rs.Eof());
+        QVERIFY(rs.Fields(QStringLiteral("MaxID")).Value().isNull());
+    }
+
+    void boundValuesRoundTrip_data()
+    {
+        QTest::addColumn<QVariant>("bound");
+        QTest::addColumn<QString>("asText");
+        QTest::addColumn<bool>("isNull");
+        QTest::newRow("quote") << QVariant(QStringLiteral("O'Brien")) << "O'Brien" << false;
+        QTest::newRow("quotes, comma, semicolon") << QVariant(QStringLiteral("a'; DROP TABLE Program; --,\"x\""))
+                                                  << "a'; DROP TABLE Program; --,\"x\"" << false;
+        QTest::newRow("non-ASCII") << QVariant(QStringLiteral("Zoë £3 Łódź")) << "Zoë £3 Łódź" << false;
+        QTest::newRow("default-constructed text stays empty text") << QVariant(QString()) << "" << false;
+        QTest::newRow("invalid QVariant is Null") << QVariant() << "" << true;
+        QTest::newRow("date") << QVariant(QDate(2026, 3, 5)) << "2026-03-05" << false;
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 12, 14), QTime(21, 10, 5)))
+                                       << "2026-12-14 21:10:05" << false;
+        QTest::newRow("time") << QVariant(QTime(7, 5, 0)) << "07:05:00" << false;
+        QTest::newRow("truth value") << QVariant(true) << "1" << false;
+        QTest::newRow("decimal number") << QVariant(12.5) << "12.5" << false;
+    }
+
+    void boundValuesRoundTrip()
+    {
+        QFETCH(QVariant, bound);
+        QFETCH(QString, asText);
+        QFETCH(bool, isNull);
+
+        auto connection = openFresh();
+        connection->Execute(QStringLiteral("INSERT INTO Account (Account_ID, Name, Password) VALUES (?, ?, ?)"),
+            { 2, QStringLiteral("Guest"), bound });
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Password FROM Account WHERE Account_ID=?"), { 2 }, *connection);
+        const vbrt::Variant value = rs.Fields(QStringLiteral("password")).Value();
+        QCOMPARE(value.isNull(), isNull);
+        if (!isNull)
+            QCOMPARE(value.toString(), asText);
+        QCOMPARE(countRows(*connection, QStringLiteral("Program")), 2);
+    }
+
+    void numbersComeBackAsNumbers()
+    {
+        auto connection = openFresh();
+        connection->Execute(QStringLiteral("CREATE TABLE Goods (Goods_ID INTEGER, Goods_Rate REAL)"));
+        connection->Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?)"), { 3, 12.499 });
+        db::Recordset rs = connection->query(QStringLiteral("SELECT * FROM Goods"));
+        QCOMPARE(rs.Fields(QStringLiteral("Goods_Rate")).Value().toDouble(), 12.499);
+        QCOMPARE(rs.Fields(QStringLiteral("Goods_ID")).Value().toInt(), int16_t(3));
+        QCOMPARE(rs.Fields(QStringLiteral("Goods_ID")).Value().toString(), QStringLiteral("3"));
+        QVERIFY(rs.Fields(QStringLiteral("Goods_ID")).Value().toBool());
+    }
+
+    void noCaseColumnsCompareWithoutCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("lower case") << "o'brien";
+        QTest::newRow("upper case") << "O'BRIEN";
+        QTest::newRow("as stored") << "O'Brien";
+    }
+
+    void noCaseColumnsCompareWithoutCase()
+    {
+        QFETCH(QString, typed);
+        auto connection = openFresh();
+        connection->Execute(QStringLiteral("INSERT INTO Account VALUES (?, ?, ?)"),
+            { 5, QStringLiteral("O'Brien"), QStringLiteral("") });
+        db::Recordset rs = connection->query(QStringLiteral("SELECT Account_ID FROM Account WHERE Name=?"), { typed });
+        QVERIFY(!rs.Eof());
+        QCOMPARE(rs.Fields(0).Value().toLong(), 5);
+    }
+
+    void recordsetWalksRowsAndNamesFieldsUnqualified()
+    {
+        auto connection = openFresh();
+        db::Recordset rs;
+        rs.Open(QStringLiteral("SELECT Program.Program_ID, Program.ProgramName, Account.Account_ID "
+                               "FROM Program INNER JOIN (Account INNER JOIN ProgramAccount ON Account.Account_ID = "
+                               "ProgramAccount.Account_ID) ON Program.Program_ID = ProgramAccount.Program_ID "
+                               "WHERE (((Account.Account_ID)=?));"),
+            { 1 }, *connection, db::adOpenForwardOnly, db::adLockReadOnly);
+        QCOMPARE(rs.Fields().Count(), 3);
+        QCOMPARE(rs.Fields(0).Name(), QStringLiteral("Program_ID"));
+        QCOMPARE(rs.Fields(2).Name(), QStringLiteral("Account_ID"));
+        QVERIFY(!rs.Bof());
+        rs.MoveFirst();
+        QCOMPARE(rs.Fields(QStringLiteral("PROGRAMNAME")).Value().toString(), QStringLiteral("OVLog View"));
+        rs.MoveNext();
+        QVERIFY(rs.Eof());
+        QCOMPARE(rs.Fields(1).Name(), QStringLiteral("ProgramName"));
+        QCOMPARE(raised([&] { rs.Fields(1).Value(); }).number(), db::errnum::NoCurrentRecord);
+        QCOMPARE(raised([&] { rs.MoveNext(); }).number(), db::errnum::NoCurrentRecord);
+        QCOMPARE(raised([&] { rs.Fields(QStringLiteral("Nope")); }).number(), db::errnum::ItemNotFound);
+        QCOMPARE(raised([&] { rs.Fields(3); }).number(), db::errnum::ItemNotFound);
+        rs.Close();
+        QCOMPARE(raised([&] { rs.Eof(); }).number(), db::errnum::ObjectClosed);
+    }
+
+    void emptyResultIsBothEofAndBof()
+    {
+        auto connection = openFresh();
+        db::Recordset rs = connection->query(QStringLiteral("SELECT * FROM Program WHERE Program_ID=?"), { 99 },
+            db::adOpenDynamic, db::adLockOptimistic);
+        QVERIFY(rs.Eof());
+        QVERIFY(rs.Bof());
+        rs.MoveFirst();
+        QVERIFY(rs.Eof());
+        QCOMPARE(rs.Fields().Count(), 2);
+    }
+
+    void rollbackUndoesEveryStatementSinceBegin()
+    {
+        auto connection = openFresh();
+        connection->BeginTrans();
+        QVERIFY(connection->inTransaction());
+        connection->Execute(QStringLiteral("DELETE FROM Program"));
+        connection->Execute(QStringLiteral("INSERT INTO Program VALUES (?, ?)"), { 9, QStringLiteral("New") });
+        connection->RollbackTrans();
+        QVERIFY(!connection->inTransaction());
+        db::Recordset rs = connection->query(QStringLiteral("SELECT ProgramName FROM Program ORDER BY Program_ID"));
+        QCOMPARE(rs.Fields(0).Value().toString(), QStringLiteral("OV Pro"));
+        QCOMPARE(countRows(*connection, QStringLiteral("Program")), 2);
+
+        connection->BeginTrans();
+        connection->Execute(QStringLiteral("DELETE FROM Program WHERE Program_ID=?"), { 1 });
+        connection->CommitTrans();
+        QCOMPARE(countRows(*connection, QStringLiteral("Program")), 1);
+    }
+
+    void transactionsDoNotNest_data()
+    {
+        QTest::addColumn<QString>("misuse");
+        QTest::newRow("begin inside a transaction") << "begin";
+        QTest::newRow("commit without one") << "commit";
+        QTest::newRow("rollback without one") << "rollback";
+    }
+
+    void transactionsDoNotNest()
+    {
+        QFETCH(QString, misuse);
+        auto connection = openFresh();
+        if (misuse == QLatin1String("begin"))
+            connection->BeginTrans();
+        const VbError e = raised([&] {
+            if (misuse == QLatin1String("begin"))
+                connection->BeginTrans();
+            else if (misuse == QLatin1String("commit"))
+                connection->CommitTrans();
+            else
+                connection->RollbackTrans();
+        });
+        QCOMPARE(e.number(), en::E_FAIL);
+        QCOMPARE(connection->inTransaction(), misuse == QLatin1String("begin"));
+    }
+
+    void closingWithOpenTransactionRollsBack()
+    {
+        const QString path = freshDatabase();
+        {
+            db::Connection connection;
+            connection.Open(path);
+            connection.BeginTrans();
+            connection.Execute(QStringLiteral("DELETE FROM Program"));
+            connection.Close();
+        }
+        db::Connection again;
+        again.Open(path);
+        QCOMPARE(countRows(again, QStringLiteral("Program")), 2);
+    }
+
+    // A chosen statement failing half-way (the test seam) and the holder rolling back leaves
+    // the table as it was.
+    void failedStatementInsideTransactionLeavesTableAsItWas()
+    {
+        auto connection = openFresh();
+        testsupport::DatabaseFaults faults;
+        faults.failStatement(QStringLiteral("INSERT INTO Program"), 2, en::E_FAIL);
+        connection->BeginTrans();
+        const VbError e = raised([&] {
+            connection->Execute(QStringLiteral("DELETE FROM Program"));
+            for (int id = 10; id < 13; ++id)
+                connection->Execute(QStringLiteral("INSERT INTO Program VALUES (?, ?)"), { id, QStringLiteral("P") });
+        });
+        QCOMPARE(e.number(), en::E_FAIL);
+        connection->RollbackTrans();
+        QCOMPARE(countRows(*connection, QStringLiteral("Program")), 2);
+    }
+
+    void twoConnectionsShareOneFile()
+    {
+        const QString path = freshDatabase();
+        db::Connection writer;
+        db::Connection reader;
+        writer.Open(path);
+        reader.Open(path);
+        QVERIFY(writer.connectionName() != reader.connectionName());
+        writer.Execute(QStringLiteral("INSERT INTO Program VALUES (?, ?)"), { 2, QStringLiteral("OV Reports") });
+        QCOMPARE(countRows(reader, QStringLiteral("Program")), 3);
+    }
+
+    void creationScriptRunsInOneTransaction()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("broken.mdb"));
+        QStringList script = kSchema;
+        script.append(QStringLiteral("INSERT INTO Nowhere VALUES (1)"));
+        QCOMPARE(raised([&] { db::createDatabase(path, script); }).number(), en::TableNotFound);
+        QVERIFY2(!QFile::exists(path), "a failed creation leaves no half-made file");
+
+        const QString existing = freshDatabase();
+        QCOMPARE(raised([&] {
+            db::createDatabase(existing,
+                { QStringLiteral("CREATE TABLE Extra (X TEXT)"), QStringLiteral("CREATE TABLE Program (X TEXT)") });
+        }).number(),
+            en::TableExists);
+        QVERIFY(QFile::exists(existing));
+        db::Connection connection;
+        connection.Open(existing);
+        QCOMPARE(raised([&] { connection.query(QStringLiteral("SELECT * FROM Extra")); }).number(), en::TableNotFound);
+        QCOMPARE(countRows(connection, QStringLiteral("Account")), 1);
+    }
+
+    void variantKeepsEmptyNullAndValueApart()
+    {
+        QVERIFY(vbrt::Variant().isEmpty());
+        QCOMPARE(vbrt::Variant().toString(), QString());
+        QCOMPARE(vbrt::Variant().toDouble(), 0.0);
+        QVERIFY(vbrt::Variant(QVariant()).isNull());
+        QVERIFY(!vbrt::Variant(QStringLiteral("")).isNull());
+        QCOMPARE(vbrt::Variant(true).toInt(), int16_t(-1));
+        QCOMPARE(raised([] { vbrt::Variant(QStringLiteral("abc")).toDouble(); }).number(), en::TypeMismatch);
+        QCOMPARE(raised([] { vbrt::Variant(40000).toInt(); }).number(), en::Overflow);
+        QCOMPARE(vbrt::Variant(2.5).toString(), QStringLiteral("2.5"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"
