@@ -1,0 +1,124 @@
+#include "platform/files/FileStatements.h"
+
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileSupport.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace platform {
+namespace {
+
+using namespace filedetail;
+
+// The checks every whole-file write shares: a name, a folder, not a folder, not read-only.
+QString writableTarget(const QString &path)
+{
+    const QString local = checkedPath(path);
+    const QFileInfo info(local);
+    if (info.fileName().isEmpty())
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    requireParentFolder(local);
+    if (info.isDir() || (info.exists() && isReadOnly(local)))
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    return local;
+}
+
+} // namespace
+
+qint64 FileLen(const QString &path)
+{
+    const QString local = checkedPath(path);
+    const QFileInfo info(local);
+    if (!info.exists()) {
+        requireParentFolder(local);
+        raiseFileError(vbrt::errnum::FileNotFound);
+    }
+    return info.size();
+}
+
+void Kill(const QString &pattern)
+{
+    const QString local = checkedPath(pattern);
+    requireParentFolder(local);
+    const QDir folder(parentFolder(local));
+    // Its own search, so a caller walking a Dir listing keeps its place.
+    const QStringList names = findEntries(local, vb::Normal);
+    if (names.isEmpty())
+        raiseFileError(vbrt::errnum::FileNotFound);
+    for (const QString &name : names) {
+        const QString file = folder.filePath(name);
+        if (isReadOnly(file) || !QFile::remove(file))
+            raiseFileError(vbrt::errnum::PathFileAccessError);
+    }
+}
+
+void FileCopy(const QString &source, const QString &destination)
+{
+    const QString from = checkedPath(source);
+    const QFileInfo fromInfo(from);
+    if (!fromInfo.exists()) {
+        requireParentFolder(from);
+        raiseFileError(vbrt::errnum::FileNotFound);
+    }
+    if (fromInfo.isDir())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    const QString to = writableTarget(destination);
+
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(64 * 1024);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            raiseFileError(DeviceIOError);
+        if (out.write(chunk) != chunk.size())
+            raiseFileError(out.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
+    }
+    if (!out.commit())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    setReadOnly(to, isReadOnly(from));
+    setHidden(to, isHidden(from));
+}
+
+void MkDir(const QString &path)
+{
+    const QString local = checkedPath(path);
+    const QFileInfo info(local);
+    if (info.exists())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    requireParentFolder(local);
+    if (!QDir().mkdir(local))
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+}
+
+bool removeFileQuietly(const QString &path)
+{
+    try {
+        Kill(path);
+        return true;
+    } catch (const vbrt::VbError &) {
+        return false;
+    }
+}
+
+void writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    const QString local = writableTarget(path);
+    const bool hidden = QFileInfo::exists(local) && isHidden(local);
+    QSaveFile file(local);
+    if (!file.open(QIODevice::WriteOnly))
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    if (hidden)
+        setHidden(local, true);
+}
+
+} // namespace platform

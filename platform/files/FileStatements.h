@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// VB's statements on whole files and folders, with the run time's error numbers (52 blank name,
+// 53 file not found, 75 access refused or read-only, 76 missing folder).
+namespace platform {
+
+// FileLen: the length in bytes. Raises 52, 53 (76 when the folder is missing).
+qint64 FileLen(const QString &path);
+
+// Kill: deletes the files the pattern names ("*" and "?" allowed, matched without regard to
+// case). As on Windows, hidden files and folders are not taken, and a read-only file is refused
+// with 75: callers make a file normal (SetAttr 0) before they delete it. Nothing matching: 53.
+void Kill(const QString &pattern);
+
+// FileCopy: copies over an existing file. The destination is replaced in one step, so a failed
+// copy leaves it as it was; it takes the source's read-only and hidden marks, as a copy did on
+// Windows. Raises 52, 53 (no source), 75 (a folder, or a read-only destination), 76.
+void FileCopy(const QString &source, const QString &destination);
+
+// MkDir: one new folder. Raises 52, 75 (already there, or refused), 76 (parent missing).
+void MkDir(const QString &path);
+
+// A delete whose errors are ignored ("On Error Resume Next: Kill"): true when the file went.
+bool removeFileQuietly(const QString &path);
+
+// Replaces a file that is always written whole by the given bytes in one step: after a crash
+// or a failed write the file holds either its old or its new content, never a part of it.
+// Raises 52, 75 (a folder, a read-only file, or the write failed), 76.
+void writeWholeFile(const QString &path, const QByteArray &bytes);
+
+} // namespace platform

@@ -1,0 +1,304 @@
+#include "platform/files/VbFile.h"
+
+#include "platform/files/FileSupport.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using namespace filedetail;
+
+// Every open VbFile, so a second open of the same path is refused and Reset can close them all.
+std::vector<VbFile *> &openFiles()
+{
+    static std::vector<VbFile *> files;
+    return files;
+}
+
+QString fileKey(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+[[noreturn]] void raiseOpenFailure(const QFileDevice &device)
+{
+    if (device.error() == QFileDevice::ResourceError)
+        raiseFileError(DiskFull);
+    raiseFileError(vbrt::errnum::PathFileAccessError);
+}
+
+} // namespace
+
+VbFile::VbFile() = default;
+
+VbFile::~VbFile()
+{
+    closeQuietly();
+}
+
+void VbFile::openForOutput(const QString &path, TextEncoding encoding)
+{
+    open(path, Mode::Output, encoding);
+}
+
+void VbFile::openForRewrite(const QString &path, TextEncoding encoding)
+{
+    open(path, Mode::Rewrite, encoding);
+}
+
+void VbFile::openForAppend(const QString &path, TextEncoding encoding)
+{
+    open(path, Mode::Append, encoding);
+}
+
+void VbFile::openForInput(const QString &path, TextEncoding encoding)
+{
+    open(path, Mode::Input, encoding);
+}
+
+void VbFile::open(const QString &path, Mode mode, TextEncoding encoding)
+{
+    if (m_mode != Mode::Closed)
+        raiseFileError(vbrt::errnum::FileAlreadyOpen);
+    const QString local = checkedPath(path);
+    const QFileInfo info(local);
+    if (info.fileName().isEmpty())
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    requireParentFolder(local);
+    if (info.isDir())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+
+    const QString key = fileKey(local);
+    if (mode != Mode::Input) {
+        const auto &files = openFiles();
+        const bool taken = std::any_of(files.begin(), files.end(), [&key](const VbFile *f) { return f->m_key == key; });
+        if (taken)
+            raiseFileError(vbrt::errnum::FileAlreadyOpen);
+        if (info.exists() && isReadOnly(local))
+            raiseFileError(vbrt::errnum::PathFileAccessError);
+    }
+
+    bool restoreHidden = false;
+    std::unique_ptr<QFileDevice> device;
+    switch (mode) {
+    case Mode::Input: {
+        if (!info.exists())
+            raiseFileError(vbrt::errnum::FileNotFound);
+        QFile file(local);
+        if (!file.open(QIODevice::ReadOnly))
+            raiseOpenFailure(file);
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError)
+            raiseFileError(DeviceIOError);
+        m_text = decodeText(bytes, encoding);
+        m_pos = 0;
+        m_inputLength = bytes.size();
+        break;
+    }
+    case Mode::Rewrite: {
+        // The replacement is a new file, so the hidden mark has to be carried over to it.
+        restoreHidden = info.exists() && isHidden(local);
+        auto file = std::make_unique<QSaveFile>(local);
+        if (!file->open(QIODevice::WriteOnly))
+            raiseOpenFailure(*file);
+        device = std::move(file);
+        break;
+    }
+    case Mode::Output:
+    case Mode::Append: {
+        auto file = std::make_unique<QFile>(local);
+        const QIODevice::OpenMode openMode = mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append
+                                                                  : QIODevice::WriteOnly | QIODevice::Truncate;
+        if (!file->open(openMode))
+            raiseOpenFailure(*file);
+        device = std::move(file);
+        break;
+    }
+    case Mode::Closed:
+        break;
+    }
+
+    m_mode = mode;
+    m_path = local;
+    m_key = mode == Mode::Input ? QString() : fileKey(local);
+    m_encoding = encoding;
+    m_device = std::move(device);
+    m_restoreHidden = restoreHidden;
+    openFiles().push_back(this);
+}
+
+bool VbFile::isOpen() const
+{
+    return m_mode != Mode::Closed;
+}
+
+QString VbFile::path() const
+{
+    return m_path;
+}
+
+void VbFile::printLine(const QString &text)
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode == Mode::Input)
+        raiseFileError(BadFileMode);
+    write(encodeText(text, m_encoding) + "\r\n");
+}
+
+void VbFile::write(const QByteArray &bytes)
+{
+    if (m_device->write(bytes) != bytes.size()) {
+        if (m_device->error() == QFileDevice::ResourceError)
+            raiseFileError(DiskFull);
+        raiseFileError(DeviceIOError);
+    }
+}
+
+void VbFile::requireReading() const
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode != Mode::Input)
+        raiseFileError(BadFileMode);
+}
+
+QString VbFile::lineInput()
+{
+    requireReading();
+    if (m_pos >= m_text.size())
+        raiseFileError(vbrt::errnum::InputPastEndOfFile);
+    qsizetype end = m_pos;
+    while (end < m_text.size() && !isLineEnd(m_text.at(end)))
+        ++end;
+    const QString line = m_text.mid(m_pos, end - m_pos);
+    m_pos = end;
+    if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\r'))
+        ++m_pos;
+    if (m_pos < m_text.size() && m_text.at(m_pos) == QLatin1Char('\n'))
+        ++m_pos;
+    return line;
+}
+
+QString VbFile::input()
+{
+    requireReading();
+    if (m_pos >= m_text.size())
+        raiseFileError(vbrt::errnum::InputPastEndOfFile);
+    const qsizetype size = m_text.size();
+    while (m_pos < size && isBlank(m_text.at(m_pos)))
+        ++m_pos;
+
+    QString field;
+    if (m_pos < size && m_text.at(m_pos) == QLatin1Char('"')) {
+        const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
+        const qsizetype end = close < 0 ? size : close;
+        field = m_text.mid(m_pos + 1, end - m_pos - 1);
+        m_pos = close < 0 ? size : close + 1;
+        while (m_pos < size && m_text.at(m_pos) != QLatin1Char(',') && !isLineEnd(m_text.at(m_pos)))
+            ++m_pos;
+    } else {
+        qsizetype end = m_pos;
+        while (end < size && m_text.at(end) != QLatin1Char(',') && !isLineEnd(m_text.at(end)))
+            ++end;
+        qsizetype last = end;
+        while (last > m_pos && isBlank(m_text.at(last - 1)))
+            --last;
+        field = m_text.mid(m_pos, last - m_pos);
+        m_pos = end;
+    }
+
+    // The delimiter belongs to the field it ends.
+    if (m_pos < size && m_text.at(m_pos) == QLatin1Char(',')) {
+        ++m_pos;
+    } else {
+        if (m_pos < size && m_text.at(m_pos) == QLatin1Char('\r'))
+            ++m_pos;
+        if (m_pos < size && m_text.at(m_pos) == QLatin1Char('\n'))
+            ++m_pos;
+    }
+    return field;
+}
+
+bool VbFile::eof() const
+{
+    requireReading();
+    return m_pos >= m_text.size();
+}
+
+qint64 VbFile::LOF() const
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode == Mode::Input)
+        return m_inputLength;
+    return m_device->size();
+}
+
+void VbFile::close()
+{
+    if (m_mode == Mode::Closed)
+        return;
+    const Mode mode = m_mode;
+    std::unique_ptr<QFileDevice> device = std::move(m_device);
+    const QString path = m_path;
+    const bool restoreHidden = m_restoreHidden;
+    closeQuietly();
+    if (mode == Mode::Rewrite) {
+        if (!static_cast<QSaveFile *>(device.get())->commit())
+            raiseFileError(vbrt::errnum::PathFileAccessError);
+        if (restoreHidden)
+            setHidden(path, true);
+    } else if (device) {
+        device->close();
+        if (device->error() != QFileDevice::NoError)
+            raiseFileError(DeviceIOError);
+    }
+}
+
+void VbFile::closeQuietly()
+{
+    auto &files = openFiles();
+    files.erase(std::remove(files.begin(), files.end(), this), files.end());
+    // An uncommitted rewrite is dropped here: the old file stays whole.
+    m_device.reset();
+    m_mode = Mode::Closed;
+    m_path.clear();
+    m_key.clear();
+    m_text.clear();
+    m_pos = 0;
+    m_inputLength = 0;
+    m_restoreHidden = false;
+}
+
+void VbFile::Reset()
+{
+    const std::vector<VbFile *> files = openFiles();
+    for (VbFile *file : files) {
+        try {
+            file->close();
+        } catch (const vbrt::VbError &) { }
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/files/TextCodec.h"
+
+#include <QString>
+
+#include <memory>
+
+class QFileDevice;
+
+// One open file of VB's Open / Print # / Line Input # / Input # / EOF / Close statements, with
+// the run time's error numbers:
+//   52 blank or impossible name, or a statement on a closed file;
+//   53 missing file opened for input;
+//   54 a statement the open mode does not allow;
+//   55 a path opened for output or append while some VbFile has it open (also re-opening an
+//      open VbFile);
+//   62 reading past the end;
+//   75 a folder opened as a file, a read-only file opened for writing, permission refused;
+//   76 missing folder.
+// The file closes when the object goes away; Reset() closes every open one, as VB's Reset did.
+namespace platform {
+
+class VbFile
+{
+public:
+    VbFile();
+    ~VbFile();
+    VbFile(const VbFile &) = delete;
+    VbFile &operator=(const VbFile &) = delete;
+
+    // Open For Output: creates the file or empties it.
+    void openForOutput(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
+    // Open For Output for a file that is rewritten whole and must survive a crash: the lines go
+    // to a new file that replaces the old one only when close() succeeds. Going away without
+    // close() leaves the old file as it was.
+    void openForRewrite(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
+    // Open For Append: creates a missing file.
+    void openForAppend(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
+    // Open For Input. With Utf8 the bytes are read as UTF-8, or as Windows-1252 when they are
+    // not valid UTF-8.
+    void openForInput(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
+
+    bool isOpen() const;
+    QString path() const;
+
+    // Print #n, text: the text and CR LF.
+    void printLine(const QString &text);
+
+    // Line Input #n: the next line without its end (CR LF, LF or a lone CR).
+    QString lineInput();
+    // Input #n, one variable: the next field as raw text. A field ends at "," or a line end; one
+    // that starts with a double quote runs to the next double quote (quotes removed, commas and
+    // line ends inside kept) and the rest up to the next "," or line end is skipped; an unquoted
+    // field has its blanks trimmed. A blank line gives "". Dates keep their "#" marks.
+    QString input();
+    // EOF(n): nothing left to read.
+    bool eof() const;
+    // LOF(n): the file's length in bytes.
+    qint64 LOF() const;
+
+    // Close #n. For a rewrite this is when the new content replaces the old; raises 75 when
+    // that fails (the old file then stays).
+    void close();
+
+    // Closes every open VbFile (VB's Reset); errors are ignored.
+    static void Reset();
+
+private:
+    enum class Mode { Closed, Output, Rewrite, Append, Input };
+
+    void open(const QString &path, Mode mode, TextEncoding encoding);
+    void write(const QByteArray &bytes);
+    void requireReading() const;
+    void closeQuietly();
+
+    Mode m_mode = Mode::Closed;
+    QString m_path;
+    QString m_key;
+    TextEncoding m_encoding = TextEncoding::Utf8;
+    std::unique_ptr<QFileDevice> m_device;
+    bool m_restoreHidden = false;
+    QString m_text;
+    qsizetype m_pos = 0;
+    qint64 m_inputLength = 0;
+};
+
+} // namespace platform

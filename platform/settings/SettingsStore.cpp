@@ -1,0 +1,140 @@
+#include "platform/settings/SettingsStore.h"
+
+#include "platform/AppPaths.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QVariant>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace platform {
+namespace {
+
+std::unique_ptr<QSettings> openStore()
+{
+    return std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
+}
+
+// The registry path of a section as its parts: "\" and "/" both separate, empty parts vanish.
+QStringList nodeParts(const QString &appName, const QString &section)
+{
+    static const QRegularExpression separators(QStringLiteral("[\\\\/]"));
+    return (appName + QLatin1Char('\\') + section).split(separators, Qt::SkipEmptyParts);
+}
+
+// The stored spelling of a name among candidates: the exact one, else the first that differs
+// only in case.
+std::optional<QString> storedSpelling(const QStringList &candidates, const QString &name)
+{
+    if (candidates.contains(name))
+        return name;
+    for (const QString &candidate : candidates) {
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+// Enters the node of the section. With create false, stops and gives false at the first part
+// the store lacks; with create true, a missing part is entered under the spelling given (QSettings
+// creates groups as values are written into them).
+bool enterNode(QSettings &store, const QStringList &parts, bool create)
+{
+    for (const QString &part : parts) {
+        const std::optional<QString> stored = storedSpelling(store.childGroups(), part);
+        if (!stored && !create)
+            return false;
+        store.beginGroup(stored.value_or(part));
+    }
+    return true;
+}
+
+QString valueText(const QVariant &value)
+{
+    // A value written by hand with an unquoted comma comes back as a list.
+    if (value.metaType().id() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
+void commit(QSettings &store)
+{
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        vbrt::raise(vbrt::errnum::PathFileAccessError);
+}
+
+} // namespace
+
+QString GetSetting(const QString &appName, const QString &section, const QString &key, const QString &defaultValue)
+{
+    const QStringList parts = nodeParts(appName, section);
+    if (appName.isEmpty() || section.isEmpty() || key.isEmpty() || parts.isEmpty())
+        return defaultValue;
+    auto store = openStore();
+    if (!enterNode(*store, parts, false))
+        return defaultValue;
+    const std::optional<QString> storedKey = storedSpelling(store->childKeys(), key);
+    if (!storedKey)
+        return defaultValue;
+    return valueText(store->value(*storedKey));
+}
+
+void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value)
+{
+    const QStringList parts = nodeParts(appName, section);
+    if (appName.isEmpty() || section.isEmpty() || key.isEmpty() || parts.isEmpty())
+        vbrt::raise(vbrt::errnum::InvalidProcedureCall);
+    auto store = openStore();
+    enterNode(*store, parts, true);
+    store->setValue(storedSpelling(store->childKeys(), key).value_or(key), value);
+    commit(*store);
+}
+
+void DeleteSetting(const QString &appName, const QString &section, const QString &key)
+{
+    const QStringList parts = nodeParts(appName, section);
+    if (appName.isEmpty() || section.isEmpty() || parts.isEmpty())
+        vbrt::raise(vbrt::errnum::InvalidProcedureCall);
+    auto store = openStore();
+    if (!enterNode(*store, parts, false))
+        return;
+    if (key.isEmpty()) {
+        store->remove(QString());
+    } else {
+        const std::optional<QString> storedKey = storedSpelling(store->childKeys(), key);
+        if (!storedKey)
+            return;
+        store->remove(*storedKey);
+    }
+    commit(*store);
+}
+
+QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section)
+{
+    QList<std::pair<QString, QString>> values;
+    const QStringList parts = nodeParts(appName, section);
+    if (parts.isEmpty())
+        return values;
+    auto store = openStore();
+    if (!enterNode(*store, parts, false))
+        return values;
+    const QStringList keys = store->childKeys();
+    for (const QString &key : keys)
+        values.append({ key, valueText(store->value(key)) });
+    return values;
+}
+
+bool readMachineValue(const QString &keyPath, const QString &valueName, QString &value)
+{
+    Q_UNUSED(keyPath);
+    Q_UNUSED(valueName);
+    Q_UNUSED(value);
+    return false;
+}
+
+} // namespace platform

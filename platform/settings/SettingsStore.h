@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// VB's per-user application settings (GetSetting, SaveSetting, DeleteSetting, GetAllSettings),
+// kept in the one INI file that every program of the suite shares (platform::settingsFile()).
+//
+// A value lives at application name, section and key, standing for the registry key
+// "HKCU\Software\VB and VBA Program Settings\<app>\<section>" and its value <key>. Application
+// names and sections nest at "\" (and "/") as registry keys did: application "Quenlaris" with
+// section "Install\OV" and application "Quenlaris\Install" with section "OV" are one node. Like
+// the registry, each part of the name is matched without regard to case: a read finds the stored
+// spelling, and a save to an existing node under another spelling writes to the stored one.
+// Values are text, stored exactly as given.
+namespace platform {
+
+// The stored text, or defaultValue when the value is absent (or a name is empty).
+QString GetSetting(
+    const QString &appName, const QString &section, const QString &key, const QString &defaultValue = {});
+
+// Writes the value and puts it on disk at once, since the console, the members program, the
+// reports program and the live update share the file. Raises 5 for an empty application name,
+// section or key, and 75 when the file cannot be written.
+void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value);
+
+// Removes one value, or the whole section with every value and sub-section in it when key is
+// empty. Nothing to remove is not an error; an empty application name or section raises 5.
+void DeleteSetting(const QString &appName, const QString &section, const QString &key = {});
+
+// The values of one section, as key and text, in the order the store lists them (sorted by key).
+QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section);
+
+// A machine-wide registry value (HKEY_LOCAL_MACHINE). Linux has no such store, so nothing is
+// ever found: always false, and value is left as it was.
+bool readMachineValue(const QString &keyPath, const QString &valueName, QString &value);
+
+} // namespace platform
