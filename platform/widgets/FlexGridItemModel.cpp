@@ -1,0 +1,85 @@
+#include "platform/widgets/FlexGridItemModel.h"
+
+#include "platform/grid/FlexGridModel.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/widgets/VbGraphics.h"
+
+#include <QApplication>
+#include <QBrush>
+
+namespace platform {
+
+FlexGridItemModel::FlexGridItemModel(FlexGridModel &grid, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_grid(grid)
+{
+    connect(&m_grid, &FlexGridModel::shapeAboutToChange, this, [this] { beginResetModel(); });
+    connect(&m_grid, &FlexGridModel::shapeChanged, this, [this] { endResetModel(); });
+    connect(&m_grid, &FlexGridModel::CellChanged, this, [this](int row, int col) {
+        const QModelIndex cell = index(row, col);
+        emit dataChanged(cell, cell, {Qt::DisplayRole});
+    });
+    connect(&m_grid, &FlexGridModel::formattingChanged, this, [this](int row1, int col1, int row2, int col2) {
+        emit dataChanged(index(row1, col1), index(row2, col2), {Qt::BackgroundRole});
+    });
+    connect(&m_grid, &FlexGridModel::columnChanged, this, [this](int col) {
+        if (m_grid.Rows() > 0)
+            emit dataChanged(index(0, col), index(m_grid.Rows() - 1, col), {Qt::DisplayRole});
+    });
+}
+
+int FlexGridItemModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_grid.Rows();
+}
+
+int FlexGridItemModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_grid.Cols();
+}
+
+bool FlexGridItemModel::isFixed(const QModelIndex &index) const
+{
+    return index.row() < m_grid.FixedRows() || index.column() < m_grid.FixedCols();
+}
+
+QVariant FlexGridItemModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_grid.Rows() || index.column() >= m_grid.Cols())
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return m_grid.TextDisplay(index.row(), index.column());
+    case Qt::BackgroundRole: {
+        const QVariant color = m_grid.Cell(flexcpBackColor, index.row(), index.column());
+        if (color.isValid())
+            return QBrush(toQColor(color.value<OleColor>()));
+        if (isFixed(index))
+            return QBrush(QApplication::palette().color(QPalette::Button));
+        return {};
+    }
+    case Qt::TextAlignmentRole: {
+        // The control's general alignment: numbers to the right, other text to the left.
+        const bool number = vbrt::IsNumeric(m_grid.TextMatrix(index.row(), index.column()));
+        return QVariant::fromValue<Qt::Alignment>(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    case Qt::ForegroundRole:
+        if (isFixed(index))
+            return QBrush(QApplication::palette().color(QPalette::ButtonText));
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags FlexGridItemModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Fixed cells are headers: they are never the current cell.
+    if (isFixed(index))
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+} // namespace platform

@@ -1,0 +1,118 @@
+#include "platform/widgets/FlexGrid.h"
+
+#include "platform/grid/FlexGridModel.h"
+#include "platform/widgets/VbGraphics.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QImage>
+#include <QTest>
+
+using platform::FlexGrid;
+using platform::FlexGridModel;
+
+namespace {
+
+// A small rates list as the configuration dialogs show one.
+void fillRates(FlexGridModel &grid)
+{
+    grid.setRows(6);
+    grid.setCols(4);
+    const QStringList header = { "No", "Name", "Id", "Price" };
+    for (int c = 0; c < 4; ++c)
+        grid.setTextMatrix(0, c, header.at(c));
+    const QStringList names = { "Coffee", "Tea", "Printing", "Scanning", "Snack" };
+    const QStringList prices = { "1.5", "1", "1234.5", "0.25", "12" };
+    for (int r = 1; r < 6; ++r) {
+        grid.setTextMatrix(r, 0, QString::number(r));
+        grid.setTextMatrix(r, 1, names.at(r - 1));
+        grid.setTextMatrix(r, 2, QString::number(100 + r));
+        grid.setTextMatrix(r, 3, prices.at(r - 1));
+    }
+    grid.setColFormat(3, QStringLiteral("#,###.##"));
+    grid.setColHidden(2, true);
+    grid.setColWidth(0, 450);
+    grid.setColWidth(1, 1440);
+    grid.setColWidth(3, 1245);
+    grid.setCell(platform::flexcpBackColor, 2, 1, 3, 3, platform::RGB(255, 128, 128));
+}
+
+} // namespace
+
+class TestFlexGridWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void showsTheGridAsTheControlDid()
+    {
+        FlexGrid view;
+        fillRates(view.grid());
+        view.resize(360, 170);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        const QAbstractItemModel *items = view.model();
+        QCOMPARE(items->rowCount(), 6);
+        QCOMPARE(items->data(items->index(3, 3)).toString(), QStringLiteral("1,234.5"));
+        QCOMPARE(items->data(items->index(3, 3), Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 128, 128));
+        // Header cells take the button face unless coloured.
+        QCOMPARE(items->data(items->index(0, 2), Qt::BackgroundRole).value<QBrush>().color(),
+            QApplication::palette().color(QPalette::Button));
+        QVERIFY(!items->data(items->index(5, 1), Qt::BackgroundRole).isValid());
+        QCOMPARE(
+            items->data(items->index(3, 3), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+            Qt::AlignRight);
+        QCOMPARE(
+            items->data(items->index(3, 1), Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignHorizontal_Mask,
+            Qt::AlignLeft);
+
+        QVERIFY(view.isColumnHidden(2));
+        QCOMPARE(view.columnWidth(1), view.logicalDpiX()); // 1440 twips is one inch
+        QCOMPARE(view.columnWidth(3), platform::twipsToPixelsX(1245, &view));
+
+        const QString png = QDir::current().filePath(QStringLiteral("flexgrid.png"));
+        QVERIFY(view.grab().save(png));
+        QImage image(png);
+        QVERIFY(!image.isNull());
+        // The coloured range is painted.
+        const QRect cell = view.visualRect(items->index(2, 1));
+        QCOMPARE(image.pixelColor(cell.center() + view.viewport()->pos() + QPoint(cell.width() / 3, 0)),
+            QColor(255, 128, 128));
+    }
+
+    void columnSettingsSurviveChangesOfShape()
+    {
+        FlexGrid view;
+        fillRates(view.grid());
+        view.grid().AddItem(QStringLiteral("6\tChips\t106\t2"));
+        view.grid().RemoveItem(1);
+        QVERIFY(view.isColumnHidden(2));
+        QCOMPARE(view.columnWidth(1), view.logicalDpiX());
+
+        view.grid().setColHidden(2, false);
+        QVERIFY(!view.isColumnHidden(2));
+    }
+
+    void currentCellFollowsRowAndColBothWays()
+    {
+        FlexGrid view;
+        fillRates(view.grid());
+        FlexGridModel &grid = view.grid();
+
+        grid.setRow(4);
+        grid.setCol(3);
+        QCOMPARE(view.currentIndex(), view.model()->index(4, 3));
+
+        view.setCurrentIndex(view.model()->index(2, 1));
+        QCOMPARE(grid.Row(), 2);
+        QCOMPARE(grid.Col(), 1);
+
+        grid.setRows(2);
+        QCOMPARE(view.currentIndex(), view.model()->index(1, 1));
+    }
+};
+
+QTEST_MAIN(TestFlexGridWidget)
+#include "tst_flexgridwidget.moc"
