@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+namespace ovdblib {
+
+// Where a sibling program is installed, as its installer recorded it. The console turns each
+// record into an add-ins entry: Name is the caption (an empty Name is skipped), Key the
+// drop-down key, and the entry launches Object when it is not blank and Path otherwise.
+// Nothing in the suite writes these values.
+class clsInstallItem
+{
+public:
+    QString Name() const { return m_name; }
+    QString Key() const { return m_key; }
+    QString Path() const { return m_path; }
+    QString Object() const { return m_object; }
+
+    // Replaces the application name the records are read from.
+    void RegistryPath(const QString &vData) { m_registryPath = vData; }
+
+    // Reads "Name", "Path", "Object" and "Key" of one section; absent values read as empty.
+    void ReadInstallSettings(const QString &sProgramSection);
+
+private:
+    QString m_registryPath = QStringLiteral("Quenlaris\\Install");
+    QString m_section;
+    QString m_name;
+    QString m_path;
+    QString m_key;
+    QString m_object;
+};
+
+} // namespace ovdblib

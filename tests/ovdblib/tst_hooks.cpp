@@ -1,0 +1,371 @@
+#include "ovdblib/clsHooks.h"
+
+#include "platform/Services.h"
+#include "platform/vbrt/VbError.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTest>
+#include <QTimer>
+
+using namespace ovdblib;
+using platform::vb::Critical;
+
+namespace {
+
+std::shared_ptr<clsHookItem> hook(EHookID id, const QString &path, int16_t wait)
+{
+    auto item = std::make_shared<clsHookItem>();
+    item->setHookID(id);
+    item->setAppExecPath(path);
+    item->setWait(wait);
+    return item;
+}
+
+// A small executable shell script in the test's folder.
+QString writeScript(const QString &path, const QByteArray &body)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return path;
+}
+
+} // namespace
+
+class TestHooks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void hookLineParses_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("point");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("wait");
+        QTest::addColumn<QString>("description");
+
+        QTest::newRow("program with wait")
+            << "4,/opt/hooks/go.sh,1" << 4 << "/opt/hooks/go.sh" << 1 << "After PC-panel Start";
+        QTest::newRow("windows path kept as stored")
+            << "3,C:\\x.bat,1" << 3 << "C:\\x.bat" << 1 << "Before PC-panel Start";
+        QTest::newRow("blank hook") << "3,,0" << 3 << "" << 0 << "Before PC-panel Start";
+        QTest::newRow("blanks around the point, path kept untrimmed")
+            << " 7 , /opt/my hooks/a.sh ,0" << 7 << " /opt/my hooks/a.sh " << 0 << "Before PC-panel Save";
+        QTest::newRow("fields beyond the third ignored")
+            << "10,/x,1,extra,more" << 10 << "/x" << 1 << "After PC-panel Clear";
+        QTest::newRow("decimal point rounds") << "2.6,/x,0" << 3 << "/x" << 0 << "Before PC-panel Start";
+        QTest::newRow("wait read as a leading number") << "1,/x,1yes" << 1 << "/x" << 1 << "After OV Start";
+    }
+
+    void hookLineParses()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, point);
+        QFETCH(QString, path);
+        QFETCH(int, wait);
+        QFETCH(QString, description);
+        testsupport::TestEnvironment env;
+
+        clsHooks hooks;
+        QVERIFY(hooks.CreateHookItem(line));
+        QCOMPARE(hooks.Count(), 1);
+        const auto item = hooks.Hooks()->item(QString::number(point));
+        QCOMPARE(int(item->HookID()), point);
+        QCOMPARE(item->AppExecPath(), path);
+        QCOMPARE(int(item->Wait()), wait);
+        QCOMPARE(item->Description(), description);
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    void hookLineAddsNothing_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("reportedStep");
+
+        QTest::newRow("empty line") << "" << true << "";
+        QTest::newRow("line of blanks") << "    " << true << "";
+        QTest::newRow("point 0") << "0,/x,1" << true << "";
+        QTest::newRow("point not a number") << "abc,/x,1" << true << "";
+        // Only points 1 to 10 are hook points; others would only sit in the table as stray rows.
+        QTest::newRow("point 11 refused") << "11,/x,1" << true << "";
+        QTest::newRow("negative point refused") << "-1,/x,1" << true << "";
+        QTest::newRow("two fields") << "5,C:\\x.bat" << false << "06";
+        QTest::newRow("one field") << "5" << false << "05";
+    }
+
+    void hookLineAddsNothing()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, result);
+        QFETCH(QString, reportedStep);
+        testsupport::TestEnvironment env;
+
+        clsHooks hooks;
+        QCOMPARE(hooks.CreateHookItem(line), result);
+        QCOMPARE(hooks.Count(), 0);
+        if (reportedStep.isEmpty()) {
+            QVERIFY(env.messageBox.calls.isEmpty());
+        } else {
+            QCOMPARE(env.messageBox.calls.size(), 1);
+            QCOMPARE(env.messageBox.last().text,
+                "9\r\n" + reportedStep + "/clsHooks:CreateHookItem\r\nSubscript out of range");
+            QCOMPARE(env.messageBox.last().icon(), Critical);
+            QCOMPARE(env.messageBox.last().title, QStringLiteral("OV DB Server.dll"));
+        }
+    }
+
+    void hookLineWritesBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("program with wait") << "4,/opt/hooks/go.sh,1";
+        QTest::newRow("blank hook") << "3,,0";
+        QTest::newRow("path with blanks") << "8, /srv/hall hooks/after save.sh ,0";
+    }
+
+    void hookLineWritesBackUnchanged()
+    {
+        QFETCH(QString, line);
+        testsupport::TestEnvironment env;
+        clsHooks hooks;
+        QVERIFY(hooks.CreateHookItem(line));
+        QCOMPARE(hooks.CreateLine(*hooks.Hooks()->item(1)), line);
+    }
+
+    void secondLineForAPointReplacesTheFirst()
+    {
+        testsupport::TestEnvironment env;
+        clsHooks hooks;
+        QVERIFY(hooks.CreateHookItem(QStringLiteral("3,/first,1")));
+        QVERIFY(hooks.CreateHookItem(QStringLiteral("4,/other,0")));
+        QVERIFY(hooks.CreateHookItem(QStringLiteral("3,/second,0")));
+
+        QCOMPARE(hooks.Count(), 2);
+        QCOMPARE(hooks.Hooks()->item(QStringLiteral("3"))->AppExecPath(), QStringLiteral("/second"));
+        // The replacement goes to the end of the order.
+        QCOMPARE(int(hooks.Hooks()->item(2)->HookID()), 3);
+    }
+
+    void resetEmptiesTheList()
+    {
+        testsupport::TestEnvironment env;
+        clsHooks hooks;
+        QVERIFY(hooks.CreateHookItem(QStringLiteral("1,/x,0")));
+        const auto before = hooks.Hooks();
+        hooks.Reset();
+        QCOMPARE(hooks.Count(), 0);
+        // A holder of the old list keeps its records.
+        QCOMPARE(before->count(), 1);
+    }
+
+    void addOverWriteRefusesAnythingButAHookPoint_data()
+    {
+        QTest::addColumn<int>("point");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("0") << 0 << false;
+        QTest::newRow("1") << 1 << true;
+        QTest::newRow("10") << 10 << true;
+        QTest::newRow("11") << 11 << false;
+        QTest::newRow("-3") << -3 << false;
+    }
+
+    void addOverWriteRefusesAnythingButAHookPoint()
+    {
+        QFETCH(int, point);
+        QFETCH(bool, added);
+        testsupport::TestEnvironment env;
+        clsHooks hooks;
+        QCOMPARE(hooks.AddOverWrite(hook(static_cast<EHookID>(point), QStringLiteral("/x"), 0)), added);
+        QCOMPARE(hooks.Count(), added ? 1 : 0);
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    void descriptions_data()
+    {
+        QTest::addColumn<int>("point");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << "";
+        QTest::newRow("1") << 1 << "After OV Start";
+        QTest::newRow("2") << 2 << "Before OV End";
+        QTest::newRow("3") << 3 << "Before PC-panel Start";
+        QTest::newRow("4") << 4 << "After PC-panel Start";
+        QTest::newRow("5") << 5 << "Before PC-panel End";
+        QTest::newRow("6") << 6 << "After PC-panel End";
+        QTest::newRow("7") << 7 << "Before PC-panel Save";
+        QTest::newRow("8") << 8 << "After PC-panel Save";
+        QTest::newRow("9") << 9 << "Before PC-panel Clear";
+        QTest::newRow("10") << 10 << "After PC-panel Clear";
+        QTest::newRow("11") << 11 << "";
+    }
+
+    void descriptions()
+    {
+        QFETCH(int, point);
+        QFETCH(QString, text);
+        clsHooks hooks;
+        QCOMPARE(hooks.ConvertEHookToStr(static_cast<EHookID>(point)), text);
+    }
+
+    void executeHookWithoutProgramDoesNothing()
+    {
+        testsupport::TestEnvironment env;
+        clsHooks hooks;
+        QVERIFY(hooks.CreateHookItem(QStringLiteral("3,,1")));
+        QVERIFY(!hooks.ExecuteHook(hiBeforeStart));
+        QVERIFY(!hooks.ExecuteHook(hiUnidentified));
+        QVERIFY(env.processes.calls.isEmpty());
+    }
+
+    void executeHookForAPointWithoutRecordFailsToTheCaller()
+    {
+        testsupport::TestEnvironment env;
+        clsHooks hooks;
+        QVERIFY(hooks.CreateHookItem(QStringLiteral("3,/x,1")));
+        try {
+            hooks.ExecuteHook(hiAfterSave);
+            QFAIL("no failure");
+        } catch (const vbrt::VbError &e) {
+            QCOMPARE(e.number(), 5);
+        }
+        QVERIFY(env.processes.calls.isEmpty());
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    // The configured path never goes through a shell: a whole path naming a file is the
+    // program, anything else splits into program and arguments.
+    void programAndArguments_data()
+    {
+        QTest::addColumn<bool>("wait");
+        QTest::addColumn<QString>("configured"); // "%1" = the test's folder
+        QTest::addColumn<QString>("existingFile"); // created first when not empty
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+
+        for (const bool wait : { true, false }) {
+            const char *mode = wait ? "wait: " : "no wait: ";
+            QTest::addRow("%sexisting file with blanks in its name", mode)
+                << wait << "%1/my hall/after start.sh"
+                << "my hall/after start.sh"
+                << "%1/my hall/after start.sh" << QStringList();
+            QTest::addRow("%sprogram and arguments", mode) << wait << "notify-hall --pc \"PC 3\" now"
+                                                           << ""
+                                                           << "notify-hall" << QStringList { "--pc", "PC 3", "now" };
+            QTest::addRow("%squoted program with blanks", mode) << wait << "\"%1/my tools/run\" -q"
+                                                                << ""
+                                                                << "%1/my tools/run" << QStringList { "-q" };
+            QTest::addRow("%sshell separators are plain text", mode)
+                << wait << "/bin/true; rm -rf /tmp/x"
+                << ""
+                << "/bin/true;" << QStringList { "rm", "-rf", "/tmp/x" };
+        }
+    }
+
+    void programAndArguments()
+    {
+        QFETCH(bool, wait);
+        QFETCH(QString, configured);
+        QFETCH(QString, existingFile);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        testsupport::TestEnvironment env;
+        const QString folder = env.path(QStringLiteral("hooks"));
+        QVERIFY(QDir().mkpath(folder));
+        if (!existingFile.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(folder + '/' + existingFile).path()));
+            QVERIFY(!writeScript(folder + '/' + existingFile, "true").isEmpty());
+        }
+
+        clsHooks hooks;
+        QVERIFY(hooks.AddOverWrite(hook(hiAfterStart, configured.replace("%1", folder), wait ? 1 : 0)));
+        QVERIFY(hooks.ExecuteHook(hiAfterStart));
+
+        QCOMPARE(env.processes.calls.size(), 1);
+        QCOMPARE(env.processes.calls[0].waited, wait);
+        QCOMPARE(env.processes.calls[0].program, program.replace("%1", folder));
+        QCOMPARE(env.processes.calls[0].arguments, arguments);
+    }
+
+    void executeHookWithWaitReturnsAfterTheProgramEnded()
+    {
+        testsupport::TestEnvironment env;
+        env.useRealProcesses();
+        env.pump.processRealEvents = true;
+        const QString marker = env.path(QStringLiteral("ended"));
+        const QString script
+            = writeScript(env.path(QStringLiteral("slow hook.sh")), "sleep 0.5\necho done > '" + marker.toUtf8() + "'");
+        QVERIFY(!script.isEmpty());
+
+        clsHooks hooks;
+        QVERIFY(hooks.AddOverWrite(hook(hiBeforeSave, script, 1)));
+
+        int ticks = 0;
+        QTimer timer;
+        timer.setInterval(50);
+        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.start();
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(hooks.ExecuteHook(hiBeforeSave));
+
+        QVERIFY2(QFile::exists(marker), "returned before the program ended");
+        QVERIFY(elapsed.elapsed() >= 400);
+        // The console's timers kept running while it waited.
+        QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+    }
+
+    void executeHookWithoutWaitReturnsAtOnce()
+    {
+        testsupport::TestEnvironment env;
+        env.useRealProcesses();
+        const QString marker = env.path(QStringLiteral("ended"));
+        const QString script
+            = writeScript(env.path(QStringLiteral("hook.sh")), "sleep 0.5\necho done > '" + marker.toUtf8() + "'");
+        clsHooks hooks;
+        QVERIFY(hooks.AddOverWrite(hook(hiAfterEnd, script, 0)));
+
+        QVERIFY(hooks.ExecuteHook(hiAfterEnd));
+        QVERIFY(!QFile::exists(marker));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+    }
+
+    void executeHookNeverRunsAShell()
+    {
+        testsupport::TestEnvironment env;
+        env.useRealProcesses();
+        env.pump.processRealEvents = true;
+        const QString marker = env.path(QStringLiteral("injected"));
+        const QString script = writeScript(env.path(QStringLiteral("hook.sh")), "true");
+
+        clsHooks hooks;
+        QVERIFY(hooks.AddOverWrite(hook(hiAfterClear, script + ";touch " + marker, 1)));
+        QVERIFY(hooks.ExecuteHook(hiAfterClear));
+        QVERIFY(hooks.AddOverWrite(hook(hiBeforeClear, "sh -c true && touch " + marker, 1)));
+        QVERIFY(hooks.ExecuteHook(hiBeforeClear));
+        QVERIFY(!QFile::exists(marker));
+    }
+
+    void aProgramThatCannotStartEndsTheWaitSilently()
+    {
+        testsupport::TestEnvironment env;
+        env.useRealProcesses();
+        clsHooks hooks;
+        QVERIFY(hooks.AddOverWrite(hook(hiBeforeEnd, env.path(QStringLiteral("missing/hook.sh")), 1)));
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(hooks.ExecuteHook(hiBeforeEnd));
+        QVERIFY(elapsed.elapsed() < 5000);
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHooks)
+#include "tst_hooks.moc"
