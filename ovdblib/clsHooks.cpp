@@ -1,11 +1,9 @@
 #include "ovdblib/clsHooks.h"
 
 #include "common/modErrorHandling.h"
+#include "platform/ProgramCommand.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
-
-#include <QFileInfo>
-#include <QProcess>
 
 namespace ovdblib {
 namespace {
@@ -13,17 +11,6 @@ namespace {
 bool isHookPoint(int32_t id)
 {
     return id >= hiAfterOVStart && id <= hiAfterClear;
-}
-
-// A configured hook is never handed to a shell. A path that names an existing file is the
-// program itself, blanks and all; anything else is read as a program followed by arguments,
-// with quotes grouping as on a command line.
-QStringList programAndArguments(const QString &commandLine)
-{
-    const QFileInfo file(commandLine);
-    if (file.exists() && file.isFile())
-        return { commandLine };
-    return QProcess::splitCommand(commandLine);
 }
 
 } // namespace
@@ -143,9 +130,7 @@ bool clsHooks::ExecuteHook(EHookID enuHookId)
         mExecAndWait(path);
     } else {
         // The shell's "Open" of the original, without the shell: the result was never looked at.
-        const QStringList command = programAndArguments(path);
-        if (!command.isEmpty())
-            platform::processes().startDetached(command.first(), command.mid(1));
+        platform::startConfigured(path);
     }
     return true;
 }
@@ -158,9 +143,7 @@ QString clsHooks::CreateLine(const clsHookItem &objHI) const
 void clsHooks::mExecAndWait(const QString &commandLine)
 {
     // A program that cannot start ends the wait at once, and nothing is reported.
-    const QStringList command = programAndArguments(commandLine);
-    if (!command.isEmpty())
-        platform::processes().runAndWait(command.first(), command.mid(1));
+    platform::runConfiguredAndWait(commandLine);
 }
 
 bool clsHooks::mbIsTrue(const QString &text) const
