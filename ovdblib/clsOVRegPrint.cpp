@@ -1,5 +1,6 @@
 #include "ovdblib/clsOVRegPrint.h"
 
+#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
@@ -9,7 +10,7 @@ namespace ovdblib {
 namespace {
 
 // This class has always reported under its former name; halls' support notes quote it.
-const QString kPlace = QStringLiteral("clsPrinterSettings");
+const QString kPlace = QLatin1String(common::places::clsOVRegPrint);
 const QString kSection = QStringLiteral("OVPrint");
 
 QString read(const QString &app, const char *key, const QString &defaultValue)

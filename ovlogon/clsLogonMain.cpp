@@ -1,5 +1,6 @@
 #include "ovlogon/clsLogonMain.h"
 
+#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "dbgate/clsSignOn.h"
 #include "ovlogon/ILogonDialog.h"
@@ -17,7 +18,7 @@ using common::Deliverable;
 
 QString place(const char *procedure)
 {
-    return QStringLiteral("clsMainLogons:") + QLatin1String(procedure);
+    return common::places::place(common::places::clsLogonMain, procedure);
 }
 
 std::shared_ptr<clsLogonMain> &currentRoot()

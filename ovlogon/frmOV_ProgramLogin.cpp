@@ -1,5 +1,6 @@
 #include "ovlogon/frmOV_ProgramLogin.h"
 
+#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "ovlogon/StaffPassword.h"
 #include "platform/Services.h"
@@ -27,7 +28,7 @@ const QString kRefusalTitle = QStringLiteral("OVLogon");
 
 QString place(const char *procedure)
 {
-    return QStringLiteral("frmOV_Login:") + QLatin1String(procedure);
+    return common::places::place(common::places::frmOV_ProgramLogin, procedure);
 }
 
 // The dialog's picture: a padlock, drawn so the library needs no image files.
