@@ -1,0 +1,70 @@
+#pragma once
+
+#include "common/modErrorHandling.h"
+#include "ovcalc/ICalcName.h"
+
+namespace ovcalc {
+
+// What the three rate models share: the plain fields, the plan and rows texts, and the row
+// look-ups and minute search the models price with.
+class CalcNameBase : public ICalcName
+{
+public:
+    QString Formula() const override { return m_formula; }
+    CalcItemsPtr CalcItems() const override { return m_items; }
+    void setCalcItems(const CalcItemsPtr &items) override { m_items = items; }
+    QString Name() const override { return m_name; }
+    void setName(const QString &name) override { m_name = name; }
+    ECalcType CalcType() const override { return m_type; }
+    double MinCharge() const override { return m_minCharge; }
+    void setMinCharge(double value) override { m_minCharge = value; }
+
+    bool CreateCalcItems(const QString &sCalcSettings) override;
+    QString GetCalcItemsValues() override;
+    QString GetValues() override;
+
+protected:
+    CalcNameBase(ECalcType type, QString label);
+
+    // The models that link their rows do it here, while adding and once all rows are in.
+    virtual void linkAdded(const CalcItemPtr &row);
+    virtual void linkEnds(const CalcItemPtr &last);
+
+    common::Procedure procedure(const char *name) const;
+
+    // The rows; a plan whose collection was taken away fails as an unset object.
+    vbrt::Collection<clsCalcItem> &rows() const;
+    // By row number (the key "1", "2", ...): a number no row has raises 5.
+    const CalcItemPtr &rowNumbered(int number) const;
+    // By position, 1-based: a missing position raises 5.
+    const CalcItemPtr &rowAt(int position) const;
+    // The first row in position order whose charge reaches the amount; none when no row does.
+    CalcItemPtr firstRowReaching(double amount) const;
+
+    struct Reached
+    {
+        int32_t minutes = 0;
+        double charge = 0.0;
+    };
+    // The first count of minutes, from 1 up, at which base + the row's charge for that many
+    // minutes reaches target, and that charge (the row keeps its trace); 0 minutes and no
+    // charge when base reaches the target already. The caller has chosen the row because base
+    // + its whole charge reaches the target, so a row with a positive time slice ends the
+    // count by its time slice; a row whose time slice is 0 or less has no rate, and the count
+    // stops at `limit` minutes with the charge found there.
+    static Reached minutesReaching(clsCalcItem &row, double base, double target, int32_t limit);
+
+    // Money rounded to cents, an exact half going to the even cent.
+    static double roundMoney(double value);
+
+    QString m_formula;
+
+private:
+    ECalcType m_type;
+    QString m_label;
+    QString m_name;
+    double m_minCharge = 0.0;
+    CalcItemsPtr m_items;
+};
+
+} // namespace ovcalc

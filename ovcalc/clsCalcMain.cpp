@@ -1,0 +1,191 @@
+#include "ovcalc/clsCalcMain.h"
+
+#include "common/modErrorHandling.h"
+#include "common/ovComFuncs.h"
+#include "ovcalc/SafeToDouble.h"
+#include "ovcalc/clsCalcDayTime.h"
+#include "ovcalc/clsCalcLinkTimeSlices.h"
+#include "ovcalc/clsCalcSimple.h"
+#include "platform/Services.h"
+#include "platform/vbrt/Convert.h"
+
+#include <QStringList>
+#include <QTime>
+
+namespace ovcalc {
+namespace {
+
+constexpr auto kLib = common::Deliverable::OVCalc;
+
+common::Procedure procedure(const char *name)
+{
+    return common::Procedure(kLib, QStringLiteral("clsCalcMain:") + QLatin1String(name));
+}
+
+// A new empty plan of a model; none for a number that is no model.
+CalcNamePtr newPlan(double model)
+{
+    if (model == static_cast<double>(ctSimple))
+        return std::make_shared<clsCalcSimple>();
+    if (model == static_cast<double>(ctDayTime))
+        return std::make_shared<clsCalcDayTime>();
+    if (model == static_cast<double>(ctLinkTimeSlices))
+        return std::make_shared<clsCalcLinkTimeSlices>();
+    return nullptr;
+}
+
+} // namespace
+
+clsCalcMain::clsCalcMain()
+{
+    // Time texts are read with ":" between hours and minutes.
+    common::InitTimeSeparator();
+}
+
+clsCalcMain::~clsCalcMain() = default;
+
+vbrt::Collection<ICalcName> &clsCalcMain::plans() const
+{
+    if (!m_calcNames)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return *m_calcNames;
+}
+
+void clsCalcMain::CreateCalcElement(const QString &sLine)
+{
+    common::Procedure proc = procedure("LoadCalcElements");
+    proc.run(
+        [&] {
+            if (!m_calcNames)
+                m_calcNames = vbrt::makeCollection<ICalcName>();
+            if (sLine.trimmed().isEmpty())
+                return;
+
+            proc.step("01");
+            const QStringList pieces = sLine.split(TOKEN_CalcType());
+            const QStringList head = vbrt::field(pieces, 0).split(TOKEN_CalcName());
+            const QString name = vbrt::field(head, 0);
+            proc.step("02");
+            CalcNamePtr plan = newPlan(vbrt::Val(vbrt::field(head, 1)));
+            if (!plan)
+                vbrt::raise(vbrt::errnum::InvalidProcedureCall);
+            proc.step("03");
+            plan->setName(name);
+            plan->setMinCharge(SafeToDouble(vbrt::field(head, 2)));
+            proc.step("04");
+            plan->CreateCalcItems(vbrt::field(pieces, 1));
+            proc.step("05");
+            plans().add(plan, name);
+        },
+        [&](const vbrt::VbError &error) {
+            // A second plan of a name already held is dropped without a word; the first stays.
+            return proc.currentStep() == QLatin1String("05") && error.number() == vbrt::errnum::DuplicateKey;
+        });
+}
+
+CalcNamePtr clsCalcMain::GetCalcName(const QString &sName)
+{
+    CalcNamePtr result;
+    common::Procedure proc = procedure("GetCalcName");
+    proc.run([&] {
+        vbrt::Collection<ICalcName> &all = plans();
+        if (all.contains(sName)) {
+            result = all.item(sName);
+            return;
+        }
+        proc.step("01");
+        CalcNamePtr plan = newPlan(ctSimple);
+        plan->setName(sName);
+        all.add(plan, sName);
+        result = plan;
+    });
+    return result;
+}
+
+CalcNamePtr clsCalcMain::AddCalcName(const QString &sName, ECalcType eType)
+{
+    CalcNamePtr result;
+    common::Procedure proc = procedure("AddCalcName");
+    proc.run([&] {
+        vbrt::Collection<ICalcName> &all = plans();
+        proc.step("01");
+        CalcNamePtr plan = newPlan(static_cast<int32_t>(eType));
+        if (!plan)
+            vbrt::raise(vbrt::errnum::InvalidProcedureCall);
+        plan->setName(sName);
+        proc.step("02");
+        all.add(plan, sName);
+        result = plan;
+    });
+    return result;
+}
+
+void clsCalcMain::RemoveCalcName(const CalcNamePtr &objName)
+{
+    common::ignoringErrors([&] {
+        if (!objName)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        plans().remove(objName->Name());
+    });
+}
+
+void clsCalcMain::RemoveCalcNameStr(const QString &sName)
+{
+    common::ignoringErrors([&] { plans().remove(sName); });
+}
+
+double clsCalcMain::DeriveCharge(const QString &sCalcName, const QString &sStartTime, const QString &sEndTime)
+{
+    platform::HourglassScope hourglass;
+    double result = 0.0;
+    common::Procedure proc = procedure("DeriveCharge");
+    proc.run([&] {
+        if (sCalcName.trimmed().isEmpty())
+            return;
+        proc.step("01");
+        const CalcNamePtr plan = plans().item(sCalcName);
+        proc.step("02");
+        const int32_t start = common::GetMinutesFromTime(sStartTime, kLib);
+        const int32_t end = common::GetMinutesFromTime(sEndTime, kLib);
+        double charge = 0.0;
+        if (start >= 1441) {
+            // No session starts after 24:00.
+            charge = -1.0;
+        } else if (start != end) {
+            proc.step("03");
+            charge = plan->Calculate(start, end);
+            // A charge of 0 or below (a span the plan cannot price) is left as it is.
+            if (charge > 0 && charge < plan->MinCharge())
+                charge = plan->MinCharge();
+        }
+        proc.step("04");
+        // Rounded as a number: money text would carry digit grouping that does not read back.
+        result = common::RoundValue(charge, 2);
+    });
+    return result;
+}
+
+int32_t clsCalcMain::DeriveTimeFromCharge(const QString &sCalcName, double &dCharge, int32_t &lStartMinutes)
+{
+    platform::HourglassScope hourglass;
+    int32_t result = 0;
+    common::Procedure proc = procedure("DeriveTimeFromCharge");
+    proc.run([&] {
+        if (sCalcName.trimmed().isEmpty())
+            return;
+        proc.step("01");
+        const CalcNamePtr plan = plans().item(sCalcName);
+        proc.step("02");
+        if (dCharge < plan->MinCharge())
+            dCharge = plan->MinCharge();
+        if (lStartMinutes < 0) {
+            const QTime now = platform::clock().now().time();
+            lStartMinutes = now.hour() * 60 + now.minute();
+        }
+        proc.step("03");
+        result = plan->DeriveTime(dCharge, lStartMinutes);
+    });
+    return result;
+}
+
+} // namespace ovcalc

@@ -1,0 +1,462 @@
+#include "ovcalc/clsCalcMain.h"
+#include "tests/ovcalc/CalcFixtures.h"
+
+#include <QTest>
+
+using namespace ovcalc;
+
+class TestCalcMain : public QObject
+{
+    Q_OBJECT
+
+private:
+    // The plan's line as the engine writes it.
+    static QString lineOf(const CalcNamePtr &plan)
+    {
+        return plan->GetValues() + QLatin1Char('=') + plan->GetCalcItemsValues();
+    }
+
+private slots:
+    void tokens()
+    {
+        clsCalcMain engine;
+        QCOMPARE(engine.TOKEN_CalcName(), QStringLiteral(","));
+        QCOMPARE(engine.TOKEN_CalcType(), QStringLiteral("="));
+    }
+
+    void readingAPlanLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("minimum");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("simple") << calctest::kSimplePlan << "Demo" << int(ctSimple) << 0.5 << 4;
+        QTest::newRow("day-time") << calctest::kDayPlan << "Day" << int(ctDayTime) << 1.0 << 4;
+        QTest::newRow("linked") << calctest::kLinkPlan << "Link" << int(ctLinkTimeSlices) << 0.5 << 3;
+        QTest::newRow("old comma rows") << calctest::kExample3 << "Example3" << int(ctDayTime) << 1.0 << 9;
+        QTest::newRow("name kept with its blanks") << " Night rate ,0,2=1I60I3I0I60I0I60"
+                                                   << " Night rate " << int(ctSimple) << 2.0 << 1;
+        QTest::newRow("further pieces ignored") << "Extra,2,0.25,x=1I60I3I0I60I0I60=junk"
+                                                << "Extra" << int(ctLinkTimeSlices) << 0.25 << 1;
+        QTest::newRow("grouped minimum") << "Big,0,1,000=1I60I3I0I60I0I60"
+                                         << "Big" << int(ctSimple) << 1.0 << 1;
+        QTest::newRow("minimum that is no number") << "Odd,0,abc=1I60I3I0I60I0I60"
+                                                   << "Odd" << int(ctSimple) << 0.0 << 1;
+        QTest::newRow("type digit with text") << "T,1 day,1=1I1440I5I0I1440I0I1440"
+                                              << "T" << int(ctDayTime) << 1.0 << 1;
+    }
+
+    void readingAPlanLine()
+    {
+        testsupport::TestEnvironment env;
+        QFETCH(QString, line);
+        QFETCH(QString, name);
+        QFETCH(int, type);
+        QFETCH(double, minimum);
+        QFETCH(int, rows);
+        clsCalcMain engine;
+        engine.CreateCalcElement(line);
+        QCOMPARE(engine.CalcNames()->count(), 1);
+        const CalcNamePtr plan = engine.CalcNames()->item(1);
+        QCOMPARE(plan->Name(), name);
+        QCOMPARE(int(plan->CalcType()), type);
+        QCOMPARE(plan->MinCharge(), minimum);
+        QCOMPARE(plan->CalcItems()->count(), rows);
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    void linesThatAddNoPlan_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<int>("number");
+        QTest::newRow("empty line") << "" << 0;
+        QTest::newRow("blank line") << "   " << 0;
+        QTest::newRow("model 3") << "Bad,3,1=1I60I3I0I60I0I60" << int(vbrt::errnum::InvalidProcedureCall);
+        QTest::newRow("model 1.5") << "Bad,1.5,1=1I60I3I0I60I0I60" << int(vbrt::errnum::InvalidProcedureCall);
+        QTest::newRow("no model") << "Bad,,1=1I60I3I0I60I0I60" << 0;
+        QTest::newRow("no rows part") << "Bad,0,1" << int(vbrt::errnum::SubscriptOutOfRange);
+        QTest::newRow("no minimum") << "Bad,0=1I60I3I0I60I0I60" << int(vbrt::errnum::SubscriptOutOfRange);
+        QTest::newRow("name only") << "Bad=1I60I3I0I60I0I60" << int(vbrt::errnum::SubscriptOutOfRange);
+    }
+
+    void linesThatAddNoPlan()
+    {
+        testsupport::TestEnvironment env;
+        QFETCH(QString, line);
+        QFETCH(int, number);
+        clsCalcMain engine;
+        engine.CreateCalcElement(line);
+        QVERIFY(engine.CalcNames());
+        if (number == 0 && !line.trimmed().isEmpty()) {
+            // An empty model field reads as 0: a simple plan.
+            QCOMPARE(engine.CalcNames()->count(), 1);
+            return;
+        }
+        QCOMPARE(engine.CalcNames()->count(), 0);
+        if (number == 0) {
+            QVERIFY(env.messageBox.calls.isEmpty());
+        } else {
+            QCOMPARE(calctest::reportedPlaces(env), QStringList { QStringLiteral("clsCalcMain:LoadCalcElements") });
+            QCOMPARE(calctest::reportedNumbers(env), QList<int> { number });
+            QCOMPARE(env.messageBox.last().title, QStringLiteral("OV Calculation Lib."));
+        }
+    }
+
+    void aPlanWhoseRowsFailIsStillAdded()
+    {
+        testsupport::TestEnvironment env;
+        clsCalcMain engine;
+        // Two rows numbered 1: the second is refused and the first is not marked last.
+        engine.CreateCalcElement(QStringLiteral("Dup,0,0=1I30I1I0I30I0I30@1I60I2I0I60I0I60"));
+        const CalcNamePtr plan = engine.GetCalcName(QStringLiteral("Dup"));
+        QCOMPARE(plan->CalcItems()->count(), 1);
+        QVERIFY(!plan->CalcItems()->item(1)->IsLast());
+        QCOMPARE(calctest::reportedPlaces(env), QStringList { QStringLiteral("clsCalcSimple:CreateCalcItems") });
+        QCOMPARE(calctest::reportedNumbers(env), QList<int> { vbrt::errnum::DuplicateKey });
+
+        // No rows at all: nothing to mark as last.
+        engine.CreateCalcElement(QStringLiteral("Empty,1,0="));
+        QCOMPARE(engine.GetCalcName(QStringLiteral("Empty"))->CalcItems()->count(), 0);
+        QCOMPARE(calctest::reportedPlaces(env).last(), QStringLiteral("clsCalcDayTime:CreateCalcItems"));
+        QCOMPARE(engine.CalcNames()->count(), 2);
+    }
+
+    void aShortRowIsAddedUnderKeyZero()
+    {
+        testsupport::TestEnvironment env;
+        clsCalcMain engine;
+        engine.CreateCalcElement(QStringLiteral("Short,0,0=1I30I1.5I1"));
+        const CalcItemsPtr rows = engine.GetCalcName(QStringLiteral("Short"))->CalcItems();
+        QCOMPARE(rows->count(), 1);
+        QCOMPARE(rows->keyAt(1), QStringLiteral("0"));
+        QVERIFY(rows->item(1)->IsLast());
+        QCOMPARE(calctest::reportedPlaces(env), QStringList { QStringLiteral("clsCalcItem:SetValues") });
+    }
+
+    void duplicatePlanNamesKeepTheFirst_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::newRow("same case") << "Day"
+                                   << "Day";
+        QTest::newRow("upper case second") << "Day"
+                                           << "DAY";
+        QTest::newRow("lower case second") << "Day"
+                                           << "day";
+        QTest::newRow("mixed") << "eVeNiNg"
+                               << "EvEnInG";
+    }
+
+    void duplicatePlanNamesKeepTheFirst()
+    {
+        testsupport::TestEnvironment env;
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        clsCalcMain engine;
+        engine.CreateCalcElement(first + QStringLiteral(",0,1=1I60I3I0I60I0I60"));
+        engine.CreateCalcElement(second + QStringLiteral(",1,2=1I1440I5I0I1440I0I1440"));
+        QCOMPARE(engine.CalcNames()->count(), 1);
+        const CalcNamePtr plan = engine.GetCalcName(second);
+        QCOMPARE(plan->Name(), first);
+        QCOMPARE(plan->CalcType(), ctSimple);
+        QCOMPARE(plan->MinCharge(), 1.0);
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    void thePlanTextReadsBackToTheSamePlan_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::newRow("simple") << calctest::kSimplePlan;
+        QTest::newRow("day-time") << calctest::kDayPlan;
+        QTest::newRow("linked") << calctest::kLinkPlan;
+        QTest::newRow("Example1 from commas") << calctest::kExample1;
+        QTest::newRow("Example2 from commas") << calctest::kExample2;
+        QTest::newRow("Example3 from commas") << calctest::kExample3;
+        QTest::newRow("awkward decimals") << "Odd,0,0.05=1I7I0.1I1I7I0I7@2I13I1234567.891I1I13I0I13@3I99I0.3I0I-4I0I99";
+        QTest::newRow("tiny and large") << "Exp,2,1e-5=1I60I1E-05I1I60I0I60@2I120I12345678901234I1I120I0I120";
+    }
+
+    void thePlanTextReadsBackToTheSamePlan()
+    {
+        testsupport::TestEnvironment env;
+        QFETCH(QString, line);
+        clsCalcMain source;
+        source.CreateCalcElement(line);
+        const CalcNamePtr original = source.CalcNames()->item(1);
+        const QString written = lineOf(original);
+        QVERIFY(!written.contains(QLatin1Char(',')) || written.count(QLatin1Char(',')) == 2);
+
+        clsCalcMain copy;
+        copy.CreateCalcElement(written);
+        const CalcNamePtr again = copy.CalcNames()->item(1);
+        QCOMPARE(again->Name(), original->Name());
+        QCOMPARE(again->CalcType(), original->CalcType());
+        QCOMPARE(again->MinCharge(), original->MinCharge());
+        QCOMPARE(again->CalcItems()->count(), original->CalcItems()->count());
+        for (int i = 1; i <= original->CalcItems()->count(); ++i) {
+            const CalcItemPtr a = original->CalcItems()->item(i);
+            const CalcItemPtr b = again->CalcItems()->item(i);
+            QCOMPARE(b->RowNumber(), a->RowNumber());
+            QCOMPARE(b->EndMinutes(), a->EndMinutes());
+            QCOMPARE(b->Charge(), a->Charge());
+            QCOMPARE(b->By1Minute(), a->By1Minute());
+            QCOMPARE(b->TimeSlice(), a->TimeSlice());
+            QCOMPARE(b->RatePerMinute(), a->RatePerMinute());
+            QCOMPARE(b->IsLast(), a->IsLast());
+            QCOMPARE(b->StartMinutes(), a->StartMinutes());
+        }
+        QCOMPARE(lineOf(again), written);
+        // And it prices the same.
+        for (int start : { 0, 420, 600, 1380 })
+            for (int end : { 0, 30, 610, 900, 1440 })
+                QCOMPARE(again->Calculate(start, end), original->Calculate(start, end));
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    void theHeadIsWrittenWithPlainNumbers()
+    {
+        clsCalcMain engine;
+        engine.CreateCalcElement(QStringLiteral("Night,1,1234.5=1I1440I5I0I1440I0I1440"));
+        QCOMPARE(engine.GetCalcName(QStringLiteral("Night"))->GetValues(), QStringLiteral("Night,1,1234.5"));
+        QCOMPARE(engine.GetCalcName(QStringLiteral("Night"))->GetCalcItemsValues(),
+            QStringLiteral("1I1440I5I0I1440I0.0035I1440"));
+    }
+
+    void beforeTheFirstLineThereAreNoPlans()
+    {
+        testsupport::TestEnvironment env;
+        clsCalcMain engine;
+        QVERIFY(!engine.CalcNames());
+        QVERIFY(!engine.GetCalcName(QStringLiteral("Day")));
+        QVERIFY(!engine.AddCalcName(QStringLiteral("Day"), ctSimple));
+        QCOMPARE(engine.DeriveCharge(QStringLiteral("Day"), QStringLiteral("10:00"), QStringLiteral("11:00")), 0.0);
+        double charge = 3.0;
+        int32_t start = -1;
+        QCOMPARE(engine.DeriveTimeFromCharge(QStringLiteral("Day"), charge, start), 0);
+        QCOMPARE(charge, 3.0);
+        QCOMPARE(start, -1);
+        engine.RemoveCalcNameStr(QStringLiteral("Day"));
+        engine.RemoveCalcName(nullptr);
+        QCOMPARE(calctest::reportedPlaces(env),
+            (QStringList { QStringLiteral("clsCalcMain:GetCalcName"), QStringLiteral("clsCalcMain:AddCalcName"),
+                QStringLiteral("clsCalcMain:DeriveCharge"), QStringLiteral("clsCalcMain:DeriveTimeFromCharge") }));
+        QCOMPARE(calctest::reportedNumbers(env), QList<int>(4, vbrt::errnum::ObjectNotSet));
+        // A blank name asks nothing of the plans.
+        QCOMPARE(engine.DeriveCharge(QStringLiteral("  "), QStringLiteral("10:00"), QStringLiteral("11:00")), 0.0);
+        QCOMPARE(env.messageBox.calls.size(), 4);
+    }
+
+    void getCalcNameCreatesAMissingPlan()
+    {
+        testsupport::TestEnvironment env;
+        clsCalcMain engine;
+        engine.CreateCalcElement(calctest::kDayPlan);
+        const CalcNamePtr found = engine.GetCalcName(QStringLiteral("DAY"));
+        QCOMPARE(found->Name(), QStringLiteral("Day"));
+        const CalcNamePtr created = engine.GetCalcName(QStringLiteral("Weekend"));
+        QVERIFY(created);
+        QCOMPARE(created->Name(), QStringLiteral("Weekend"));
+        QCOMPARE(created->CalcType(), ctSimple);
+        QCOMPARE(created->MinCharge(), 0.0);
+        QCOMPARE(created->CalcItems()->count(), 0);
+        QCOMPARE(engine.CalcNames()->count(), 2);
+        QCOMPARE(engine.CalcNames()->item(2), created);
+        QCOMPARE(engine.GetCalcName(QStringLiteral("weekend")), created);
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    void addingAndRemovingPlans()
+    {
+        testsupport::TestEnvironment env;
+        clsCalcMain engine;
+        engine.CreateCalcElement(calctest::kSimplePlan);
+
+        const CalcNamePtr added = engine.AddCalcName(QStringLiteral("Late"), ctLinkTimeSlices);
+        QCOMPARE(added->CalcType(), ctLinkTimeSlices);
+        QCOMPARE(added->Name(), QStringLiteral("Late"));
+        QCOMPARE(added->CalcItems()->count(), 0);
+        QCOMPARE(engine.CalcNames()->count(), 2);
+        QVERIFY(env.messageBox.calls.isEmpty());
+
+        // A name already held, in any case.
+        QVERIFY(!engine.AddCalcName(QStringLiteral("DEMO"), ctDayTime));
+        QCOMPARE(calctest::reportedNumbers(env), QList<int> { vbrt::errnum::DuplicateKey });
+        QCOMPARE(engine.GetCalcName(QStringLiteral("Demo"))->CalcType(), ctSimple);
+        // A number that is no model.
+        QVERIFY(!engine.AddCalcName(QStringLiteral("Other"), static_cast<ECalcType>(5)));
+        QCOMPARE(calctest::reportedPlaces(env).last(), QStringLiteral("clsCalcMain:AddCalcName"));
+        QCOMPARE(engine.CalcNames()->count(), 2);
+
+        // The rate editor's change of model: out with the old plan, in with a new one.
+        engine.RemoveCalcName(engine.GetCalcName(QStringLiteral("Demo")));
+        const CalcNamePtr replaced = engine.AddCalcName(QStringLiteral("Demo"), ctDayTime);
+        QVERIFY(replaced);
+        QCOMPARE(engine.GetCalcName(QStringLiteral("Demo")), replaced);
+
+        engine.RemoveCalcNameStr(QStringLiteral("late"));
+        engine.RemoveCalcNameStr(QStringLiteral("missing"));
+        QCOMPARE(engine.CalcNames()->count(), 1);
+        QCOMPARE(env.messageBox.calls.size(), 2);
+    }
+
+    void deriveChargeOnEveryModel_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<double>("charge");
+        for (const QString &line : { calctest::kSimplePlan, calctest::kDayPlan, calctest::kLinkPlan }) {
+            const QByteArray model = line.section(QLatin1Char(','), 0, 0).toUtf8();
+            QTest::newRow(model + " equal times") << line << "10:00"
+                                                  << "10:00" << 0.0;
+            QTest::newRow(model + " start after 24:00") << line << "24:01"
+                                                        << "01:00" << -1.0;
+            QTest::newRow(model + " start far after 24:00") << line << "30:00"
+                                                            << "01:00" << -1.0;
+        }
+        QTest::newRow("start 24:00 is allowed") << calctest::kSimplePlan << "24:00"
+                                                << "01:00" << 1.8;
+        QTest::newRow("one-digit hours") << calctest::kSimplePlan << "9:00"
+                                         << "9:45" << 1.35;
+        QTest::newRow("end without limit") << calctest::kSimplePlan << "10:00"
+                                           << "30:00" << 1200 * (5.0 / 240);
+        QTest::newRow("start without a separator reads 0") << calctest::kSimplePlan << "1000"
+                                                           << "00:45" << 1.35;
+    }
+
+    void deriveChargeOnEveryModel()
+    {
+        testsupport::TestEnvironment env;
+        QFETCH(QString, line);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(double, charge);
+        clsCalcMain engine;
+        engine.CreateCalcElement(line);
+        QCOMPARE(engine.DeriveCharge(line.section(QLatin1Char(','), 0, 0), start, end), charge);
+        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+        if (start.contains(QLatin1Char(':'))) {
+            QVERIFY(env.messageBox.calls.isEmpty());
+        } else {
+            QCOMPARE(calctest::reportedPlaces(env), QStringList { QStringLiteral("ovComFuncs:GetMinutesFromTime") });
+            QCOMPARE(env.messageBox.last().title, QStringLiteral("OV Calculation Lib."));
+        }
+    }
+
+    void theMinimumChargeAppliesOnlyToAPositiveCharge_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<double>("charge");
+        QTest::newRow("0.40 raised to the minimum") << "10:04" << 1.0;
+        QTest::newRow("a free span stays free") << "10:02" << 0.0;
+        QTest::newRow("a refused span stays refused") << "10:35" << -1.0;
+        QTest::newRow("above the minimum untouched") << "10:50" << 5.0;
+    }
+
+    void theMinimumChargeAppliesOnlyToAPositiveCharge()
+    {
+        QFETCH(QString, end);
+        QFETCH(double, charge);
+        clsCalcMain engine;
+        // 3 minutes free; up to 10 minutes at 0.10; up to 40 minutes by the minute with a slice of
+        // 30 (so 31 to 40 minutes are refused); then 5.00 flat.
+        engine.CreateCalcElement(
+            QStringLiteral("Min,0,1=1I3I0I0I3I0I3@2I10I1I1I10I0I10@3I40I3I1I30I0I40@4I60I5I0I60I0I60"));
+        QCOMPARE(engine.DeriveCharge(QStringLiteral("Min"), QStringLiteral("10:00"), end), charge);
+    }
+
+    // Charges are rounded to cents as numbers, an exact half going to the even cent; money
+    // text with digit grouping is never read back.
+    void chargesAreRoundedToTheEvenCent_data()
+    {
+        QTest::addColumn<QString>("charge");
+        QTest::addColumn<double>("rounded");
+        QTest::newRow("1.125 down to even") << "1.125" << 1.12;
+        QTest::newRow("1.375 up to even") << "1.375" << 1.38;
+        QTest::newRow("0.125 down to even") << "0.125" << 0.12;
+        QTest::newRow("2.675 up to even") << "2.675" << 2.68;
+        QTest::newRow("1.005 down to even") << "1.005" << 1.0;
+        QTest::newRow("not a half") << "1.1251" << 1.13;
+        QTest::newRow("thousands") << "1234.5" << 1234.5;
+        QTest::newRow("thousands with a half") << "1234.565" << 1234.56;
+        QTest::newRow("millions") << "2500000.255" << 2500000.26;
+    }
+
+    void chargesAreRoundedToTheEvenCent()
+    {
+        QFETCH(QString, charge);
+        QFETCH(double, rounded);
+        clsCalcMain engine;
+        engine.CreateCalcElement(QStringLiteral("Flat,0,0=1I60I%1I0I60I0I60").arg(charge));
+        QCOMPARE(
+            engine.DeriveCharge(QStringLiteral("Flat"), QStringLiteral("10:00"), QStringLiteral("10:30")), rounded);
+    }
+
+    void aBankersHalfFromMinutesTimesRate()
+    {
+        clsCalcMain engine;
+        // 55 x 0.025 = 1.375 and 45 x 0.025 = 1.125.
+        engine.CreateCalcElement(QStringLiteral("Rate,0,0=1I60I1.5I1I60I0I60"));
+        QCOMPARE(engine.DeriveCharge(QStringLiteral("Rate"), QStringLiteral("10:00"), QStringLiteral("10:55")), 1.38);
+        QCOMPARE(engine.DeriveCharge(QStringLiteral("Rate"), QStringLiteral("10:00"), QStringLiteral("10:45")), 1.12);
+    }
+
+    void unknownPlanNames()
+    {
+        testsupport::TestEnvironment env;
+        clsCalcMain engine;
+        engine.CreateCalcElement(calctest::kSimplePlan);
+        QCOMPARE(engine.DeriveCharge(QStringLiteral("Nope"), QStringLiteral("10:00"), QStringLiteral("11:00")), 0.0);
+        double charge = 0.2;
+        int32_t start = -1;
+        QCOMPARE(engine.DeriveTimeFromCharge(QStringLiteral("Nope"), charge, start), 0);
+        QCOMPARE(charge, 0.2);
+        QCOMPARE(start, -1);
+        QCOMPARE(calctest::reportedPlaces(env),
+            (QStringList {
+                QStringLiteral("clsCalcMain:DeriveCharge"), QStringLiteral("clsCalcMain:DeriveTimeFromCharge") }));
+        QCOMPARE(calctest::reportedNumbers(env), QList<int>(2, vbrt::errnum::InvalidProcedureCall));
+        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+    }
+
+    void deriveTimeFromChargeArguments_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<double>("amountAfter");
+        QTest::addColumn<int>("startAfter");
+        // The clock reads 14:37:50.
+        QTest::newRow("blank name changes nothing") << " " << 0.0 << -1 << 0 << 0.0 << -1;
+        QTest::newRow("nothing raised to the minimum") << "Day" << 0.0 << 600 << 40 << 1.0 << 600;
+        QTest::newRow("negative raised to the minimum") << "Day" << -4.0 << 600 << 40 << 1.0 << 600;
+        QTest::newRow("start below 0 is now") << "Day" << 2.0 << -1 << 60 << 2.0 << 877;
+        QTest::newRow("start 0 is midnight") << "Day" << 4.0 << 0 << 480 << 4.0 << 0;
+    }
+
+    void deriveTimeFromChargeArguments()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(QDateTime(QDate(2026, 3, 2), QTime(14, 37, 50)));
+        QFETCH(QString, name);
+        QFETCH(double, amount);
+        QFETCH(int, start);
+        QFETCH(int, minutes);
+        QFETCH(double, amountAfter);
+        QFETCH(int, startAfter);
+        clsCalcMain engine;
+        engine.CreateCalcElement(calctest::kDayPlan);
+        double charge = amount;
+        int32_t startMinute = start;
+        QCOMPARE(engine.DeriveTimeFromCharge(name, charge, startMinute), minutes);
+        QCOMPARE(charge, amountAfter);
+        QCOMPARE(startMinute, startAfter);
+        QVERIFY(env.messageBox.calls.isEmpty());
+        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCalcMain)
+#include "tst_clsCalcMain.moc"
