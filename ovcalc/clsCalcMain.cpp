@@ -1,5 +1,6 @@
 #include "ovcalc/clsCalcMain.h"
 
+#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "ovcalc/SafeToDouble.h"
@@ -53,7 +54,7 @@ vbrt::Collection<ICalcName> &clsCalcMain::plans() const
 
 void clsCalcMain::CreateCalcElement(const QString &sLine)
 {
-    common::Procedure proc = procedure("LoadCalcElements");
+    common::Procedure proc = procedure(common::places::CreateCalcElement);
     proc.run(
         [&] {
             if (!m_calcNames)
