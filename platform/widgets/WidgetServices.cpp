@@ -42,16 +42,18 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             break;
         }
-        QPushButton *helpButton = nullptr;
-        if (style & vb::HelpButton) {
-            // Help shows the help and keeps the box open.
+        QAbstractButton *helpButton = nullptr;
+        if (style & vb::HelpButton)
             helpButton = box.addButton(QMessageBox::Help);
-            helpButton->disconnect();
-            QObject::connect(helpButton, &QPushButton::clicked, &box, [] {
-                platform::help().show(QString(), 0);
-            });
+        int answer = 0;
+        // Help shows the help and keeps the box open: QMessageBox closes on every button, so it
+        // is shown again until another button is pressed.
+        for (;;) {
+            answer = box.exec();
+            if (!helpButton || box.clickedButton() != helpButton)
+                break;
+            platform::help().show(QString(), 0);
         }
-        const int answer = box.exec();
         switch (answer) {
         case QMessageBox::Cancel: return vb::ResultCancel;
         case QMessageBox::Yes: return vb::ResultYes;

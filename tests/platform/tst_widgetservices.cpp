@@ -1,0 +1,144 @@
+#include "platform/widgets/WidgetServices.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Waits for the modal box to open (it may open late) and hands it to the action.
+void whenBoxOpens(std::function<void(QMessageBox *)> action)
+{
+    auto *timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(10000);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, action] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(box);
+        } else if (deadline->hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+QAbstractButton *buttonWithRole(QMessageBox *box, QMessageBox::StandardButton which)
+{
+    return box->button(which);
+}
+
+} // namespace
+
+class TestWidgetServices : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { platform::installWidgetServices(); }
+
+    void answersMapToVbResults_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("result");
+        QTest::newRow("yes") << (platform::vb::YesNo | platform::vb::Question) << int(QMessageBox::Yes)
+                             << platform::vb::ResultYes;
+        QTest::newRow("no") << (platform::vb::YesNo | platform::vb::Question) << int(QMessageBox::No)
+                            << platform::vb::ResultNo;
+        QTest::newRow("cancel") << (platform::vb::OKCancel | platform::vb::Information) << int(QMessageBox::Cancel)
+                                << platform::vb::ResultCancel;
+        QTest::newRow("ok") << (platform::vb::OKOnly | platform::vb::Critical) << int(QMessageBox::Ok)
+                            << platform::vb::ResultOK;
+    }
+
+    void answersMapToVbResults()
+    {
+        QFETCH(int, style);
+        QFETCH(int, button);
+        QFETCH(int, result);
+        QString seenTitle;
+        QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+        whenBoxOpens([&](QMessageBox *box) {
+            seenTitle = box->windowTitle();
+            seenIcon = box->icon();
+            buttonWithRole(box, QMessageBox::StandardButton(button))->click();
+        });
+        QCOMPARE(platform::MsgBox(QStringLiteral("Question?"), style, QStringLiteral("Orvane Pro")), result);
+        QCOMPARE(seenTitle, QStringLiteral("Orvane Pro"));
+        if ((style & platform::vb::IconMask) == platform::vb::Critical)
+            QCOMPARE(seenIcon, QMessageBox::Critical);
+    }
+
+    void helpKeepsTheBoxOpen()
+    {
+        int opened = 0;
+        std::function<void(QMessageBox *)> second = [&](QMessageBox *box) {
+            ++opened;
+            box->button(QMessageBox::Ok)->click();
+        };
+        whenBoxOpens([&](QMessageBox *box) {
+            ++opened;
+            whenBoxOpens(second);
+            box->button(QMessageBox::Help)->click();
+        });
+        QCOMPARE(platform::MsgBox(QStringLiteral("Fatal"), platform::vb::Critical | platform::vb::HelpButton,
+                                  QStringLiteral("Orvane Pro")),
+                 platform::vb::ResultOK);
+        QCOMPARE(opened, 2);
+    }
+
+    // The pointer is absolute, not a stack: two hourglasses need one reset.
+    void pointerIsAbsolute()
+    {
+        platform::pointer().setScreen(platform::PointerHourglass);
+        platform::pointer().setScreen(platform::PointerHourglass);
+        QVERIFY(QGuiApplication::overrideCursor());
+        platform::pointer().setScreen(platform::PointerDefault);
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QCOMPARE(platform::pointer().screen(), platform::PointerDefault);
+    }
+
+    void shellOpensOnlyWebAddresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("empty") << "";
+        QTest::newRow("file scheme") << "file:///etc/passwd";
+        QTest::newRow("javascript") << "javascript:alert(1)";
+        QTest::newRow("no scheme") << "rm -rf /";
+    }
+
+    void shellOpensOnlyWebAddresses()
+    {
+        QFETCH(QString, url);
+        QVERIFY(!platform::shell().openWebAddress(url));
+    }
+
+    void fileFiltersInQtForm_data()
+    {
+        QTest::addColumn<QString>("vb");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("guard file") << "Guard File(*.tmr)|*.tmr" << "Guard File (*.tmr)";
+        QTest::newRow("two filters") << "Text|*.txt|All|*.*" << "Text (*.txt);;All (*.*)";
+        QTest::newRow("windows programs") << "Application(*.exe)|*.exe|Batch file(*.bat)|*.bat"
+                                          << "Application (*);;Batch file (*)";
+        QTest::newRow("trailing blank") << "Rich text|*.rtf " << "Rich text (*.rtf)";
+    }
+
+    void fileFiltersInQtForm()
+    {
+        QFETCH(QString, vb);
+        QFETCH(QString, qt);
+        QCOMPARE(platform::qtFileFilter(vb), qt);
+    }
+};
+
+QTEST_MAIN(TestWidgetServices)
+#include "tst_widgetservices.moc"
