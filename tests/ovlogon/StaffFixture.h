@@ -1,33 +1,29 @@
 #pragma once
 
-#include "ovlogon/StaffTables.h"
+#include "ovdblib/MainDatabase.h"
 #include "ovlogon/clsLogonMain.h"
 #include "platform/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "tests/support/TestEnvironment.h"
 
-#include <QFile>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
 #include <memory>
 
-// One test's world for the staff logon library: fakes for the user, a main database file with
-// the staff tables as shipped (at the default place, "ovdb21.mdb" in the Dll folder), a
+// One test's world for the staff logon library: fakes for the user, a main database file as
+// a new hall gets it (at the default place, "ovdb21.mdb" in the Dll folder), a
 // connection of the test's own to look at the tables, and a logon root connected to the file.
 struct StaffFixture
 {
     explicit StaffFixture(bool connectRoot = true)
     {
         path = platform::joinPath(env.dllFolder(), QStringLiteral("ovdb21.mdb"));
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.close();
+        ovdblib::CreateMainDatabase(path);
         own = std::make_unique<db::Connection>();
         own->Open(path);
-        ovlogon::createStaffTables(*own);
         root = ovlogon::clsLogonMain::create();
         if (connectRoot)
             root->DBConnect(path);

@@ -56,7 +56,7 @@ private slots:
         StaffFixture f;
         f.exec(QStringLiteral("UPDATE Account SET Name='Kept' WHERE Account_ID=2"));
         try {
-            createStaffTables(*f.own);
+            ovdblib::CreateMainDatabase(f.path);
             QFAIL("a second creation must fail");
         } catch (const vbrt::VbError &e) {
             QCOMPARE(e.number(), vbrt::errnum::TableExists);

@@ -1,0 +1,95 @@
+#include "ovdblib/modDBUpdates.h"
+
+#include "common/modErrorHandling.h"
+#include "ovdblib/MainDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/vbrt/VbError.h"
+
+#include <functional>
+
+namespace ovdblib {
+namespace {
+
+using common::Deliverable;
+
+// A data service whose database never opened has no connection at all; using it fails as
+// using any missing object does.
+db::Connection &open(const std::shared_ptr<db::Connection> &connection)
+{
+    if (!connection)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return *connection;
+}
+
+// Runs one CREATE TABLE in its own transaction. A table that is there already counts as
+// created. Any other failure is reported and rolled back; a failing rollback reaches the
+// caller.
+bool createTable(const std::shared_ptr<db::Connection> &connection, const QString &place, const QString &statement,
+    const std::function<void()> &afterCommit)
+{
+    common::Procedure proc(Deliverable::OVDBLib, place);
+    bool exists = false;
+    const bool created = proc.run(
+        [&] {
+            db::Connection &c = open(connection);
+            c.BeginTrans();
+            proc.step("00");
+            c.Execute(statement);
+            c.CommitTrans();
+            if (afterCommit)
+                afterCommit();
+        },
+        [&](const vbrt::VbError &e) {
+            exists = e.number() == vbrt::errnum::TableExists;
+            return exists;
+        });
+    if (created)
+        return true;
+    open(connection).RollbackTrans();
+    return exists;
+}
+
+} // namespace
+
+bool CreateCalcNamesTable(const std::shared_ptr<db::Connection> &connection)
+{
+    return createTable(connection, QStringLiteral("modDBUpdate:CreateCalcNamesTable"), createCalcNamesTableStatement(),
+        [&] { DropTable(connection, QStringLiteral("Users")); });
+}
+
+bool CreateHooksTable(const std::shared_ptr<db::Connection> &connection)
+{
+    return createTable(connection, QStringLiteral("modDBUpdate:CreateHooksTable"), createHooksTableStatement(), {});
+}
+
+void DropTable(const std::shared_ptr<db::Connection> &connection, const QString &name)
+{
+    // Each step on its own: a table that is not there must not leave the transaction open.
+    common::ignoringErrors([&] { open(connection).BeginTrans(); });
+    common::ignoringErrors([&] { open(connection).Execute(QStringLiteral("DROP TABLE ") + name); });
+    common::ignoringErrors([&] { open(connection).CommitTrans(); });
+}
+
+bool PasswordProtectOVLogView(const std::shared_ptr<db::Connection> &connection)
+{
+    common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("modDBUpdate:PasswordProtectOVLogView"));
+    proc.step(QString());
+    const bool done = proc.run([&] {
+        db::Connection &c = open(connection);
+        c.BeginTrans();
+        c.Execute(QStringLiteral("UPDATE Program SET ProgramName = ? WHERE Program_ID = ?"),
+            { QStringLiteral("OVLog View"), 3 });
+        const QString renameOption
+            = QStringLiteral("UPDATE ProgramOptions SET OptionName = ? WHERE Program_ID = ? AND Internal_ID = ?");
+        c.Execute(renameOption, { QStringLiteral("Open"), 3, 1 });
+        c.Execute(renameOption, { QStringLiteral("Save"), 3, 2 });
+        c.Execute(renameOption, { QStringLiteral("Print"), 3, 3 });
+        c.Execute(QStringLiteral("DELETE FROM ProgramOptions WHERE Program_ID = ? AND Internal_ID = ?"), { 3, 4 });
+        c.CommitTrans();
+    });
+    if (!done)
+        open(connection).RollbackTrans();
+    return done;
+}
+
+} // namespace ovdblib
