@@ -1,5 +1,6 @@
 #include "ovdblib/modDBUpdates.h"
 
+#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "ovdblib/MainDatabase.h"
 #include "platform/db/Connection.h"
@@ -53,13 +54,13 @@ bool createTable(const std::shared_ptr<db::Connection> &connection, const QStrin
 
 bool CreateCalcNamesTable(const std::shared_ptr<db::Connection> &connection)
 {
-    return createTable(connection, QStringLiteral("modDBUpdate:CreateCalcNamesTable"), createCalcNamesTableStatement(),
+    return createTable(connection, common::places::place(common::places::modDBUpdates, "CreateCalcNamesTable"), createCalcNamesTableStatement(),
         [&] { DropTable(connection, QStringLiteral("Users")); });
 }
 
 bool CreateHooksTable(const std::shared_ptr<db::Connection> &connection)
 {
-    return createTable(connection, QStringLiteral("modDBUpdate:CreateHooksTable"), createHooksTableStatement(), {});
+    return createTable(connection, common::places::place(common::places::modDBUpdates, "CreateHooksTable"), createHooksTableStatement(), {});
 }
 
 void DropTable(const std::shared_ptr<db::Connection> &connection, const QString &name)
@@ -72,7 +73,7 @@ void DropTable(const std::shared_ptr<db::Connection> &connection, const QString 
 
 bool PasswordProtectOVLogView(const std::shared_ptr<db::Connection> &connection)
 {
-    common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("modDBUpdate:PasswordProtectOVLogView"));
+    common::Procedure proc(Deliverable::OVDBLib, common::places::place(common::places::modDBUpdates, "PasswordProtectOVLogView"));
     proc.step(QString());
     const bool done = proc.run([&] {
         db::Connection &c = open(connection);
