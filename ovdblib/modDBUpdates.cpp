@@ -54,13 +54,14 @@ bool createTable(const std::shared_ptr<db::Connection> &connection, const QStrin
 
 bool CreateCalcNamesTable(const std::shared_ptr<db::Connection> &connection)
 {
-    return createTable(connection, common::places::place(common::places::modDBUpdates, "CreateCalcNamesTable"), createCalcNamesTableStatement(),
-        [&] { DropTable(connection, QStringLiteral("Users")); });
+    return createTable(connection, common::places::place(common::places::modDBUpdates, "CreateCalcNamesTable"),
+        createCalcNamesTableStatement(), [&] { DropTable(connection, QStringLiteral("Users")); });
 }
 
 bool CreateHooksTable(const std::shared_ptr<db::Connection> &connection)
 {
-    return createTable(connection, common::places::place(common::places::modDBUpdates, "CreateHooksTable"), createHooksTableStatement(), {});
+    return createTable(connection, common::places::place(common::places::modDBUpdates, "CreateHooksTable"),
+        createHooksTableStatement(), {});
 }
 
 void DropTable(const std::shared_ptr<db::Connection> &connection, const QString &name)
@@ -73,7 +74,8 @@ void DropTable(const std::shared_ptr<db::Connection> &connection, const QString 
 
 bool PasswordProtectOVLogView(const std::shared_ptr<db::Connection> &connection)
 {
-    common::Procedure proc(Deliverable::OVDBLib, common::places::place(common::places::modDBUpdates, "PasswordProtectOVLogView"));
+    common::Procedure proc(
+        Deliverable::OVDBLib, common::places::place(common::places::modDBUpdates, "PasswordProtectOVLogView"));
     proc.step(QString());
     const bool done = proc.run([&] {
         db::Connection &c = open(connection);
