@@ -73,7 +73,7 @@ std::shared_ptr<clsOVRegPrint> clsOVRegItem::OVPrint()
 QString clsOVRegItem::LiveUpdateReg() const
 {
     if (m_liveUpdateReg.trimmed().isEmpty())
-        m_liveUpdateReg = QString::fromLatin1(DefaultLiveUpdatePage);
+        m_liveUpdateReg = DefaultLiveUpdatePage();
     return m_liveUpdateReg;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovdblib/clsOVRegPrint.h"
+#include "platform/ProjectHost.h"
 
 #include <QString>
 
@@ -12,9 +13,11 @@ namespace ovdblib {
 // Where the live-update values always live, whatever Registry_Path says.
 inline constexpr const char *LiveUpdateAppName = "Quenlaris\\Orvane";
 
-// The update page used while "Reg" holds nothing. A neutral placeholder host: the hall's
-// installer or the live update sets the real page.
-inline constexpr const char *DefaultLiveUpdatePage = "https://updates.quenlaris.example/liveupdate/regupdate.htm";
+// The update page used while "Reg" holds nothing, on the suite's own host.
+inline QString DefaultLiveUpdatePage()
+{
+    return platform::projectAddress("/liveupdate/regupdate.htm");
+}
 
 // Every console setting kept in the settings store, loaded and saved all at once (the settings
 // root drives both). Sections "Position", "AdvancedOptions", "Settings" and "SignOnOff" live

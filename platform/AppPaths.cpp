@@ -1,5 +1,8 @@
 #include "platform/AppPaths.h"
 
+#include "platform/settings/SettingsStore.h"
+#include "platform/vbrt/VbError.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -74,7 +77,20 @@ QString joinPath(const QString &folder, const QString &name)
 
 bool ensureProgramFolders()
 {
-    return QDir().mkpath(programFolder()) && QDir().mkpath(dllFolder());
+    const bool existed = QDir(programFolder()).exists();
+    if (!QDir().mkpath(programFolder()) || !QDir().mkpath(dllFolder()))
+        return false;
+    // The stand-alone live update finds the console's folder through the install record that
+    // the installer wrote on Windows; a folder made here is recorded the same way.
+    if (!existed) {
+        try {
+            SaveSetting(
+                QStringLiteral("Quenlaris"), QStringLiteral("Install\\OV"), QStringLiteral("P"), programFolder());
+        } catch (const vbrt::VbError &) {
+            // The folder is usable without the record; only the stand-alone update run misses it.
+        }
+    }
+    return true;
 }
 
 } // namespace platform

@@ -153,7 +153,7 @@ QString construction(const Setting &s, const testsupport::TestEnvironment &env)
 {
     QString value = QString::fromLatin1(s.construction);
     value.replace(QLatin1String("<dll>"), env.dllFolder());
-    value.replace(QLatin1String("<page>"), QString::fromLatin1(DefaultLiveUpdatePage));
+    value.replace(QLatin1String("<page>"), DefaultLiveUpdatePage());
     return value;
 }
 
@@ -488,7 +488,7 @@ private slots:
         clsRegMain root;
         root.OVRegItem()->setLiveUpdateReg(held);
         const QString page = root.OVRegItem()->LiveUpdateReg();
-        QCOMPARE(page, QString::fromLatin1(DefaultLiveUpdatePage));
+        QCOMPARE(page, DefaultLiveUpdatePage());
         // The default page is fetched over https only.
         QVERIFY(page.startsWith(QLatin1String("https://")));
         QVERIFY(page.endsWith(QLatin1String("/liveupdate/regupdate.htm")));
