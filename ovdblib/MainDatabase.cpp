@@ -1,12 +1,8 @@
 #include "ovdblib/MainDatabase.h"
 
 #include "ovdblib/clsHooks.h"
-#include "platform/db/Connection.h"
 #include "platform/db/CreateDatabase.h"
-#include "platform/vbrt/VbError.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QVariantList>
 
 namespace ovdblib {
@@ -34,15 +30,9 @@ QStringList tableStatements()
     };
 }
 
-struct Row
+QList<db::Statement> defaultRows()
 {
-    QString sql;
-    QVariantList values;
-};
-
-QList<Row> defaultRows()
-{
-    QList<Row> rows;
+    QList<db::Statement> rows;
     for (const SampleCategory &category : sampleCalcNames()) {
         rows.append({ QStringLiteral("INSERT INTO CalcNames (CalcName,CalcData) VALUES(?,?)"),
             { QString::fromLatin1(category.CalcName), QString::fromLatin1(category.CalcData) } });
@@ -169,32 +159,11 @@ const std::array<const char *, 9> &defaultStringData()
 
 void CreateMainDatabase(const QString &path)
 {
-    const bool existed = QFileInfo::exists(path);
-    // Makes the empty file the same way every creation script does (never over a folder).
-    db::createDatabase(path, {});
-
-    try {
-        db::Connection connection;
-        connection.Open(path);
-        connection.BeginTrans();
-        try {
-            for (const QString &statement : tableStatements())
-                connection.Execute(statement);
-            for (const Row &row : defaultRows())
-                connection.Execute(row.sql, row.values);
-            connection.CommitTrans();
-        } catch (...) {
-            try {
-                connection.RollbackTrans();
-            } catch (const vbrt::VbError &) { }
-            throw;
-        }
-        connection.Close();
-    } catch (...) {
-        if (!existed)
-            QFile::remove(path);
-        throw;
-    }
+    QList<db::Statement> script;
+    for (const QString &statement : tableStatements())
+        script.append({ statement, {} });
+    script.append(defaultRows());
+    db::createDatabase(path, script);
 }
 
 } // namespace ovdblib

@@ -10,6 +10,14 @@ namespace db {
 
 void createDatabase(const QString &path, const QStringList &statements)
 {
+    QList<Statement> plain;
+    for (const QString &sql : statements)
+        plain.append({sql, {}});
+    createDatabase(path, plain);
+}
+
+void createDatabase(const QString &path, const QList<Statement> &statements)
+{
     if (path.isEmpty() || QFileInfo(path).isDir())
         vbrt::raise(vbrt::errnum::E_FAIL, QStringLiteral("unable to open database file"));
 
@@ -27,8 +35,8 @@ void createDatabase(const QString &path, const QStringList &statements)
         connection.Open(path);
         connection.BeginTrans();
         try {
-            for (const QString &statement : statements)
-                connection.Execute(statement);
+            for (const Statement &statement : statements)
+                connection.Execute(statement.sql, statement.values);
             connection.CommitTrans();
         } catch (...) {
             if (connection.inTransaction()) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
+#include <QVariantList>
 
 namespace db {
 
@@ -10,5 +12,13 @@ namespace db {
 // rolled back, a file this call created is removed again, and the mapped error is raised
 // (e.g. -2147217900 when a table already exists in an existing file).
 void createDatabase(const QString &path, const QStringList &statements);
+
+// The same with statements that carry bound values (default rows).
+struct Statement
+{
+    QString sql;
+    QVariantList values;
+};
+void createDatabase(const QString &path, const QList<Statement> &statements);
 
 } // namespace db
