@@ -1,5 +1,6 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/Raised.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -9,18 +10,9 @@
 #include <functional>
 #include <limits>
 
-namespace {
+using testsupport::errorOf;
 
-// The number a call raised, 0 when it raised nothing.
-int raisedBy(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const vbrt::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
+namespace {
 
 // Doubles compared bit for bit: 0.30000000000000004 is not 0.3 here.
 QString exact(double value)
@@ -85,8 +77,8 @@ private slots:
 
     void valOverflowRaises6()
     {
-        QCOMPARE(raisedBy([] { vbrt::Val(QStringLiteral("1e400")); }), 6);
-        QCOMPARE(raisedBy([] { vbrt::Val(QStringLiteral("-9e99999999999")); }), 6);
+        QCOMPARE(errorOf([] { vbrt::Val(QStringLiteral("1e400")); }), 6);
+        QCOMPARE(errorOf([] { vbrt::Val(QStringLiteral("-9e99999999999")); }), 6);
     }
 
     void numericText_data()
@@ -120,7 +112,7 @@ private slots:
         QFETCH(double, value);
         QCOMPARE(vbrt::IsNumeric(text), numeric);
         double got = 0.0;
-        const int error = raisedBy([&] { got = vbrt::CDbl(text); });
+        const int error = errorOf([&] { got = vbrt::CDbl(text); });
         QCOMPARE(error, numeric ? 0 : 13);
         if (numeric)
             QCOMPARE(exact(got), exact(value));
@@ -128,7 +120,7 @@ private slots:
 
     void cdblOverflowRaises6()
     {
-        QCOMPARE(raisedBy([] { vbrt::CDbl(QStringLiteral("1e400")); }), 6);
+        QCOMPARE(errorOf([] { vbrt::CDbl(QStringLiteral("1e400")); }), 6);
     }
 
     void cbool_data()
@@ -152,7 +144,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, expected);
         bool got = false;
-        const int error = raisedBy([&] { got = vbrt::CBool(text); });
+        const int error = errorOf([&] { got = vbrt::CBool(text); });
         if (expected < 0) {
             QCOMPARE(error, -expected);
         } else {
@@ -196,7 +188,7 @@ private slots:
         QFETCH(int, expected);
         QFETCH(int, error);
         int got = -1;
-        QCOMPARE(raisedBy([&] { got = vbrt::CInt(value); }), error);
+        QCOMPARE(errorOf([&] { got = vbrt::CInt(value); }), error);
         if (!error)
             QCOMPARE(got, expected);
     }
@@ -219,7 +211,7 @@ private slots:
         QFETCH(int, expected);
         QFETCH(int, error);
         int got = -1;
-        QCOMPARE(raisedBy([&] { got = vbrt::CInt(text); }), error);
+        QCOMPARE(errorOf([&] { got = vbrt::CInt(text); }), error);
         if (!error)
             QCOMPARE(got, expected);
     }
@@ -244,21 +236,21 @@ private slots:
         QFETCH(qint64, expected);
         QFETCH(int, error);
         qint64 got = -1;
-        QCOMPARE(raisedBy([&] { got = vbrt::CLng(value); }), error);
+        QCOMPARE(errorOf([&] { got = vbrt::CLng(value); }), error);
         if (!error)
             QCOMPARE(got, expected);
-        QCOMPARE(raisedBy([&] { vbrt::CLng(QStringLiteral("x1")); }), 13);
+        QCOMPARE(errorOf([&] { vbrt::CLng(QStringLiteral("x1")); }), 13);
     }
 
     void checkedNarrowing()
     {
         QCOMPARE(vbrt::toInt16(-32768), int16_t(-32768));
         QCOMPARE(vbrt::toInt16(32767), int16_t(32767));
-        QCOMPARE(raisedBy([] { vbrt::toInt16(32768); }), 6);
-        QCOMPARE(raisedBy([] { vbrt::toInt16(-32769); }), 6);
+        QCOMPARE(errorOf([] { vbrt::toInt16(32768); }), 6);
+        QCOMPARE(errorOf([] { vbrt::toInt16(-32769); }), 6);
         QCOMPARE(vbrt::toInt32(2147483647LL), int32_t(2147483647));
-        QCOMPARE(raisedBy([] { vbrt::toInt32(2147483648LL); }), 6);
-        QCOMPARE(raisedBy([] { vbrt::toInt32(-2147483649LL); }), 6);
+        QCOMPARE(errorOf([] { vbrt::toInt32(2147483648LL); }), 6);
+        QCOMPARE(errorOf([] { vbrt::toInt32(-2147483649LL); }), 6);
     }
 
     void cstrNumber_data()
@@ -317,11 +309,11 @@ private slots:
             const int length = rng.bounded(0, 16);
             for (int k = 0; k < length; ++k)
                 text += alphabet[rng.bounded(alphabet.size())];
-            const int valError = raisedBy([&] { vbrt::Val(text); });
+            const int valError = errorOf([&] { vbrt::Val(text); });
             QVERIFY2(valError == 0 || valError == 6, qPrintable(text));
-            const int cdblError = raisedBy([&] { vbrt::CDbl(text); });
+            const int cdblError = errorOf([&] { vbrt::CDbl(text); });
             QVERIFY2(vbrt::IsNumeric(text) ? (cdblError == 0 || cdblError == 6) : cdblError == 13, qPrintable(text));
-            QCOMPARE(raisedBy([&] { vbrt::CDate(text); }), vbrt::IsDate(text) ? 0 : 13);
+            QCOMPARE(errorOf([&] { vbrt::CDate(text); }), vbrt::IsDate(text) ? 0 : 13);
         }
     }
 
@@ -367,15 +359,15 @@ private slots:
     {
         QVERIFY(!std::signbit(vbrt::Round(-0.4)));
         QCOMPARE(vbrt::CStr(vbrt::Round(-0.001, 2)), QStringLiteral("0"));
-        QCOMPARE(raisedBy([] { vbrt::Round(1.5, -1); }), 5);
+        QCOMPARE(errorOf([] { vbrt::Round(1.5, -1); }), 5);
     }
 
     void field()
     {
         const QStringList parts = QStringLiteral("a,b").split(QLatin1Char(','));
         QCOMPARE(vbrt::field(parts, 1), QStringLiteral("b"));
-        QCOMPARE(raisedBy([&] { vbrt::field(parts, 2); }), 9);
-        QCOMPARE(raisedBy([&] { vbrt::field(parts, -1); }), 9);
+        QCOMPARE(errorOf([&] { vbrt::field(parts, 2); }), 9);
+        QCOMPARE(errorOf([&] { vbrt::field(parts, -1); }), 9);
     }
 
     void cdate_data()
@@ -441,7 +433,7 @@ private slots:
     {
         QFETCH(QString, text);
         QVERIFY(!vbrt::IsDate(text));
-        QCOMPARE(raisedBy([&] { vbrt::CDate(text); }), 13);
+        QCOMPARE(errorOf([&] { vbrt::CDate(text); }), 13);
     }
 
     void dateDiff_data()
@@ -513,13 +505,16 @@ private slots:
     void dateArithmeticErrors()
     {
         const QDateTime d = at(2005, 1, 1);
-        QCOMPARE(raisedBy([&] { vbrt::DateDiff(QStringLiteral("x"), d, d); }), 5);
-        QCOMPARE(raisedBy([&] { vbrt::DateDiff(QString(), d, d); }), 5);
-        QCOMPARE(raisedBy([&] { vbrt::DateAdd(QStringLiteral("dd"), 1, d); }), 5);
-        QCOMPARE(raisedBy([&] { vbrt::DateAdd(QStringLiteral("yyyy"), 8000, d); }), 5);
-        QCOMPARE(raisedBy([&] { vbrt::DateAdd(QStringLiteral("s"), std::numeric_limits<qint64>::max(), d); }), 5);
+        QCOMPARE(errorOf([&] { vbrt::DateDiff(QStringLiteral("x"), d, d); }), 5);
+        QCOMPARE(errorOf([&] { vbrt::DateDiff(QString(), d, d); }), 5);
+        QCOMPARE(errorOf([&] { vbrt::DateAdd(QStringLiteral("dd"), 1, d); }), 5);
+        QCOMPARE(errorOf([&] { vbrt::DateAdd(QStringLiteral("yyyy"), 8000, d); }), 5);
+        QCOMPARE(errorOf([&] { vbrt::DateAdd(QStringLiteral("s"), std::numeric_limits<qint64>::max(), d); }), 5);
     }
 };
 
 QTEST_GUILESS_MAIN(TestConvert)
 #include "tst_convert.moc"
+#include "tests/support/Raised.h"
+
+using testsupport::errorOf;

@@ -4,6 +4,7 @@
 #include "platform/vbrt/Variant.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/Raised.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -16,21 +17,11 @@
 #include <functional>
 #include <memory>
 
+using testsupport::raised;
 using vbrt::VbError;
 namespace en = vbrt::errnum;
 
 namespace {
-
-// Runs the action and gives the error it raised (number 0 when none).
-VbError raised(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const VbError &e) {
-        return e;
-    }
-    return VbError(0, QStringLiteral("none"));
-}
 
 const QStringList kSchema = {
     QStringLiteral("CREATE TABLE Account (Account_ID INTEGER PRIMARY KEY, Name TEXT COLLATE NOCASE, "

@@ -5,6 +5,7 @@
 #include "platform/files/TextCodec.h"
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/Raised.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+using testsupport::errorOf;
 using namespace platform;
 
 namespace {
@@ -31,16 +33,6 @@ QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-int errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const vbrt::VbError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 QStringList dirAll(const QString &pattern, int attributes)

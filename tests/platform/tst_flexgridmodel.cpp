@@ -1,6 +1,7 @@
 #include "platform/grid/FlexGridModel.h"
 
 #include "platform/vbrt/VbError.h"
+#include "tests/support/Raised.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -9,21 +10,11 @@
 
 #include <functional>
 
+using testsupport::errorOf;
 using platform::FlexGridModel;
 using platform::OleColor;
 
 namespace {
-
-// Runs the call and gives the run-time error number it raised (0 when none).
-int errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const vbrt::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // A grid of the given size with a header row and every cell named after itself ("r2c1").
 void fillNamed(FlexGridModel &grid, int rows, int cols)

@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/Raised.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+using testsupport::errorOf;
 using platform::GetSetting;
 using platform::SaveSetting;
 
@@ -22,16 +24,6 @@ QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const vbrt::VbError &e) {
-        return e.number();
-    }
-    return 0;
 }
 
 } // namespace

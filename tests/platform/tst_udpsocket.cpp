@@ -1,27 +1,15 @@
 #include "platform/net/UdpSocket.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/GuardPeer.h"
+#include "tests/support/Raised.h"
 
 #include <QHostAddress>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
 
+using testsupport::errorOf;
 using platform::UdpSocket;
-
-namespace {
-
-int errorOf(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const vbrt::VbError &e) {
-        return e.number();
-    }
-    return 0;
-}
-
-} // namespace
 
 class TestUdpSocket : public QObject
 {
