@@ -4,6 +4,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QStringList>
+#include <QTest>
 
 // Plans and helpers shared by the charge engine's tests.
 namespace calctest {
@@ -37,6 +38,21 @@ inline const QString kExample3
     = QStringLiteral("Example3,1,1=1,420,10,0,420,0.024,420@2,600,8,1,180,0.044,600@3,720,12,1,120,0.1,720"
                      "@4,900,6,0,180,0.033,900@5,1080,18,1,180,0.1,1080@6,1260,16,1,180,0.089,1260"
                      "@7,1320,5,1,60,0.083,1320@8,1380,5,0,60,0.083,1380@9,1440,5,0,60,0.083,1440");
+
+// The body of every model's table of spans (columns line, start, end, charge): the plan
+// loaded, the span priced through the engine, and no error box on the way.
+inline void verifyChargeForASpan()
+{
+    testsupport::TestEnvironment env;
+    QFETCH(QString, line);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(double, charge);
+    ovcalc::clsCalcMain engine;
+    engine.CreateCalcElement(line);
+    QCOMPARE(engine.DeriveCharge(line.section(QLatin1Char(','), 0, 0), start, end), charge);
+    QVERIFY(env.messageBox.calls.isEmpty());
+}
 
 // The places ("label:procedure") of the error boxes shown so far, in order.
 inline QStringList reportedPlaces(const testsupport::TestEnvironment &env)

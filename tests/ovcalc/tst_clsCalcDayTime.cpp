@@ -94,18 +94,7 @@ private slots:
                                                 << "24:00" << 31.0;
     }
 
-    void chargeForASpan()
-    {
-        testsupport::TestEnvironment env;
-        QFETCH(QString, line);
-        QFETCH(QString, start);
-        QFETCH(QString, end);
-        QFETCH(double, charge);
-        clsCalcMain engine;
-        engine.CreateCalcElement(line);
-        QCOMPARE(engine.DeriveCharge(line.section(QLatin1Char(','), 0, 0), start, end), charge);
-        QVERIFY(env.messageBox.calls.isEmpty());
-    }
+    void chargeForASpan() { calctest::verifyChargeForASpan(); }
 
     void calculateOfThePlan_data()
     {
