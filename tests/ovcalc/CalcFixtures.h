@@ -89,4 +89,19 @@ inline ovcalc::CalcNamePtr planOf(ovcalc::clsCalcMain &engine, const QString &li
     return engine.GetCalcName(line.section(QLatin1Char(','), 0, 0));
 }
 
+// The body of the tables of amounts (columns line, amount, minutes, taken): the minutes an
+// amount buys from 10:00, and the amount the plan actually takes for them.
+inline void verifyTimeForAnAmount()
+{
+    QFETCH(QString, line);
+    QFETCH(double, amount);
+    QFETCH(int, minutes);
+    QFETCH(double, taken);
+    ovcalc::clsCalcMain engine;
+    const ovcalc::CalcNamePtr plan = planOf(engine, line);
+    double charge = amount;
+    QCOMPARE(plan->DeriveTime(charge, 600), minutes);
+    QCOMPARE(charge, taken);
+}
+
 } // namespace calctest

@@ -149,18 +149,7 @@ private slots:
         QTest::newRow("Example2 0.40: flat row 2") << example << 0.4 << 10 << 0.5;
     }
 
-    void timeForAnAmount()
-    {
-        QFETCH(QString, line);
-        QFETCH(double, amount);
-        QFETCH(int, minutes);
-        QFETCH(double, taken);
-        clsCalcMain engine;
-        const CalcNamePtr plan = calctest::planOf(engine, line);
-        double charge = amount;
-        QCOMPARE(plan->DeriveTime(charge, 600), minutes);
-        QCOMPARE(charge, taken);
-    }
+    void timeForAnAmount() { calctest::verifyTimeForAnAmount(); }
 
     void theEngineRaisesAnAmountToTheMinimumFirst()
     {

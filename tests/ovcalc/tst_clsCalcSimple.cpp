@@ -136,18 +136,7 @@ private slots:
         QTest::newRow("Example1 0 on the free first row") << example << 0.0 << 5 << 0.0;
     }
 
-    void timeForAnAmount()
-    {
-        QFETCH(QString, line);
-        QFETCH(double, amount);
-        QFETCH(int, minutes);
-        QFETCH(double, taken);
-        clsCalcMain engine;
-        const CalcNamePtr plan = calctest::planOf(engine, line);
-        double charge = amount;
-        QCOMPARE(plan->DeriveTime(charge, 600), minutes);
-        QCOMPARE(charge, taken);
-    }
+    void timeForAnAmount() { calctest::verifyTimeForAnAmount(); }
 
     void theEngineRaisesAnAmountToTheMinimumFirst_data()
     {
