@@ -40,7 +40,15 @@ private:
 
 bool isPasswordHash(const QString &stored)
 {
-    return stored.startsWith(kHashPrefix);
+    if (!stored.startsWith(kHashPrefix))
+        return false;
+    // Only a hash string libsodium can read counts: a password that merely begins like one
+    // is a password, to be hashed and to be matched.
+    ensureSodium();
+    const QByteArray hash = stored.toLatin1();
+    return crypto_pwhash_str_needs_rehash(
+               hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != -1;
 }
 
 bool isLegacyClearPassword(const QString &stored)

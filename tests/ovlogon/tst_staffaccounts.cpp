@@ -272,19 +272,27 @@ private slots:
         QVERIFY(!fetched(2)->IsLogonProgram(1));
     }
 
+    void updateAccountStoresOnlyAHash_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain word") << "Secret";
+        QTest::newRow("begins like a hash") << "$argon2id$Secret";
+    }
+
     void updateAccountStoresOnlyAHash()
     {
+        QFETCH(QString, password);
         StaffFixture f;
         const LogonAccountPtr manager = fetched(2);
-        manager->setPassword(QStringLiteral("Secret"));
+        manager->setPassword(password);
         QVERIFY(manager->UpdateAccount());
         const QString stored = f.storedPassword(2);
-        QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
+        QVERIFY2(stored.startsWith(QLatin1String("$argon2id$v=")) && isPasswordHash(stored), qPrintable(stored));
         QVERIFY(!stored.contains(QLatin1String("Secret"), Qt::CaseInsensitive));
         QCOMPARE(manager->Password(), stored);
-        QVERIFY(passwordMatches(stored, QStringLiteral("SECRET")));
-        QVERIFY(passwordMatches(stored, QStringLiteral("secret")));
-        QVERIFY(!passwordMatches(stored, QStringLiteral("Secre")));
+        QVERIFY(passwordMatches(stored, password.toUpper()));
+        QVERIFY(passwordMatches(stored, password.toLower()));
+        QVERIFY(!passwordMatches(stored, password.chopped(1)));
 
         // Writing the account again keeps the hash as it is.
         QVERIFY(manager->UpdateAccount());
@@ -325,6 +333,8 @@ private slots:
         QTest::newRow("no password") << ""
                                      << "" << false;
         QTest::newRow("non-ASCII letters") << hashPassword(QStringLiteral("Ärger")) << "äRGER" << true;
+        QTest::newRow("clear value that begins like a hash") << "$argon2id$Tiger"
+                                                             << "$ARGON2ID$tiger" << true;
     }
 
     void passwordMatching()
