@@ -6,14 +6,6 @@
 #include "platform/vbrt/Convert.h"
 
 namespace ovdblib {
-namespace {
-
-bool isHookPoint(int32_t id)
-{
-    return id >= hiAfterOVStart && id <= hiAfterClear;
-}
-
-} // namespace
 
 clsHooks::clsHooks()
     : m_hooks(vbrt::makeCollection<clsHookItem>())
@@ -102,9 +94,8 @@ bool clsHooks::AddOverWrite(const std::shared_ptr<clsHookItem> &objHook)
         proc.step("00");
         if (!objHook || !m_hooks)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        // Only points 1 to 10 are ever run; a record for any other number would sit in the
-        // options grid without a name and go back to the table as a stray row.
-        if (!isHookPoint(objHook->HookID()))
+        // A line without a leading number reads as point 0: nothing to key it by.
+        if (objHook->HookID() == hiUnidentified)
             return;
 
         proc.step("02");

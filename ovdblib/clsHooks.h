@@ -37,15 +37,15 @@ public:
     void Reset();
 
     // Parses one hook line and adds or replaces its record. A blank line, or one whose point
-    // is not a hook point, adds nothing and still gives true; a line of fewer than three
-    // fields is reported and gives false.
+    // reads as 0, adds nothing and still gives true; a line of fewer than three fields is
+    // reported and gives false.
     bool CreateHookItem(const QString &sLine);
 
     // Display text of a hook point; "" for anything else.
     QString ConvertEHookToStr(EHookID enuHookId) const;
 
     // Adds the record, replacing the one of the same point (the new one goes last). False for
-    // a record that names no hook point.
+    // a record of point 0.
     bool AddOverWrite(const std::shared_ptr<clsHookItem> &objHook);
 
     // Runs the program of a hook point: with Wait 1 it returns once the program has ended,

@@ -63,6 +63,9 @@ private slots:
             << "10,/x,1,extra,more" << 10 << "/x" << 1 << "After PC-panel Clear";
         QTest::newRow("decimal point rounds") << "2.6,/x,0" << 3 << "/x" << 0 << "Before PC-panel Start";
         QTest::newRow("wait read as a leading number") << "1,/x,1yes" << 1 << "/x" << 1 << "After OV Start";
+        // Only point 0 is refused: a row for another number is kept and written back as it came.
+        QTest::newRow("point past the ten kept, without a text") << "11,/x,1" << 11 << "/x" << 1 << "";
+        QTest::newRow("negative point kept, without a text") << "-1,/x,0" << -1 << "/x" << 0 << "";
     }
 
     void hookLineParses()
@@ -95,9 +98,6 @@ private slots:
         QTest::newRow("line of blanks") << "    " << true << "";
         QTest::newRow("point 0") << "0,/x,1" << true << "";
         QTest::newRow("point not a number") << "abc,/x,1" << true << "";
-        // Only points 1 to 10 are hook points; others would only sit in the table as stray rows.
-        QTest::newRow("point 11 refused") << "11,/x,1" << true << "";
-        QTest::newRow("negative point refused") << "-1,/x,1" << true << "";
         QTest::newRow("two fields") << "5,C:\\x.bat" << false << "06";
         QTest::newRow("one field") << "5" << false << "05";
     }
@@ -166,18 +166,18 @@ private slots:
         QCOMPARE(before->count(), 1);
     }
 
-    void addOverWriteRefusesAnythingButAHookPoint_data()
+    void addOverWriteRefusesOnlyPointZero_data()
     {
         QTest::addColumn<int>("point");
         QTest::addColumn<bool>("added");
         QTest::newRow("0") << 0 << false;
         QTest::newRow("1") << 1 << true;
         QTest::newRow("10") << 10 << true;
-        QTest::newRow("11") << 11 << false;
-        QTest::newRow("-3") << -3 << false;
+        QTest::newRow("11") << 11 << true;
+        QTest::newRow("-3") << -3 << true;
     }
 
-    void addOverWriteRefusesAnythingButAHookPoint()
+    void addOverWriteRefusesOnlyPointZero()
     {
         QFETCH(int, point);
         QFETCH(bool, added);
