@@ -266,7 +266,8 @@ bool clsMain::Get_UsersCollection()
         rs.Close();
     });
 
-    if (duplicate) {
+    // Only a load that got through tells of the row it left out; a failed one has reported.
+    if (duplicate && result) {
         emit Notification(QStringLiteral("Duplicate User Category found.") + kCrLf
             + QStringLiteral("One entry was removed to allow program to load.") + kCrLf
             + QStringLiteral("Please check currently loaded settings in Billing Options."));

@@ -6,6 +6,8 @@
 #include "platform/db/Connection.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace ovdblib {
@@ -66,9 +68,15 @@ bool CreateHooksTable(const std::shared_ptr<db::Connection> &connection)
 
 void DropTable(const std::shared_ptr<db::Connection> &connection, const QString &name)
 {
+    // The name goes into the statement as text, so only a retired table can be named.
+    static const QStringList retired = { QStringLiteral("Users") };
+    const qsizetype known = retired.indexOf(name);
+    if (known < 0)
+        return;
+    const QString table = retired.at(known);
     // Each step on its own: a table that is not there must not leave the transaction open.
     common::ignoringErrors([&] { open(connection).BeginTrans(); });
-    common::ignoringErrors([&] { open(connection).Execute(QStringLiteral("DROP TABLE ") + name); });
+    common::ignoringErrors([&] { open(connection).Execute(QStringLiteral("DROP TABLE ") + table); });
     common::ignoringErrors([&] { open(connection).CommitTrans(); });
 }
 

@@ -215,6 +215,41 @@ private slots:
         connection->RollbackTrans();
     }
 
+    // The name is built into the statement: only the retired table may be named, so no other
+    // table can be dropped through it.
+    void dropTable_dropsOnlyARetiredTable_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("gone");
+
+        QTest::newRow("Users, the former name of CalcNames") << "Users" << QStringList({ "Users" });
+        QTest::newRow("a table in use") << "Goods" << QStringList();
+    }
+
+    void dropTable_dropsOnlyARetiredTable()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, gone);
+
+        testsupport::TestEnvironment env;
+        const QString path = env.path(QStringLiteral("ovdb21.mdb"));
+        CreateMainDatabase(path);
+        maindb::exec(path,
+            { QStringLiteral("CREATE TABLE Users (UserName TEXT, UserData TEXT)"),
+                QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)") });
+        QStringList expected = maindb::tables(path);
+        for (const QString &table : gone)
+            expected.removeAll(table);
+        const auto connection = openConnection(path);
+
+        DropTable(connection, name);
+
+        QCOMPARE(maindb::tables(path), expected);
+        QCOMPARE(maindb::column(path, QStringLiteral("SELECT count(*) FROM Goods")), QStringList({ "1" }));
+        QVERIFY(!connection->inTransaction());
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
     void passwordProtectOVLogView_namesTheLogViewerAndItsRights()
     {
         testsupport::TestEnvironment env;

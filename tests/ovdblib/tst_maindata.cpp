@@ -586,29 +586,51 @@ private slots:
     }
 
     // An older table without its key may hold a name twice (case ignored): the first row
-    // wins and the holder hears of it once.
-    void categories_duplicateNamesNotifyOnce()
+    // wins and the holder hears of it once, but only from a load that got through.
+    void categories_duplicateNames_data()
     {
+        QTest::addColumn<bool>("lastRowReadable");
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<int>("notifications");
+
+        QTest::newRow("load succeeds: notified once") << true << true << 1;
+        QTest::newRow("a later row fails the load: reported, not notified") << false << false << 0;
+    }
+
+    void categories_duplicateNames()
+    {
+        QFETCH(bool, lastRowReadable);
+        QFETCH(bool, loaded);
+        QFETCH(int, notifications);
+
         Hall hall;
         maindb::exec(hall.path,
             { QStringLiteral("DROP TABLE CalcNames"),
                 QStringLiteral("CREATE TABLE CalcNames (CalcName TEXT, CalcData TEXT)"),
                 QStringLiteral("INSERT INTO CalcNames VALUES ('Standard', '0,1=first')"),
                 QStringLiteral("INSERT INTO CalcNames VALUES ('STANDARD', '0,1=second')"),
-                QStringLiteral("INSERT INTO CalcNames VALUES ('Night', '1,1=night')"),
-                QStringLiteral("INSERT INTO CalcNames VALUES ('standard', '0,1=third')") });
+                QStringLiteral("INSERT INTO CalcNames VALUES ('Night', '1,1=night')") });
+        maindb::exec(hall.path, QStringLiteral("INSERT INTO CalcNames VALUES (?, ?)"),
+            { QStringLiteral("standard"), lastRowReadable ? QVariant(QStringLiteral("0,1=third")) : QVariant() });
         clsMain data;
         QSignalSpy spy(&data, &clsMain::Notification);
 
-        QVERIFY(data.Get_UsersCollection());
+        QCOMPARE(data.Get_UsersCollection(), loaded);
 
-        QCOMPARE(spy.size(), 1);
-        QCOMPARE(spy.at(0).at(0).toString(),
-            QStringLiteral("Duplicate User Category found.\r\nOne entry was removed to allow program to load.\r\n"
-                           "Please check currently loaded settings in Billing Options."));
-        QCOMPARE(dump(data, QStringLiteral("categories")), QStringList({ "Standard|0,1=first", "Night|1,1=night" }));
-        QCOMPARE(data.TotalUsersCount(), int16_t(2));
-        QVERIFY(hall.env.messageBox.calls.isEmpty());
+        QCOMPARE(spy.size(), notifications);
+        if (loaded) {
+            QCOMPARE(spy.at(0).at(0).toString(),
+                QStringLiteral("Duplicate User Category found.\r\nOne entry was removed to allow program to load.\r\n"
+                               "Please check currently loaded settings in Billing Options."));
+            QCOMPARE(
+                dump(data, QStringLiteral("categories")), QStringList({ "Standard|0,1=first", "Night|1,1=night" }));
+            QCOMPARE(data.TotalUsersCount(), int16_t(2));
+            QVERIFY(hall.env.messageBox.calls.isEmpty());
+        } else {
+            QCOMPARE(hall.env.messageBox.calls.size(), 1);
+            QVERIFY2(hall.env.messageBox.last().text.contains(QStringLiteral("06/clsMain:Get_UsersCollection")),
+                qPrintable(hall.env.messageBox.last().text));
+        }
     }
 
     // ---- settings strings ------------------------------------------------------------------
