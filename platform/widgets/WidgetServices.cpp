@@ -23,6 +23,9 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
+        // The original boxes showed their text as it is; a name or an error text holding "<b>"
+        // must not turn into markup.
+        box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (style & vb::IconMask) {
         case vb::Critical: box.setIcon(QMessageBox::Critical); break;
@@ -189,10 +192,14 @@ QString qtFileFilter(const QString &vbFilter)
         const QString lower = pattern.toLower();
         if (lower == QLatin1String("*.exe") || lower == QLatin1String("*.bat"))
             pattern = QStringLiteral("*");
-        // Qt reads the pattern from the parentheses: drop the description's own.
-        const int paren = description.indexOf(QLatin1Char('('));
-        if (paren > 0)
-            description = description.left(paren).trimmed();
+        // Qt reads the pattern from the last parentheses: drop the pattern the description
+        // already shows at its end, but keep words in parentheses ("CSV (Comma delimited)").
+        const qsizetype paren = description.lastIndexOf(QLatin1Char('('));
+        if (paren > 0 && description.endsWith(QLatin1Char(')'))) {
+            const QString shown = description.mid(paren);
+            if (shown.contains(QLatin1Char('*')) || shown.contains(QLatin1Char('?')))
+                description = description.left(paren).trimmed();
+        }
         filters << QStringLiteral("%1 (%2)").arg(description, pattern);
     }
     return filters.join(QStringLiteral(";;"));

@@ -119,8 +119,9 @@ private slots:
     {
         QFETCH(QString, time);
         QFETCH(int, minutes);
-        testsupport::TestEnvironment env; // any error box fails the test
+        testsupport::TestEnvironment env;
         QCOMPARE(common::GetMinutesFromTime(time), minutes);
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void getMinutesFromTimeSetsTheSeparatorItself()
@@ -176,6 +177,7 @@ private slots:
         QFETCH(QString, text);
         testsupport::TestEnvironment env;
         QCOMPARE(common::FormatTimeEntry(typed), text);
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void formatMoney_data()
@@ -214,6 +216,7 @@ private slots:
         QTest::newRow("2.5") << 2.5 << 0 << 2.0;
         QTest::newRow("3.5") << 3.5 << 0 << 4.0;
         QTest::newRow("negative half") << -2.5 << 0 << -2.0;
+        QTest::newRow("negative digits fail quietly to 0") << 1.5 << -1 << 0.0;
     }
 
     void roundValue()
@@ -221,7 +224,9 @@ private slots:
         QFETCH(double, value);
         QFETCH(int, digits);
         QFETCH(double, rounded);
+        testsupport::TestEnvironment env;
         QCOMPARE(common::RoundValue(value, digits), rounded);
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void numericKeyFilter_data()
@@ -371,7 +376,9 @@ private slots:
         QFile::setPermissions(root + QStringLiteral("/Data/locked.txt"), QFile::ReadOwner);
 
         const QString full = path.isEmpty() ? path : root + QLatin1Char('/') + path;
+        testsupport::TestEnvironment env;
         QCOMPARE(common::FileExists(full, file, attributes), exists);
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void hiddenFilesNeedTheHiddenBit()

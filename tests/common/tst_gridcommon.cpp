@@ -62,6 +62,7 @@ private slots:
         fill(grid, texts);
         common::CheckForBlankRows(grid, 1, int16_t(row));
         QCOMPARE(labels(grid), remaining);
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void checkForBlankRowsReportsARowOutsideTheGrid()
@@ -96,6 +97,7 @@ private slots:
         fill(grid, {"x", "y", "z"});
         common::AddRowIfNeeded(grid, row);
         QCOMPARE(grid.Rows(), rows);
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void setColumnForAllRowsNumbersTheDataRows()
@@ -110,6 +112,7 @@ private slots:
         testsupport::TestEnvironment env; // a column outside the grid is ignored without a box
         common::SetColumnForAllRows(grid, 7);
         QCOMPARE(labels(grid), QStringLiteral("123"));
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void addGridRowAddsOne()
@@ -143,6 +146,7 @@ private slots:
         grid.setTextMatrix(0, 1, QStringLiteral("Name"));
         common::RemoveGridRow(grid, row);
         QCOMPARE(labels(grid), remaining);
+        QCOMPARE(env.messageBox.calls.size(), 0);
         QCOMPARE(grid.TextMatrix(0, 1), QStringLiteral("Name"));
     }
 

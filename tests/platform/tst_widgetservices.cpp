@@ -95,6 +95,19 @@ private slots:
         QCOMPARE(opened, 2);
     }
 
+    // A box shows its text as it is, whatever it holds.
+    void textIsNeverMarkup()
+    {
+        Qt::TextFormat seen = Qt::AutoText;
+        whenBoxOpens([&](QMessageBox *box) {
+            seen = box->textFormat();
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform::MsgBox(QStringLiteral("<b>Bob</b> is on PC 3"), platform::vb::Exclamation,
+                         QStringLiteral("Orvane Pro"));
+        QCOMPARE(seen, Qt::PlainText);
+    }
+
     // The pointer is absolute, not a stack: two hourglasses need one reset.
     void pointerIsAbsolute()
     {
@@ -130,6 +143,9 @@ private slots:
         QTest::newRow("windows programs") << "Application(*.exe)|*.exe|Batch file(*.bat)|*.bat"
                                           << "Application (*);;Batch file (*)";
         QTest::newRow("trailing blank") << "Rich text|*.rtf " << "Rich text (*.rtf)";
+        QTest::newRow("words in parentheses stay")
+            << "CSV (Comma delimited) (*.csv)|*.csv|Text (Tab delimited) (*.txt)|*.txt|"
+            << "CSV (Comma delimited) (*.csv);;Text (Tab delimited) (*.txt)";
     }
 
     void fileFiltersInQtForm()
