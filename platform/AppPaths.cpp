@@ -3,6 +3,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -10,6 +11,12 @@ namespace platform {
 namespace {
 
 QString &programFolderRef()
+{
+    static QString folder;
+    return folder;
+}
+
+QString &installFolderRef()
 {
     static QString folder;
     return folder;
@@ -41,6 +48,19 @@ void setProgramFolder(const QString &folder)
 QString dllFolder()
 {
     return joinPath(programFolder(), QStringLiteral("Dll"));
+}
+
+QString installFolder()
+{
+    const QString &f = installFolderRef();
+    if (!f.isEmpty())
+        return f;
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : programFolder();
+}
+
+void setInstallFolder(const QString &folder)
+{
+    installFolderRef() = QDir::cleanPath(folder);
 }
 
 QString settingsFile()

@@ -15,6 +15,11 @@ void setProgramFolder(const QString &folder);
 // programFolder() + "/Dll".
 QString dllFolder();
 
+// The read-only folder of the installed programs and the help file "OVHelp.chm": the folder of
+// the running program unless set (tests set it).
+QString installFolder();
+void setInstallFolder(const QString &folder);
+
 // The one settings file shared by every program of the suite.
 // Default: $XDG_CONFIG_HOME/Quenlaris/program-settings.ini.
 QString settingsFile();

@@ -156,7 +156,7 @@ public:
     void show(const QString &helpFile, int) override
     {
         // No compiled-help viewer exists here: the file opens through the desktop when present.
-        const QString file = helpFile.isEmpty() ? joinPath(programFolder(), QStringLiteral("OVHelp.chm")) : helpFile;
+        const QString file = helpFile.isEmpty() ? joinPath(installFolder(), QStringLiteral("OVHelp.chm")) : helpFile;
         if (QFileInfo::exists(file))
             QDesktopServices::openUrl(QUrl::fromLocalFile(file));
     }
