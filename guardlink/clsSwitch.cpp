@@ -299,16 +299,20 @@ void clsSwitch::mbRefreshPath()
     auto proc = procedure("mbRefreshPath");
     proc.run([&] {
         proc.step("01");
+        // The question is modal: replies and ticks handled while it is open may send to other
+        // stations and move the current station. The new file belongs to the station whose
+        // write failed, and that station's line is the one sent again.
+        const QString station = m_currentStation;
+        const QString failedLine = mobjDispatch->DataToSend();
         frmRefreshPath question;
-        if (!question.Show_RefreshPath(m_currentStation, m_NetworkPath))
+        if (!question.Show_RefreshPath(station, m_NetworkPath))
             return;
         proc.step("02");
-        const auto &pc = records().item(m_currentStation);
+        const auto &pc = records().item(station);
         pc->setNetPath(question.RefreshedPath());
         m_NetworkPath = question.RefreshedPath();
         proc.step("03");
-        const QString station = m_currentStation;
-        if (UpdateWardenStatus(station, mobjDispatch->DataToSend()))
+        if (UpdateWardenStatus(station, failedLine))
             m_PerformUpdate = true;
     });
 }

@@ -1,6 +1,7 @@
 #include "guardlink/clsSwitch.h"
 #include "guardlink/clsWardenMsg.h"
 #include "platform/AppPaths.h"
+#include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
@@ -12,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using namespace guardlink;
@@ -77,6 +79,27 @@ public:
     vbrt::CollectionPtr<ovdblib::clsIPCItem> pcs;
     bool initialised = false;
     QStringList received;
+};
+
+// A file dialog that runs something while it is open, as a modal dialog lets replies and
+// ticks run, and then answers.
+class AnsweringDialog : public platform::IFileDialog
+{
+public:
+    explicit AnsweringDialog(std::function<QString()> answer)
+        : m_answer(std::move(answer))
+    {
+    }
+    QString showOpen(const platform::FileDialogRequest &request) override
+    {
+        titles << request.title;
+        return m_answer();
+    }
+    QString showSave(const platform::FileDialogRequest &request) override { return showOpen(request); }
+    QStringList titles;
+
+private:
+    std::function<QString()> m_answer;
 };
 
 } // namespace
@@ -274,6 +297,32 @@ private slots:
         QCOMPARE(hall.pc(3)->NetPath(), lostAgain);
         QVERIFY(hall.link.PerformUpdate());
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    void stationSentToWhileTheQuestionIsOpenKeepsItsPath()
+    {
+        // The question is modal: a reply handled while it is open makes the console answer
+        // another station. The file picked still belongs to the station whose write failed.
+        NetHall hall;
+        const QString lost = hall.path("gone/guard.tmr");
+        const QString found = hall.path("share3b/guard.tmr");
+        const QString pc1File = hall.path("share1/guard.tmr");
+        hall.pc(3)->setNetPath(lost);
+        AnsweringDialog dialog([&] {
+            hall.link.UpdateWardenStatus(QStringLiteral("PC 1"), QStringLiteral("1|2|30|-|-|0|-|H|A"));
+            return found;
+        });
+        const platform::Services previous = platform::install(platform::Services{.fileDialog = &dialog});
+
+        QVERIFY(hall.link.UpdateWardenStatus(QStringLiteral("PC 3"), QStringLiteral("3|1|-|-|-|0|-|H|A")));
+        platform::restore(previous);
+        QCOMPARE(dialog.titles, QStringList{"Select Network path for PC 3"});
+        QCOMPARE(hall.pc(3)->NetPath(), found);
+        QCOMPARE(hall.pc(1)->NetPath(), pc1File);
+        QCOMPARE(NetHall::content(found), QByteArray("3|1|-|-|-|0|-|H|A\r\n"));
+        QCOMPARE(NetHall::content(pc1File), QByteArray("1|2|30|-|-|0|-|H|A\r\n"));
+        QCOMPARE(hall.link.NetworkPath(), found);
+        QVERIFY(hall.link.PerformUpdate());
     }
 
     void cancelledQuestionLeavesEverything()
