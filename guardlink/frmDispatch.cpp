@@ -146,7 +146,8 @@ bool frmDispatch::ReadFile(const QString &sFilePath)
             QString line;
             {
                 platform::VbFile file;
-                file.openForInput(sFilePath, platform::TextEncoding::Windows1252);
+                // One character a byte: a first line longer than the limit shows as one over it.
+                file.openForInput(sFilePath, platform::TextEncoding::Windows1252, MaxLineLength + 1);
                 proc.step("02");
                 line = file.lineInput();
                 file.close();

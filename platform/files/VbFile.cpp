@@ -71,12 +71,12 @@ void VbFile::openForAppend(const QString &path, TextEncoding encoding)
     open(path, Mode::Append, encoding);
 }
 
-void VbFile::openForInput(const QString &path, TextEncoding encoding)
+void VbFile::openForInput(const QString &path, TextEncoding encoding, qint64 maxBytes)
 {
-    open(path, Mode::Input, encoding);
+    open(path, Mode::Input, encoding, maxBytes);
 }
 
-void VbFile::open(const QString &path, Mode mode, TextEncoding encoding)
+void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 maxBytes)
 {
     if (m_mode != Mode::Closed)
         raiseFileError(vbrt::errnum::FileAlreadyOpen);
@@ -107,7 +107,7 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding)
         QFile file(local);
         if (!file.open(QIODevice::ReadOnly))
             raiseOpenFailure(file);
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = maxBytes >= 0 ? file.read(maxBytes) : file.readAll();
         if (file.error() != QFileDevice::NoError)
             raiseFileError(DeviceIOError);
         m_text = decodeText(bytes, encoding);

@@ -38,8 +38,9 @@ public:
     // Open For Append: creates a missing file.
     void openForAppend(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
     // Open For Input. With Utf8 the bytes are read as UTF-8, or as Windows-1252 when they are
-    // not valid UTF-8.
-    void openForInput(const QString &path, TextEncoding encoding = TextEncoding::Utf8);
+    // not valid UTF-8. maxBytes >= 0 reads only the file's first maxBytes bytes, for files from
+    // outside whose size nobody vouches for.
+    void openForInput(const QString &path, TextEncoding encoding = TextEncoding::Utf8, qint64 maxBytes = -1);
 
     bool isOpen() const;
     QString path() const;
@@ -69,7 +70,7 @@ public:
 private:
     enum class Mode { Closed, Output, Rewrite, Append, Input };
 
-    void open(const QString &path, Mode mode, TextEncoding encoding);
+    void open(const QString &path, Mode mode, TextEncoding encoding, qint64 maxBytes = -1);
     void write(const QByteArray &bytes);
     void requireReading() const;
     void closeQuietly();

@@ -299,6 +299,17 @@ private slots:
         QCOMPARE(in.lineInput(), QStringLiteral("Â£"));
     }
 
+    // A file from outside may be of any size: a bounded read takes only its head.
+    void boundedInputReadsOnlyTheHead()
+    {
+        const QString path = dir->filePath(QStringLiteral("PC 1.wlf"));
+        writeBytes(path, QByteArray(100000, 'a') + "\r\nsecond\r\n");
+        VbFile in;
+        in.openForInput(path, TextEncoding::Windows1252, 10);
+        QCOMPARE(in.lineInput(), QString(10, QLatin1Char('a')));
+        QVERIFY(in.eof());
+    }
+
     void fileErrors_data()
     {
         QTest::addColumn<FileAction>("action");
