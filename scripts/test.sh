@@ -8,4 +8,4 @@ bash "$here/scripts/build.sh"
 
 export QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure --no-tests=error --parallel "$(nproc)" "$@"
+ctest --output-on-failure --no-tests=error --parallel "${BUILD_JOBS:-$(nproc)}" "$@"
