@@ -1,10 +1,26 @@
 #include "ovdblib/clsInstallItem.h"
 
+#include "ovdblib/SettingsTable.h"
+
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace ovdblib {
+
+// Read in this order from the program's own section; an installer writes them, nothing here
+// does.
+std::span<const SettingKey<clsInstallItem>> clsInstallItem::keys()
+{
+    using C = clsInstallItem;
+    static const SettingKey<C> table[] = {
+        { nullptr, nullptr, "Name", field<&C::m_name>(), fixedDefault("") },
+        { nullptr, nullptr, "Path", field<&C::m_path>(), fixedDefault("") },
+        { nullptr, nullptr, "Object", field<&C::m_object>(), fixedDefault("") },
+        { nullptr, nullptr, "Key", field<&C::m_key>(), fixedDefault("") },
+    };
+    return table;
+}
 
 void clsInstallItem::ReadInstallSettings(const QString &sProgramSection)
 {
@@ -12,10 +28,7 @@ void clsInstallItem::ReadInstallSettings(const QString &sProgramSection)
     proc.run([&] {
         platform::HourglassScope hourglass;
         m_section = sProgramSection;
-        m_name = platform::GetSetting(m_registryPath, m_section, QStringLiteral("Name"), QString());
-        m_path = platform::GetSetting(m_registryPath, m_section, QStringLiteral("Path"), QString());
-        m_object = platform::GetSetting(m_registryPath, m_section, QStringLiteral("Object"), QString());
-        m_key = platform::GetSetting(m_registryPath, m_section, QStringLiteral("Key"), QString());
+        loadSettings(*this, keys(), m_registryPath, platform::SettingsReader(), m_section);
     });
 }
 

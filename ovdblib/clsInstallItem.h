@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <span>
+
 namespace ovdblib {
+
+template <typename Object> struct SettingKey;
 
 // Where a sibling program is installed, as its installer recorded it. The console turns each
 // record into an add-ins entry: Name is the caption (an empty Name is skipped), Key the
@@ -23,6 +27,8 @@ public:
     void ReadInstallSettings(const QString &sProgramSection);
 
 private:
+    static std::span<const SettingKey<clsInstallItem>> keys();
+
     QString m_registryPath = QStringLiteral("Quenlaris\\Install");
     QString m_section;
     QString m_name;

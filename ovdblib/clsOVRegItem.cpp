@@ -1,5 +1,7 @@
 #include "ovdblib/clsOVRegItem.h"
 
+#include "ovdblib/SettingsTable.h"
+
 #include "common/modErrorHandling.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
@@ -10,48 +12,67 @@
 namespace ovdblib {
 namespace {
 
-const QString kPosition = QStringLiteral("Position");
-const QString kAdvanced = QStringLiteral("AdvancedOptions");
-const QString kSettings = QStringLiteral("Settings");
-const QString kSignOnOff = QStringLiteral("SignOnOff");
-const QString kLiveUpdate = QStringLiteral("LiveUpdate");
-
-// One application and section at a time, as the store is addressed; every value is text.
-class Section
+QString today()
 {
-public:
-    Section(const QString &app, const QString &section)
-        : m_app(app)
-        , m_section(section)
-    { }
-
-    QString text(const char *key, const QString &defaultValue) const
-    {
-        return platform::GetSetting(m_app, m_section, QString::fromLatin1(key), defaultValue);
-    }
-    bool truth(const char *key, bool defaultValue) const { return vbrt::CBool(text(key, vbrt::CStr(defaultValue))); }
-    int16_t int16(const char *key, int16_t defaultValue) const
-    {
-        return vbrt::CInt(text(key, QString::number(defaultValue)));
-    }
-    int32_t int32(const char *key, int32_t defaultValue) const
-    {
-        return vbrt::CLng(text(key, QString::number(defaultValue)));
-    }
-
-    void save(const char *key, const QString &value) const
-    {
-        platform::SaveSetting(m_app, m_section, QString::fromLatin1(key), value);
-    }
-    void save(const char *key, bool value) const { save(key, vbrt::CStr(value)); }
-    void save(const char *key, int32_t value) const { save(key, QString::number(value)); }
-
-private:
-    QString m_app;
-    QString m_section;
-};
+    return vbrt::Format(platform::clock().today(), QStringLiteral("dd/mm/yy"));
+}
 
 } // namespace
+
+// In the order a load reads them; a failing key stops the load there. Sections "Position",
+// "AdvancedOptions", "Settings" and "SignOnOff" belong to Registry_Path, "LiveUpdate" to the
+// fixed application name.
+std::span<const SettingKey<clsOVRegItem>> clsOVRegItem::keys()
+{
+    using C = clsOVRegItem;
+    constexpr const char *liveUpdate = LiveUpdateAppName;
+    static const SettingKey<C> table[] = {
+        { nullptr, "Position", "OV_FormLeft", field<&C::m_formLeft>(), keepCurrent },
+        { nullptr, "Position", "OV_FormHeight", field<&C::m_formHeight>(), keepCurrent },
+        { nullptr, "Position", "OV_FormTop", field<&C::m_formTop>(), keepCurrent },
+        { nullptr, "Position", "OV_FormWidth", field<&C::m_formWidth>(), keepCurrent },
+
+        { nullptr, "AdvancedOptions", "DisableSartAfterEnd", field<&C::m_disableStartAfterEnd>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "DisableSartAfterStart", field<&C::m_disableStartAfterStart>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "DisableStartEnd", field<&C::m_disableStartEnd>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "EnableClear", field<&C::m_enableClear>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "LockSartEndText", field<&C::m_lockSartEndText>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "WriteLogOnClear", field<&C::m_writeLogOnClear>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "WriteLogOnStart", field<&C::m_writeLogOnStart>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "AddToLogCopy", field<&C::m_addToLogCopy>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "DisableDontRuneWarden", field<&C::m_disableDontRunWarden>(), keepCurrent },
+        { nullptr, "AdvancedOptions", "ResetLogAtMidnight", field<&C::m_resetLogAtMidnight>(), fixedDefault("True") },
+
+        { nullptr, "Settings", "BlueDefault", field<&C::m_blueDefault>(), keepCurrent },
+        { nullptr, "Settings", "UseBookmarks", field<&C::m_useBookmark>(), keepCurrent },
+        { nullptr, "Settings", "UseWardenGeneral", field<&C::m_useWardenGeneral>(), keepCurrent },
+        { nullptr, "Settings", "ConnectionMode", field<&C::m_networkConnectionMode>(), keepCurrent },
+        { nullptr, "Settings", "UsePrint", field<&C::m_usePrint>(), keepCurrent },
+        { nullptr, "Settings", "AskBeforePrint", field<&C::m_askBeforePrint>(), keepCurrent },
+        { nullptr, "Settings", "HidePatronAccnt", field<&C::m_hidePatronAccnt>(), keepCurrent },
+        { nullptr, "Settings", "Autorecovery", field<&C::m_autorecoveryMin>(), keepCurrent },
+        { nullptr, "Settings", "DBFilePath", field<&C::m_dbFilePath>(), keepCurrent },
+        { nullptr, "Settings", "UseWEF", field<&C::m_useWEF>(), keepCurrent },
+        { nullptr, "Settings", "WEFLocation", field<&C::m_wefLocation>(), keepCurrent },
+
+        { nullptr, "SignOnOff", "ForceSignOnOff", field<&C::m_forceSignOnOff>(), keepCurrent },
+        { nullptr, "SignOnOff", "SignOnStaff", field<&C::m_signOnStaff>(), keepCurrent },
+
+        // Read and written through the property, so a blank page is the default page.
+        { liveUpdate, "LiveUpdate", "Reg", property<&C::LiveUpdateReg, &C::setLiveUpdateReg>(), keepCurrent },
+        { liveUpdate, "LiveUpdate", "AlwaysOnline", field<&C::m_alwaysOnline>(), fixedDefault("False") },
+        { liveUpdate, "LiveUpdate", "AutoCheck", field<&C::m_autoCheck>(), fixedDefault("True") },
+        { liveUpdate, "LiveUpdate", "LastCheckedDate", field<&C::m_lastCheckedDate>(), computedDefault(&today) },
+
+        { nullptr, "Settings", "UseHooks", field<&C::m_useHooks>(), keepCurrent },
+        { nullptr, "Settings", "PingPeriod", field<&C::m_pingPeriod>(), keepCurrent },
+        { nullptr, "Settings", "HideTotal", field<&C::m_hideTotal>(), keepCurrent },
+        { nullptr, "Settings", "HideDontPrintReciept", field<&C::m_hideDontPrintReciept>(), keepCurrent },
+        { nullptr, "Settings", "DynamicIPStart", field<&C::m_dynamicIPStart>(), keepCurrent },
+        { nullptr, "Settings", "DynamicIPEnd", field<&C::m_dynamicIPEnd>(), keepCurrent },
+    };
+    return table;
+}
 
 clsOVRegItem::clsOVRegItem()
     : m_defaultDBFilePath(platform::joinPath(platform::dllFolder(), QStringLiteral("ovdb21.mdb")))
@@ -84,58 +105,11 @@ void clsOVRegItem::Get_OVRegSettings()
     proc.step(QString());
     proc.run(
         [&] {
-            const Section position(m_registryPath, kPosition);
-            m_formLeft = position.int32("OV_FormLeft", m_formLeft);
-            m_formHeight = position.int32("OV_FormHeight", m_formHeight);
-            m_formTop = position.int32("OV_FormTop", m_formTop);
-            m_formWidth = position.int32("OV_FormWidth", m_formWidth);
-
-            const Section advanced(m_registryPath, kAdvanced);
-            m_disableStartAfterEnd = advanced.truth("DisableSartAfterEnd", m_disableStartAfterEnd);
-            m_disableStartAfterStart = advanced.truth("DisableSartAfterStart", m_disableStartAfterStart);
-            m_disableStartEnd = advanced.truth("DisableStartEnd", m_disableStartEnd);
-            m_enableClear = advanced.truth("EnableClear", m_enableClear);
-            m_lockSartEndText = advanced.truth("LockSartEndText", m_lockSartEndText);
-            m_writeLogOnClear = advanced.truth("WriteLogOnClear", m_writeLogOnClear);
-            m_writeLogOnStart = advanced.truth("WriteLogOnStart", m_writeLogOnStart);
-            m_addToLogCopy = advanced.truth("AddToLogCopy", m_addToLogCopy);
-            m_disableDontRunWarden = advanced.truth("DisableDontRuneWarden", m_disableDontRunWarden);
-            m_resetLogAtMidnight = advanced.truth("ResetLogAtMidnight", true);
-
-            const Section settings(m_registryPath, kSettings);
-            m_blueDefault = settings.truth("BlueDefault", m_blueDefault);
-            m_useBookmark = settings.truth("UseBookmarks", m_useBookmark);
-            m_useWardenGeneral = settings.truth("UseWardenGeneral", m_useWardenGeneral);
-            m_networkConnectionMode = settings.int16("ConnectionMode", m_networkConnectionMode);
-            m_usePrint = settings.truth("UsePrint", m_usePrint);
-            m_askBeforePrint = settings.truth("AskBeforePrint", m_askBeforePrint);
-            m_hidePatronAccnt = settings.truth("HidePatronAccnt", m_hidePatronAccnt);
-            m_autorecoveryMin = settings.int16("Autorecovery", m_autorecoveryMin);
-            m_dbFilePath = settings.text("DBFilePath", m_dbFilePath);
-            m_useWEF = settings.truth("UseWEF", m_useWEF);
-            m_wefLocation = settings.text("WEFLocation", m_wefLocation);
-
-            const Section signOnOff(m_registryPath, kSignOnOff);
-            m_forceSignOnOff = signOnOff.truth("ForceSignOnOff", m_forceSignOnOff);
-            m_signOnStaff = signOnOff.text("SignOnStaff", m_signOnStaff);
-
-            const Section liveUpdate(QString::fromLatin1(LiveUpdateAppName), kLiveUpdate);
-            m_liveUpdateReg = liveUpdate.text("Reg", LiveUpdateReg());
-            m_alwaysOnline = liveUpdate.truth("AlwaysOnline", false);
-            m_autoCheck = liveUpdate.truth("AutoCheck", true);
-            m_lastCheckedDate = liveUpdate.text(
-                "LastCheckedDate", vbrt::Format(platform::clock().today(), QStringLiteral("dd/mm/yy")));
-
-            m_useHooks = settings.truth("UseHooks", m_useHooks);
-            m_pingPeriod = settings.int32("PingPeriod", m_pingPeriod);
-            m_hideTotal = settings.truth("HideTotal", m_hideTotal);
-            m_hideDontPrintReciept = settings.truth("HideDontPrintReciept", m_hideDontPrintReciept);
-            m_dynamicIPStart = settings.text("DynamicIPStart", m_dynamicIPStart);
-            m_dynamicIPEnd = settings.text("DynamicIPEnd", m_dynamicIPEnd);
-
+            const platform::SettingsReader store;
+            loadSettings(*this, keys(), m_registryPath, store);
             if (!m_print)
                 m_print = std::make_shared<clsOVRegPrint>();
-            m_print->GetPrintSettings(m_registryPath);
+            m_print->loadPrintSettings(m_registryPath, store);
         },
         [](const vbrt::VbError &) {
             platform::pointer().setScreen(platform::PointerDefault);
@@ -145,57 +119,13 @@ void clsOVRegItem::Get_OVRegSettings()
 
 void clsOVRegItem::Save_OVRegSettings()
 {
-    const Section position(m_registryPath, kPosition);
-    position.save("OV_FormLeft", m_formLeft);
-    position.save("OV_FormTop", m_formTop);
-    position.save("OV_FormWidth", m_formWidth);
-    position.save("OV_FormHeight", m_formHeight);
-
-    const Section settings(m_registryPath, kSettings);
-    settings.save("BlueDefault", m_blueDefault);
-    settings.save("UseWardenGeneral", m_useWardenGeneral);
-    settings.save("UseBookmarks", m_useBookmark);
-    settings.save("ConnectionMode", int32_t { m_networkConnectionMode });
-    settings.save("AskBeforePrint", m_askBeforePrint);
-    settings.save("UsePrint", m_usePrint);
-    settings.save("HidePatronAccnt", m_hidePatronAccnt);
-    settings.save("Autorecovery", int32_t { m_autorecoveryMin });
-    settings.save("DBFilePath", m_dbFilePath);
-    settings.save("UseWEF", m_useWEF);
-    settings.save("WEFLocation", m_wefLocation);
-
-    const Section advanced(m_registryPath, kAdvanced);
-    advanced.save("DisableStartEnd", m_disableStartEnd);
-    advanced.save("EnableClear", m_enableClear);
-    advanced.save("LockSartEndText", m_lockSartEndText);
-    advanced.save("DisableSartAfterStart", m_disableStartAfterStart);
-    advanced.save("DisableSartAfterEnd", m_disableStartAfterEnd);
-    advanced.save("WriteLogOnClear", m_writeLogOnClear);
-    advanced.save("WriteLogOnStart", m_writeLogOnStart);
-    advanced.save("AddToLogCopy", m_addToLogCopy);
-    advanced.save("DisableDontRuneWarden", m_disableDontRunWarden);
-    advanced.save("ResetLogAtMidnight", m_resetLogAtMidnight);
-
-    const Section signOnOff(m_registryPath, kSignOnOff);
-    signOnOff.save("SignOnStaff", m_signOnStaff);
-    signOnOff.save("ForceSignOnOff", m_forceSignOnOff);
-
-    const Section liveUpdate(QString::fromLatin1(LiveUpdateAppName), kLiveUpdate);
-    liveUpdate.save("Reg", LiveUpdateReg());
-    liveUpdate.save("AlwaysOnline", m_alwaysOnline);
-    liveUpdate.save("AutoCheck", m_autoCheck);
-    liveUpdate.save("LastCheckedDate", m_lastCheckedDate);
-
-    settings.save("UseHooks", m_useHooks);
-    settings.save("PingPeriod", m_pingPeriod);
-    settings.save("HideTotal", m_hideTotal);
-    settings.save("HideDontPrintReciept", m_hideDontPrintReciept);
-    settings.save("DynamicIPStart", m_dynamicIPStart);
-    settings.save("DynamicIPEnd", m_dynamicIPEnd);
-
+    // One rewrite of the file for the whole group, print settings included.
+    platform::SettingsBatch batch;
+    saveSettings(*this, keys(), m_registryPath, batch);
     // Through the property, as every value here: a save before any load creates the print
     // settings and loads them first, so the hall's stored values go back unchanged.
-    OVPrint()->SavePrintSettings(m_registryPath);
+    OVPrint()->savePrintSettings(m_registryPath, batch);
+    batch.commit();
 }
 
 } // namespace ovdblib

@@ -7,8 +7,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 namespace ovdblib {
+
+template <typename Object> struct SettingKey;
 
 // Where the live-update values always live, whatever Registry_Path says.
 inline constexpr const char *LiveUpdateAppName = "Quenlaris\\Orvane";
@@ -171,6 +174,9 @@ public:
     QString DefaultDBFilePath() const { return m_defaultDBFilePath; }
 
 private:
+    // Every stored key of the console, with its place, type and read default.
+    static std::span<const SettingKey<clsOVRegItem>> keys();
+
     bool m_useHooks = false;
     QString m_wefLocation;
     bool m_useWEF = false;

@@ -1,59 +1,71 @@
 #include "ovdblib/clsOVRegPrint.h"
 
+#include "ovdblib/SettingsTable.h"
+
 #include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
-#include "platform/vbrt/Convert.h"
 
 namespace ovdblib {
 namespace {
 
 // This class has always reported under its former name; halls' support notes quote it.
 const QString kPlace = QLatin1String(common::places::clsOVRegPrint);
-const QString kSection = QStringLiteral("OVPrint");
-
-QString read(const QString &app, const char *key, const QString &defaultValue)
-{
-    return platform::GetSetting(app, kSection, QString::fromLatin1(key), defaultValue);
-}
-
-void write(const QString &app, const char *key, const QString &value)
-{
-    platform::SaveSetting(app, kSection, QString::fromLatin1(key), value);
-}
 
 } // namespace
 
+// Section "OVPrint" of the application the load or save is given, in the order a load reads
+// them. The read defaults apply only to a load: a new object holds empty texts, false and 0.
+std::span<const SettingKey<clsOVRegPrint>> clsOVRegPrint::keys()
+{
+    using C = clsOVRegPrint;
+    static const SettingKey<C> table[] = {
+        { nullptr, "OVPrint", "DefaultPrinter", field<&C::m_defaultPrinter>(), fixedDefault("") },
+        { nullptr, "OVPrint", "Template", field<&C::m_template>(), fixedDefault("") },
+        { nullptr, "OVPrint", "IsVertical", field<&C::m_isVertical>(), fixedDefault("True") },
+        { nullptr, "OVPrint", "OnlyValues", field<&C::m_onlyValues>(), fixedDefault("False") },
+        { nullptr, "OVPrint", "LastReceiptNumber", field<&C::m_receiptNo>(), fixedDefault("0") },
+        { nullptr, "OVPrint", "DontUseExcel", field<&C::m_dontUseExcel>(), fixedDefault("True") },
+        { nullptr, "OVPrint", "ReceiptPrefix", field<&C::m_receiptPrefix>(), keepCurrent },
+    };
+    return table;
+}
+
 void clsOVRegPrint::GetPrintSettings(const QString &sRegPath)
+{
+    loadPrintSettings(sRegPath, platform::SettingsReader());
+}
+
+void clsOVRegPrint::SavePrintSettings(const QString &sRegPath)
+{
+    platform::SettingsBatch batch;
+    savePrintSettings(sRegPath, batch);
+    // The commit reports under this procedure too, as a write of the file always did.
+    common::Procedure proc(common::Deliverable::OVDBLib, kPlace + QStringLiteral(":SavePrintSettings"));
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        batch.commit();
+    });
+}
+
+void clsOVRegPrint::loadPrintSettings(const QString &sRegPath, const platform::SettingsReader &store)
 {
     common::Procedure proc(common::Deliverable::OVDBLib, kPlace + QStringLiteral(":GetPrintSettings"));
     proc.run([&] {
         platform::HourglassScope hourglass;
         m_registryPath = sRegPath;
-        m_defaultPrinter = read(sRegPath, "DefaultPrinter", QString());
-        m_template = read(sRegPath, "Template", QString());
-        m_isVertical = vbrt::CBool(read(sRegPath, "IsVertical", vbrt::CStr(true)));
-        m_onlyValues = vbrt::CBool(read(sRegPath, "OnlyValues", vbrt::CStr(false)));
-        m_receiptNo = vbrt::CLng(read(sRegPath, "LastReceiptNumber", QStringLiteral("0")));
-        m_dontUseExcel = vbrt::CBool(read(sRegPath, "DontUseExcel", vbrt::CStr(true)));
-        m_receiptPrefix = read(sRegPath, "ReceiptPrefix", m_receiptPrefix);
+        loadSettings(*this, keys(), sRegPath, store);
     });
 }
 
-void clsOVRegPrint::SavePrintSettings(const QString &sRegPath)
+void clsOVRegPrint::savePrintSettings(const QString &sRegPath, platform::SettingsBatch &batch)
 {
     common::Procedure proc(common::Deliverable::OVDBLib, kPlace + QStringLiteral(":SavePrintSettings"));
     proc.run([&] {
         platform::HourglassScope hourglass;
         m_registryPath = sRegPath;
-        write(sRegPath, "DefaultPrinter", m_defaultPrinter);
-        write(sRegPath, "Template", m_template);
-        write(sRegPath, "IsVertical", vbrt::CStr(m_isVertical));
-        write(sRegPath, "OnlyValues", vbrt::CStr(m_onlyValues));
-        write(sRegPath, "LastReceiptNumber", QString::number(m_receiptNo));
-        write(sRegPath, "DontUseExcel", vbrt::CStr(m_dontUseExcel));
-        write(sRegPath, "ReceiptPrefix", m_receiptPrefix);
+        saveSettings(*this, keys(), sRegPath, batch);
     });
 }
 

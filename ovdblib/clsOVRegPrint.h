@@ -3,8 +3,16 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
+
+namespace platform {
+class SettingsBatch;
+class SettingsReader;
+} // namespace platform
 
 namespace ovdblib {
+
+template <typename Object> struct SettingKey;
 
 // Bill printing settings and the receipt counter, section "OVPrint" of the console's
 // application. The console settings object owns one and the bill printer holds the same
@@ -48,6 +56,13 @@ public:
     void SavePrintSettings(const QString &sRegPath);
 
 private:
+    // The console settings load and save these together with their own values, through the
+    // same read of the file and the same rewrite.
+    friend class clsOVRegItem;
+    void loadPrintSettings(const QString &sRegPath, const platform::SettingsReader &store);
+    void savePrintSettings(const QString &sRegPath, platform::SettingsBatch &batch);
+    static std::span<const SettingKey<clsOVRegPrint>> keys();
+
     // A new object holds empty texts, false and 0: the read defaults apply only to a load.
     QString m_defaultPrinter;
     bool m_onlyValues = false;

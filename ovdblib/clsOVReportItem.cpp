@@ -1,27 +1,37 @@
 #include "ovdblib/clsOVReportItem.h"
 
+#include "ovdblib/SettingsTable.h"
+
 #include "common/modErrorHandling.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace ovdblib {
-namespace {
-const QString kSection = QStringLiteral("Settings");
-const QString kKey = QStringLiteral("DBFilePath");
-} // namespace
+
+std::span<const SettingKey<clsOVReportItem>> clsOVReportItem::keys()
+{
+    using C = clsOVReportItem;
+    static const SettingKey<C> table[] = {
+        { nullptr, "Settings", "DBFilePath", field<&C::m_dbFilePath>(), keepCurrent },
+    };
+    return table;
+}
 
 void clsOVReportItem::Get_RegSettings(const QString &sRegPath)
 {
     common::Procedure proc(common::Deliverable::OVDBLib, QStringLiteral("clsOVReportItem:Get_RegSettings"));
     proc.run([&] {
         if (!sRegPath.isEmpty())
-            m_dbFilePath = platform::GetSetting(sRegPath, kSection, kKey, m_dbFilePath);
+            loadSettings(*this, keys(), sRegPath, platform::SettingsReader());
     });
 }
 
 void clsOVReportItem::Save_RegSettings(const QString &sRegPath)
 {
-    if (!sRegPath.isEmpty())
-        platform::SaveSetting(sRegPath, kSection, kKey, m_dbFilePath);
+    if (sRegPath.isEmpty())
+        return;
+    platform::SettingsBatch batch;
+    saveSettings(*this, keys(), sRegPath, batch);
+    batch.commit();
 }
 
 } // namespace ovdblib

@@ -2,7 +2,11 @@
 
 #include <QString>
 
+#include <span>
+
 namespace ovdblib {
+
+template <typename Object> struct SettingKey;
 
 // The reports program's one setting: where its database is.
 class clsOVReportItem
@@ -18,6 +22,8 @@ public:
     void Save_RegSettings(const QString &sRegPath);
 
 private:
+    static std::span<const SettingKey<clsOVReportItem>> keys();
+
     QString m_dbFilePath;
 };
 

@@ -61,38 +61,87 @@ QString valueText(const QVariant &value)
     return value.toString();
 }
 
-void commit(QSettings &store)
+void leaveNode(QSettings &store)
+{
+    while (!store.group().isEmpty())
+        store.endGroup();
+}
+
+void putOnDisk(QSettings &store)
 {
     store.sync();
     if (store.status() != QSettings::NoError)
         vbrt::raise(vbrt::errnum::PathFileAccessError);
 }
 
+// The stored value of the key in an open store, or defaultValue.
+QString readValue(
+    QSettings &store, const QString &appName, const QString &section, const QString &key, const QString &defaultValue)
+{
+    const QStringList parts = nodeParts(appName, section);
+    if (appName.isEmpty() || section.isEmpty() || key.isEmpty() || parts.isEmpty())
+        return defaultValue;
+    if (!enterNode(store, parts, false)) {
+        leaveNode(store);
+        return defaultValue;
+    }
+    const std::optional<QString> storedKey = storedSpelling(store.childKeys(), key);
+    const QString value = storedKey ? valueText(store.value(*storedKey)) : defaultValue;
+    leaveNode(store);
+    return value;
+}
+
 } // namespace
 
 QString GetSetting(const QString &appName, const QString &section, const QString &key, const QString &defaultValue)
 {
-    const QStringList parts = nodeParts(appName, section);
-    if (appName.isEmpty() || section.isEmpty() || key.isEmpty() || parts.isEmpty())
-        return defaultValue;
     auto store = openStore();
-    if (!enterNode(*store, parts, false))
-        return defaultValue;
-    const std::optional<QString> storedKey = storedSpelling(store->childKeys(), key);
-    if (!storedKey)
-        return defaultValue;
-    return valueText(store->value(*storedKey));
+    return readValue(*store, appName, section, key, defaultValue);
 }
 
 void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value)
 {
-    const QStringList parts = nodeParts(appName, section);
+    SettingsBatch batch;
+    batch.save(appName, section, key, value);
+    batch.commit();
+}
+
+SettingsReader::SettingsReader()
+    : m_store(openStore())
+{ }
+
+SettingsReader::~SettingsReader() = default;
+
+QString SettingsReader::value(
+    const QString &appName, const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return readValue(*m_store, appName, section, key, defaultValue);
+}
+
+SettingsBatch::SettingsBatch() = default;
+
+SettingsBatch::~SettingsBatch() = default;
+
+void SettingsBatch::save(const QString &appName, const QString &section, const QString &key, const QString &value)
+{
+    QStringList parts = nodeParts(appName, section);
     if (appName.isEmpty() || section.isEmpty() || key.isEmpty() || parts.isEmpty())
         vbrt::raise(vbrt::errnum::InvalidProcedureCall);
+    m_values.append({ std::move(parts), key, value });
+}
+
+void SettingsBatch::commit()
+{
+    if (m_values.isEmpty())
+        return;
+    const QList<Value> values = std::exchange(m_values, {});
     auto store = openStore();
-    enterNode(*store, parts, true);
-    store->setValue(storedSpelling(store->childKeys(), key).value_or(key), value);
-    commit(*store);
+    for (const Value &v : values) {
+        enterNode(*store, v.parts, true);
+        store->setValue(storedSpelling(store->childKeys(), v.key).value_or(v.key), v.value);
+        leaveNode(*store);
+    }
+    putOnDisk(*store);
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key)
@@ -111,7 +160,7 @@ void DeleteSetting(const QString &appName, const QString &section, const QString
             return;
         store->remove(*storedKey);
     }
-    commit(*store);
+    putOnDisk(*store);
 }
 
 QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section)

@@ -2,8 +2,12 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <utility>
+
+class QSettings;
 
 // VB's per-user application settings (GetSetting, SaveSetting, DeleteSetting, GetAllSettings),
 // kept in the one INI file that every program of the suite shares (platform::settingsFile()).
@@ -32,6 +36,54 @@ void DeleteSetting(const QString &appName, const QString &section, const QString
 
 // The values of one section, as key and text, in the order the store lists them (sorted by key).
 QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section);
+
+// Many values read with one read of the file: a program loads a whole group of settings at
+// once. Reads follow GetSetting's rules; the file is read when the reader is made.
+class SettingsReader
+{
+public:
+    SettingsReader();
+    ~SettingsReader();
+    SettingsReader(const SettingsReader &) = delete;
+    SettingsReader &operator=(const SettingsReader &) = delete;
+
+    QString value(
+        const QString &appName, const QString &section, const QString &key, const QString &defaultValue = {}) const;
+
+private:
+    std::unique_ptr<QSettings> m_store;
+};
+
+// Many values put on disk with one read and one rewrite of the file, so that saving a whole
+// group of settings costs one rewrite and not one per value. Nothing reaches the file before
+// commit(); a batch dropped uncommitted writes nothing.
+class SettingsBatch
+{
+public:
+    SettingsBatch();
+    ~SettingsBatch();
+    SettingsBatch(const SettingsBatch &) = delete;
+    SettingsBatch &operator=(const SettingsBatch &) = delete;
+
+    // Takes the value as SaveSetting would (a later value for the same key wins). Raises 5 for
+    // an empty application name, section or key, at once.
+    void save(const QString &appName, const QString &section, const QString &key, const QString &value);
+
+    // Writes every value taken and puts the file on disk once; an empty batch leaves the file
+    // alone. Raises 75 when the file cannot be written. The batch is empty afterwards.
+    void commit();
+
+    bool isEmpty() const { return m_values.isEmpty(); }
+
+private:
+    struct Value
+    {
+        QStringList parts;
+        QString key;
+        QString value;
+    };
+    QList<Value> m_values;
+};
 
 // A machine-wide registry value (HKEY_LOCAL_MACHINE). Linux has no such store, so nothing is
 // ever found: always false, and value is left as it was.
