@@ -12,6 +12,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <functional>
+#include <optional>
 
 namespace ovdblib {
 namespace {
@@ -79,6 +80,51 @@ bool checkTableData(const QString &place, const QString &select, const std::func
             return result;
     }
 }
+
+// The PC writers put every row of a hall (often 250) in one transaction, one commit in place of
+// one per row. A writer that fails half-way still keeps the rows it wrote before the failing
+// one, as it did when each row was its own commit.
+class PCRowWriter
+{
+public:
+    // Begins a transaction unless the holder already runs one; then the rows simply go into
+    // the holder's, which decides about them.
+    explicit PCRowWriter(db::Connection &connection)
+        : m_connection(connection)
+    {
+        if (!connection.inTransaction()) {
+            connection.BeginTrans();
+            m_own = true;
+        }
+    }
+
+    // Every row written: commit.
+    void done()
+    {
+        if (m_own) {
+            m_connection.CommitTrans();
+            m_own = false;
+        }
+    }
+
+    // After a failure: commits the rows written before it. Should that fail too, the
+    // transaction is rolled back rather than left open. The failure being reported stays the
+    // current error.
+    void keepRowsWritten()
+    {
+        if (!m_own)
+            return;
+        m_own = false;
+        const vbrt::ErrObject reported = vbrt::Err();
+        if (!common::ignoringErrors([&] { m_connection.CommitTrans(); }))
+            common::ignoringErrors([&] { m_connection.RollbackTrans(); });
+        vbrt::Err() = reported;
+    }
+
+private:
+    db::Connection &m_connection;
+    bool m_own = false;
+};
 
 } // namespace
 
@@ -372,20 +418,29 @@ bool clsMain::Update_PCItems()
     platform::HourglassScope hourglass;
     common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("clsMain:Update_PCItems"));
     bool result = false;
-    proc.run([&] {
-        proc.step("00");
-        const vbrt::Collection<clsIPCItem> &pcItems = required(m_pcItems);
-        const int n = pcItems.count();
-        for (int i = 1; i <= n; ++i) {
-            proc.step("01");
-            const PCItemPtr pc = pcItems.item(mPCKey(i));
-            proc.step("02");
-            mConnection().Execute(
-                QStringLiteral("UPDATE PCItems SET IPAddress=?,NetPath = ?,Bookmark = ? WHERE PC_ID=?"),
-                { pc->IPAddress(), pc->NetPath(), pc->Bookmark(), pc->PCID() });
-        }
-        result = true;
-    });
+    std::optional<PCRowWriter> writer;
+    proc.run(
+        [&] {
+            proc.step("00");
+            const vbrt::Collection<clsIPCItem> &pcItems = required(m_pcItems);
+            const int n = pcItems.count();
+            writer.emplace(mConnection());
+            for (int i = 1; i <= n; ++i) {
+                proc.step("01");
+                const PCItemPtr pc = pcItems.item(mPCKey(i));
+                proc.step("02");
+                mConnection().Execute(
+                    QStringLiteral("UPDATE PCItems SET IPAddress=?,NetPath = ?,Bookmark = ? WHERE PC_ID=?"),
+                    { pc->IPAddress(), pc->NetPath(), pc->Bookmark(), pc->PCID() });
+            }
+            writer->done();
+            result = true;
+        },
+        [&](const vbrt::VbError &) {
+            if (writer)
+                writer->keepRowsWritten();
+            return false;
+        });
     return result;
 }
 
@@ -636,19 +691,29 @@ bool clsMain::mbInsertPCItems(int first)
     platform::HourglassScope hourglass;
     common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("clsMain:mbInsertPCItems"));
     bool result = false;
-    proc.run([&] {
-        proc.step("00");
-        const vbrt::Collection<clsIPCItem> &pcItems = required(m_pcItems);
-        for (int n = first + 1; n <= pcItems.count(); ++n) {
-            proc.step("01");
-            const PCItemPtr pc = pcItems.item(mPCKey(n));
-            const QVariantList values = { pc->PCID(), pc->IPAddress(), pc->NetPath(), pc->Bookmark() };
-            proc.step("04");
-            mConnection().Execute(
-                QStringLiteral("INSERT INTO PCItems (PC_ID,IPAddress,NetPath,Bookmark)\r\nVALUES (?,?,?,?)"), values);
-        }
-        result = true;
-    });
+    std::optional<PCRowWriter> writer;
+    proc.run(
+        [&] {
+            proc.step("00");
+            const vbrt::Collection<clsIPCItem> &pcItems = required(m_pcItems);
+            writer.emplace(mConnection());
+            for (int n = first + 1; n <= pcItems.count(); ++n) {
+                proc.step("01");
+                const PCItemPtr pc = pcItems.item(mPCKey(n));
+                const QVariantList values = { pc->PCID(), pc->IPAddress(), pc->NetPath(), pc->Bookmark() };
+                proc.step("04");
+                mConnection().Execute(
+                    QStringLiteral("INSERT INTO PCItems (PC_ID,IPAddress,NetPath,Bookmark)\r\nVALUES (?,?,?,?)"),
+                    values);
+            }
+            writer->done();
+            result = true;
+        },
+        [&](const vbrt::VbError &) {
+            if (writer)
+                writer->keepRowsWritten();
+            return false;
+        });
     return result;
 }
 
@@ -657,17 +722,26 @@ bool clsMain::mbDeleteExtraPCItems()
     platform::HourglassScope hourglass;
     common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("clsMain:mbDeleteExtraPCItems"));
     bool result = false;
-    proc.run([&] {
-        proc.step("00");
-        const vbrt::Collection<clsIPCItem> &pcItems = required(m_pcItems);
-        for (int n = m_arrMax + 1; n <= pcItems.count(); ++n) {
-            proc.step("01");
-            const PCItemPtr pc = pcItems.item(mPCKey(n));
-            proc.step("02");
-            mConnection().Execute(QStringLiteral("DELETE FROM PCItems\r\nWHERE PC_ID=?"), { pc->PCID() });
-        }
-        result = true;
-    });
+    std::optional<PCRowWriter> writer;
+    proc.run(
+        [&] {
+            proc.step("00");
+            const vbrt::Collection<clsIPCItem> &pcItems = required(m_pcItems);
+            writer.emplace(mConnection());
+            for (int n = m_arrMax + 1; n <= pcItems.count(); ++n) {
+                proc.step("01");
+                const PCItemPtr pc = pcItems.item(mPCKey(n));
+                proc.step("02");
+                mConnection().Execute(QStringLiteral("DELETE FROM PCItems\r\nWHERE PC_ID=?"), { pc->PCID() });
+            }
+            writer->done();
+            result = true;
+        },
+        [&](const vbrt::VbError &) {
+            if (writer)
+                writer->keepRowsWritten();
+            return false;
+        });
     return result;
 }
 
