@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/FileRewrites.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QTest>
@@ -20,8 +21,11 @@ const QString kAbsent = QStringLiteral("<absent>");
 
 enum class Kind { Truth, Int16, Int32, Text };
 
-// One console setting as the hall's store knows it. Construction values that depend on the
-// library's folder or the default page use the placeholders "<dll>" and "<page>".
+// One setting of the console (or of its print settings, reached through OVPrint) as the hall's
+// store knows it. Construction values that depend on the library's folder or the default page
+// use the placeholders "<dll>" and "<page>". firstLoad is what a load of an empty store gives
+// where that differs from the construction value; changed is a value unlike both, where the
+// general rule of changedValue() does not give one.
 struct Setting
 {
     const char *property;
@@ -32,6 +36,10 @@ struct Setting
     const char *construction;
     std::function<QString(clsOVRegItem &)> get;
     std::function<void(clsOVRegItem &, const QString &)> set;
+    const char *firstLoad = nullptr;
+    const char *changed = nullptr;
+
+    bool isPrint() const { return QLatin1String(section) == QLatin1String("OVPrint"); }
 };
 
 QString truthText(bool v)
@@ -87,10 +95,28 @@ Setting entry(const char *property, const char *section, const char *key, const 
         [set](clsOVRegItem &o, const QString &v) { (o.*set)(fromText<T>(v)); } };
 }
 
+template <typename T, typename SetArg>
+Setting printEntry(const char *property, const char *key, const char *construction, const char *firstLoad,
+    const char *changed, T (clsOVRegPrint::*get)() const, void (clsOVRegPrint::*set)(SetArg))
+{
+    return Setting { property, false, "OVPrint", key, kindOf<T>(), construction,
+        [get](clsOVRegItem &o) { return asText((*o.OVPrint().*get)()); },
+        [set](clsOVRegItem &o, const QString &v) { (*o.OVPrint().*set)(fromText<T>(v)); }, firstLoad, changed };
+}
+
+Setting withFirstLoad(Setting s, const char *firstLoad)
+{
+    s.firstLoad = firstLoad;
+    return s;
+}
+
 #define SETTING(prop, section, key, construction)                                                                      \
     entry(#prop, section, key, construction, &clsOVRegItem::prop, &clsOVRegItem::set##prop)
+#define PRINT_SETTING(prop, key, construction, firstLoad, changed)                                                     \
+    printEntry(#prop, key, construction, firstLoad, changed, &clsOVRegPrint::prop, &clsOVRegPrint::set##prop)
 
-// Every console setting with its stored place, in the order a load reads them.
+// Every console setting with its stored place, in the order a load reads them; the print
+// settings last, as the console loads them after its own.
 const std::vector<Setting> &consoleSettings()
 {
     static const std::vector<Setting> settings = {
@@ -107,7 +133,7 @@ const std::vector<Setting> &consoleSettings()
         SETTING(WriteLogOnStart, "AdvancedOptions", "WriteLogOnStart", "False"),
         SETTING(AddToLogCopy, "AdvancedOptions", "AddToLogCopy", "False"),
         SETTING(DisableDontRunWarden, "AdvancedOptions", "DisableDontRuneWarden", "False"),
-        SETTING(ResetLogAtMidnight, "AdvancedOptions", "ResetLogAtMidnight", "False"),
+        withFirstLoad(SETTING(ResetLogAtMidnight, "AdvancedOptions", "ResetLogAtMidnight", "False"), "True"),
         SETTING(BlueDefault, "Settings", "BlueDefault", "True"),
         SETTING(UseBookmark, "Settings", "UseBookmarks", "False"),
         SETTING(UseWardenGeneral, "Settings", "UseWardenGeneral", "False"),
@@ -123,14 +149,23 @@ const std::vector<Setting> &consoleSettings()
         SETTING(SignOnStaff, "SignOnOff", "SignOnStaff", ""),
         SETTING(LiveUpdateReg, "LiveUpdate", "Reg", "<page>"),
         SETTING(AlwaysOnline, "LiveUpdate", "AlwaysOnline", "False"),
-        SETTING(AutoCheck, "LiveUpdate", "AutoCheck", "False"),
-        SETTING(LastCheckedDate, "LiveUpdate", "LastCheckedDate", ""),
+        withFirstLoad(SETTING(AutoCheck, "LiveUpdate", "AutoCheck", "False"), "True"),
+        // The test clock's today, "dd/mm/yy".
+        withFirstLoad(SETTING(LastCheckedDate, "LiveUpdate", "LastCheckedDate", ""), "14/12/26"),
         SETTING(UseHooks, "Settings", "UseHooks", "False"),
         SETTING(PingPeriod, "Settings", "PingPeriod", "0"),
         SETTING(HideTotal, "Settings", "HideTotal", "False"),
         SETTING(HideDontPrintReciept, "Settings", "HideDontPrintReciept", "False"),
         SETTING(DynamicIPStart, "Settings", "DynamicIPStart", "000.000.000.000"),
         SETTING(DynamicIPEnd, "Settings", "DynamicIPEnd", "000.000.000.000"),
+        // A new print object holds empty texts, false and 0; the read defaults apply to a load.
+        PRINT_SETTING(DefaultPrinter, "DefaultPrinter", "", nullptr, "Laser at the counter"),
+        PRINT_SETTING(Template, "Template", "", nullptr, "bill template.xls"),
+        PRINT_SETTING(IsVertical, "IsVertical", "False", "True", "False"),
+        PRINT_SETTING(OnlyValues, "OnlyValues", "False", nullptr, "True"),
+        PRINT_SETTING(ReceiptNo, "LastReceiptNumber", "0", nullptr, "4711"),
+        PRINT_SETTING(DontUseExcel, "DontUseExcel", "False", "True", "False"),
+        PRINT_SETTING(ReceiptPrefix, "ReceiptPrefix", "", nullptr, " R- "),
     };
     return settings;
 }
@@ -160,6 +195,8 @@ QString construction(const Setting &s, const testsupport::TestEnvironment &env)
 // A value unlike the construction value, different for every setting.
 QString changedValue(const Setting &s, int index)
 {
+    if (s.changed)
+        return QString::fromLatin1(s.changed);
     switch (s.kind) {
     case Kind::Truth:
         return truthText(QLatin1String(s.construction) != QLatin1String("True"));
@@ -198,45 +235,6 @@ void storeEveryChangedValue(const QString &consoleApp = kConsoleApp)
     }
 }
 
-struct PrintSetting
-{
-    const char *property;
-    const char *key;
-    QString construction;
-    QString readDefault;
-    QString changed;
-    std::function<QString(clsOVRegPrint &)> get;
-    std::function<void(clsOVRegPrint &, const QString &)> set;
-};
-
-// The print settings in the order a load reads them; the prefix's read default is whatever
-// it held ("<current>").
-const std::vector<PrintSetting> &printSettings()
-{
-    static const std::vector<PrintSetting> settings = {
-        { "DefaultPrinter", "DefaultPrinter", "", "", "Laser at the counter",
-            [](clsOVRegPrint &p) { return p.DefaultPrinter(); },
-            [](clsOVRegPrint &p, const QString &v) { p.setDefaultPrinter(v); } },
-        { "Template", "Template", "", "", "bill template.xls", [](clsOVRegPrint &p) { return p.Template(); },
-            [](clsOVRegPrint &p, const QString &v) { p.setTemplate(v); } },
-        { "IsVertical", "IsVertical", "False", "True", "False",
-            [](clsOVRegPrint &p) { return truthText(p.IsVertical()); },
-            [](clsOVRegPrint &p, const QString &v) { p.setIsVertical(v == QLatin1String("True")); } },
-        { "OnlyValues", "OnlyValues", "False", "False", "True",
-            [](clsOVRegPrint &p) { return truthText(p.OnlyValues()); },
-            [](clsOVRegPrint &p, const QString &v) { p.setOnlyValues(v == QLatin1String("True")); } },
-        { "ReceiptNo", "LastReceiptNumber", "0", "0", "4711",
-            [](clsOVRegPrint &p) { return QString::number(p.ReceiptNo()); },
-            [](clsOVRegPrint &p, const QString &v) { p.setReceiptNo(v.toInt()); } },
-        { "DontUseExcel", "DontUseExcel", "False", "True", "False",
-            [](clsOVRegPrint &p) { return truthText(p.DontUseExcel()); },
-            [](clsOVRegPrint &p, const QString &v) { p.setDontUseExcel(v == QLatin1String("True")); } },
-        { "ReceiptPrefix", "ReceiptPrefix", "", "<current>", " R- ", [](clsOVRegPrint &p) { return p.ReceiptPrefix(); },
-            [](clsOVRegPrint &p, const QString &v) { p.setReceiptPrefix(v); } },
-    };
-    return settings;
-}
-
 } // namespace
 
 class TestRegSettings : public QObject
@@ -252,7 +250,7 @@ private:
     }
 
 private slots:
-    // ---- console settings ----------------------------------------------------------------
+    // ---- console settings, print settings included ---------------------------------------
 
     void firstLoadFromAnEmptyStore_data() { consoleRows(); }
 
@@ -267,13 +265,12 @@ private slots:
 
         clsRegMain root;
         root.GetRegSettings(eOrvane);
-        QString expected = construction(s, env);
-        if (property == QLatin1String("ResetLogAtMidnight") || property == QLatin1String("AutoCheck"))
-            expected = QStringLiteral("True");
-        else if (property == QLatin1String("LastCheckedDate"))
-            expected = QStringLiteral("14/12/26"); // the test clock's today, "dd/mm/yy"
+        const QString expected = s.firstLoad ? QString::fromLatin1(s.firstLoad) : construction(s, env);
         QCOMPARE(s.get(*root.OVRegItem()), expected);
+        QCOMPARE(root.OVRegItem()->OVPrint()->Registry_Path(), kConsoleApp);
         QVERIFY(env.messageBox.calls.isEmpty());
+        // The print settings show the hourglass while they load.
+        QVERIFY(env.pointer.history.contains(platform::PointerHourglass));
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -315,62 +312,150 @@ private slots:
             const QStringList place = it.key().split('|');
             QCOMPARE(platform::GetAllSettings(place[0], place[1]).size(), it.value());
         }
-        QCOMPARE(platform::GetAllSettings(kConsoleApp, QStringLiteral("OVPrint")).size(), int(printSettings().size()));
     }
 
+    // A save puts the whole group on disk in one rewrite of the file, not one per key: the
+    // console's save with its print settings, and the bill printer's save of its own.
+    void aSaveRewritesTheSettingsFileOnce_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("storeFilled");
+        QTest::newRow("console, every key changed") << "console" << true;
+        QTest::newRow("console, first save into an empty store") << "console" << false;
+        QTest::newRow("bill printer, every key changed") << "printer" << true;
+    }
+
+    void aSaveRewritesTheSettingsFileOnce()
+    {
+        QFETCH(QString, save);
+        QFETCH(bool, storeFilled);
+        testsupport::TestEnvironment env;
+        clsRegMain root;
+        root.GetRegSettings(eOrvane);
+        clsOVRegItem &item = *root.OVRegItem();
+        if (storeFilled) {
+            root.SaveRegSettings(eOrvane);
+            for (const Setting &s : consoleSettings()) {
+                QString value = changedValue(s, int(&s - consoleSettings().data()));
+                // Two truths read as True from an empty store already.
+                if (s.get(item) == value && s.kind == Kind::Truth)
+                    value = truthText(value != QLatin1String("True"));
+                QVERIFY2(s.get(item) != value, s.property);
+                s.set(item, value);
+            }
+        }
+
+        testsupport::FileRewrites rewrites(env.settingsFile());
+        QVERIFY(rewrites.isWatching());
+        if (save == QLatin1String("console"))
+            root.SaveRegSettings(eOrvane);
+        else
+            item.OVPrint()->SavePrintSettings(kConsoleApp);
+        QCOMPARE(rewrites.count(), 1);
+
+        // Every value saved made it into the file.
+        for (const Setting &s : consoleSettings()) {
+            if (save == QLatin1String("console") || s.isPrint())
+                QVERIFY2(stored(appOf(s), QLatin1String(s.section), QLatin1String(s.key)) == s.get(item), s.key);
+        }
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    // byPrinter: saved on its own by the bill printer, with the path the object was loaded
+    // from, and with every other print setting changed too; otherwise by the console's save.
     void roundTrips_data()
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("byPrinter");
         QTest::newRow("32-bit largest") << "FormTop"
-                                        << "2147483647";
+                                        << "2147483647" << false;
         QTest::newRow("32-bit smallest") << "FormLeft"
-                                         << "-2147483648";
+                                         << "-2147483648" << false;
         QTest::newRow("32-bit ping period") << "PingPeriod"
-                                            << "2147483647";
+                                            << "2147483647" << false;
         QTest::newRow("16-bit largest") << "NetworkConnectionMode"
-                                        << "32767";
+                                        << "32767" << false;
         QTest::newRow("16-bit smallest") << "AutorecoveryMin"
-                                         << "-32768";
+                                         << "-32768" << false;
         QTest::newRow("zero") << "FormWidth"
-                              << "0";
+                              << "0" << false;
         QTest::newRow("True") << "UseHooks"
-                              << "True";
+                              << "True" << false;
         QTest::newRow("False") << "BlueDefault"
-                               << "False";
+                               << "False" << false;
         QTest::newRow("path with blanks") << "DBFilePath"
-                                          << "  /srv/Hall Data/ovdb21.mdb  ";
+                                          << "  /srv/Hall Data/ovdb21.mdb  " << false;
         QTest::newRow("windows path from an older hall") << "WEFLocation"
-                                                         << "C:\\Program Files\\Orvane\\Dll\\WEF";
+                                                         << "C:\\Program Files\\Orvane\\Dll\\WEF" << false;
         QTest::newRow("empty text") << "WEFLocation"
-                                    << "";
+                                    << "" << false;
         QTest::newRow("staff names") << "SignOnStaff"
-                                     << "Ann Lee, Bob";
+                                     << "Ann Lee, Bob" << false;
         QTest::newRow("text with quotes and equals") << "DynamicIPStart"
-                                                     << "a=\"b\"; c";
+                                                     << "a=\"b\"; c" << false;
         QTest::newRow("non-ASCII text") << "SignOnStaff"
-                                        << "Zoë, Łukasz";
+                                        << "Zoë, Łukasz" << false;
         QTest::newRow("update date") << "LastCheckedDate"
-                                     << "05/03/24";
+                                     << "05/03/24" << false;
         QTest::newRow("update page") << "LiveUpdateReg"
-                                     << "https://hall.example/reg page.htm";
+                                     << "https://hall.example/reg page.htm" << false;
+        QTest::newRow("receipt counter at its largest") << "ReceiptNo"
+                                                        << "2147483647" << true;
+        QTest::newRow("receipt counter at its smallest") << "ReceiptNo"
+                                                         << "-2147483648" << true;
+        QTest::newRow("receipt counter through the console") << "ReceiptNo"
+                                                             << "2147483647" << false;
+        QTest::newRow("receipt prefix") << "ReceiptPrefix"
+                                        << "Bill No. " << true;
+        QTest::newRow("empty receipt prefix") << "ReceiptPrefix"
+                                              << "" << true;
+        QTest::newRow("printer name") << "DefaultPrinter"
+                                      << "\\\\counter\\Laser Jet" << true;
     }
 
     void roundTrips()
     {
         QFETCH(QString, property);
         QFETCH(QString, value);
+        QFETCH(bool, byPrinter);
         testsupport::TestEnvironment env;
         const Setting &s = setting(property);
 
         clsRegMain root;
-        s.set(*root.OVRegItem(), value);
-        root.SaveRegSettings(eOrvane);
+        clsOVRegItem &item = *root.OVRegItem();
+        if (byPrinter) {
+            root.GetRegSettings(eOrvane);
+            int index = 0;
+            for (const Setting &p : consoleSettings()) {
+                if (p.isPrint())
+                    p.set(item, changedValue(p, index));
+                ++index;
+            }
+            s.set(item, value);
+            const auto print = item.OVPrint();
+            print->SavePrintSettings(print->Registry_Path());
+            for (const Setting &p : consoleSettings()) {
+                if (!p.isPrint())
+                    continue;
+                QVERIFY2(storedUnderExactKey(kConsoleApp, QStringLiteral("OVPrint"), QLatin1String(p.key)), p.key);
+                QVERIFY2(stored(kConsoleApp, QStringLiteral("OVPrint"), QLatin1String(p.key)) == p.get(item), p.key);
+            }
+        } else {
+            s.set(item, value);
+            root.SaveRegSettings(eOrvane);
+        }
         QCOMPARE(stored(appOf(s), QLatin1String(s.section), QLatin1String(s.key)), value);
 
         clsRegMain again;
         again.GetRegSettings(eOrvane);
         QCOMPARE(s.get(*again.OVRegItem()), value);
+        if (byPrinter) {
+            for (const Setting &p : consoleSettings()) {
+                if (p.isPrint())
+                    QVERIFY2(p.get(*again.OVRegItem()) == p.get(item), p.property);
+            }
+        }
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 
@@ -397,23 +482,36 @@ private slots:
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 
+    // The console's load reports without a step marker; the print settings' load, which
+    // follows it, reports under the print settings' former name.
     void aValueThatDoesNotConvertStopsTheLoad_data()
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("number");
+        const QString console = QStringLiteral("/clsOVRegItem:Get_OVRegSettings");
+        const QString print = QStringLiteral("00/clsPrinterSettings:GetPrintSettings");
+        QTest::addColumn<QString>("place");
         QTest::newRow("ConnectionMode 40000") << "NetworkConnectionMode"
-                                              << "40000" << 6;
+                                              << "40000" << 6 << console;
         QTest::newRow("first key not a number") << "FormLeft"
-                                                << "abc" << 13;
+                                                << "abc" << 13 << console;
         QTest::newRow("UsePrint neither word nor number") << "UsePrint"
-                                                          << "maybe" << 13;
+                                                          << "maybe" << 13 << console;
         QTest::newRow("Autorecovery below 16 bits") << "AutorecoveryMin"
-                                                    << "-32769" << 6;
+                                                    << "-32769" << 6 << console;
         QTest::newRow("PingPeriod past 32 bits") << "PingPeriod"
-                                                 << "2147483648" << 6;
+                                                 << "2147483648" << 6 << console;
         QTest::newRow("AutoCheck not a word") << "AutoCheck"
-                                              << "yes" << 13;
+                                              << "yes" << 13 << console;
+        QTest::newRow("receipt counter past 32 bits") << "ReceiptNo"
+                                                      << "2147483648" << 6 << print;
+        QTest::newRow("receipt counter not a number") << "ReceiptNo"
+                                                      << "12a" << 13 << print;
+        QTest::newRow("IsVertical not a word") << "IsVertical"
+                                               << "yes" << 13 << print;
+        QTest::newRow("DontUseExcel not a word") << "DontUseExcel"
+                                                 << "Y" << 13 << print;
     }
 
     void aValueThatDoesNotConvertStopsTheLoad()
@@ -421,22 +519,21 @@ private slots:
         QFETCH(QString, property);
         QFETCH(QString, text);
         QFETCH(int, number);
+        QFETCH(QString, place);
         testsupport::TestEnvironment env;
         storeEveryChangedValue();
         const Setting &bad = setting(property);
         platform::SaveSetting(appOf(bad), QLatin1String(bad.section), QLatin1String(bad.key), text);
-        platform::SaveSetting(
-            kConsoleApp, QStringLiteral("OVPrint"), QStringLiteral("DefaultPrinter"), QStringLiteral("Laser"));
 
         clsRegMain root;
-        // Print settings held before the load, not loaded (the console's path is still empty).
+        // Print settings held before the load, not loaded (the console's path is still empty):
+        // they hold the construction values, not the read defaults.
         const auto print = root.OVRegItem()->OVPrint();
         root.GetRegSettings(eOrvane);
 
         QCOMPARE(env.messageBox.calls.size(), 1);
         const auto &box = env.messageBox.last();
-        QVERIFY2(box.text.startsWith(QString::number(number) + "\r\n/clsOVRegItem:Get_OVRegSettings\r\n"),
-            qPrintable(box.text));
+        QVERIFY2(box.text.startsWith(QString::number(number) + "\r\n" + place + "\r\n"), qPrintable(box.text));
         QCOMPARE(box.title, QStringLiteral("OV DB Server.dll"));
         QCOMPARE(box.icon(), platform::vb::Critical);
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
@@ -451,8 +548,8 @@ private slots:
             QVERIFY2(s.get(*root.OVRegItem()) == expected, s.property);
             ++index;
         }
-        QCOMPARE(print->DefaultPrinter(), QString());
-        QCOMPARE(print->Registry_Path(), QString());
+        // A failed console load does not load the print settings at all.
+        QCOMPARE(print->Registry_Path(), bad.isPrint() ? kConsoleApp : QString());
     }
 
     void aSecondLoadKeepsInMemoryChangesForAbsentKeys()
@@ -467,11 +564,15 @@ private slots:
         item->setFormLeft(33);
         item->setUseHooks(true);
         item->setAutoCheck(false);
+        item->OVPrint()->setReceiptPrefix(QStringLiteral("No. "));
+        item->OVPrint()->setReceiptNo(12);
         root.GetRegSettings(eOrvane);
         QCOMPARE(item->FormTop(), 250); // present: the store wins
         QCOMPARE(item->FormLeft(), 33); // absent: kept
         QVERIFY(item->UseHooks()); // absent: kept
         QVERIFY(item->AutoCheck()); // absent, fixed default true
+        QCOMPARE(item->OVPrint()->ReceiptPrefix(), QStringLiteral("No. ")); // absent: kept
+        QCOMPARE(item->OVPrint()->ReceiptNo(), 0); // absent, fixed default 0
     }
 
     void blankUpdatePageReadsAndSavesAsTheDefaultPage_data()
@@ -517,7 +618,6 @@ private slots:
         int index = 0;
         for (const Setting &s : consoleSettings())
             s.set(*root.OVRegItem(), changedValue(s, index++));
-        root.OVRegItem()->OVPrint()->setReceiptNo(77);
         root.SaveRegSettings(eOrvane);
 
         index = 0;
@@ -527,9 +627,6 @@ private slots:
             QVERIFY2(stored(kConsoleApp, QLatin1String(s.section), QLatin1String(s.key)) == kAbsent, s.key);
         }
         QVERIFY(platform::GetAllSettings(otherApp, QStringLiteral("LiveUpdate")).isEmpty());
-        QCOMPARE(
-            stored(otherApp, QStringLiteral("OVPrint"), QStringLiteral("LastReceiptNumber")), QStringLiteral("77"));
-        QCOMPARE(stored(kConsoleApp, QStringLiteral("OVPrint"), QStringLiteral("LastReceiptNumber")), kAbsent);
 
         // Reading from the other place finds the live-update values under "Quenlaris\Orvane".
         clsRegMain again;
@@ -539,7 +636,6 @@ private slots:
         index = 0;
         for (const Setting &s : consoleSettings())
             QVERIFY2(s.get(*again.OVRegItem()) == changedValue(s, index++), s.property);
-        QCOMPARE(again.OVRegItem()->OVPrint()->ReceiptNo(), 77);
     }
 
     void saveBeforeAnyLoadKeepsTheStoredPrintSettings()
@@ -555,83 +651,6 @@ private slots:
 
     // ---- print settings ------------------------------------------------------------------
 
-    void printFirstLoadFromAnEmptyStore_data()
-    {
-        QTest::addColumn<QString>("property");
-        for (const PrintSetting &p : printSettings())
-            QTest::newRow(p.property) << QString::fromLatin1(p.property);
-    }
-
-    void printFirstLoadFromAnEmptyStore()
-    {
-        QFETCH(QString, property);
-        testsupport::TestEnvironment env;
-        const PrintSetting *p = nullptr;
-        for (const PrintSetting &each : printSettings()) {
-            if (property == QLatin1String(each.property))
-                p = &each;
-        }
-        QVERIFY(p);
-
-        clsOVRegPrint fresh;
-        QCOMPARE(p->get(fresh), p->construction);
-
-        // Created but not loaded: the console's path is still empty.
-        clsOVRegItem item;
-        QCOMPARE(p->get(*item.OVPrint()), p->construction);
-
-        clsOVRegPrint loaded;
-        loaded.setReceiptPrefix(QStringLiteral("No. "));
-        loaded.GetPrintSettings(kConsoleApp);
-        const QString expected = p->readDefault == QLatin1String("<current>") ? QStringLiteral("No. ") : p->readDefault;
-        QCOMPARE(p->get(loaded), expected);
-        QCOMPARE(loaded.Registry_Path(), kConsoleApp);
-        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
-        QVERIFY(env.pointer.history.contains(platform::PointerHourglass));
-    }
-
-    void printSaveAndLoadGiveEveryValueBack_data()
-    {
-        QTest::addColumn<QString>("receiptNo");
-        QTest::addColumn<QString>("prefix");
-        QTest::newRow("receipt counter at its largest") << "2147483647"
-                                                        << " R- ";
-        QTest::newRow("receipt counter at its smallest") << "-2147483648"
-                                                         << "";
-        QTest::newRow("ordinary number") << "4711"
-                                         << "Bill No. ";
-    }
-
-    void printSaveAndLoadGiveEveryValueBack()
-    {
-        QFETCH(QString, receiptNo);
-        QFETCH(QString, prefix);
-        testsupport::TestEnvironment env;
-        clsRegMain root;
-        root.GetRegSettings(eOrvane);
-        const auto print = root.OVRegItem()->OVPrint();
-        for (const PrintSetting &p : printSettings())
-            p.set(*print, p.changed);
-        print->setReceiptNo(receiptNo.toInt());
-        print->setReceiptPrefix(prefix);
-        // The bill printer saves on its own with the path the object was loaded from.
-        print->SavePrintSettings(print->Registry_Path());
-
-        for (const PrintSetting &p : printSettings()) {
-            QVERIFY2(storedUnderExactKey(kConsoleApp, QStringLiteral("OVPrint"), QLatin1String(p.key)), p.key);
-            QVERIFY2(stored(kConsoleApp, QStringLiteral("OVPrint"), QLatin1String(p.key)) == p.get(*print), p.key);
-        }
-        QCOMPARE(stored(kConsoleApp, QStringLiteral("OVPrint"), QStringLiteral("LastReceiptNumber")), receiptNo);
-
-        clsRegMain again;
-        again.GetRegSettings(eOrvane);
-        const auto back = again.OVRegItem()->OVPrint();
-        for (const PrintSetting &p : printSettings())
-            QVERIFY2(p.get(*back) == p.get(*print), p.property);
-        QCOMPARE(QString::number(back->ReceiptNo()), receiptNo);
-        QVERIFY(env.messageBox.calls.isEmpty());
-    }
-
     void printStoredEmptyPrefixClearsIt()
     {
         testsupport::TestEnvironment env;
@@ -640,48 +659,6 @@ private slots:
         print.setReceiptPrefix(QStringLiteral("R"));
         print.GetPrintSettings(kConsoleApp);
         QCOMPARE(print.ReceiptPrefix(), QString());
-    }
-
-    void printAValueThatDoesNotConvertStopsTheLoad_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("number");
-        QTest::newRow("receipt counter past 32 bits") << "LastReceiptNumber"
-                                                      << "2147483648" << 6;
-        QTest::newRow("receipt counter not a number") << "LastReceiptNumber"
-                                                      << "12a" << 13;
-        QTest::newRow("IsVertical not a word") << "IsVertical"
-                                               << "yes" << 13;
-        QTest::newRow("DontUseExcel not a word") << "DontUseExcel"
-                                                 << "Y" << 13;
-    }
-
-    void printAValueThatDoesNotConvertStopsTheLoad()
-    {
-        QFETCH(QString, key);
-        QFETCH(QString, text);
-        QFETCH(int, number);
-        testsupport::TestEnvironment env;
-        for (const PrintSetting &p : printSettings())
-            platform::SaveSetting(kConsoleApp, QStringLiteral("OVPrint"), QLatin1String(p.key), p.changed);
-        platform::SaveSetting(kConsoleApp, QStringLiteral("OVPrint"), key, text);
-
-        clsOVRegPrint print;
-        print.GetPrintSettings(kConsoleApp);
-
-        QCOMPARE(env.messageBox.calls.size(), 1);
-        QVERIFY2(env.messageBox.last().text.startsWith(
-                     QString::number(number) + "\r\n00/clsPrinterSettings:GetPrintSettings\r\n"),
-            qPrintable(env.messageBox.last().text));
-        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
-        bool before = true;
-        for (const PrintSetting &p : printSettings()) {
-            if (key == QLatin1String(p.key))
-                before = false;
-            // Later values keep the construction values, not the read defaults.
-            QVERIFY2(p.get(print) == (before ? p.changed : p.construction), p.property);
-        }
     }
 
     // ---- settings root -------------------------------------------------------------------
