@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QtEndian>
 #include <QTest>
 
 #include <algorithm>
@@ -175,6 +176,17 @@ void edit(clsMain &data, const QString &kind, const QString &text)
         hook->setAppExecPath(QStringLiteral("/opt/hooks/") + text);
         hook->setWait(1);
     }
+}
+
+// SQLite's file change counter, which goes up by one with every transaction that changed the
+// file: the number of commits between two readings.
+quint32 commitsSoFar(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(24))
+        return 0;
+    const QByteArray bytes = file.read(4);
+    return bytes.size() == 4 ? qFromBigEndian<quint32>(bytes.constData()) : 0;
 }
 
 QStringList boxTexts(const testsupport::TestEnvironment &env)
@@ -736,6 +748,147 @@ private slots:
         for (int n = 1; n <= arrMax; ++n)
             QVERIFY(data.PCItems()->contains(data.KeyPrefix() + QString::number(n)));
         QVERIFY(hall.env.messageBox.calls.isEmpty());
+    }
+
+    // A hall's stations go into the file in one transaction, one commit in place of one per
+    // row: on a new hall's first start, when stations are added or taken away, and when the
+    // console writes the PC records back.
+    void pcWriters_commitOnce_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("arrMax");
+        QTest::addColumn<bool>("writeBack");
+        QTest::newRow("first start, 250 stations") << 0 << 250 << false;
+        QTest::newRow("50 stations added to 200") << 200 << 250 << false;
+        QTest::newRow("240 of 250 stations taken away") << 250 << 10 << false;
+        QTest::newRow("250 records written back") << 250 << 250 << true;
+    }
+
+    void pcWriters_commitOnce()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, arrMax);
+        QFETCH(bool, writeBack);
+
+        Hall hall;
+        if (rows > 0) {
+            clsMain setUp;
+            setUp.setArrMax(static_cast<int16_t>(rows));
+            QVERIFY(setUp.Get_PCItems());
+        }
+        clsMain data;
+        data.setArrMax(static_cast<int16_t>(arrMax));
+        quint32 before = commitsSoFar(hall.path);
+        QVERIFY(data.Get_PCItems());
+        if (writeBack) {
+            QCOMPARE(commitsSoFar(hall.path), before); // nothing to match
+            for (const auto &pc : *data.PCItems())
+                pc->setIPAddress(QStringLiteral("10.9.0.") + pc->PCID().mid(3));
+            before = commitsSoFar(hall.path);
+            QVERIFY(data.Update_PCItems());
+            QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID=?"),
+                         { QStringLiteral("PC 250") }),
+                QStringList { QStringLiteral("10.9.0.250") });
+        }
+        QCOMPARE(commitsSoFar(hall.path) - before, 1u);
+        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT COUNT(*) FROM PCItems")),
+            QStringList { QString::number(arrMax) });
+        QVERIFY(hall.env.messageBox.calls.isEmpty());
+    }
+
+    // Inside a transaction the holder began, the rows go into the holder's, which decides.
+    void pcWriter_joinsTheHoldersTransaction()
+    {
+        Hall hall;
+        clsMain data;
+        data.setArrMax(3);
+        QVERIFY(data.Get_PCItems());
+        data.PCItems()->item(QStringLiteral("PC 2"))->setIPAddress(QStringLiteral("10.9.0.2"));
+        const quint32 before = commitsSoFar(hall.path);
+
+        data.BeginDBTransaction();
+        QVERIFY(data.Update_PCItems());
+        QCOMPARE(commitsSoFar(hall.path), before);
+        data.RollBackDBTrans();
+
+        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID=?"),
+                     { QStringLiteral("PC 2") }),
+            QStringList { QStringLiteral("000.000.000.000") });
+        QVERIFY(hall.env.messageBox.calls.isEmpty());
+    }
+
+    // A row that fails stops the writer with the report; the rows before it stay written, as
+    // they did when each row was its own commit, and no transaction is left holding the file.
+    void pcWriters_failingRowKeepsTheRowsBeforeIt_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("failingRow");
+        QTest::newRow("first start, first row fails") << "insert" << 1;
+        QTest::newRow("first start, row 137 fails") << "insert" << 137;
+        QTest::newRow("first start, last row fails") << "insert" << 250;
+        QTest::newRow("stations taken away, row 100 fails") << "delete" << 100;
+        QTest::newRow("write-back, row 137 fails") << "update" << 137;
+    }
+
+    void pcWriters_failingRowKeepsTheRowsBeforeIt()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, failingRow);
+
+        Hall hall;
+        if (writer != QLatin1String("insert")) {
+            clsMain setUp;
+            setUp.setArrMax(250);
+            QVERIFY(setUp.Get_PCItems());
+        }
+        clsMain data;
+        data.setArrMax(writer == QLatin1String("delete") ? 10 : 250);
+        QString statement = QStringLiteral("INSERT INTO PCItems");
+        QString place = QStringLiteral("04/clsMain:mbInsertPCItems");
+        if (writer == QLatin1String("update")) {
+            QVERIFY(data.Get_PCItems());
+            for (const auto &pc : *data.PCItems())
+                pc->setIPAddress(QStringLiteral("10.9.0.1"));
+            statement = QStringLiteral("UPDATE PCItems");
+            place = QStringLiteral("02/clsMain:Update_PCItems");
+        } else if (writer == QLatin1String("delete")) {
+            statement = QStringLiteral("DELETE FROM PCItems");
+            place = QStringLiteral("02/clsMain:mbDeleteExtraPCItems");
+        }
+
+        {
+            testsupport::DatabaseFaults faults;
+            faults.failStatement(statement, failingRow, en::E_FAIL, QStringLiteral("disk I/O error"));
+            QVERIFY(!(writer == QLatin1String("update") ? data.Update_PCItems() : data.Get_PCItems()));
+        }
+
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        QVERIFY2(hall.env.messageBox.last().text.contains(place), qPrintable(hall.env.messageBox.last().text));
+        QStringList expected;
+        if (writer == QLatin1String("insert")) {
+            for (int n = 1; n < failingRow; ++n)
+                expected << QStringLiteral("PC %1").arg(n);
+            QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")), expected);
+        } else if (writer == QLatin1String("delete")) {
+            // Stations 11 onwards are deleted in order; the failing one and those after it stay.
+            for (int n = 1; n <= 250; ++n) {
+                if (n <= 10 || n >= 10 + failingRow)
+                    expected << QStringLiteral("PC %1").arg(n);
+            }
+            QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")), expected);
+            QCOMPARE(data.PCItems()->count(), 250);
+        } else {
+            const QStringList addresses
+                = maindb::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems ORDER BY rowid"));
+            QCOMPARE(addresses.size(), 250);
+            QCOMPARE(addresses.count(QStringLiteral("10.9.0.1")), failingRow - 1);
+            QCOMPARE(addresses.value(failingRow - 2), QStringLiteral("10.9.0.1"));
+            QCOMPARE(addresses.value(failingRow - 1), QStringLiteral("000.000.000.000"));
+        }
+
+        // The file is free for the next writer, here another program on it.
+        maindb::exec(hall.path, { QStringLiteral("INSERT INTO Goods VALUES (9, 'Water', 1)") });
+        QVERIFY(data.Update_PCItems());
     }
 
     // Without a transaction: a record missing under its station's key stops the writer after
