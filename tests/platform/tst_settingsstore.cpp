@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/FileRewrites.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Raised.h"
 
@@ -14,9 +15,9 @@
 #include <functional>
 #include <memory>
 
-using testsupport::errorOf;
 using platform::GetSetting;
 using platform::SaveSetting;
+using testsupport::errorOf;
 
 namespace {
 
@@ -327,6 +328,101 @@ private slots:
         QCOMPARE(all.at(0), std::make_pair(QStringLiteral("DBPath"), QStringLiteral("a, b")));
         QCOMPARE(all.at(1), std::make_pair(QStringLiteral("MainTop"), QStringLiteral("105")));
         QVERIFY(platform::GetAllSettings(app, QStringLiteral("Missing")).isEmpty());
+    }
+
+    // A batch takes many values and puts them on disk with one rewrite of the file, by the same
+    // rules as SaveSetting (stored spellings, nesting); nothing reaches the file before.
+    void aBatchWritesEveryValueWithOneRewrite()
+    {
+        const QString console = QStringLiteral("Quenlaris\\Orvane\\P");
+        SaveSetting(console, QStringLiteral("Settings"), QStringLiteral("UseHooks"), QStringLiteral("False"));
+        SaveSetting(QStringLiteral("Quenlaris\\OVReports"), QStringLiteral("Settings"), QStringLiteral("DBFilePath"),
+            QStringLiteral("/data/ovrpt.mdb"));
+
+        testsupport::FileRewrites rewrites(platform::settingsFile());
+        QVERIFY(rewrites.isWatching());
+        platform::SettingsBatch batch;
+        batch.save(QStringLiteral("QUENLARIS\\orvane\\p"), QStringLiteral("settings"), QStringLiteral("usehooks"),
+            QStringLiteral("True"));
+        batch.save(console, QStringLiteral("Position"), QStringLiteral("OV_FormTop"), QStringLiteral("1000"));
+        batch.save(QStringLiteral("Quenlaris"), QStringLiteral("Orvane\\LiveUpdate"), QStringLiteral("Reg"),
+            QStringLiteral("a=b, c"));
+        batch.save(console, QStringLiteral("Position"), QStringLiteral("OV_FormTop"), QStringLiteral("1200"));
+        QCOMPARE(
+            readFromDiskCopy(console, QStringLiteral("Settings"), QStringLiteral("UseHooks")), QStringLiteral("False"));
+        QCOMPARE(rewrites.count(), 0);
+
+        batch.commit();
+        QCOMPARE(rewrites.count(), 1);
+        QVERIFY(batch.isEmpty());
+        QCOMPARE(
+            readFromDiskCopy(console, QStringLiteral("Settings"), QStringLiteral("UseHooks")), QStringLiteral("True"));
+        QCOMPARE(readFromDiskCopy(console, QStringLiteral("Position"), QStringLiteral("OV_FormTop")),
+            QStringLiteral("1200"));
+        QCOMPARE(
+            readFromDiskCopy(QStringLiteral("Quenlaris\\Orvane"), QStringLiteral("LiveUpdate"), QStringLiteral("Reg")),
+            QStringLiteral("a=b, c"));
+        QCOMPARE(readFromDiskCopy(
+                     QStringLiteral("Quenlaris\\OVReports"), QStringLiteral("Settings"), QStringLiteral("DBFilePath")),
+            QStringLiteral("/data/ovrpt.mdb"));
+        // Written under the stored spelling, not beside it.
+        const auto all = platform::GetAllSettings(console, QStringLiteral("Settings"));
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all.at(0).first, QStringLiteral("UseHooks"));
+
+        // Nothing to write leaves the file alone; so does a batch dropped uncommitted.
+        batch.commit();
+        {
+            platform::SettingsBatch dropped;
+            dropped.save(console, QStringLiteral("Settings"), QStringLiteral("UseHooks"), QStringLiteral("False"));
+        }
+        QCOMPARE(rewrites.count(), 1);
+        QCOMPARE(GetSetting(console, QStringLiteral("Settings"), QStringLiteral("UseHooks")), QStringLiteral("True"));
+    }
+
+    void aBatchRaisesAsSaveSettingDoes()
+    {
+        platform::SettingsBatch batch;
+        batch.save(
+            QStringLiteral("Quenlaris"), QStringLiteral("Settings"), QStringLiteral("Kept"), QStringLiteral("1"));
+        // An empty name is refused when the value is taken; what was taken before still goes.
+        QCOMPARE(errorOf([&] { batch.save(QString(), QStringLiteral("Settings"), QStringLiteral("Key"), {}); }), 5);
+        QCOMPARE(errorOf([&] { batch.save(QStringLiteral("\\"), QStringLiteral("/"), QStringLiteral("Key"), {}); }), 5);
+        QCOMPARE(errorOf([&] { batch.save(QStringLiteral("Quenlaris"), QStringLiteral("Settings"), {}, {}); }), 5);
+        batch.commit();
+        QCOMPARE(GetSetting(QStringLiteral("Quenlaris"), QStringLiteral("Settings"), QStringLiteral("Kept")),
+            QStringLiteral("1"));
+
+        // A file that cannot be written fails at the commit.
+        QFile blocker(env->path(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        platform::setSettingsFile(env->path(QStringLiteral("blocker/program-settings.ini")));
+        batch.save(QStringLiteral("Quenlaris"), QStringLiteral("Settings"), QStringLiteral("Key"), QStringLiteral("x"));
+        QCOMPARE(errorOf([&] { batch.commit(); }), 75);
+    }
+
+    // A reader reads the file once and then answers as GetSetting would.
+    void aReaderReadsAsGetSettingDoes()
+    {
+        const QString app = QStringLiteral("Quenlaris\\Orvane\\P");
+        SaveSetting(app, QStringLiteral("OVPrint"), QStringLiteral("ReceiptPrefix"), QString());
+        SaveSetting(app, QStringLiteral("OVPrint"), QStringLiteral("Template"), QStringLiteral("bill.xls"));
+
+        const platform::SettingsReader reader;
+        QCOMPARE(reader.value(QStringLiteral("quenlaris\\ORVANE"), QStringLiteral("p\\ovprint"),
+                     QStringLiteral("TEMPLATE"), QStringLiteral("-")),
+            QStringLiteral("bill.xls"));
+        QCOMPARE(reader.value(app, QStringLiteral("OVPrint"), QStringLiteral("ReceiptPrefix"), QStringLiteral("-")),
+            QString());
+        QCOMPARE(reader.value(app, QStringLiteral("OVPrint"), QStringLiteral("Missing"), QStringLiteral("-")),
+            QStringLiteral("-"));
+        QCOMPARE(reader.value(app, QStringLiteral("Nowhere"), QStringLiteral("Template"), QStringLiteral("-")),
+            QStringLiteral("-"));
+        QCOMPARE(reader.value(QString(), QStringLiteral("OVPrint"), QStringLiteral("Template"), QStringLiteral("-")),
+            QStringLiteral("-"));
+        // A miss leaves the reader where it was: the next value is found as before.
+        QCOMPARE(reader.value(app, QStringLiteral("OVPrint"), QStringLiteral("Template")), QStringLiteral("bill.xls"));
     }
 
     void machineWideValuesAreNeverFound()
