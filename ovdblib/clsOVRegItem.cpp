@@ -6,7 +6,6 @@
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
-#include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 
 namespace ovdblib {

@@ -167,8 +167,8 @@ public:
     // the load with a report: what was read before keeps its new value, the rest (print
     // settings included) stays as it was.
     void Get_OVRegSettings();
-    // Saves every setting, then the print settings. A failure reaches the caller, with what
-    // was written before it already in the store.
+    // Saves every setting and the print settings with one rewrite of the settings file. A
+    // failure reaches the caller (a file that cannot be written: nothing of the save in it).
     void Save_OVRegSettings();
     // The library's folder and "ovdb21.mdb", fixed at creation.
     QString DefaultDBFilePath() const { return m_defaultDBFilePath; }

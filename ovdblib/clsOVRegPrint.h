@@ -51,7 +51,8 @@ public:
     void setDefaultPrinter(const QString &v) { m_defaultPrinter = v; }
     QString DefaultPrinter() const { return m_defaultPrinter; }
 
-    // Both report a failure and stop there; what was read or written before it stays.
+    // Both report a failure and stop there; what was read before it stays. A save is one
+    // rewrite of the settings file.
     void GetPrintSettings(const QString &sRegPath);
     void SavePrintSettings(const QString &sRegPath);
 
