@@ -2,6 +2,7 @@
 
 #include "tests/support/TestEnvironment.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using ovpro::clsItemSession;
@@ -141,6 +142,25 @@ private slots:
         clsItemSession session;
         QVERIFY(session.SetUp(QStringLiteral("PC 1, %1,%2,%3|,,|Standard:£1, £1,").arg(start, end, used)));
         QCOMPARE(session.IsPrePaid(), prePaid);
+    }
+
+    // Lines of a log someone edited by hand: whatever they hold, reading them ends, and a line
+    // taken as a session names its station.
+    void arbitraryLinesAreSafe()
+    {
+        testsupport::TestEnvironment env;
+        env.messageBox.answerAllWith(platform::vb::ResultOK);
+        QRandomGenerator random(20061220);
+        const QString alphabet = QStringLiteral("PC 0123456789:,|.$%-#\"");
+        for (int i = 0; i < 3000; ++i) {
+            QString line = random.bounded(4) == 0 ? QString() : QStringLiteral("PC ");
+            const int length = random.bounded(60);
+            for (int c = 0; c < length; ++c)
+                line += alphabet.at(random.bounded(alphabet.size()));
+            clsItemSession session;
+            if (session.SetUp(line))
+                QVERIFY(session.PC_No().startsWith(QLatin1String("PC")));
+        }
     }
 
     void cleanUpMoney_data()
