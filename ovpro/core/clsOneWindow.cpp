@@ -189,6 +189,8 @@ void clsOneWindow::AutoRecover()
         const auto members = OWMembers();
         proc.step("04");
         for (const QString &record : records) {
+            if (record.isEmpty())
+                continue;
             if (record.startsWith(QLatin1Char('#'))) {
                 m_objMain.setPreviousTotal(record.mid(1));
                 continue;

@@ -4,6 +4,8 @@
 
 #include "tests/ovpro/core/ConsoleFixture.h"
 
+#include "platform/files/VbFile.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -212,6 +214,21 @@ private slots:
         }
         if (mainBroken)
             platform::SetAttr(hall.mainFile(kToday), 0);
+    }
+
+    void fileHeldOpenElsewhereIsClosedAndWritten()
+    {
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        platform::SetAttr(hall.mainFile(kToday), 0);
+        platform::VbFile other;
+        other.openForAppend(hall.mainFile(kToday));
+        QVERIFY(AppendData(hall.root(), kSession, 0));
+        QVERIFY(!other.isOpen());
+        QCOMPARE(fileLines(hall.mainFile(kToday)).last(), quoted(kSession));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
     void lineIsOnDiskWhenTheCallReturns()

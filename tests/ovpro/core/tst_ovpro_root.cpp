@@ -128,6 +128,18 @@ private slots:
         QCOMPARE(hall.root().GuardLink(), link);
     }
 
+    void guardLinkKnowsTheDynamicRange()
+    {
+        Console hall;
+        const auto options = hall.root().OV_Options();
+        const auto settings = hall.root().OV_RegSettings()->OVRegItem();
+        settings->setDynamicIPStart(QStringLiteral("10.0.0.5"));
+        settings->setDynamicIPEnd(QStringLiteral("10.0.0.6"));
+        options->CreateDynamicIPsBuffer();
+        hall.root().InitialiseWarden();
+        QCOMPARE(hall.root().GuardLink()->DynamicIPCollection(), (QStringList { "10.0.0.5", "10.0.0.6" }));
+    }
+
     void guardMessagesReachTheWindow()
     {
         Console hall;

@@ -431,7 +431,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("\"9@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"\r\n"
                    "\"3@False@11:00@--:--@0:15@Standard@0.5@0,0,0@0@0.5@\"\r\n"
-                   "\"3@False@11:30@--:--@0:10@Student@0.25@0,0,1@1.5@1.75@M7\"\r\n\"#4\"\r\n");
+                   "\"3@False@11:30@--:--@0:10@Student@0.25@0,0,1@1.5@1.75@M7\"\r\n\r\n\"#4\"\r\n");
         file.close();
         hall.stations().AutoRecover();
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
