@@ -1,4 +1,4 @@
-#include "ovpro/core/frmOV_Login.h"
+#include "ovpro/core/widgets/frmOV_Login.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
 
