@@ -216,6 +216,43 @@ private slots:
             platform::SetAttr(hall.mainFile(kToday), 0);
     }
 
+    void writerRecordForms()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(kEvening);
+        const QString folder = env.programFolder();
+        ovpro::clsOV_Log quotedLog;
+        quotedLog.Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+        QVERIFY(quotedLog.WriteLog(folder, QStringLiteral("say \"hi\""), QStringLiteral("q.txt")));
+        QVERIFY(quotedLog.WriteLog(folder, kEvening, QStringLiteral("q.txt")));
+        QVERIFY(quotedLog.WriteLog(folder, QString(), QStringLiteral("q.txt")));
+        QVERIFY(quotedLog.WriteLog(folder, 0, QStringLiteral("q.txt")));
+        QCOMPARE(fileLines(platform::joinPath(folder, QStringLiteral("q.txt"))),
+            (QStringList { "\"say \"hi\"\"", "#2006-02-20 21:10:05#" }));
+
+        ovpro::clsOV_Log plainLog;
+        plainLog.Initialize(QStringLiteral(".log"), QStringLiteral("DD-MM-YYYY"), true);
+        QVERIFY(plainLog.WriteLog(folder, QStringLiteral("say \"hi\"")));
+        QVERIFY(plainLog.WriteLog(folder, kEvening));
+        QCOMPARE(fileLines(platform::joinPath(folder, QStringLiteral("20-02-2006.log"))),
+            (QStringList { "say \"hi\"", "20/02/2006 21:10:05" }));
+    }
+
+    void fileThatCannotBeCreatedIsReported()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(kEvening);
+        ovpro::clsOV_Log log;
+        log.Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+        const QString folder = env.path(QStringLiteral("missing"));
+        QVERIFY(!log.CreateFile(folder));
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        const QString text = env.messageBox.last().text;
+        QVERIFY(text.contains(QLatin1String("clsLog:CreateFile")));
+        QVERIFY(text.endsWith(QStringLiteral("\r\n") + platform::joinPath(folder, kToday)));
+        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+    }
+
     void fileHeldOpenElsewhereIsClosedAndWritten()
     {
         Console hall;
