@@ -395,6 +395,26 @@ private slots:
         QCOMPARE(fileLines(hall.copyFile(kTomorrow)), newCopy);
     }
 
+    void lineTheOldDayCouldNotTakeGoesToTheNewDay()
+    {
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        // The day that ends can no longer be written: a folder stands where its file was.
+        platform::SetAttr(hall.mainFile(kToday), 0);
+        QVERIFY(QFile::remove(hall.mainFile(kToday)));
+        QVERIFY(QDir().mkpath(hall.mainFile(kToday)));
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
+        const QString late = QStringLiteral("PC 3, 23:10,00:01,0:51|,,|Standard:£2.55, £2.55,");
+
+        AppendData(hall.root(), late, 0);
+
+        QCOMPARE(fileLines(hall.mainFile(kTomorrow)), (QStringList { "#2006-02-21 00:01:30#", quoted(late) }));
+        QVERIFY(hall.env.messageBox.calls.size() >= 1);
+        platform::SetAttr(hall.mainFile(kToday), 0);
+    }
+
     void rollKeepsANewDayFileThatIsThere()
     {
         Console hall;
