@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <cstdint>
+
+namespace ovpro {
+
+// The daily log writer: names today's file, creates files, sets their attributes and appends
+// one record per call. Every call opens, writes and closes, so a line is in the file when the
+// call returns. It notices the change of date and tells its holder through FileNameChanged,
+// from inside the call that noticed it.
+class clsOV_Log : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit clsOV_Log(QObject *parent = nullptr);
+
+    // The console sets ".txt", "DD-MM-YYYY" and false (records in quoted form).
+    void Initialize(const QString &sExtension, const QString &sDateFormat, bool bPrint);
+
+    // In WriteLog, CreateFile and SetFileAttribute an empty file name means today's file in
+    // that folder (created when missing); any other name names the file in the folder.
+
+    // Appends the data as one record; an empty value (none, "" or zero) writes nothing. False
+    // after a failure, which has been reported.
+    bool WriteLog(const QString &sFolder, const QVariant &vData, const QString &sFileName = {});
+    // Creates the file empty (an existing one is emptied). False after a reported failure.
+    bool CreateFile(const QString &sFolder, const QString &sFileName = {});
+    // The name of today's file; the first query after the date changed raises FileNameChanged
+    // with an empty value as the data.
+    QString GetLogFileName();
+    // The same query carrying the record of a write about to be made: the handler of a change
+    // of date gets it by reference and may take it, leaving vData empty.
+    QString GetLogFileName(QVariant &vData);
+    // Raises the run-time error of a missing file or a refused change to the caller.
+    void SetFileAttribute(const QString &sFolder, int16_t nAttributes, const QString &sFileName = {});
+
+    // The name last worked out ("" before the first query).
+    QString RememberedName() const { return m_rememberedName; }
+
+    // Nothing to write: no value, an empty text or zero.
+    static bool IsEmptyValue(const QVariant &vData);
+
+signals:
+    // Raised when today's file name differs from the one last worked out. The remembered name is
+    // already the new one, so a name query made by the handler raises nothing.
+    void FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
+
+private:
+    QString mTodaysFile(const QString &sFolder, QVariant &vPending);
+    QString mPath(const QString &sFolder, const QString &sFileName, QVariant &vPending);
+
+    QString m_extension;
+    QString m_dateFormat;
+    bool m_print = false;
+    QString m_rememberedName;
+};
+
+} // namespace ovpro

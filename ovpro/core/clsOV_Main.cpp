@@ -1,0 +1,283 @@
+#include "ovpro/core/clsOV_Main.h"
+
+#include "common/modErrorHandling.h"
+#include "common/ovComFuncs.h"
+#include "ovpro/core/clsUPDMain.h"
+#include "ovpro/core/modOV_CodeShare.h"
+#include "platform/AppPaths.h"
+#include "platform/Services.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QStringList>
+
+namespace ovpro {
+namespace {
+
+common::Procedure procedure(const char *name)
+{
+    return common::Procedure(common::Deliverable::OVPro, QStringLiteral("clsOV_Main:") + QLatin1String(name));
+}
+
+bool fileIsThere(const QString &path)
+{
+    return !platform::Dir(path, platform::vb::Normal).isEmpty() || !platform::Dir(path, platform::vb::Hidden).isEmpty()
+        || !platform::Dir(path, platform::vb::ReadOnly).isEmpty();
+}
+
+} // namespace
+
+clsOV_Main::clsOV_Main(ComponentRegistry &components, Setup setup, QObject *parent)
+    : QObject(parent)
+    , m_components(components)
+    , m_setup(std::move(setup))
+{
+    common::InitTimeSeparator();
+}
+
+clsOV_Main::~clsOV_Main()
+{
+    common::ignoringErrors([&] { m_objOptions.reset(); });
+    common::ignoringErrors([&] { m_objRegSettings.reset(); });
+    common::ignoringErrors([&] { setGuardLink(nullptr); });
+    common::ignoringErrors([&] { m_objLiveUpdate.reset(); });
+    if (m_objLogFile)
+        m_objLogFile->disconnect(this);
+}
+
+std::shared_ptr<ovdblib::clsHooks> clsOV_Main::Hooks() const
+{
+    if (!m_objOptions || !m_objOptions->OVDBLib())
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return m_objOptions->OVDBLib()->Hooks();
+}
+
+double clsOV_Main::DeriveRunningTotal() const
+{
+    return vbrt::Val(m_previousTotal) + vbrt::Val(m_total);
+}
+
+std::shared_ptr<ovcalc::clsCalcMain> clsOV_Main::OVCalculation()
+{
+    if (!m_objCalc) {
+        m_objCalc = std::make_shared<ovcalc::clsCalcMain>();
+        PopulateCalculationObject(*m_objCalc);
+    }
+    return m_objCalc;
+}
+
+std::shared_ptr<guardlink::clsSwitch> clsOV_Main::GuardLink()
+{
+    if (!mobjGuardLink && !InitialiseWarden())
+        return nullptr;
+    return mobjGuardLink;
+}
+
+void clsOV_Main::setGuardLink(std::shared_ptr<guardlink::clsSwitch> v)
+{
+    if (mobjGuardLink)
+        mobjGuardLink->disconnect(this);
+    mobjGuardLink = std::move(v);
+    if (mobjGuardLink) {
+        connect(mobjGuardLink.get(), &guardlink::clsSwitch::DataArrived, this, &clsOV_Main::mobjGuardLink_DataArrived,
+            Qt::DirectConnection);
+        connect(mobjGuardLink.get(), &guardlink::clsSwitch::IPAddressChanged, this,
+            &clsOV_Main::mobjGuardLink_IPAddressChanged, Qt::DirectConnection);
+    }
+}
+
+std::shared_ptr<clsOV_Options> clsOV_Main::OV_Options()
+{
+    if (!m_objOptions)
+        m_objOptions = std::make_shared<clsOV_Options>();
+    return m_objOptions;
+}
+
+std::shared_ptr<ovdblib::clsRegMain> clsOV_Main::OV_RegSettings()
+{
+    if (!m_objRegSettings) {
+        const auto service = OV_Options()->OVDBLib();
+        if (!service)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        m_objRegSettings = service->OVRegObj();
+    }
+    return m_objRegSettings;
+}
+
+vbrt::CollectionPtr<clsMenuGoItem> clsOV_Main::GoMenus()
+{
+    if (!m_colGoMenus)
+        m_colGoMenus = vbrt::makeCollection<clsMenuGoItem>();
+    return m_colGoMenus;
+}
+
+std::shared_ptr<QObject> clsOV_Main::DBMember()
+{
+    if (!m_objMember)
+        m_objMember = m_components.CreateObject(QLatin1String(MemberFactoryProgID));
+    return m_objMember;
+}
+
+LiveUpdateClientPtr clsOV_Main::LiveUpdate()
+{
+    if (!m_objLiveUpdate) {
+        m_objLiveUpdate
+            = m_setup.createLiveUpdateClient ? m_setup.createLiveUpdateClient() : std::make_shared<clsUPDMain>();
+    }
+    return m_objLiveUpdate;
+}
+
+std::shared_ptr<clsOV_Log> clsOV_Main::LogFile()
+{
+    if (!m_objLogFile)
+        setLogFile(std::make_shared<clsOV_Log>());
+    return m_objLogFile;
+}
+
+void clsOV_Main::setLogFile(std::shared_ptr<clsOV_Log> v)
+{
+    if (m_objLogFile)
+        m_objLogFile->disconnect(this);
+    m_objLogFile = std::move(v);
+    if (m_objLogFile) {
+        connect(m_objLogFile.get(), &clsOV_Log::FileNameChanged, this, &clsOV_Main::m_objLogFile_FileNameChanged,
+            Qt::DirectConnection);
+    }
+}
+
+std::shared_ptr<clsShiftLog> clsOV_Main::ShiftLogFile()
+{
+    if (!m_objShiftLog)
+        m_objShiftLog = std::make_shared<clsShiftLog>();
+    return m_objShiftLog;
+}
+
+void clsOV_Main::PopulateCalculationObject(ovcalc::clsCalcMain &objCalc)
+{
+    auto proc = procedure("PopulateCalculationObject");
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        const auto users = OV_Options()->OVDBLib()->UsersCollection();
+        if (!users)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        proc.step("02");
+        for (const auto &user : *users)
+            objCalc.CreateCalcElement(user->CalcName() + objCalc.TOKEN_CalcName() + user->CalcData());
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+bool clsOV_Main::InitialiseWarden()
+{
+    auto proc = procedure("InitialiseWarden");
+    bool result = false;
+    proc.run([&] {
+        proc.step("01");
+        setGuardLink(std::make_shared<guardlink::clsSwitch>(m_setup.guardEndpoints));
+        proc.step("02");
+        const auto options = OV_Options();
+        mobjGuardLink->setPCItems(options->OVDBLib()->PCItems());
+        // In dynamic mode the link moves a station only to an address of the configured range.
+        if (const auto range = options->DynamicIPCollection()) {
+            QStringList addresses;
+            for (const auto &item : *range)
+                addresses << item->URL();
+            mobjGuardLink->setDynamicIPCollection(addresses);
+        }
+        proc.step("03");
+        const auto settings = OV_RegSettings()->OVRegItem();
+        result = mobjGuardLink->Switch_Initialize(
+            settings->NetworkConnectionMode(), settings->UseWEF(), settings->WEFLocation());
+    });
+    return result;
+}
+
+void clsOV_Main::mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM)
+{
+    common::ignoringErrors([&] {
+        if (m_setup.forwardWardenMsg)
+            m_setup.forwardWardenMsg(objWM);
+    });
+}
+
+void clsOV_Main::mobjGuardLink_IPAddressChanged(const QString &sPCName, const QString &sNewIP)
+{
+    auto proc = procedure("mobjGuardLink_IPAddressChanged");
+    proc.run([&] {
+        proc.step("01");
+        const auto service = OV_Options()->OVDBLib();
+        const auto records = service->PCItems();
+        if (!records)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        records->item(sPCName)->setIPAddress(sNewIP);
+        proc.step("02");
+        for (const auto &record : *records) {
+            if (record->PCID() != sPCName && record->IPAddress() == sNewIP)
+                record->setIPAddress(QLatin1String(ovdblib::UnconfiguredIPAddress));
+        }
+        proc.step("03");
+        service->Update_PCItems();
+    });
+}
+
+void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData)
+{
+    auto proc = procedure("m_objLogFile_FileNameChanged");
+    proc.run([&] {
+        proc.step("00");
+        if (!OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())
+            return;
+        const auto strings = OV_Options()->Strings();
+        if (!strings)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const auto log = LogFile();
+        const QString logFolder = strings->LogFileDefault();
+        const QString copyFolder = strings->LogFileCopy();
+        const bool copyOn = strings->CreateLogFileCopy() == 1;
+
+        proc.step("01");
+        log->SetFileAttribute(logFolder, 0, sOldName);
+
+        proc.step("02");
+        // A session line that began before midnight belongs to the day that ends. Once it is
+        // in that day's file the record is taken, so it lands in one day's books only; a line
+        // the old file did not get stays for the new day.
+        if (vData.typeId() == QMetaType::QString) {
+            const QStringList fields = vData.toString().split(QLatin1Char(','));
+            if (fields.size() >= 2 && vbrt::Val(fields.at(1)) > 0) {
+                const bool written = log->WriteLog(logFolder, vData, sOldName);
+                if (copyOn)
+                    log->WriteLog(copyFolder, vData, sOldName);
+                if (written)
+                    vData = QVariant();
+            }
+        }
+
+        proc.step("03");
+        const QString endTotal = QStringLiteral("End Total ") + m_total;
+        log->WriteLog(logFolder, endTotal, sOldName);
+        proc.step("04");
+        log->SetFileAttribute(logFolder, 3, sOldName);
+        proc.step("05");
+        if (copyOn)
+            log->WriteLog(copyFolder, endTotal, sOldName);
+
+        proc.step("06");
+        m_previousTotal = QStringLiteral("0");
+        m_total = QStringLiteral("0");
+
+        proc.step("07");
+        // A file of the new day that is already there (the clock was set back) keeps its lines.
+        if (!fileIsThere(platform::joinPath(logFolder, sNewName)))
+            log->CreateFile(logFolder, sNewName);
+        if (copyOn && !fileIsThere(platform::joinPath(copyFolder, sNewName)))
+            log->CreateFile(copyFolder, sNewName);
+
+        proc.step("08");
+        AppendData(*this, QString(), 0);
+    });
+}
+
+} // namespace ovpro

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "guardlink/GuardEndpoints.h"
+#include "guardlink/clsSwitch.h"
+#include "guardlink/clsWardenMsg.h"
+#include "ovcalc/clsCalcMain.h"
+#include "ovdblib/clsHooks.h"
+#include "ovdblib/clsRegMain.h"
+#include "ovpro/core/ComponentRegistry.h"
+#include "ovpro/core/ILiveUpdateClient.h"
+#include "ovpro/core/clsMenuGoItem.h"
+#include "ovpro/core/clsOV_Log.h"
+#include "ovpro/core/clsOV_Options.h"
+#include "ovpro/core/clsShiftLog.h"
+#include "platform/vbrt/Collection.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+
+namespace ovpro {
+
+// The programmatic identifier of the members service's front object.
+inline constexpr const char *MemberFactoryProgID = "PatronStore.clsMemberFactory";
+
+// The console's root object: one per start-up (a re-initialisation makes a new one). It creates
+// each collaborator when first asked for it and keeps it for its own lifetime, keeps the running
+// takings, and answers the guard link's events and the daily log's change of date, which it
+// turns into the midnight roll of the daily log.
+class clsOV_Main : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the start-up hands each root object it creates.
+    struct Setup
+    {
+        // Makes a live-update client; empty: the client that starts the live-update program.
+        std::function<LiveUpdateClientPtr()> createLiveUpdateClient;
+        // Where a new guard link listens and sends.
+        guardlink::GuardEndpoints guardEndpoints;
+        // The start-up's ForwardWardenMsg: hands a guard message on to the main window.
+        std::function<void(guardlink::clsWardenMsg *)> forwardWardenMsg;
+    };
+
+    // The registry belongs to the start-up and outlives this object.
+    explicit clsOV_Main(ComponentRegistry &components, Setup setup = {}, QObject *parent = nullptr);
+    ~clsOV_Main() override;
+
+    // The data service's hooks; raises 91 while there is no options object yet.
+    std::shared_ptr<ovdblib::clsHooks> Hooks() const;
+
+    // Takings carried over from the auto-recovery file.
+    QString PreviousTotal() const { return m_previousTotal; }
+    void setPreviousTotal(const QString &v) { m_previousTotal = v; }
+    // Takings since the start or since the last midnight roll.
+    QString Total() const { return m_total; }
+    void setTotal(const QString &v) { m_total = v; }
+    // The numeric values of the previous and the running total, added.
+    double DeriveRunningTotal() const;
+
+    // The charge engine, filled with the rate plans on the first read.
+    std::shared_ptr<ovcalc::clsCalcMain> OVCalculation();
+    void setOVCalculation(std::shared_ptr<ovcalc::clsCalcMain> v) { m_objCalc = std::move(v); }
+
+    // The guard link. With none yet, the read runs InitialiseWarden and gives no link when that
+    // fails (the link made stays, so a later read gives it).
+    std::shared_ptr<guardlink::clsSwitch> GuardLink();
+    void setGuardLink(std::shared_ptr<guardlink::clsSwitch> v);
+
+    std::shared_ptr<clsOV_Options> OV_Options();
+    void setOV_Options(std::shared_ptr<clsOV_Options> v) { m_objOptions = std::move(v); }
+
+    // The data service's settings root, taken from the options object on the first read.
+    std::shared_ptr<ovdblib::clsRegMain> OV_RegSettings();
+    void setOV_RegSettings(std::shared_ptr<ovdblib::clsRegMain> v) { m_objRegSettings = std::move(v); }
+
+    vbrt::CollectionPtr<clsMenuGoItem> GoMenus();
+    void setGoMenus(vbrt::CollectionPtr<clsMenuGoItem> v) { m_colGoMenus = std::move(v); }
+
+    // The members service's front object, created by its identifier on the first read; raises
+    // 429 when no members service is registered.
+    std::shared_ptr<QObject> DBMember();
+    void setDBMember(std::shared_ptr<QObject> v) { m_objMember = std::move(v); }
+
+    LiveUpdateClientPtr LiveUpdate();
+    void setLiveUpdate(LiveUpdateClientPtr v) { m_objLiveUpdate = std::move(v); }
+
+    // The daily log writer whose change of date this object answers.
+    std::shared_ptr<clsOV_Log> LogFile();
+    void setLogFile(std::shared_ptr<clsOV_Log> v);
+
+    std::shared_ptr<clsShiftLog> ShiftLogFile();
+    void setShiftLogFile(std::shared_ptr<clsShiftLog> v) { m_objShiftLog = std::move(v); }
+
+    // The name of the day's log file when the console started; the daily log goes on into it
+    // while ResetLogAtMidnight is off. Set by the start-up.
+    QString StartUpLogFileName() const { return m_startUpLogFileName; }
+    void setStartUpLogFileName(const QString &v) { m_startUpLogFileName = v; }
+
+    // Adds every rate plan of the main database to the engine ("name,CalcData" each).
+    void PopulateCalculationObject(ovcalc::clsCalcMain &objCalc);
+    // Creates and starts a new guard link on the data service's own PC records.
+    bool InitialiseWarden();
+
+private:
+    void mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM);
+    void mobjGuardLink_IPAddressChanged(const QString &sPCName, const QString &sNewIP);
+    void m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
+
+    ComponentRegistry &m_components;
+    Setup m_setup;
+
+    std::shared_ptr<ovdblib::clsRegMain> m_objRegSettings;
+    std::shared_ptr<clsOV_Options> m_objOptions;
+    vbrt::CollectionPtr<clsMenuGoItem> m_colGoMenus;
+    LiveUpdateClientPtr m_objLiveUpdate;
+    std::shared_ptr<ovcalc::clsCalcMain> m_objCalc;
+    std::shared_ptr<QObject> m_objMember;
+    QString m_total;
+    QString m_previousTotal;
+    std::shared_ptr<clsShiftLog> m_objShiftLog;
+    std::shared_ptr<guardlink::clsSwitch> mobjGuardLink;
+    std::shared_ptr<clsOV_Log> m_objLogFile;
+    QString m_startUpLogFileName;
+};
+
+} // namespace ovpro

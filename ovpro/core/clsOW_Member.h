@@ -1,0 +1,104 @@
+#pragma once
+
+#include "guardlink/clsWardenMsg.h"
+#include "ovdblib/clsPOSItem.h"
+#include "platform/vbrt/Collection.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace ovpro {
+
+// The console's record of one station and of the session on it, as the panels showed it. The
+// main window copies panel values in and out; the record itself charges nothing.
+class clsOW_Member
+{
+public:
+    // False only for the unconfigured values "C:\" and "000.000.000.000" (exact text).
+    bool CanConnectToWarden() const;
+
+    int32_t WardenStatus() const { return m_wardenStatus; }
+    void setWardenStatus(int32_t v) { m_wardenStatus = v; }
+
+    int16_t PCIndex() const { return m_pcIndex; }
+    void setPCIndex(int16_t v) { m_pcIndex = v; }
+
+    // The station's IP address, or its guard folder in network-path mode.
+    QString ConnectionStr() const { return m_connectionStr; }
+    void setConnectionStr(const QString &v) { m_connectionStr = v; }
+
+    // The pre-paid panel's state ("~" fields).
+    QString B4StateString() const { return m_b4State; }
+    void setB4StateString(const QString &v) { m_b4State = v; }
+
+    QString MemberID() const { return m_memberID; }
+    void setMemberID(const QString &v) { m_memberID = v; }
+
+    // True: shown on the station's own pre-paid panel; false: on the shared post-paid panel.
+    bool LocalDefault() const { return m_localDefault; }
+    void setLocalDefault(bool v) { m_localDefault = v; }
+
+    QString Total() const { return m_total; }
+    void setTotal(const QString &v) { m_total = v; }
+
+    bool InUse() const { return m_inUse; }
+    void setInUse(bool v) { m_inUse = v; }
+
+    QString LogString() const { return m_logString; }
+    void setLogString(const QString &v) { m_logString = v; }
+
+    // The session's goods keyed by goods number, with the quantities sold.
+    vbrt::CollectionPtr<ovdblib::clsPOSItem> POSs() const { return m_POSs; }
+    void setPOSs(vbrt::CollectionPtr<ovdblib::clsPOSItem> v) { m_POSs = std::move(v); }
+
+    QString UserName() const { return m_userName; }
+    void setUserName(const QString &v) { m_userName = v; }
+    QString TotalGoods() const { return m_totalGoods; }
+    void setTotalGoods(const QString &v) { m_totalGoods = v; }
+    QString TotalUser() const { return m_totalUser; }
+    void setTotalUser(const QString &v) { m_totalUser = v; }
+    QString TotalTime() const { return m_totalTime; }
+    void setTotalTime(const QString &v) { m_totalTime = v; }
+    QString EndTime() const { return m_endTime; }
+    void setEndTime(const QString &v) { m_endTime = v; }
+    QString StartTime() const { return m_startTime; }
+    void setStartTime(const QString &v) { m_startTime = v; }
+
+    // Ends the session: texts emptied, not in use, quantities 0 (the goods stay), no state and
+    // no guard status. Number, connection and panel kind stay.
+    void Clear();
+    // A fresh copy of the goods passed, quantities included.
+    void BuildPOSCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &colGoods);
+    // Minutes used: of the time given (which becomes TotalTime), of TotalTime, or since the
+    // start when no time is known.
+    int32_t DeriveTotalMinutesUsed(const QString &sTime = {});
+    // The quantities in goods order, joined by ",".
+    QString GetGoodsQty() const;
+    // Quantities by position, as GetGoodsQty writes them.
+    void SetGoodsQty(const QString &sQuantities);
+    // Minutes from StartTime to now, across midnight.
+    int32_t DeriveMinutesUsedPAYG() const;
+    // Takes up a pre-paid session a guard reports as running.
+    void CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM);
+
+private:
+    int32_t m_wardenStatus = 0;
+    int16_t m_pcIndex = 0;
+    QString m_connectionStr;
+    QString m_b4State;
+    QString m_memberID;
+    bool m_localDefault = false;
+    QString m_total;
+    bool m_inUse = false;
+    QString m_logString;
+    vbrt::CollectionPtr<ovdblib::clsPOSItem> m_POSs;
+    QString m_userName;
+    QString m_totalGoods;
+    QString m_totalUser;
+    QString m_totalTime;
+    QString m_endTime;
+    QString m_startTime;
+};
+
+} // namespace ovpro

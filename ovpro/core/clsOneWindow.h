@@ -1,0 +1,54 @@
+#pragma once
+
+#include "ovpro/core/clsOW_Member.h"
+#include "platform/vbrt/Collection.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QSaveFile;
+
+namespace ovpro {
+
+class clsOV_Main;
+
+// The console's station records, one per configured station, and the auto-recovery file
+// "arf.dat" that brings the stations in use and the takings back after a crash or a planned
+// restart. The file is replaced in one step: a save that fails leaves the previous one whole.
+class clsOneWindow
+{
+public:
+    // Opens the new content of the recovery file (the file seam; tests hand in a device that
+    // fails). Empty: a QSaveFile on the path.
+    using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString &sPath)>;
+
+    explicit clsOneWindow(clsOV_Main &objMain, SaveFileFactory saveFile = {});
+
+    // Keyed by the station number in decimal; the n-th item is station n. Reading it while unset
+    // gives a new, empty collection.
+    vbrt::CollectionPtr<clsOW_Member> OWMembers();
+    void setOWMembers(vbrt::CollectionPtr<clsOW_Member> v) { m_colMembers = std::move(v); }
+
+    // One record per station of the settings string ArrMax, with its goods and connection.
+    bool CreateOWMembers();
+    void UpdateNetworkAddress(clsOW_Member &objMember);
+    // Moves the session of one station to another and clears the first.
+    void TarnsferOWMember(int16_t nFrom, int16_t nTo);
+
+    void AutoSave();
+    void AutoRecover();
+    void DeleteARFile();
+
+    // "arf.dat" in the program folder.
+    static QString ARFilePath();
+
+private:
+    clsOV_Main &m_objMain;
+    SaveFileFactory m_saveFile;
+    vbrt::CollectionPtr<clsOW_Member> m_colMembers;
+};
+
+} // namespace ovpro

@@ -1,0 +1,491 @@
+#include "ovpro/core/clsOV_Log.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/modOV_CodeShare.h"
+
+#include "tests/ovpro/core/ConsoleFixture.h"
+
+#include "platform/files/VbFile.h"
+
+#include <QFile>
+#include <QTest>
+
+using consoletest::Console;
+using consoletest::fileLines;
+using consoletest::quoted;
+using ovpro::AppendData;
+
+namespace {
+
+const QDateTime kEvening(QDate(2006, 2, 20), QTime(21, 10, 5));
+const QString kToday = QStringLiteral("20-02-2006.txt");
+const QString kTomorrow = QStringLiteral("21-02-2006.txt");
+const QString kSession = QStringLiteral("PC 3, 20:15,21:10,0:55|1.5,,|Standard:£2.75, £4.25,");
+
+bool isReadOnly(const QString &path)
+{
+    return platform::GetAttr(path) & platform::vb::ReadOnly;
+}
+
+// Whether this file system keeps the hidden mark (an extended attribute) at all.
+bool hiddenIsKept(const QString &folder)
+{
+    const QString probe = platform::joinPath(folder, QStringLiteral("probe"));
+    QFile file(probe);
+    file.open(QIODevice::WriteOnly);
+    file.close();
+    platform::SetAttr(probe, platform::vb::Hidden);
+    const bool kept = platform::GetAttr(probe) & platform::vb::Hidden;
+    platform::SetAttr(probe, 0);
+    QFile::remove(probe);
+    return kept;
+}
+
+QStringList shiftLines(const Console &hall)
+{
+    QStringList lines = fileLines(platform::joinPath(hall.env.dllFolder(), QStringLiteral("sft.tmp")));
+    if (!lines.isEmpty())
+        lines.removeFirst(); // the shift's start
+    return lines;
+}
+
+} // namespace
+
+class TestDailyLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fileNameIsTheDate()
+    {
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, false);
+        QCOMPARE(hall.root().LogFile()->GetLogFileName(), kToday);
+        QCOMPARE(hall.root().StartUpLogFileName(), kToday);
+    }
+
+    void dateLine_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("evening") << QTime(21, 10, 5) << 0 << "#2006-02-20 21:10:05#";
+        QTest::newRow("exactly midnight") << QTime(0, 0, 0) << 0 << "#2006-02-20#";
+        QTest::newRow("copy-only mode still writes it") << QTime(9, 5, 0) << -1 << "#2006-02-20 09:05:00#";
+    }
+
+    void dateLine()
+    {
+        QFETCH(QTime, time);
+        QFETCH(int, mode);
+        QFETCH(QString, record);
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), time));
+        hall.startLog(true, true);
+        QVERIFY(AppendData(hall.root(), QString(), static_cast<int16_t>(mode)));
+        QCOMPARE(fileLines(hall.mainFile(kToday)), QStringList { record });
+        QCOMPARE(fileLines(hall.copyFile(kToday)), QStringList { record });
+        QVERIFY(isReadOnly(hall.mainFile(kToday)));
+        // Date lines never reach the shift log.
+        QCOMPARE(shiftLines(hall), QStringList());
+    }
+
+    void textLine_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("copyOn");
+        QTest::addColumn<bool>("inMain");
+        QTest::addColumn<bool>("inCopy");
+        QTest::addColumn<bool>("inShift");
+        QTest::newRow("mode 0, copy on") << 0 << true << true << true << true;
+        QTest::newRow("mode 0, copy off") << 0 << false << true << false << true;
+        QTest::newRow("mode -1, copy on") << -1 << true << false << true << false;
+        QTest::newRow("mode -1, copy off") << -1 << false << false << false << false;
+    }
+
+    void textLine()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, copyOn);
+        QFETCH(bool, inMain);
+        QFETCH(bool, inCopy);
+        QFETCH(bool, inShift);
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, copyOn);
+        // Between writes the main file is read-only and hidden; each write makes it normal first.
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        QVERIFY(isReadOnly(hall.mainFile(kToday)));
+        const QString date = QStringLiteral("#2006-02-20 21:10:05#");
+
+        QVERIFY(AppendData(hall.root(), kSession, static_cast<int16_t>(mode)));
+
+        const QStringList main = inMain ? QStringList { date, quoted(kSession) } : QStringList { date };
+        QCOMPARE(fileLines(hall.mainFile(kToday)), main);
+        QStringList copy;
+        if (copyOn)
+            copy << date;
+        if (inCopy)
+            copy << quoted(kSession);
+        QCOMPARE(fileLines(hall.copyFile(kToday)), copy);
+        QCOMPARE(shiftLines(hall), inShift ? QStringList { quoted(kSession) } : QStringList());
+        QVERIFY(isReadOnly(hall.mainFile(kToday)));
+        if (hiddenIsKept(hall.logFolder))
+            QVERIFY(platform::GetAttr(hall.mainFile(kToday)) & platform::vb::Hidden);
+        if (copyOn)
+            QCOMPARE(platform::GetAttr(hall.copyFile(kToday)), 0);
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
+    }
+
+    void lineTextIsWrittenAsItIs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("inner quote") << "PC 1, said \"hi\"";
+        QTest::newRow("sign-on line") << ">> 20/02/2006 21:10:05 Sign On: Ann,Bob, Carl >>";
+        QTest::newRow("sign-off line") << "<< 20/02/2006 21:10:05 Sign Off:  Carl <<";
+        QTest::newRow("end total") << "End Total 123.5";
+    }
+
+    void lineTextIsWrittenAsItIs()
+    {
+        QFETCH(QString, text);
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, true);
+        QVERIFY(AppendData(hall.root(), text, 0));
+        QCOMPARE(fileLines(hall.mainFile(kToday)), QStringList { quoted(text) });
+        QCOMPARE(fileLines(hall.copyFile(kToday)), QStringList { quoted(text) });
+        QCOMPARE(shiftLines(hall), QStringList { quoted(text) });
+    }
+
+    void copyIsWrittenBeforeMainFile()
+    {
+        Console hall;
+        hall.env.clock.set(kEvening);
+        // With the daily roll off every line goes to the start-up file, which someone deleted.
+        hall.startLog(false, true);
+        QVERIFY(!AppendData(hall.root(), kSession, 0));
+        QCOMPARE(fileLines(hall.copyFile(kToday)), QStringList { quoted(kSession) });
+        QVERIFY(!QFile::exists(hall.mainFile(kToday)));
+        QCOMPARE(shiftLines(hall), QStringList());
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("04/modOV_CodeShare:AppendData")));
+        QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
+    }
+
+    void resultTellsWhetherTheMainFileGotIt_data()
+    {
+        QTest::addColumn<bool>("mainBroken");
+        QTest::addColumn<bool>("copyBroken");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("result");
+        QTest::newRow("all well") << false << false << kSession << 0 << true;
+        QTest::newRow("main file cannot be written") << true << false << kSession << 0 << false;
+        QTest::newRow("main file cannot take the date line") << true << false << QString() << 0 << false;
+        QTest::newRow("copy failing is not the books") << false << true << kSession << 0 << true;
+        QTest::newRow("comment into a failing copy") << false << true << "****** 21:10 RESET: " << -1 << true;
+    }
+
+    void resultTellsWhetherTheMainFileGotIt()
+    {
+        QFETCH(bool, mainBroken);
+        QFETCH(bool, copyBroken);
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        QFETCH(bool, result);
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(false, true);
+        QFile(hall.mainFile(kToday)).open(QIODevice::WriteOnly);
+        // A folder where the file should be: nothing can be appended to it.
+        if (mainBroken) {
+            QFile::remove(hall.mainFile(kToday));
+            QVERIFY(QDir().mkpath(hall.mainFile(kToday)));
+        }
+        if (copyBroken)
+            QVERIFY(QDir().mkpath(hall.copyFile(kToday)));
+
+        QCOMPARE(AppendData(hall.root(), text, static_cast<int16_t>(mode)), result);
+        if (mainBroken || copyBroken) {
+            QCOMPARE(hall.env.messageBox.calls.size(), 1);
+            QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsLog:mbCreateFile")));
+        }
+        if (mainBroken)
+            platform::SetAttr(hall.mainFile(kToday), 0);
+    }
+
+    void writerRecordForms()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(kEvening);
+        const QString folder = env.programFolder();
+        ovpro::clsOV_Log quotedLog;
+        quotedLog.Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+        QVERIFY(quotedLog.WriteLog(folder, QStringLiteral("say \"hi\""), QStringLiteral("q.txt")));
+        QVERIFY(quotedLog.WriteLog(folder, kEvening, QStringLiteral("q.txt")));
+        QVERIFY(quotedLog.WriteLog(folder, QString(), QStringLiteral("q.txt")));
+        QVERIFY(quotedLog.WriteLog(folder, 0, QStringLiteral("q.txt")));
+        QCOMPARE(fileLines(platform::joinPath(folder, QStringLiteral("q.txt"))),
+            (QStringList { "\"say \"hi\"\"", "#2006-02-20 21:10:05#" }));
+
+        ovpro::clsOV_Log plainLog;
+        plainLog.Initialize(QStringLiteral(".log"), QStringLiteral("DD-MM-YYYY"), true);
+        QVERIFY(plainLog.WriteLog(folder, QStringLiteral("say \"hi\"")));
+        QVERIFY(plainLog.WriteLog(folder, kEvening));
+        QCOMPARE(fileLines(platform::joinPath(folder, QStringLiteral("20-02-2006.log"))),
+            (QStringList { "say \"hi\"", "20/02/2006 21:10:05" }));
+    }
+
+    void fileThatCannotBeCreatedIsReported()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(kEvening);
+        ovpro::clsOV_Log log;
+        log.Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+        const QString folder = env.path(QStringLiteral("missing"));
+        QVERIFY(!log.CreateFile(folder));
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        const QString text = env.messageBox.last().text;
+        QVERIFY(text.contains(QLatin1String("clsLog:CreateFile")));
+        QVERIFY(text.endsWith(QStringLiteral("\r\n") + platform::joinPath(folder, kToday)));
+        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+    }
+
+    void fileHeldOpenElsewhereIsClosedAndWritten()
+    {
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        platform::SetAttr(hall.mainFile(kToday), 0);
+        platform::VbFile other;
+        other.openForAppend(hall.mainFile(kToday));
+        QVERIFY(AppendData(hall.root(), kSession, 0));
+        QVERIFY(!other.isOpen());
+        QCOMPARE(fileLines(hall.mainFile(kToday)).last(), quoted(kSession));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    void lineIsOnDiskWhenTheCallReturns()
+    {
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        // Another program (the log viewer) has the file open while the console writes.
+        QFile reader(hall.mainFile(kToday));
+        QVERIFY(reader.open(QIODevice::ReadOnly));
+        const QByteArray before = reader.readAll();
+        QVERIFY(AppendData(hall.root(), kSession, 0));
+        QCOMPARE(QString::fromUtf8(reader.readAll()), quoted(kSession) + QStringLiteral("\r\n"));
+        QVERIFY(before.endsWith("\r\n"));
+    }
+
+    void commentHeads_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("started") << 1 << "****** 21:10 PC 3 was started: ";
+        QTest::newRow("cleared") << 2 << "****** 21:10 PC 3 was cleared: ";
+        QTest::newRow("reset") << 3 << "****** 21:10 RESET: ";
+        QTest::newRow("transferred") << 4 << "****** 21:10 PC 3 was transfered to PC 7: ";
+        QTest::newRow("no kind") << 0 << "";
+        QTest::newRow("unknown kind") << 5 << "";
+    }
+
+    void commentHeads()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, head);
+        testsupport::TestEnvironment env;
+        env.clock.set(kEvening);
+        QCOMPARE(ovpro::CommentLogEntry(QStringLiteral("3"), static_cast<int16_t>(kind), 7), head);
+    }
+
+    void midnightRoll_data()
+    {
+        QTest::addColumn<bool>("copyOn");
+        QTest::newRow("copy on") << true;
+        QTest::newRow("copy off") << false;
+    }
+
+    void midnightRoll()
+    {
+        QFETCH(bool, copyOn);
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(true, copyOn);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        hall.root().setTotal(QStringLiteral("12.5"));
+        hall.root().setPreviousTotal(QStringLiteral("3"));
+        int changes = 0;
+        connect(hall.root().LogFile().get(), &ovpro::clsOV_Log::FileNameChanged, this,
+            [&](const QString &oldName, const QString &newName, QVariant &) {
+                ++changes;
+                QCOMPARE(oldName, kToday);
+                QCOMPARE(newName, kTomorrow);
+            });
+
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
+        const QString late = QStringLiteral("PC 3, 23:10,00:01,0:51|1.5,,|Standard:£2.55, £4.05,");
+        QVERIFY(AppendData(hall.root(), late, 0));
+
+        QCOMPARE(changes, 1);
+        const QString oldDate = QStringLiteral("#2006-02-20 23:58:00#");
+        const QString newDate = QStringLiteral("#2006-02-21 00:01:30#");
+        const QStringList oldDay { oldDate, quoted(late), quoted(QStringLiteral("End Total 12.5")) };
+        QCOMPARE(fileLines(hall.mainFile(kToday)), oldDay);
+        QVERIFY(isReadOnly(hall.mainFile(kToday)));
+        QCOMPARE(fileLines(hall.mainFile(kTomorrow)), QStringList { newDate });
+        QVERIFY(isReadOnly(hall.mainFile(kTomorrow)));
+        if (copyOn) {
+            QCOMPARE(fileLines(hall.copyFile(kToday)), oldDay);
+            QCOMPARE(fileLines(hall.copyFile(kTomorrow)), QStringList { newDate });
+        } else {
+            QVERIFY(QDir(hall.copyFolder).isEmpty());
+        }
+        QCOMPARE(hall.root().Total(), QStringLiteral("0"));
+        QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("0"));
+        // The shift log has the session once and none of the roll's own lines.
+        QCOMPARE(shiftLines(hall), QStringList { quoted(late) });
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    void rollLeavesNewDayLinesToTheNewDay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QStringList>("newMain");
+        QTest::addColumn<QStringList>("newCopy");
+        const QString date = QStringLiteral("#2006-02-21 00:01:30#");
+        const QString afterMidnight = QStringLiteral("PC 4, 0:00,0:01,0:01|,,|Standard:£1, £1,");
+        const QString comment
+            = QStringLiteral("****** 00:01 PC 3 was started: PC 3, 23:10,--:--,0:51|,,|Standard:£0, £0");
+        QTest::newRow("session started after midnight")
+            << afterMidnight << 0 << QStringList { date, quoted(afterMidnight) }
+            << QStringList { date, quoted(afterMidnight) };
+        QTest::newRow("comment line stays in the copy")
+            << comment << -1 << QStringList { date } << QStringList { date, quoted(comment) };
+        QTest::newRow("staff line") << ">> 21/02/2006 00:01:30 Sign On: Ann >>" << 0
+                                    << QStringList { date, quoted(">> 21/02/2006 00:01:30 Sign On: Ann >>") }
+                                    << QStringList { date, quoted(">> 21/02/2006 00:01:30 Sign On: Ann >>") };
+    }
+
+    void rollLeavesNewDayLinesToTheNewDay()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, mode);
+        QFETCH(QStringList, newMain);
+        QFETCH(QStringList, newCopy);
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(true, true);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
+
+        QVERIFY(AppendData(hall.root(), text, static_cast<int16_t>(mode)));
+
+        // Nothing set the running total yet: the closing line carries its empty text.
+        const QStringList oldDay { QStringLiteral("#2006-02-20 23:58:00#"), quoted(QStringLiteral("End Total ")) };
+        QCOMPARE(fileLines(hall.mainFile(kToday)), oldDay);
+        QCOMPARE(fileLines(hall.copyFile(kToday)), oldDay);
+        QCOMPARE(fileLines(hall.mainFile(kTomorrow)), newMain);
+        QCOMPARE(fileLines(hall.copyFile(kTomorrow)), newCopy);
+    }
+
+    void lineTheOldDayCouldNotTakeGoesToTheNewDay()
+    {
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        // The day that ends can no longer be written: a folder stands where its file was.
+        platform::SetAttr(hall.mainFile(kToday), 0);
+        QVERIFY(QFile::remove(hall.mainFile(kToday)));
+        QVERIFY(QDir().mkpath(hall.mainFile(kToday)));
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
+        const QString late = QStringLiteral("PC 3, 23:10,00:01,0:51|,,|Standard:£2.55, £2.55,");
+
+        AppendData(hall.root(), late, 0);
+
+        QCOMPARE(fileLines(hall.mainFile(kTomorrow)), (QStringList { "#2006-02-21 00:01:30#", quoted(late) }));
+        QVERIFY(hall.env.messageBox.calls.size() >= 1);
+        platform::SetAttr(hall.mainFile(kToday), 0);
+    }
+
+    void rollKeepsANewDayFileThatIsThere()
+    {
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        // The clock had been set forward and back: the next day's file already holds lines.
+        QFile earlier(hall.mainFile(kTomorrow));
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("\"PC 1, 10:00,11:00,1:00|,,|Standard:£1, £1,\"\r\n");
+        earlier.close();
+        platform::SetAttr(hall.mainFile(kTomorrow), 3);
+
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+
+        QCOMPARE(fileLines(hall.mainFile(kTomorrow)),
+            (QStringList { QStringLiteral("\"PC 1, 10:00,11:00,1:00|,,|Standard:£1, £1,\""),
+                QStringLiteral("#2006-02-21 00:01:30#"), QStringLiteral("#2006-02-21 00:01:30#") }));
+    }
+
+    void withoutRollLinesStayInTheStartUpFile()
+    {
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(false, true);
+        hall.root().LogFile()->CreateFile(hall.logFolder);
+        hall.root().setTotal(QStringLiteral("7"));
+        int changes = 0;
+        connect(hall.root().LogFile().get(), &ovpro::clsOV_Log::FileNameChanged, this,
+            [&](const QString &, const QString &, QVariant &) { ++changes; });
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
+
+        QVERIFY(AppendData(hall.root(), kSession, 0));
+
+        QCOMPARE(changes, 0);
+        QCOMPARE(fileLines(hall.mainFile(kToday)), QStringList { quoted(kSession) });
+        QCOMPARE(fileLines(hall.copyFile(kToday)), QStringList { quoted(kSession) });
+        QVERIFY(!QFile::exists(hall.mainFile(kTomorrow)));
+        QCOMPARE(hall.root().Total(), QStringLiteral("7"));
+    }
+
+    void rollIsOnlyWhenConfigured()
+    {
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        hall.root().setTotal(QStringLiteral("7"));
+        // Switched off after the start: the writer still notices the date, nobody rolls.
+        hall.root().OV_RegSettings()->OVRegItem()->setResetLogAtMidnight(false);
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
+        QCOMPARE(hall.root().LogFile()->GetLogFileName(), kTomorrow);
+        QCOMPARE(fileLines(hall.mainFile(kToday)), QStringList { QStringLiteral("#2006-02-20 23:58:00#") });
+        QVERIFY(!QFile::exists(hall.mainFile(kTomorrow)));
+        QCOMPARE(hall.root().Total(), QStringLiteral("7"));
+    }
+
+    void nameQueryAloneCanRoll()
+    {
+        Console hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        hall.root().setTotal(QStringLiteral("9"));
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 0, 0)));
+        QCOMPARE(hall.root().LogFile()->GetLogFileName(), kTomorrow);
+        QCOMPARE(fileLines(hall.mainFile(kToday)).last(), quoted(QStringLiteral("End Total 9")));
+        QCOMPARE(fileLines(hall.mainFile(kTomorrow)), QStringList { QStringLiteral("#2006-02-21#") });
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDailyLog)
+#include "tst_ovpro_dailylog.moc"

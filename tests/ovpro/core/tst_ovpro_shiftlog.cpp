@@ -1,0 +1,77 @@
+#include "ovpro/core/clsShiftLog.h"
+
+#include "tests/ovpro/core/ConsoleFixture.h"
+
+#include <QDir>
+#include <QTest>
+
+using consoletest::fileLines;
+using consoletest::quoted;
+
+class TestShiftLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startHoldsOnlyItsDate()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(18, 0, 5)));
+        ovpro::clsShiftLog shift;
+        QCOMPARE(shift.FullFilePath(), platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp")));
+        QCOMPARE(fileLines(shift.FullFilePath()), QStringList { QStringLiteral("#2006-02-20 18:00:05#") });
+        QVERIFY(shift.IsBlank());
+    }
+
+    void stationLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("session line") << "PC 3, 20:15,21:10,0:55|,,|Standard:£2.75, £2.75," << false;
+        QTest::newRow("staff sign-on") << ">> 20/02/2006 21:10:05 Sign On: Ann >>" << true;
+        QTest::newRow("staff name holding pc") << ">> 20/02/2006 21:10:05 Sign On: Upcott >>" << false;
+        QTest::newRow("end total") << "End Total 12.5" << true;
+    }
+
+    void stationLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, blank);
+        testsupport::TestEnvironment env;
+        ovpro::clsShiftLog shift;
+        shift.AddToLog(line);
+        QCOMPARE(shift.IsBlank(), blank);
+        QCOMPARE(fileLines(shift.FullFilePath()).mid(1), QStringList { quoted(line) });
+    }
+
+    void newShiftEmptiesTheFile()
+    {
+        testsupport::TestEnvironment env;
+        ovpro::clsShiftLog shift;
+        shift.AddToLog(QStringLiteral("PC 1, 10:00,11:00,1:00|,,|Standard:£1, £1,"));
+        QVERIFY(!shift.IsBlank());
+        env.clock.advanceMinutes(60);
+        shift.Initialise();
+        QVERIFY(shift.IsBlank());
+        QCOMPARE(fileLines(shift.FullFilePath()), QStringList { QStringLiteral("#2026-12-14 11:00:00#") });
+    }
+
+    void missingDllFolderIsReported()
+    {
+        testsupport::TestEnvironment env;
+        ovpro::clsShiftLog shift;
+        shift.AddToLog(QStringLiteral("PC 1"));
+        QVERIFY(QDir(env.dllFolder()).removeRecursively());
+        shift.Initialise();
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsShiftLog:Initialise")));
+        // The failed start leaves the shift as it was.
+        QVERIFY(!shift.IsBlank());
+        shift.AddToLog(QStringLiteral("PC 2"));
+        QCOMPARE(env.messageBox.calls.size(), 2);
+        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsShiftLog:AddToLog")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShiftLog)
+#include "tst_ovpro_shiftlog.moc"

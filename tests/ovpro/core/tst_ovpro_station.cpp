@@ -1,0 +1,488 @@
+#include "ovpro/core/clsOW_Member.h"
+#include "ovpro/core/clsOneWindow.h"
+
+#include "common/ovComFuncs.h"
+
+#include "tests/ovpro/core/ConsoleFixture.h"
+
+#include <QLocale>
+#include <QSaveFile>
+#include <QTest>
+
+using consoletest::Console;
+using consoletest::fileLines;
+using consoletest::quoted;
+using ovpro::clsOneWindow;
+using ovpro::clsOW_Member;
+
+namespace {
+
+vbrt::CollectionPtr<ovdblib::clsPOSItem> goods(const QList<int> &quantities)
+{
+    auto list = vbrt::makeCollection<ovdblib::clsPOSItem>();
+    for (int i = 0; i < quantities.size(); ++i) {
+        auto item = std::make_shared<ovdblib::clsPOSItem>();
+        item->SetValues(1.5 * (i + 1), QStringLiteral("Goods %1").arg(i + 1), 10 + i);
+        item->setQty(quantities.at(i));
+        list->add(item, QString::number(item->POS_NO()));
+    }
+    return list;
+}
+
+guardlink::clsWardenMsg report(int minutes, int limit)
+{
+    guardlink::clsWardenMsg message;
+    message.setPrePaidName(QStringLiteral("Standard"));
+    message.setMinutes(minutes);
+    message.setTimeLimit(limit);
+    return message;
+}
+
+// A new QSaveFile that stops taking bytes after a given number, as a full disk does.
+class FailingSaveFile : public QSaveFile
+{
+public:
+    FailingSaveFile(const QString &path, qint64 allowed)
+        : QSaveFile(path)
+        , m_allowed(allowed)
+    { }
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        if (m_written + length > m_allowed) {
+            const qint64 part = m_allowed - m_written;
+            if (part > 0)
+                QSaveFile::writeData(data, part);
+            m_written = m_allowed;
+            return -1;
+        }
+        m_written += length;
+        return QSaveFile::writeData(data, length);
+    }
+
+private:
+    qint64 m_allowed;
+    qint64 m_written = 0;
+};
+
+// A hall of four stations selling three goods.
+struct Hall : Console
+{
+    Hall()
+    {
+        exec(QStringLiteral("DELETE FROM Goods"));
+        for (int n = 1; n <= 3; ++n) {
+            exec(QStringLiteral("INSERT INTO Goods (Goods_ID,Goods_Caption,Goods_Rate) VALUES(?,?,?)"),
+                { n, QStringLiteral("Goods %1").arg(n), 0.5 * n });
+        }
+        setString(9, QStringLiteral("4"));
+    }
+
+    clsOneWindow &stations()
+    {
+        if (!m_stations) {
+            m_stations = std::make_unique<clsOneWindow>(root(), saveFile);
+            m_stations->CreateOWMembers();
+        }
+        return *m_stations;
+    }
+    void restart()
+    {
+        m_stations.reset();
+        dropRoot();
+    }
+    std::shared_ptr<clsOW_Member> station(int n) { return stations().OWMembers()->item(n); }
+
+    // Station 1 pre-paid, station 2 post-paid, both in use; takings 12.5 after 3 carried over.
+    void openTwoSessions()
+    {
+        auto one = station(1);
+        one->setLocalDefault(true);
+        one->setB4StateString(QStringLiteral("Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40"));
+        one->SetGoodsQty(QStringLiteral("0,2,0"));
+        one->setMemberID(QStringLiteral("M1"));
+        one->setInUse(true);
+        auto two = station(2);
+        two->setLocalDefault(false);
+        two->setStartTime(QStringLiteral("10:00"));
+        two->setEndTime(QStringLiteral("--:--"));
+        two->setTotalTime(QStringLiteral("0:45"));
+        two->setUserName(QStringLiteral("Standard"));
+        two->setTotalUser(QStringLiteral("1.5"));
+        two->SetGoodsQty(QStringLiteral("1,0,0"));
+        two->setTotalGoods(QStringLiteral("0.5"));
+        two->setTotal(QStringLiteral("2"));
+        two->setInUse(true);
+        root().setTotal(QStringLiteral("12.5"));
+        root().setPreviousTotal(QStringLiteral("3"));
+    }
+
+    clsOneWindow::SaveFileFactory saveFile;
+
+private:
+    std::unique_ptr<clsOneWindow> m_stations;
+};
+
+const QStringList kTwoSessions {
+    quoted(QStringLiteral("1@True@Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40@0,2,0@M1")),
+    quoted(QStringLiteral("2@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@")),
+    quoted(QStringLiteral("#15.5")),
+};
+
+} // namespace
+
+class TestStation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void canConnect_data()
+    {
+        QTest::addColumn<QString>("connection");
+        QTest::addColumn<bool>("can");
+        QTest::newRow("no address") << "000.000.000.000" << false;
+        QTest::newRow("no guard folder") << "C:\\" << false;
+        QTest::newRow("lower-case drive") << "c:\\" << true;
+        QTest::newRow("empty") << "" << true;
+        QTest::newRow("address") << "10.0.0.3" << true;
+    }
+
+    void canConnect()
+    {
+        QFETCH(QString, connection);
+        QFETCH(bool, can);
+        clsOW_Member member;
+        member.setConnectionStr(connection);
+        QCOMPARE(member.CanConnectToWarden(), can);
+    }
+
+    void stateFromGuard_data()
+    {
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("half an hour of an hour") << QTime(21, 10) << 30 << 60 << "20:40"
+                                                 << "1:00"
+                                                 << "Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40";
+        QTest::newRow("two hours five of three") << QTime(12, 0) << 125 << 180 << "09:55"
+                                                 << "3:00"
+                                                 << "Standard~True~2~5~595~10800000~00:55~3:00~~~~~0~False~End~09:55";
+        QTest::newRow("started before midnight") << QTime(0, 10) << 30 << 60 << ""
+                                                 << "1:00"
+                                                 << "Standard~True~0~30~-20~3600000~00:30~1:00~~~~~0~False~End~";
+    }
+
+    void stateFromGuard()
+    {
+        QFETCH(QTime, now);
+        QFETCH(int, minutes);
+        QFETCH(int, limit);
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QString, state);
+        testsupport::TestEnvironment env;
+        env.clock.set(QDateTime(QDate(2026, 12, 14), now));
+        common::InitTimeSeparator();
+        clsOW_Member member;
+        member.CreateB4StateFromWarden(report(minutes, limit));
+        QCOMPARE(member.StartTime(), start);
+        QCOMPARE(member.EndTime(), end);
+        QCOMPARE(member.B4StateString(), state);
+        QCOMPARE(env.messageBox.calls.size(), 0);
+    }
+
+    void aDayOfGuardTimeIsNoState()
+    {
+        testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
+        clsOW_Member member;
+        member.setB4StateString(QStringLiteral("old"));
+        member.CreateB4StateFromWarden(report(1440, 1500));
+        QCOMPARE(member.B4StateString(), QStringLiteral("old"));
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsOW_Member:CreateB4StateFromWarden")));
+    }
+
+    void minutesSinceStart_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("across midnight") << "23:50" << QTime(0, 10) << 20;
+        QTest::newRow("same day") << "10:00" << QTime(10, 45) << 45;
+        QTest::newRow("no start") << "" << QTime(10, 45) << 0;
+    }
+
+    void minutesSinceStart()
+    {
+        QFETCH(QString, start);
+        QFETCH(QTime, now);
+        QFETCH(int, minutes);
+        testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
+        env.clock.set(QDateTime(QDate(2026, 12, 15), now));
+        clsOW_Member member;
+        member.setStartTime(start);
+        QCOMPARE(member.DeriveMinutesUsedPAYG(), minutes);
+        QCOMPARE(member.DeriveTotalMinutesUsed(), minutes);
+        QCOMPARE(member.DeriveTotalMinutesUsed(QStringLiteral("1:05")), 65);
+        QCOMPARE(member.TotalTime(), QStringLiteral("1:05"));
+    }
+
+    void clearKeepsTheGoods()
+    {
+        testsupport::TestEnvironment env;
+        clsOW_Member member;
+        member.setPCIndex(3);
+        member.setConnectionStr(QStringLiteral("10.0.0.3"));
+        member.setLocalDefault(true);
+        member.BuildPOSCollection(goods({ 1, 2, 3 }));
+        member.setStartTime(QStringLiteral("10:00"));
+        member.setUserName(QStringLiteral("Standard"));
+        member.setMemberID(QStringLiteral("M1"));
+        member.setB4StateString(QStringLiteral("x~y"));
+        member.setWardenStatus(2);
+        member.setInUse(true);
+
+        member.Clear();
+
+        QCOMPARE(member.POSs()->count(), 3);
+        QCOMPARE(member.GetGoodsQty(), QStringLiteral("0,0,0"));
+        QVERIFY(!member.InUse());
+        QVERIFY(member.StartTime().isEmpty() && member.UserName().isEmpty() && member.MemberID().isEmpty());
+        QVERIFY(member.B4StateString().isEmpty());
+        QCOMPARE(member.WardenStatus(), 0);
+        QCOMPARE(member.PCIndex(), int16_t(3));
+        QCOMPARE(member.ConnectionStr(), QStringLiteral("10.0.0.3"));
+        QVERIFY(member.LocalDefault());
+    }
+
+    void goodsAreCopiesAndQuantitiesRoundTrip()
+    {
+        testsupport::TestEnvironment env;
+        const auto console = goods({ 0, 0, 0, 0 });
+        clsOW_Member member;
+        member.BuildPOSCollection(console);
+        member.SetGoodsQty(QStringLiteral("0,2,0,1"));
+        QCOMPARE(member.GetGoodsQty(), QStringLiteral("0,2,0,1"));
+        QCOMPARE(console->item(2)->Qty(), 0);
+        QCOMPARE(member.POSs()->item(QStringLiteral("11"))->Qty(), 2);
+        member.SetGoodsQty(QString());
+        QCOMPARE(member.GetGoodsQty(), QStringLiteral("0,2,0,1"));
+        // More quantities than goods: those that fit are set, the rest is reported.
+        member.SetGoodsQty(QStringLiteral("5,6,7,8,9"));
+        QCOMPARE(member.GetGoodsQty(), QStringLiteral("5,6,7,8"));
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsOW_Member:SetGoodsQty")));
+    }
+
+    void stationsAreMadeFromTheSettings()
+    {
+        Hall hall;
+        hall.root()
+            .OV_Options()
+            ->OVDBLib()
+            ->PCItems()
+            ->item(QStringLiteral("PC 2"))
+            ->setIPAddress(QStringLiteral("10.0.0.2"));
+        hall.root().OV_RegSettings()->OVRegItem()->setNetworkConnectionMode(1);
+        QCOMPARE(hall.stations().OWMembers()->count(), 4);
+        QCOMPARE(hall.station(2)->PCIndex(), int16_t(2));
+        QCOMPARE(hall.station(2)->ConnectionStr(), QStringLiteral("10.0.0.2"));
+        QCOMPARE(hall.station(3)->GetGoodsQty(), QStringLiteral("0,0,0"));
+        QCOMPARE(hall.stations().OWMembers()->item(QStringLiteral("4")), hall.station(4));
+    }
+
+    void transferMovesTheSession()
+    {
+        Hall hall;
+        hall.openTwoSessions();
+        hall.station(3)->setWardenStatus(5);
+        hall.stations().TarnsferOWMember(2, 3);
+        const auto from = hall.station(2);
+        const auto to = hall.station(3);
+        QVERIFY(!from->InUse());
+        QCOMPARE(from->GetGoodsQty(), QStringLiteral("0,0,0"));
+        QVERIFY(from->StartTime().isEmpty());
+        QVERIFY(to->InUse());
+        QCOMPARE(to->StartTime(), QStringLiteral("10:00"));
+        QCOMPARE(to->TotalTime(), QStringLiteral("0:45"));
+        QCOMPARE(to->UserName(), QStringLiteral("Standard"));
+        QCOMPARE(to->Total(), QStringLiteral("2"));
+        QCOMPARE(to->GetGoodsQty(), QStringLiteral("1,0,0"));
+        QCOMPARE(to->PCIndex(), int16_t(3));
+        QCOMPARE(to->WardenStatus(), 5);
+        // The pre-paid kind goes with the session.
+        hall.stations().TarnsferOWMember(1, 4);
+        QVERIFY(hall.station(4)->LocalDefault());
+        QCOMPARE(hall.station(4)->MemberID(), QStringLiteral("M1"));
+        QCOMPARE(hall.station(4)->GetGoodsQty(), QStringLiteral("0,2,0"));
+        QVERIFY(hall.station(1)->MemberID().isEmpty());
+    }
+
+    void recoveryFileLayout()
+    {
+        Hall hall;
+        hall.openTwoSessions();
+        hall.stations().AutoSave();
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), kTwoSessions);
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    void nothingInUseLeavesTheTotalOnly()
+    {
+        Hall hall;
+        hall.stations().AutoSave();
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), QStringList { quoted(QStringLiteral("#0")) });
+    }
+
+    void recoveryRoundTrip_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("British") << "en_GB";
+        QTest::newRow("German decimal comma") << "de_DE";
+    }
+
+    void recoveryRoundTrip()
+    {
+        QFETCH(QString, locale);
+        const QLocale previous;
+        QLocale::setDefault(QLocale(locale));
+        Hall hall;
+        hall.openTwoSessions();
+        hall.stations().AutoSave();
+        hall.restart();
+
+        hall.stations().AutoRecover();
+        QLocale::setDefault(previous);
+
+        QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("15.5"));
+        QCOMPARE(hall.root().DeriveRunningTotal(), 15.5);
+        const auto one = hall.station(1);
+        QVERIFY(one->InUse() && one->LocalDefault());
+        QCOMPARE(
+            one->B4StateString(), QStringLiteral("Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40"));
+        QCOMPARE(one->GetGoodsQty(), QStringLiteral("0,2,0"));
+        QCOMPARE(one->MemberID(), QStringLiteral("M1"));
+        const auto two = hall.station(2);
+        QVERIFY(two->InUse() && !two->LocalDefault());
+        QCOMPARE(QStringList({ two->StartTime(), two->EndTime(), two->TotalTime(), two->UserName(), two->TotalUser(),
+                     two->GetGoodsQty(), two->TotalGoods(), two->Total(), two->MemberID() }),
+            QStringList({ "10:00", "--:--", "0:45", "Standard", "1.5", "1,0,0", "0.5", "2", "" }));
+        QVERIFY(!hall.station(3)->InUse());
+        // The file stays for the next save to replace.
+        QVERIFY(QFile::exists(clsOneWindow::ARFilePath()));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    void oldFileAsksFirst_data()
+    {
+        QTest::addColumn<QTime>("written");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("three hour boundaries") << QTime(11, 0) << false << 0 << true;
+        QTest::newRow("four boundaries, Yes") << QTime(10, 59) << true << int(platform::vb::ResultYes) << true;
+        QTest::newRow("four boundaries, No") << QTime(10, 59) << true << int(platform::vb::ResultNo) << false;
+    }
+
+    void oldFileAsksFirst()
+    {
+        QFETCH(QTime, written);
+        QFETCH(bool, asked);
+        QFETCH(int, answer);
+        QFETCH(bool, restored);
+        Hall hall;
+        hall.openTwoSessions();
+        hall.stations().AutoSave();
+        QFile file(clsOneWindow::ARFilePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 14), written), QFileDevice::FileModificationTime));
+        file.close();
+        hall.restart();
+        hall.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(14, 1)));
+        if (asked)
+            hall.env.messageBox.expect(answer);
+
+        hall.stations().AutoRecover();
+
+        QCOMPARE(hall.env.messageBox.calls.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(hall.env.messageBox.last().text,
+                QStringLiteral("Auto-recovery file is more than 3 hours old.\r\nSome information could be out of date "
+                               "and may be loaded incorrectly. Proceed?"));
+            QCOMPARE(hall.env.messageBox.last().buttons(), platform::vb::YesNo);
+            QCOMPARE(hall.env.messageBox.last().icon(), platform::vb::Question);
+            QCOMPARE(hall.env.messageBox.last().title, QStringLiteral("Orvane Pro"));
+        }
+        QCOMPARE(hall.station(2)->InUse(), restored);
+        QCOMPARE(hall.root().PreviousTotal(), restored ? QStringLiteral("15.5") : QString());
+        QCOMPARE(QFile::exists(clsOneWindow::ARFilePath()), restored);
+    }
+
+    void stationsBeyondTheHallAreSkipped()
+    {
+        Hall hall;
+        QFile file(clsOneWindow::ARFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\"9@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"\r\n"
+                   "\"3@False@11:00@--:--@0:15@Standard@0.5@0,0,0@0@0.5@\"\r\n"
+                   "\"3@False@11:30@--:--@0:10@Student@0.25@0,0,1@1.5@1.75@M7\"\r\n\r\n\"#4\"\r\n");
+        file.close();
+        hall.stations().AutoRecover();
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        for (int n : { 1, 2, 4 })
+            QVERIFY(!hall.station(n)->InUse());
+        // Two records of one station: the later one wins.
+        QCOMPARE(hall.station(3)->StartTime(), QStringLiteral("11:30"));
+        QCOMPARE(hall.station(3)->MemberID(), QStringLiteral("M7"));
+        QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("4"));
+    }
+
+    void failedSaveKeepsThePreviousFile_data()
+    {
+        QTest::addColumn<qint64>("allowed");
+        QTest::newRow("nothing written") << qint64(0);
+        QTest::newRow("half a record") << qint64(40);
+        QTest::newRow("all but the total") << qint64(-1);
+    }
+
+    void failedSaveKeepsThePreviousFile()
+    {
+        QFETCH(qint64, allowed);
+        const QString state = QStringLiteral("a long state that will never be written whole~x~y~z");
+        if (allowed < 0)
+            allowed = (quoted(QStringLiteral("1@True@") + state + QStringLiteral("@0,0,0@")) + QStringLiteral("\r\n"))
+                          .toUtf8()
+                          .size();
+        Hall hall;
+        hall.openTwoSessions();
+        hall.stations().AutoSave();
+        const QByteArray before = [] {
+            QFile f(clsOneWindow::ARFilePath());
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        hall.saveFile = [allowed](const QString &path) { return std::make_unique<FailingSaveFile>(path, allowed); };
+        hall.restart();
+        hall.station(1)->setInUse(true);
+        hall.station(1)->setLocalDefault(true);
+        hall.station(1)->setB4StateString(state);
+
+        hall.stations().AutoSave();
+
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsOneWindow:AutoSave")));
+        QFile after(clsOneWindow::ARFilePath());
+        QVERIFY(after.open(QIODevice::ReadOnly));
+        QCOMPARE(after.readAll(), before);
+        QCOMPARE(QDir(hall.env.programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { "arf.dat" });
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStation)
+#include "tst_ovpro_station.moc"
