@@ -30,8 +30,8 @@ FlexPrintEngine::FlexPrintEngine(std::shared_ptr<ovdblib::clsOVRegPrint> setting
     SetUpMapGrid(*m_grid);
 }
 
-FlexPrintEngine::FlexPrintEngine(platform::FlexGridModel &grid, std::shared_ptr<ovdblib::clsOVRegPrint> settings,
-                                 SpreadsheetFactory spreadsheets)
+FlexPrintEngine::FlexPrintEngine(
+    platform::FlexGridModel &grid, std::shared_ptr<ovdblib::clsOVRegPrint> settings, SpreadsheetFactory spreadsheets)
     : m_grid(&grid)
     , m_settings(std::move(settings))
     , m_spreadsheets(std::move(spreadsheets))
@@ -51,8 +51,23 @@ void FlexPrintEngine::SetUpMapGrid(platform::FlexGridModel &grid)
     grid.setFixedRows(1);
     grid.setFixedCols(1);
     static const char *const names[MapRows] = {
-        "Receipt Fields:", "PC No", "Receipt No", "", "Time All", "[start time]", "[end time]", "[spent time]", "",
-        "Goods", "", "User Name", "User Charge", "", "Total", "", "Date and Time",
+        "Receipt Fields:",
+        "PC No",
+        "Receipt No",
+        "",
+        "Time All",
+        "[start time]",
+        "[end time]",
+        "[spent time]",
+        "",
+        "Goods",
+        "",
+        "User Name",
+        "User Charge",
+        "",
+        "Total",
+        "",
+        "Date and Time",
     };
     for (int row = 0; row < MapRows; ++row)
         grid.setTextMatrix(row, 0, QString::fromLatin1(names[row]));
@@ -87,9 +102,9 @@ void FlexPrintEngine::mLoadGrid(const QString &sFileName)
                 return false;
             platform::pointer().setScreen(platform::PointerDefault);
             platform::MsgBox(QStringLiteral("Could not locate file: ") + sFileName + QStringLiteral("\r\n in ")
-                                 + platform::dllFolder() + QStringLiteral(" directory.\r\n\r\n")
-                                 + QStringLiteral("Please setup template for the receipt again"),
-                             platform::vb::Exclamation, kTitle);
+                    + platform::dllFolder() + QStringLiteral(" directory.\r\n\r\n")
+                    + QStringLiteral("Please setup template for the receipt again"),
+                platform::vb::Exclamation, kTitle);
             // No field is mapped until the template is set up again.
             m_grid->Clear(platform::flexClearScrollable, platform::flexClearText);
             return true;
@@ -122,8 +137,8 @@ bool FlexPrintEngine::mbPopulateGrid(const QString &sData)
             g.setTextMatrix(rowTimeAll, colValue, GetAllignedString(times, 1, vertical));
         } else {
             for (int row = rowStartTime; row <= rowSpentTime; ++row)
-                g.setTextMatrix(row, colValue,
-                                mapped(row) ? vbrt::field(times, row - rowStartTime + 1).trimmed() : QString());
+                g.setTextMatrix(
+                    row, colValue, mapped(row) ? vbrt::field(times, row - rowStartTime + 1).trimmed() : QString());
         }
 
         proc.step("05");
@@ -139,8 +154,8 @@ bool FlexPrintEngine::mbPopulateGrid(const QString &sData)
         proc.step("07");
         g.setTextMatrix(rowTotal, colValue, mapped(rowTotal) ? vbrt::field(user, 1).trimmed() : QString());
         proc.step("08");
-        g.setTextMatrix(rowDateTime, colValue,
-                        mapped(rowDateTime) ? vbrt::GeneralDate(platform::clock().now()) : QString());
+        g.setTextMatrix(
+            rowDateTime, colValue, mapped(rowDateTime) ? vbrt::GeneralDate(platform::clock().now()) : QString());
         result = true;
     });
     return result;
@@ -163,9 +178,8 @@ bool FlexPrintEngine::mbPopulateExcel()
         const std::shared_ptr<ISpreadsheetWorksheet> sheet = m_workbook->Worksheets(1);
 
         const platform::FlexGridModel &g = *m_grid;
-        const auto write = [&](int row) {
-            sheet->setRangeValue(g.TextMatrix(row, colCell), g.TextDisplay(row, colValue));
-        };
+        const auto write
+            = [&](int row) { sheet->setRangeValue(g.TextMatrix(row, colCell), g.TextDisplay(row, colValue)); };
         const auto writeFilled = [&](int row) {
             if (!g.TextMatrix(row, colValue).isEmpty())
                 write(row);

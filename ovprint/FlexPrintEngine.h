@@ -48,7 +48,7 @@ public:
     FlexPrintEngine(std::shared_ptr<ovdblib::clsOVRegPrint> settings, SpreadsheetFactory spreadsheets);
     // Works on the dialog's grid, which must outlive it.
     FlexPrintEngine(platform::FlexGridModel &grid, std::shared_ptr<ovdblib::clsOVRegPrint> settings,
-                    SpreadsheetFactory spreadsheets);
+        SpreadsheetFactory spreadsheets);
     // Closes the workbook and quits the spreadsheet application, if they are still held.
     ~FlexPrintEngine();
     FlexPrintEngine(const FlexPrintEngine &) = delete;

@@ -43,7 +43,7 @@ public:
 
 using PrinterSelectFactory = std::function<std::unique_ptr<IPrinterSelectDialog>()>;
 // The page set-up shows the receipt counter of these print settings.
-using PageSetupFactory =
-    std::function<std::unique_ptr<IPageSetupDialog>(std::shared_ptr<ovdblib::clsOVRegPrint> settings)>;
+using PageSetupFactory
+    = std::function<std::unique_ptr<IPageSetupDialog>(std::shared_ptr<ovdblib::clsOVRegPrint> settings)>;
 
 } // namespace ovprint

@@ -47,7 +47,7 @@ clsPrintMain::clsPrintMain(PrintServices services)
 clsPrintMain::~clsPrintMain() = default;
 
 bool clsPrintMain::PrintData(const QString &sData, const QString &sDefalutPrinter, const QString &sFontSize,
-                             const QString &sFont, const QString &sColor)
+    const QString &sFont, const QString &sColor)
 {
     common::Procedure proc = procedure("PrintData");
     bool result = false;

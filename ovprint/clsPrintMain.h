@@ -50,7 +50,7 @@ public:
     // was answered yes and its dialog could not be opened (or, for the template, was cancelled);
     // true otherwise, also when the printing itself failed (that failure has been reported).
     bool PrintData(const QString &sData, const QString &sDefalutPrinter = {}, const QString &sFontSize = {},
-                   const QString &sFont = {}, const QString &sColor = {});
+        const QString &sFont = {}, const QString &sColor = {});
 
     // The receipt set-up: true when it was confirmed and saved.
     bool ShowPageSetup();

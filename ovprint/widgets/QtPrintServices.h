@@ -6,8 +6,9 @@
 
 namespace ovprint {
 
-// What a program hands to its bill printer: the Qt printer (bills as PDF files in pdfFolder
-// where no printer is set up), no spreadsheet application, and the two set-up dialogs.
-PrintServices makeQtPrintServices(const QString &pdfFolder);
+// What a program hands to its bill printer: the Qt printer, no spreadsheet application, and
+// the two set-up dialogs. Where no printer is set up, bills are written as PDF files into
+// pdfFolder (by default the "Bills" folder of the program folder).
+PrintServices makeQtPrintServices(const QString &pdfFolder = {});
 
 } // namespace ovprint

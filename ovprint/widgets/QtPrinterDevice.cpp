@@ -26,7 +26,7 @@ constexpr int PrinterError = 482;
 QPageLayout receiptLayout()
 {
     return QPageLayout(QPageSize(QSizeF(80, 200), QPageSize::Millimeter, QStringLiteral("Receipt roll")),
-                       QPageLayout::Portrait, QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
+        QPageLayout::Portrait, QMarginsF(4, 4, 4, 4), QPageLayout::Millimeter);
 }
 
 } // namespace
@@ -34,8 +34,7 @@ QPageLayout receiptLayout()
 QtPrinterDevice::QtPrinterDevice(QString pdfFolder)
     : m_pdfFolder(std::move(pdfFolder))
     , m_current(QPrinterInfo::defaultPrinterName())
-{
-}
+{ }
 
 QtPrinterDevice::~QtPrinterDevice()
 {
@@ -97,7 +96,8 @@ void QtPrinterDevice::printText(const QString &text)
     const double dotsPerTwip = m_printer->resolution() / TwipsPerInch;
     const QFontMetricsF metrics(m_painter->font(), m_printer.get());
     const int lineTwips = qRound(metrics.height() / dotsPerTwip);
-    const int pageTwips = qRound(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height() / dotsPerTwip);
+    const int pageTwips
+        = qRound(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height() / dotsPerTwip);
 
     const QStringList lines = text.split(QChar(10));
     for (const QString &line : lines) {

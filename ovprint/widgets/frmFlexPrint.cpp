@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -43,8 +44,8 @@ template <typename T> T *named(T *widget, const char *name)
 
 } // namespace
 
-frmFlexPrint::frmFlexPrint(std::shared_ptr<ovdblib::clsOVRegPrint> settings, SpreadsheetFactory spreadsheets,
-                           QWidget *parent)
+frmFlexPrint::frmFlexPrint(
+    std::shared_ptr<ovdblib::clsOVRegPrint> settings, SpreadsheetFactory spreadsheets, QWidget *parent)
     : QDialog(parent)
     , m_settings(std::move(settings))
 {
@@ -69,14 +70,14 @@ frmFlexPrint::frmFlexPrint(std::shared_ptr<ovdblib::clsOVRegPrint> settings, Spr
     m_engine = std::make_unique<FlexPrintEngine>(fgExcelMap->grid(), m_settings, std::move(spreadsheets));
     fgExcelMap->grid().setEditable(platform::flexEDKbdMouse);
 
-    lblPosition = named(new QLabel(QStringLiteral("Print information for sub-sections for Time All and Goods :"), this),
-                        "lblPosition");
+    lblPosition = named(
+        new QLabel(QStringLiteral("Print information for sub-sections for Time All and Goods :"), this), "lblPosition");
     lblPosition->setWordWrap(true);
     optPosition0 = named(new QRadioButton(QStringLiteral("&Verticaly"), this), "optPosition0");
     optPosition1 = named(new QRadioButton(QStringLiteral("&Horizontaly"), this), "optPosition1");
     chkValuesOnly = named(new QCheckBox(QStringLiteral("&Print goods values only"), this), "chkValuesOnly");
-    lblValuesOnly = named(new QLabel(QStringLiteral("Descriptions of Goods  from Orvane  will be ommited."), this),
-                          "lblValuesOnly");
+    lblValuesOnly = named(
+        new QLabel(QStringLiteral("Descriptions of Goods  from Orvane  will be ommited."), this), "lblValuesOnly");
     lblValuesOnly->setWordWrap(true);
 
     cmdSave = named(new QPushButton(QStringLiteral("&Save"), this), "cmdSave");
@@ -150,6 +151,12 @@ void frmFlexPrint::mFitGrid()
     // The grid shows the field names and their cells, every row at once.
     fgExcelMap->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     fgExcelMap->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The field names keep their set width unless the screen's font needs more to show them.
+    const QFontMetrics metrics(fgExcelMap->font());
+    int names = fgExcelMap->columnWidth(0);
+    for (int row = 0; row < fgExcelMap->grid().Rows(); ++row)
+        names = std::max(names, metrics.horizontalAdvance(fgExcelMap->grid().TextMatrix(row, 0)) + 12);
+    fgExcelMap->setColumnWidth(0, names);
     const int frame = 2 * fgExcelMap->frameWidth();
     int width = frame;
     for (int col = 0; col < fgExcelMap->grid().Cols() && col <= FlexPrintEngine::colCell; ++col)
@@ -171,8 +178,8 @@ void frmFlexPrint::mPopulateTemplateCombo(const QString &sTemplate)
 {
     platform::HourglassScope hourglass;
     const QDir folder(platform::dllFolder());
-    const QStringList files = folder.entryList({QStringLiteral("*.xls*")}, QDir::Files,
-                                               QDir::Name | QDir::IgnoreCase);
+    const QStringList files
+        = folder.entryList({ QStringLiteral("*.xls*") }, QDir::Files, QDir::Name | QDir::IgnoreCase);
     cboTemplate->clear();
     int match = -1;
     for (int i = 0; i < files.size(); ++i) {
@@ -247,8 +254,9 @@ void frmFlexPrint::cmdSave_Click()
         platform::HourglassScope hourglass;
         proc.step("01");
         const QString templateName = cboTemplate->currentText();
-        fgExcelMap->grid().SaveGrid(platform::joinPath(platform::dllFolder(), FlexPrintEngine::MapFileName(templateName)),
-                                    platform::flexFileCommaText);
+        fgExcelMap->grid().SaveGrid(
+            platform::joinPath(platform::dllFolder(), FlexPrintEngine::MapFileName(templateName)),
+            platform::flexFileCommaText);
         proc.step("02");
         m_vertical = vbrt::CStr(optPosition0->isChecked());
         m_template = templateName;

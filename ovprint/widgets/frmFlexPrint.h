@@ -34,8 +34,8 @@ class frmFlexPrint : public QDialog, public IPageSetupDialog
     Q_OBJECT
 
 public:
-    frmFlexPrint(std::shared_ptr<ovdblib::clsOVRegPrint> settings, SpreadsheetFactory spreadsheets,
-                 QWidget *parent = nullptr);
+    frmFlexPrint(
+        std::shared_ptr<ovdblib::clsOVRegPrint> settings, SpreadsheetFactory spreadsheets, QWidget *parent = nullptr);
     ~frmFlexPrint() override;
 
     bool Canceled() const override { return m_canceled; }

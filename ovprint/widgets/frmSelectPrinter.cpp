@@ -110,7 +110,7 @@ bool frmSelectPrinter::Initialise(const QString &sDefaultPrinter)
         if (!Get_Printers()) {
             platform::pointer().setScreen(platform::PointerDefault);
             platform::MsgBox(QStringLiteral("Couldn't detect insatlled printers."),
-                             platform::vb::Exclamation | platform::vb::OKOnly, QStringLiteral("OVPrint"));
+                platform::vb::Exclamation | platform::vb::OKOnly, QStringLiteral("OVPrint"));
             return;
         }
         proc.step("03");

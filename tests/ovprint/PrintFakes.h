@@ -70,7 +70,7 @@ public:
         for (const QString &line : text.split(QChar(10))) {
             if (failAtLine > 0 && ++m_printed == failAtLine)
                 vbrt::raise(482, QStringLiteral("Printer error"));
-            lines.append({m_x, m_y, line, m_documents, current});
+            lines.append({ m_x, m_y, line, m_documents, current });
             m_x = 0;
             m_y += lineHeight;
         }
@@ -116,7 +116,9 @@ struct SpreadsheetScript
 class FakeWorksheet : public ovprint::ISpreadsheetWorksheet
 {
 public:
-    explicit FakeWorksheet(std::shared_ptr<SpreadsheetScript> script) : m_script(std::move(script)) {}
+    explicit FakeWorksheet(std::shared_ptr<SpreadsheetScript> script)
+        : m_script(std::move(script))
+    { }
     void setRangeValue(const QString &address, const QString &value) override
     {
         if (address.trimmed().isEmpty() || m_script->rejectedAddresses.contains(address))
@@ -131,7 +133,9 @@ private:
 class FakeWorkbook : public ovprint::ISpreadsheetWorkbook
 {
 public:
-    explicit FakeWorkbook(std::shared_ptr<SpreadsheetScript> script) : m_script(std::move(script)) {}
+    explicit FakeWorkbook(std::shared_ptr<SpreadsheetScript> script)
+        : m_script(std::move(script))
+    { }
     std::shared_ptr<ovprint::ISpreadsheetWorksheet> Worksheets(int index) override
     {
         m_script->log.append(QStringLiteral("Worksheets(%1)").arg(index));
@@ -150,7 +154,9 @@ private:
 class FakeSpreadsheetApp : public ovprint::ISpreadsheetApp
 {
 public:
-    explicit FakeSpreadsheetApp(std::shared_ptr<SpreadsheetScript> script) : m_script(std::move(script)) {}
+    explicit FakeSpreadsheetApp(std::shared_ptr<SpreadsheetScript> script)
+        : m_script(std::move(script))
+    { }
     std::shared_ptr<ovprint::ISpreadsheetWorkbook> WorkbooksOpen(const QString &path) override
     {
         const QFileInfo file(path);
@@ -194,7 +200,9 @@ struct DialogScript
 class FakePrinterSelect : public ovprint::IPrinterSelectDialog
 {
 public:
-    explicit FakePrinterSelect(std::shared_ptr<DialogScript> s) : m_s(std::move(s)) {}
+    explicit FakePrinterSelect(std::shared_ptr<DialogScript> s)
+        : m_s(std::move(s))
+    { }
     bool Initialise(const QString &sDefaultPrinter) override
     {
         m_s->initialisedWith = sDefaultPrinter;
@@ -211,7 +219,9 @@ private:
 class FakePageSetup : public ovprint::IPageSetupDialog
 {
 public:
-    explicit FakePageSetup(std::shared_ptr<DialogScript> s) : m_s(std::move(s)) {}
+    explicit FakePageSetup(std::shared_ptr<DialogScript> s)
+        : m_s(std::move(s))
+    { }
     bool InitialisePageSetup(const QString &sTempalte, bool, bool) override
     {
         m_s->initialisedWith = sTempalte;

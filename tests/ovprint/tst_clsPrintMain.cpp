@@ -15,8 +15,8 @@ namespace {
 
 const QString kPrinterQuestion = QStringLiteral(
     "You need to specify printer before you can print from Orvane.\r\nWould you like to select printer now?");
-const QString kTemplateQuestion =
-    QStringLiteral("You need to specify a template for the reciept.\r\nWould you like to select it now?");
+const QString kTemplateQuestion
+    = QStringLiteral("You need to specify a template for the reciept.\r\nWould you like to select it now?");
 
 struct Rig
 {
@@ -27,7 +27,7 @@ struct Rig
 
     Rig()
     {
-        printer->installed = {QStringLiteral("Office"), QStringLiteral("Till")};
+        printer->installed = { QStringLiteral("Office"), QStringLiteral("Till") };
         printer->current = QStringLiteral("Office");
         excel->installed = false;
     }
@@ -38,9 +38,8 @@ struct Rig
         s.printer = printer;
         s.spreadsheets = spreadsheetFactory(excel);
         s.printerSelect = [d = printerDialog] { return std::make_unique<FakePrinterSelect>(d); };
-        s.pageSetup = [d = setupDialog](std::shared_ptr<ovdblib::clsOVRegPrint>) {
-            return std::make_unique<FakePageSetup>(d);
-        };
+        s.pageSetup
+            = [d = setupDialog](std::shared_ptr<ovdblib::clsOVRegPrint>) { return std::make_unique<FakePageSetup>(d); };
         return s;
     }
 };
@@ -82,7 +81,7 @@ private slots:
         rig.excel->installed = true;
         clsPrintMain main(rig.services());
         QVERIFY(main.IsExcelInstalled());
-        QCOMPARE(rig.excel->log, QStringList({QStringLiteral("Create Excel.Application"), QStringLiteral("Quit")}));
+        QCOMPARE(rig.excel->log, QStringList({ QStringLiteral("Create Excel.Application"), QStringLiteral("Quit") }));
     }
 
     void noPrinterAnsweredNoPrintsOnTheCurrentPrinter()
@@ -155,9 +154,11 @@ private slots:
     {
         QTest::addColumn<QStringList>("optional"); // font size, font, colour
         QTest::addColumn<bool>("refused");
-        QTest::newRow("all three") << QStringList({QStringLiteral("10"), QStringLiteral("Arial"), QStringLiteral("0")}) << true;
-        QTest::newRow("no colour") << QStringList({QStringLiteral("10"), QStringLiteral("Arial"), QString()}) << false;
-        QTest::newRow("only a font") << QStringList({QString(), QStringLiteral("Arial"), QString()}) << false;
+        QTest::newRow("all three") << QStringList({ QStringLiteral("10"), QStringLiteral("Arial"),
+            QStringLiteral("0") }) << true;
+        QTest::newRow("no colour") << QStringList({ QStringLiteral("10"), QStringLiteral("Arial"), QString() })
+                                   << false;
+        QTest::newRow("only a font") << QStringList({ QString(), QStringLiteral("Arial"), QString() }) << false;
     }
 
     void fontSizeFontAndColourTogetherAreNotImplemented()

@@ -66,10 +66,11 @@ private slots:
         QCOMPARE(grid.Cols(), 3);
         QCOMPARE(grid.FixedRows(), 1);
         QCOMPARE(grid.FixedCols(), 1);
-        const QStringList names {QStringLiteral("Receipt Fields:"), QStringLiteral("PC No"), QStringLiteral("Receipt No"),
-            QString(), QStringLiteral("Time All"), QStringLiteral("[start time]"), QStringLiteral("[end time]"),
-            QStringLiteral("[spent time]"), QString(), QStringLiteral("Goods"), QString(), QStringLiteral("User Name"),
-            QStringLiteral("User Charge"), QString(), QStringLiteral("Total"), QString(), QStringLiteral("Date and Time")};
+        const QStringList names { QStringLiteral("Receipt Fields:"), QStringLiteral("PC No"),
+            QStringLiteral("Receipt No"), QString(), QStringLiteral("Time All"), QStringLiteral("[start time]"),
+            QStringLiteral("[end time]"), QStringLiteral("[spent time]"), QString(), QStringLiteral("Goods"), QString(),
+            QStringLiteral("User Name"), QStringLiteral("User Charge"), QString(), QStringLiteral("Total"), QString(),
+            QStringLiteral("Date and Time") };
         for (int row = 0; row < 17; ++row) {
             QCOMPARE(grid.TextMatrix(row, 0), names.at(row));
             QCOMPARE(FlexPrintEngine::MapRowTakesCell(row), !names.at(row).isEmpty());
@@ -90,38 +91,38 @@ private slots:
         QTest::addColumn<QStringList>("writes");
         QTest::addColumn<int>("receiptNo");
 
-        const Map every {{1, QStringLiteral("A1")}, {2, QStringLiteral("A2")}, {4, QStringLiteral("A4")},
-            {5, QStringLiteral("A5")}, {9, QStringLiteral("A9")}, {11, QStringLiteral("A11")},
-            {12, QStringLiteral("A12")}, {14, QStringLiteral("A14")}, {16, QStringLiteral("A16")}};
+        const Map every { { 1, QStringLiteral("A1") }, { 2, QStringLiteral("A2") }, { 4, QStringLiteral("A4") },
+            { 5, QStringLiteral("A5") }, { 9, QStringLiteral("A9") }, { 11, QStringLiteral("A11") },
+            { 12, QStringLiteral("A12") }, { 14, QStringLiteral("A14") }, { 16, QStringLiteral("A16") } };
         QTest::newRow("every field; Time All wins over the start time")
             << every << true << false << BillFixture::bill()
-            << QStringList({QStringLiteral("Range(A1)=PC 3"), QStringLiteral("Range(A2)=A-42"),
+            << QStringList({ QStringLiteral("Range(A1)=PC 3"), QStringLiteral("Range(A2)=A-42"),
                    QStringLiteral("Range(A4)=PC 3\n14:05\n15:35\n1:30"),
                    QStringLiteral("Range(A9)=Coffee:\u00a31.20\nCake:\u00a31234.50"),
                    QStringLiteral("Range(A11)=Standard %10"), QStringLiteral("Range(A12)=\u00a32.70"),
-                   QStringLiteral("Range(A14)=\u00a31238.40"), QStringLiteral("Range(A16)=14/12/2026 10:00:00")})
+                   QStringLiteral("Range(A14)=\u00a31238.40"), QStringLiteral("Range(A16)=14/12/2026 10:00:00") })
             << 42;
 
-        const Map times {{5, QStringLiteral("B5")}, {6, QStringLiteral("B6")}, {7, QStringLiteral("B7")},
-            {9, QStringLiteral("B9")}};
+        const Map times { { 5, QStringLiteral("B5") }, { 6, QStringLiteral("B6") }, { 7, QStringLiteral("B7") },
+            { 9, QStringLiteral("B9") } };
         QTest::newRow("separate times, goods values across, no receipt number")
             << times << false << true << BillFixture::bill()
-            << QStringList({QStringLiteral("Range(B5)=14:05"), QStringLiteral("Range(B6)=15:35"),
-                   QStringLiteral("Range(B7)=1:30"), QStringLiteral("Range(B9)=\u00a31.20,\u00a31234.50")})
+            << QStringList({ QStringLiteral("Range(B5)=14:05"), QStringLiteral("Range(B6)=15:35"),
+                   QStringLiteral("Range(B7)=1:30"), QStringLiteral("Range(B9)=\u00a31.20,\u00a31234.50") })
             << 41;
 
-        QTest::newRow("time all across")
-            << Map {{4, QStringLiteral("C4")}} << false << false << BillFixture::bill()
-            << QStringList({QStringLiteral("Range(C4)=PC 3,14:05,15:35,1:30")}) << 41;
+        QTest::newRow("time all across") << Map { { 4, QStringLiteral("C4") } } << false << false << BillFixture::bill()
+                                         << QStringList({ QStringLiteral("Range(C4)=PC 3,14:05,15:35,1:30") }) << 41;
 
         QTest::newRow("no goods sold blanks the goods cell")
-            << Map {{9, QStringLiteral("D9")}, {14, QStringLiteral("D14")}} << true << false
+            << Map { { 9, QStringLiteral("D9") }, { 14, QStringLiteral("D14") } } << true << false
             << QStringLiteral("PC 1,10:00,11:00,1:00||Standard:\u00a32.00, \u00a32.00")
-            << QStringList({QStringLiteral("Range(D9)="), QStringLiteral("Range(D14)=\u00a32.00")}) << 41;
+            << QStringList({ QStringLiteral("Range(D9)="), QStringLiteral("Range(D14)=\u00a32.00") }) << 41;
 
         QTest::newRow("two fields in one cell: the later one wins")
-            << Map {{11, QStringLiteral("E1")}, {14, QStringLiteral("E1")}} << true << false << BillFixture::bill()
-            << QStringList({QStringLiteral("Range(E1)=Standard %10"), QStringLiteral("Range(E1)=\u00a31238.40")})
+            << Map { { 11, QStringLiteral("E1") }, { 14, QStringLiteral("E1") } } << true << false
+            << BillFixture::bill()
+            << QStringList({ QStringLiteral("Range(E1)=Standard %10"), QStringLiteral("Range(E1)=\u00a31238.40") })
             << 41;
     }
 
@@ -143,11 +144,10 @@ private slots:
             FlexPrintEngine form(f.settings, spreadsheetFactory(excel));
             form.PrintExcel(data);
         }
-        const QStringList expected = QStringList({QStringLiteral("Create Excel.Application"),
-                                                  QStringLiteral("Open Bill.xls"), QStringLiteral("Worksheets(1)")})
-                                     + writes
-                                     + QStringList({QStringLiteral("PrintOut"), QStringLiteral("Close(False)"),
-                                                    QStringLiteral("Quit")});
+        const QStringList expected = QStringList({ QStringLiteral("Create Excel.Application"),
+                                         QStringLiteral("Open Bill.xls"), QStringLiteral("Worksheets(1)") })
+            + writes
+            + QStringList({ QStringLiteral("PrintOut"), QStringLiteral("Close(False)"), QStringLiteral("Quit") });
         QCOMPARE(excel->log, expected);
         QVERIFY(f.env.messageBox.calls.isEmpty());
         QCOMPARE(f.reloaded()->ReceiptNo(), receiptNo);
@@ -158,9 +158,9 @@ private slots:
     {
         BillFixture f;
         f.settings->setTemplate(QStringLiteral("Bill.xls"));
-        setUpTemplate({{1, QStringLiteral("A1")}, {14, QStringLiteral("ZZZ")}, {16, QStringLiteral("A16")}});
+        setUpTemplate({ { 1, QStringLiteral("A1") }, { 14, QStringLiteral("ZZZ") }, { 16, QStringLiteral("A16") } });
         auto excel = std::make_shared<SpreadsheetScript>();
-        excel->rejectedAddresses = {QStringLiteral("ZZZ")};
+        excel->rejectedAddresses = { QStringLiteral("ZZZ") };
         {
             FlexPrintEngine form(f.settings, spreadsheetFactory(excel));
             form.PrintExcel(BillFixture::bill());
@@ -171,14 +171,14 @@ private slots:
         }
         // Letting the form go closes the workbook unsaved and quits.
         QCOMPARE(excel->log.mid(excel->log.size() - 3),
-                 QStringList({QStringLiteral("Range(A1)=PC 3"), QStringLiteral("Close(False)"), QStringLiteral("Quit")}));
+            QStringList({ QStringLiteral("Range(A1)=PC 3"), QStringLiteral("Close(False)"), QStringLiteral("Quit") }));
     }
 
     void missingMapWarnsAndMapsNothing()
     {
         BillFixture f;
         f.settings->setTemplate(QStringLiteral("Bill.xls"));
-        setUpTemplate({{1, QStringLiteral("A1")}});
+        setUpTemplate({ { 1, QStringLiteral("A1") } });
         QVERIFY(QFile::remove(platform::joinPath(platform::dllFolder(), QStringLiteral("bill.fgt"))));
         auto excel = std::make_shared<SpreadsheetScript>();
         {
@@ -187,20 +187,22 @@ private slots:
         }
         QCOMPARE(f.env.messageBox.calls.size(), 1);
         QCOMPARE(f.env.messageBox.last().text,
-                 QStringLiteral("Could not locate file: bill.fgt\r\n in ") + platform::dllFolder()
-                     + QStringLiteral(" directory.\r\n\r\nPlease setup template for the receipt again"));
+            QStringLiteral("Could not locate file: bill.fgt\r\n in ") + platform::dllFolder()
+                + QStringLiteral(" directory.\r\n\r\nPlease setup template for the receipt again"));
         QCOMPARE(f.env.messageBox.last().title, QStringLiteral("OVPrint"));
         QCOMPARE(f.env.messageBox.last().icon(), platform::vb::Exclamation);
         // The template prints with its own contents only.
-        QCOMPARE(excel->log, QStringList({QStringLiteral("Create Excel.Application"), QStringLiteral("Open Bill.xls"),
-                                          QStringLiteral("Worksheets(1)"), QStringLiteral("PrintOut"),
-                                          QStringLiteral("Close(False)"), QStringLiteral("Quit")}));
+        QCOMPARE(excel->log,
+            QStringList({ QStringLiteral("Create Excel.Application"), QStringLiteral("Open Bill.xls"),
+                QStringLiteral("Worksheets(1)"), QStringLiteral("PrintOut"), QStringLiteral("Close(False)"),
+                QStringLiteral("Quit") }));
     }
 
     void mapLoadKeepsTheCellsInRowOrder()
     {
         BillFixture f;
-        setUpTemplate({{2, QStringLiteral("Receipt!B2")}, {9, QStringLiteral("B9,C9")}, {16, QStringLiteral("\"Now\"")}});
+        setUpTemplate(
+            { { 2, QStringLiteral("Receipt!B2") }, { 9, QStringLiteral("B9,C9") }, { 16, QStringLiteral("\"Now\"") } });
         FlexPrintEngine form(f.settings, spreadsheetFactory(std::make_shared<SpreadsheetScript>()));
         form.mLoadGrid(QStringLiteral("bill.fgt"));
         QCOMPARE(form.grid().Rows(), 17);

@@ -18,14 +18,15 @@ private slots:
         testsupport::TestEnvironment env;
         const QString data = BillFixture::bill();
         QCOMPARE(GetTimeArray(data),
-                 QStringList({QStringLiteral("PC 3"), QStringLiteral(" 14:05"), QStringLiteral("15:35"),
-                              QStringLiteral("1:30")}));
+            QStringList(
+                { QStringLiteral("PC 3"), QStringLiteral(" 14:05"), QStringLiteral("15:35"), QStringLiteral("1:30") }));
         // An amount of 1000 or more, written without grouping, stays one goods entry.
         QCOMPARE(GetGoodsArray(data, false),
-                 QStringList({QStringLiteral("Coffee:\u00a31.20"), QStringLiteral("Cake:\u00a31234.50")}));
-        QCOMPARE(GetGoodsArray(data, true), QStringList({QStringLiteral("\u00a31.20"), QStringLiteral("\u00a31234.50")}));
+            QStringList({ QStringLiteral("Coffee:\u00a31.20"), QStringLiteral("Cake:\u00a31234.50") }));
+        QCOMPARE(
+            GetGoodsArray(data, true), QStringList({ QStringLiteral("\u00a31.20"), QStringLiteral("\u00a31234.50") }));
         QCOMPARE(GetUserArray(data),
-                 QStringList({QStringLiteral("Standard %10:\u00a32.70"), QStringLiteral(" \u00a31238.40")}));
+            QStringList({ QStringLiteral("Standard %10:\u00a32.70"), QStringLiteral(" \u00a31238.40") }));
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 
@@ -44,8 +45,10 @@ private slots:
         QTest::addColumn<QString>("data");
         QTest::addColumn<int>("section");
         QTest::addColumn<QString>("place");
-        QTest::newRow("no third section") << QStringLiteral("PC 1,a,b,c|x:1") << 2 << QStringLiteral("modMain:GetUserArray");
-        QTest::newRow("no second section") << QStringLiteral("PC 1,a,b,c") << 1 << QStringLiteral("modMain:GetGoodsArray");
+        QTest::newRow("no third section")
+            << QStringLiteral("PC 1,a,b,c|x:1") << 2 << QStringLiteral("modMain:GetUserArray");
+        QTest::newRow("no second section")
+            << QStringLiteral("PC 1,a,b,c") << 1 << QStringLiteral("modMain:GetGoodsArray");
         QTest::newRow("empty data") << QString() << 0 << QStringLiteral("modMain:GetTimeArray");
     }
 
@@ -56,13 +59,14 @@ private slots:
         QFETCH(QString, place);
         testsupport::TestEnvironment env;
         const QStringList list = section == 0 ? GetTimeArray(data)
-                                 : section == 1 ? GetGoodsArray(data, true)
-                                                : GetUserArray(data);
+            : section == 1                    ? GetGoodsArray(data, true)
+                                              : GetUserArray(data);
         QVERIFY(list.isEmpty());
         QCOMPARE(env.messageBox.calls.size(), 1);
         QCOMPARE(env.messageBox.last().title, QStringLiteral("OVPrint"));
         QCOMPARE(env.messageBox.last().icon(), platform::vb::Critical);
-        QVERIFY2(env.messageBox.last().text.startsWith(QStringLiteral("9\r\n")), qPrintable(env.messageBox.last().text));
+        QVERIFY2(
+            env.messageBox.last().text.startsWith(QStringLiteral("9\r\n")), qPrintable(env.messageBox.last().text));
         QVERIFY(env.messageBox.last().text.contains(place));
     }
 
@@ -72,13 +76,14 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("newLine");
         QTest::addColumn<QString>("joined");
-        const QStringList goods {QString(), QStringLiteral(" Tea:1.00 "), QStringLiteral("  "), QStringLiteral("Cake:2.50")};
+        const QStringList goods { QString(), QStringLiteral(" Tea:1.00 "), QStringLiteral("  "),
+            QStringLiteral("Cake:2.50") };
         QTest::newRow("mode 2, line feeds: empty elements skipped")
             << goods << 2 << true << QStringLiteral("Tea:1.00\nCake:2.50");
         QTest::newRow("mode 1, commas: empty elements kept, blanks removed")
             << goods << 1 << false << QStringLiteral(",Tea:1.00,,Cake:2.50");
         QTest::newRow("mode 1, line feeds") << goods << 1 << true << QStringLiteral("\nTea:1.00\n\nCake:2.50");
-        const QStringList empties {QString(), QStringLiteral(" "), QString()};
+        const QStringList empties { QString(), QStringLiteral(" "), QString() };
         QTest::newRow("all empty, mode 2") << empties << 2 << false << QString();
         QTest::newRow("all empty, mode 1") << empties << 1 << false << QStringLiteral(",,");
         QTest::newRow("empty list") << QStringList() << 1 << true << QString();
@@ -102,8 +107,8 @@ private slots:
         QTest::addColumn<QString>("second");
         QTest::newRow("category and charge") << QStringLiteral(" Standard %10 : \u00a32.70 ") << QStringLiteral(":")
                                              << QStringLiteral("Standard %10") << QStringLiteral("\u00a32.70");
-        QTest::newRow("first separator only") << QStringLiteral("a:b:c") << QStringLiteral(":") << QStringLiteral("a")
-                                              << QStringLiteral("b:c");
+        QTest::newRow("first separator only")
+            << QStringLiteral("a:b:c") << QStringLiteral(":") << QStringLiteral("a") << QStringLiteral("b:c");
         QTest::newRow("letters of either case match")
             << QStringLiteral("leftXright") << QStringLiteral("x") << QStringLiteral("left") << QStringLiteral("right");
         QTest::newRow("only the separator's first character is skipped")

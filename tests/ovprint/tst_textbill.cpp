@@ -2,10 +2,12 @@
 #include "PrintFakes.h"
 
 #include "ovprint/clsPrintMain.h"
+#include "ovprint/widgets/QtPrintServices.h"
 #include "ovprint/widgets/QtPrinterDevice.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 
@@ -20,9 +22,9 @@ namespace {
 QStringList pdfLines(const QString &path)
 {
     QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
     if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
-        return {QStringLiteral("pdftotext failed on ") + path};
+        return { QStringLiteral("pdftotext failed on ") + path };
     QStringList lines;
     for (const QString &line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         const QString shown = line.normalized(QString::NormalizationForm_KC).trimmed();
@@ -46,7 +48,9 @@ void keepForViewing(const QString &pdf, const QString &name)
 class FailingPrinter : public IPrinterDevice
 {
 public:
-    explicit FailingPrinter(std::shared_ptr<QtPrinterDevice> real) : m_real(std::move(real)) {}
+    explicit FailingPrinter(std::shared_ptr<QtPrinterDevice> real)
+        : m_real(std::move(real))
+    { }
     int failAtCall = 0;
 
     QStringList printerNames() override { return m_real->printerNames(); }
@@ -88,16 +92,21 @@ private slots:
     {
         BillFixture f;
         // A printer name no longer installed: the bill goes to the current printer, here the PDF
-        // file, without a word.
+        // file, without a word. The program's own services: no spreadsheet application either.
         f.settings->setDefaultPrinter(QStringLiteral("Counter printer"));
-        auto printer = std::make_shared<QtPrinterDevice>(f.env.path(QStringLiteral("bills")));
-        clsPrintMain main(withPrinter(printer));
+        f.settings->setDontUseExcel(false);
+        const PrintServices services = makeQtPrintServices();
+        auto printer = std::dynamic_pointer_cast<QtPrinterDevice>(services.printer);
+        QVERIFY(printer);
+        clsPrintMain main(services);
+        QVERIFY(!main.IsExcelInstalled());
         main.setPrintSettings(f.settings);
 
         QVERIFY(main.PrintData(BillFixture::bill()));
         QVERIFY(f.env.messageBox.calls.isEmpty());
         const QString pdf = printer->lastOutputFile();
         QVERIFY2(QFile::exists(pdf), qPrintable(pdf));
+        QCOMPARE(QFileInfo(pdf).absolutePath(), QDir(f.env.programFolder()).filePath(QStringLiteral("Bills")));
         keepForViewing(pdf, QStringLiteral("bill.pdf"));
         QCOMPARE(pdfLines(pdf), BillFixture::billLines());
         QCOMPARE(f.reloaded()->ReceiptNo(), 42);
@@ -107,7 +116,7 @@ private slots:
     {
         BillFixture f;
         auto printer = std::make_shared<RecordingPrinter>();
-        printer->installed = {QStringLiteral("Office"), QStringLiteral("Till")};
+        printer->installed = { QStringLiteral("Office"), QStringLiteral("Till") };
         printer->current = QStringLiteral("Office");
         f.settings->setDefaultPrinter(QStringLiteral("Till"));
         clsPrintMain main(withPrinter(printer));
@@ -118,12 +127,13 @@ private slots:
         QCOMPARE(printer->texts(1), expected);
         for (int i = 0; i < printer->lines.size(); ++i) {
             const RecordingPrinter::Line &line = printer->lines.at(i);
-            const bool goods = expected.at(i).startsWith(QStringLiteral("Coffee")) || expected.at(i).startsWith(QStringLiteral("Cake"));
+            const bool goods = expected.at(i).startsWith(QStringLiteral("Coffee"))
+                || expected.at(i).startsWith(QStringLiteral("Cake"));
             QCOMPARE(line.x, goods ? 0 : 100);
             QCOMPARE(line.y, 100 + i * printer->lineHeight);
             QCOMPARE(line.printer, QStringLiteral("Till"));
         }
-        QCOMPARE(printer->events, QStringList({QStringLiteral("StartDoc Till"), QStringLiteral("EndDoc")}));
+        QCOMPARE(printer->events, QStringList({ QStringLiteral("StartDoc Till"), QStringLiteral("EndDoc") }));
     }
 
     void billWithoutGoodsHasAnEmptyGoodsLine()
@@ -185,7 +195,7 @@ private slots:
 
         QVERIFY(main.PrintData(data)); // the failure has been reported, not handed back
         QCOMPARE(printer->texts(1).size(), printedBeforeFailure);
-        QCOMPARE(printer->events, QStringList({QStringLiteral("StartDoc "), QStringLiteral("KillDoc")}));
+        QCOMPARE(printer->events, QStringList({ QStringLiteral("StartDoc "), QStringLiteral("KillDoc") }));
         QVERIFY(!f.env.messageBox.calls.isEmpty());
         QVERIFY(f.env.messageBox.last().text.contains(QStringLiteral("clsPrintMain:mbExec_Print")));
         QCOMPARE(f.env.messageBox.last().title, QStringLiteral("OVPrint"));
@@ -197,7 +207,7 @@ private slots:
         next[2] = QStringLiteral("Receipt No: A-43"); // the number of the failed bill stays used
         QCOMPARE(printer->texts(2), next);
         QCOMPARE(printer->lines.at(printedBeforeFailure).y, 100);
-        QCOMPARE(printer->events.mid(2), QStringList({QStringLiteral("StartDoc "), QStringLiteral("EndDoc")}));
+        QCOMPARE(printer->events.mid(2), QStringList({ QStringLiteral("StartDoc "), QStringLiteral("EndDoc") }));
     }
 
     void failureMidPrintOnTheQtPrinter()
