@@ -150,6 +150,22 @@ private slots:
         QCOMPARE(f.settings->DefaultPrinter(), QString());
     }
 
+    void printerMadeCurrentStaysCurrent()
+    {
+        BillFixture f;
+        Rig rig;
+        f.settings->setDefaultPrinter(QStringLiteral("Removed printer"));
+        clsPrintMain main(rig.services());
+        main.setPrintSettings(f.settings);
+
+        QVERIFY(main.PrintData(BillFixture::bill(), QStringLiteral("Till")));
+        QVERIFY(main.PrintData(BillFixture::bill()));
+        QCOMPARE(rig.printer->selected, QStringList({ QStringLiteral("Till"), QStringLiteral("Removed printer") }));
+        QCOMPARE(rig.printer->texts(2).size(), 13);
+        QCOMPARE(rig.printer->lines.constLast().printer, QStringLiteral("Till"));
+        QVERIFY(f.env.messageBox.calls.isEmpty());
+    }
+
     void fontSizeFontAndColourTogetherAreNotImplemented_data()
     {
         QTest::addColumn<QStringList>("optional"); // font size, font, colour

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace ovprint;
@@ -110,6 +111,34 @@ private slots:
         keepForViewing(pdf, QStringLiteral("bill.pdf"));
         QCOMPARE(pdfLines(pdf), BillFixture::billLines());
         QCOMPARE(f.reloaded()->ReceiptNo(), 42);
+    }
+
+    // A long goods list runs on to a second page instead of off the end of the first.
+    void longBillRunsOnToANewPage()
+    {
+        BillFixture f;
+        f.settings->setDefaultPrinter(QStringLiteral("Till"));
+        auto printer = std::make_shared<QtPrinterDevice>(f.env.path(QStringLiteral("bills")));
+        clsPrintMain main(withPrinter(printer));
+        main.setPrintSettings(f.settings);
+
+        QStringList goods;
+        for (int i = 1; i <= 60; ++i)
+            goods.append(QStringLiteral("Item %1:\u00a3%2.00").arg(i).arg(i));
+        const QString data = QStringLiteral("PC 3, 14:05,15:35,1:30|") + goods.join(QLatin1Char(','))
+            + QStringLiteral("|Standard %10:\u00a32.70, \u00a31238.40");
+        QVERIFY(main.PrintData(data));
+        QVERIFY(f.env.messageBox.calls.isEmpty());
+
+        QProcess pdfinfo;
+        pdfinfo.start(QStringLiteral("pdfinfo"), { printer->lastOutputFile() });
+        QVERIFY(pdfinfo.waitForFinished(20000));
+        QVERIFY(QString::fromUtf8(pdfinfo.readAllStandardOutput())
+                    .contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
+        const QStringList lines = pdfLines(printer->lastOutputFile());
+        QCOMPARE(lines.size(), 11 + 60);
+        QCOMPARE(lines.mid(7, 60), goods);
+        QCOMPARE(lines.constLast(), QStringLiteral("Total: \u00a31238.40"));
     }
 
     void linesArePlacedInTwips()
