@@ -24,8 +24,8 @@ FlexGrid::FlexGrid(QWidget *parent)
     horizontalHeader()->hide();
     verticalHeader()->hide();
     // Whether a cell may be edited is the grid's to say (Editable, BeforeEdit): see edit().
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed);
+    setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
