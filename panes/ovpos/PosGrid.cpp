@@ -112,9 +112,13 @@ void PosGrid::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (typesText(event) && event->text().at(0).unicode() != 8) {
+        // A key the cell refuses starts no edit: the cell keeps what it held.
         const QString empty;
-        if (EditCell(&empty))
+        if (EditCell(&empty)) {
             typeInto(event->text());
+            if (m_editor && m_editor->text().isEmpty())
+                finishEdit(false);
+        }
         return;
     }
     platform::FlexGrid::keyPressEvent(event);
