@@ -42,6 +42,11 @@ inline const QString kDayPlan
     = QStringLiteral("Day,0,0.5=1I30I1I0I30I0.0333I30@2I60I1.8I1I60I0.03I60@3I120I3I0I120I0.025I120"
                      "@4I240I5I1I240I0.0208I240");
 
+// "Link" charges 0.50 for up to 15 minutes, then 0.90 and 1.50 by the minute up to 30 and 60;
+// the minimum charge is 0.50.
+inline const QString kLinkPlan
+    = QStringLiteral("Link,2,0.5=1I15I0.5I0I15I0I15@2I30I0.9I1I30I0.03I30@3I60I1.5I1I60I0.025I60");
+
 inline std::shared_ptr<ovcalc::clsCalcMain> engine(const QStringList &plans = {kDayPlan})
 {
     auto calc = std::make_shared<ovcalc::clsCalcMain>();
