@@ -44,12 +44,12 @@ frmDiscount::frmDiscount(QWidget *parent)
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
-    for (QLabel *amount : {lblToPay, lblTotal}) {
+    for (QLabel *amount : { lblToPay, lblTotal }) {
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         amount->setFrameShape(QFrame::Panel);
         amount->setFrameShadow(QFrame::Sunken);
     }
-    for (QLineEdit *box : {txtDiscount, txtDiscAmt}) {
+    for (QLineEdit *box : { txtDiscount, txtDiscAmt }) {
         box->setAlignment(Qt::AlignRight);
         box->installEventFilter(this);
     }

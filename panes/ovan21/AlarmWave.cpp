@@ -51,13 +51,13 @@ QByteArray AlarmWave()
     QByteArray wave("RIFF");
     putLE(wave, static_cast<uint32_t>(36 + samples.size()), 4);
     wave.append("WAVEfmt ");
-    putLE(wave, 16, 4);              // format chunk size
-    putLE(wave, 1, 2);               // PCM
-    putLE(wave, 1, 2);               // mono
-    putLE(wave, SampleRate, 4);      // samples per second
-    putLE(wave, SampleRate * 2, 4);  // bytes per second
-    putLE(wave, 2, 2);               // block align
-    putLE(wave, 16, 2);              // bits per sample
+    putLE(wave, 16, 4); // format chunk size
+    putLE(wave, 1, 2); // PCM
+    putLE(wave, 1, 2); // mono
+    putLE(wave, SampleRate, 4); // samples per second
+    putLE(wave, SampleRate * 2, 4); // bytes per second
+    putLE(wave, 2, 2); // block align
+    putLE(wave, 16, 2); // bits per sample
     wave.append("data");
     putLE(wave, static_cast<uint32_t>(samples.size()), 4);
     wave.append(samples);

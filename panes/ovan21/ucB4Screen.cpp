@@ -24,7 +24,9 @@
 #include <QResizeEvent>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ovan21 {
 namespace {
@@ -95,6 +97,10 @@ ucB4Screen::ucB4Screen(QWidget *parent)
     : QWidget(parent)
 {
     common::InitTimeSeparator();
+    // The panel's small type: everything a session needs fits the smallest panel.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     mBuildControls();
     mfrmDiscount = new panes::frmDiscount(this);
     mfrmDiscount->setModal(true);
@@ -179,10 +185,8 @@ void ucB4Screen::mBuildControls()
 
     ucPOS1 = new ovpos::ucPOS(fraPC);
     ucPOS1->setObjectName(QStringLiteral("ucPOS1"));
-    ucPOS1->ReadProperties({{QStringLiteral("1"), 1710},
-                            {QStringLiteral("2"), 405},
-                            {QStringLiteral("3"), 495},
-                            {QStringLiteral("FixedColIsHidden"), true}});
+    ucPOS1->ReadProperties({ { QStringLiteral("1"), 1710 }, { QStringLiteral("2"), 405 }, { QStringLiteral("3"), 495 },
+        { QStringLiteral("FixedColIsHidden"), true } });
     Image1 = new QLabel(fraPC);
     Image1->setObjectName(QStringLiteral("Image1"));
 
@@ -199,7 +203,8 @@ void ucB4Screen::mBuildControls()
     connect(cmbClear, &QPushButton::clicked, this, [this] { cmbClear_Click(); });
     connect(cmdAddTime, &QPushButton::clicked, this, [this] { cmdAddTime_Click(); });
     connect(chkDontWarden, &QCheckBox::toggled, this, [this] { chkDontWarden_Click(); });
-    connect(ucPOS1, &ovpos::ucPOS::GridChanged, this, [this] { ucPOS1_GridChanged(); }, Qt::DirectConnection);
+    connect(
+        ucPOS1, &ovpos::ucPOS::GridChanged, this, [this] { ucPOS1_GridChanged(); }, Qt::DirectConnection);
     connect(tmrB4Timer, &QTimer::timeout, this, [this] { tmrB4Timer_Timer(); });
 }
 
@@ -214,7 +219,7 @@ void ucB4Screen::mSetIdle()
     lblB4Start->clear();
     lblB4Middle->setText(QStringLiteral(":"));
     mSetShapeColor(platform::vbcolor::ButtonFace);
-    for (QLineEdit *box : {txt1stValue, txt2ndValue}) {
+    for (QLineEdit *box : { txt1stValue, txt2ndValue }) {
         box->setEnabled(false);
         box->setReadOnly(false);
     }
@@ -432,7 +437,8 @@ bool ucB4Screen::eventFilter(QObject *watched, QEvent *event)
             const int key = static_cast<QKeyEvent *>(event)->key();
             return key != Qt::Key_Tab && key != Qt::Key_Backtab;
         }
-        default: break;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -440,7 +446,7 @@ bool ucB4Screen::eventFilter(QObject *watched, QEvent *event)
 
 void ucB4Screen::mSetInputsEnabled(bool enable)
 {
-    for (QLineEdit *box : {txt1stValue, txt2ndValue}) {
+    for (QLineEdit *box : { txt1stValue, txt2ndValue }) {
         box->setEnabled(true);
         box->setReadOnly(!enable);
     }
@@ -703,8 +709,8 @@ void ucB4Screen::mCalculateAndDisplayTotals()
         mUpdateTimeSpent();
         proc.step("01");
         if (!lblTimeSpent->text().trimmed().isEmpty()) {
-            const int32_t endMinute = mAddMinutesWrapped(common::GetMinutesFromTime(msStartTime, kLib),
-                                                         common::GetMinutesFromTime(lblTimeSpent->text(), kLib));
+            const int32_t endMinute = mAddMinutesWrapped(
+                common::GetMinutesFromTime(msStartTime, kLib), common::GetMinutesFromTime(lblTimeSpent->text(), kLib));
             proc.step("02");
             if (!mobjCalc)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
@@ -793,7 +799,7 @@ void ucB4Screen::ClearAll()
         lblB4Middle->setVisible(true);
     });
     common::ignoringErrors([&] {
-        for (QLabel *label : {lblB4Time, lblTimeSpent, lblTotalTimeCharge, lblTimeCharge, lblTotalGoods, lblTotal})
+        for (QLabel *label : { lblB4Time, lblTimeSpent, lblTotalTimeCharge, lblTimeCharge, lblTotalGoods, lblTotal })
             label->clear();
         mSetShapeColor(platform::vbcolor::ButtonFace);
     });
@@ -802,7 +808,7 @@ void ucB4Screen::ClearAll()
         txt1stValue->setText(QStringLiteral("0"));
         txt2ndValue->setEnabled(false);
         txt2ndValue->setText(QStringLiteral("00"));
-        for (QLineEdit *box : {txt1stValue, txt2ndValue})
+        for (QLineEdit *box : { txt1stValue, txt2ndValue })
             box->setReadOnly(false);
         mSetBoxColor(platform::vbcolor::ButtonFace);
     });
@@ -849,7 +855,8 @@ void ucB4Screen::cmdAddTime_Click()
         proc.step("05");
         if (!mobjCalc)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        const double charge = mobjCalc->DeriveCharge(msCalcName, msStartTime, common::FormatMyTime(-1, endMinute, kLib));
+        const double charge
+            = mobjCalc->DeriveCharge(msCalcName, msStartTime, common::FormatMyTime(-1, endMinute, kLib));
         proc.step("06");
         lblTotalTimeCharge->setText(mMoney(charge));
         proc.step("08");
@@ -874,7 +881,7 @@ void ucB4Screen::cmdAddTime_Click()
 void ucB4Screen::chkDontWarden_Click()
 {
     emit DontRunWarden(chkDontWarden->isChecked() ? 1 : 0, mGetMinutesFromInputs(),
-                       common::GetMinutesFromTime(lblB4Time->text(), kLib));
+        common::GetMinutesFromTime(lblB4Time->text(), kLib));
 }
 
 void ucB4Screen::ucPOS1_GridChanged()
@@ -1038,37 +1045,37 @@ void ucB4Screen::UserControl_Resize()
         fraPC->setGeometry(0, 0, w, h - platform::twipsToPixelsY(60, this));
 
         const QFontMetrics fm(font());
-        const int gap = 4;
-        const int rowH = std::max(22, fm.height() + 6);
-        const int top = fm.height() + 4;
+        const int gap = 3;
+        const int rowH = std::max(20, fm.height() + 7);
+        const int top = fm.height() + 3;
         const int left = 6;
         const int inner = fraPC->width() - 2 * left;
 
-        // The right-hand column: check box, buttons, amounts.
-        const int colW = std::max(78, fm.horizontalAdvance(QStringLiteral("Add Time")) + 20);
+        // The right-hand column: the check boxes, the buttons, then the amounts, one to a line.
+        const int colW = std::max(76, fm.horizontalAdvance(QStringLiteral("Add Time")) + 20);
         const int rightB = left + inner - colW;
         const int rightA = rightB - gap - colW;
-        chkDontWarden->setGeometry(rightA, top, 2 * colW + gap, rowH);
+        const int rightW = 2 * colW + gap;
+        const int discountW = fm.horizontalAdvance(chkAddDiscount->text()) + 24;
+        chkAddDiscount->setGeometry(rightA + rightW - discountW, top, discountW, rowH);
+        chkDontWarden->setGeometry(rightA, top, rightW - discountW, rowH);
         cmdAction->setGeometry(rightA, top + rowH + gap, colW, rowH);
         cmdAddTime->setGeometry(rightB, top + rowH + gap, colW, rowH);
         cmbClear->setGeometry(rightA, top + 2 * (rowH + gap), colW, rowH);
         cmbSave->setGeometry(rightB, top + 2 * (rowH + gap), colW, rowH);
 
-        // Amount rows under the buttons: heading and value in each half.
-        const int headW = fm.horizontalAdvance(QStringLiteral("Bought")) + 6;
+        const int headW = fm.horizontalAdvance(QStringLiteral("Bought")) + 8;
         const int amountTop = top + 3 * (rowH + gap);
-        const int lineH = fm.height() + 4;
-        auto place = [&](QLabel *head, QLabel *value, int x, int row, int width) {
-            head->setGeometry(x, amountTop + row * lineH, headW, lineH);
-            value->setGeometry(x + headW, amountTop + row * lineH, width - headW, lineH);
-        };
-        place(lblHeadB4Time, lblB4Time, rightA, 0, colW);
-        place(lblHeadTotalTimeCharge, lblTotalTimeCharge, rightB, 0, colW);
-        place(lblHeadTimeSpent, lblTimeSpent, rightA, 1, colW);
-        place(lblHeadTimeCharge, lblTimeCharge, rightB, 1, colW);
-        place(lblHeadTotalGoods, lblTotalGoods, rightA, 2, colW);
-        chkAddDiscount->setGeometry(rightB, amountTop + 2 * lineH, colW, lineH);
-        place(lblHeadTotal, lblTotal, rightA, 3, 2 * colW + gap);
+        const int lineH = std::clamp((fraPC->height() - 4 - amountTop) / 6, fm.height() + 2, fm.height() + 8);
+        int line = 0;
+        for (auto [head, value] :
+            { std::pair { lblHeadB4Time, lblB4Time }, std::pair { lblHeadTotalTimeCharge, lblTotalTimeCharge },
+                std::pair { lblHeadTimeSpent, lblTimeSpent }, std::pair { lblHeadTimeCharge, lblTimeCharge },
+                std::pair { lblHeadTotalGoods, lblTotalGoods }, std::pair { lblHeadTotal, lblTotal } }) {
+            head->setGeometry(rightA, amountTop + line * lineH, headW, lineH);
+            value->setGeometry(rightA + headW, amountTop + line * lineH, rightW - headW, lineH);
+            ++line;
+        }
 
         // The left-hand column: category and mode, the entry, then the goods.
         const int leftW = rightA - left - gap;
@@ -1076,7 +1083,7 @@ void ucB4Screen::UserControl_Resize()
         const int optMoneyW = fm.horizontalAdvance(optMoney->text()) + 26;
         optTime->setGeometry(left + leftW - optTimeW, top, optTimeW, rowH);
         optMoney->setGeometry(optTime->x() - optMoneyW, top, optMoneyW, rowH);
-        cboUser->setGeometry(left, top, optMoney->x() - left - gap, rowH);
+        cboUser->setGeometry(left, top, std::min(optMoney->x() - left - gap, 200), rowH);
 
         const int shapeTop = top + rowH + gap;
         const int shapeH = rowH + 2 * gap;
@@ -1087,8 +1094,8 @@ void ucB4Screen::UserControl_Resize()
         lblB4Start->setGeometry(left + gap, entryTop, signW, rowH);
         txt1stValue->setGeometry(lblB4Start->geometry().right() + 1, entryTop, digitsW, rowH);
         lblB4Middle->setGeometry(txt1stValue->geometry().right() + 1, entryTop, 8, rowH);
-        txt2ndValue->setGeometry(lblB4Middle->geometry().right() + 1, entryTop,
-                                 fm.horizontalAdvance(QStringLiteral("000")) + 10, rowH);
+        txt2ndValue->setGeometry(
+            lblB4Middle->geometry().right() + 1, entryTop, fm.horizontalAdvance(QStringLiteral("000")) + 10, rowH);
         const int readyLeft = txt2ndValue->geometry().right() + 1 + gap;
         cmdReady->setGeometry(readyLeft, entryTop, std::min(90, left + leftW - gap - readyLeft), rowH);
 

@@ -12,10 +12,14 @@ namespace {
 int vbButton(Qt::MouseButton button)
 {
     switch (button) {
-    case Qt::LeftButton: return 1;
-    case Qt::RightButton: return 2;
-    case Qt::MiddleButton: return 4;
-    default: return 0;
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
     }
 }
 
@@ -33,8 +37,7 @@ bool typesText(const QKeyEvent *event)
 
 PosGrid::PosGrid(QWidget *parent)
     : platform::FlexGrid(parent)
-{
-}
+{ }
 
 PosGrid::~PosGrid() = default;
 
@@ -140,7 +143,8 @@ bool PosGrid::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Escape:
             finishEdit(false);
             return true;
-        default: break;
+        default:
+            break;
         }
         if (typesText(key)) {
             typeInto(key->text());

@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QPointer>
 
-
-
 namespace ovpos {
 
 // The goods grid with the in-cell editing of the original control: an edit starts on a typed

@@ -9,6 +9,8 @@
 
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace ovpos {
 namespace {
 
@@ -20,7 +22,7 @@ constexpr int ColQty = 2;
 constexpr int ColAmount = 3;
 
 // Design widths of the grid's columns, in twips.
-constexpr int32_t DesignWidths[] = {330, 1335, 645, 960};
+constexpr int32_t DesignWidths[] = { 330, 1335, 645, 960 };
 
 // Defaults of the property bag.
 constexpr int32_t DefaultWidth1 = 1700;
@@ -39,6 +41,11 @@ ucPOS::ucPOS(QWidget *parent)
     , fgPointOfSales(new PosGrid(this))
 {
     fgPointOfSales->setObjectName(QStringLiteral("fgPointOfSales"));
+    // The panels give the amount column a narrow width: a small type keeps "Price" and the
+    // amounts readable in it.
+    QFont small = fgPointOfSales->font();
+    small.setPointSizeF(std::min<qreal>(small.pointSizeF(), 7.5));
+    fgPointOfSales->setFont(small);
     platform::FlexGridModel &grid = fgPointOfSales->grid();
     grid.setCols(4);
     grid.setRows(1);
@@ -53,12 +60,11 @@ ucPOS::ucPOS(QWidget *parent)
     grid.setColFormat(ColAmount, QStringLiteral("#,###.##"));
 
     connect(fgPointOfSales, &PosGrid::BeforeEdit, this, &ucPOS::fgPointOfSales_BeforeEdit, Qt::DirectConnection);
-    connect(fgPointOfSales, &PosGrid::KeyPressEdit, this, &ucPOS::fgPointOfSales_KeyPressEdit,
-            Qt::DirectConnection);
+    connect(fgPointOfSales, &PosGrid::KeyPressEdit, this, &ucPOS::fgPointOfSales_KeyPressEdit, Qt::DirectConnection);
     connect(fgPointOfSales, &PosGrid::AfterEdit, this, &ucPOS::fgPointOfSales_AfterEdit, Qt::DirectConnection);
     connect(fgPointOfSales, &PosGrid::MouseDown, this, &ucPOS::fgPointOfSales_MouseDown, Qt::DirectConnection);
-    connect(&grid, &platform::FlexGridModel::RowColChange, this, &ucPOS::fgPointOfSales_RowColChange,
-            Qt::DirectConnection);
+    connect(
+        &grid, &platform::FlexGridModel::RowColChange, this, &ucPOS::fgPointOfSales_RowColChange, Qt::DirectConnection);
 }
 
 // The items belong to the host; only the reference goes.
@@ -217,8 +223,7 @@ void ucPOS::ReadProperties(const QVariantMap &bag)
     common::ignoringErrors([&] { setColWidth_1(bag.value(QStringLiteral("1"), DefaultWidth1).toInt()); });
     common::ignoringErrors([&] { setColWidth_2(bag.value(QStringLiteral("2"), DefaultWidth2).toInt()); });
     common::ignoringErrors([&] { setColWidth_3(bag.value(QStringLiteral("3"), DefaultWidth3).toInt()); });
-    common::ignoringErrors(
-        [&] { setFixedColIsHidden(bag.value(QStringLiteral("FixedColIsHidden"), false).toBool()); });
+    common::ignoringErrors([&] { setFixedColIsHidden(bag.value(QStringLiteral("FixedColIsHidden"), false).toBool()); });
 }
 
 void ucPOS::WriteProperties(QVariantMap &bag) const

@@ -47,7 +47,7 @@ inline const QString kDayPlan
 inline const QString kLinkPlan
     = QStringLiteral("Link,2,0.5=1I15I0.5I0I15I0I15@2I30I0.9I1I30I0.03I30@3I60I1.5I1I60I0.025I60");
 
-inline std::shared_ptr<ovcalc::clsCalcMain> engine(const QStringList &plans = {kDayPlan})
+inline std::shared_ptr<ovcalc::clsCalcMain> engine(const QStringList &plans = { kDayPlan })
 {
     auto calc = std::make_shared<ovcalc::clsCalcMain>();
     for (const QString &plan : plans)
@@ -55,8 +55,7 @@ inline std::shared_ptr<ovcalc::clsCalcMain> engine(const QStringList &plans = {k
     return calc;
 }
 
-template <typename T>
-T *child(const QWidget *parent, const char *name)
+template <typename T> T *child(const QWidget *parent, const char *name)
 {
     T *widget = parent->findChild<T *>(QLatin1String(name));
     if (!widget)
@@ -78,7 +77,7 @@ inline QList<Report> reports(const testsupport::TestEnvironment &env)
     for (const auto &call : env.messageBox.calls) {
         const QString stepLine = call.text.split(QStringLiteral("\r\n")).value(1);
         const qsizetype slash = stepLine.indexOf(QLatin1Char('/'));
-        out.append({call.title, stepLine.left(slash), stepLine.mid(slash + 1)});
+        out.append({ call.title, stepLine.left(slash), stepLine.mid(slash + 1) });
     }
     return out;
 }

@@ -38,7 +38,10 @@ struct ShownDialog
         QCoreApplication::processEvents();
     }
 
-    QString text(const char *name) { return dialog.findChild<QWidget *>(QLatin1String(name))->property("text").toString(); }
+    QString text(const char *name)
+    {
+        return dialog.findChild<QWidget *>(QLatin1String(name))->property("text").toString();
+    }
     QPushButton *ok() { return child<QPushButton>(&dialog, "cmdOK"); }
 
     frmDiscount dialog;
@@ -108,10 +111,8 @@ void tst_frmDiscount::refusedEntries_data()
     QTest::addColumn<QString>("typed");
     QTest::newRow("150 %") << 20.0 << QStringLiteral("txtDiscount") << QStringLiteral("150");
     QTest::newRow("a negative percentage") << 20.0 << QStringLiteral("txtDiscount") << QStringLiteral("-5");
-    QTest::newRow("an amount above the amount to pay") << 30.0 << QStringLiteral("txtDiscAmt")
-                                                       << QStringLiteral("31");
-    QTest::newRow("any amount when nothing is to pay") << 0.0 << QStringLiteral("txtDiscAmt")
-                                                       << QStringLiteral("0.01");
+    QTest::newRow("an amount above the amount to pay") << 30.0 << QStringLiteral("txtDiscAmt") << QStringLiteral("31");
+    QTest::newRow("any amount when nothing is to pay") << 0.0 << QStringLiteral("txtDiscAmt") << QStringLiteral("0.01");
 }
 
 void tst_frmDiscount::refusedEntries()

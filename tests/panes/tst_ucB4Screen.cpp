@@ -46,20 +46,19 @@ struct Events
 // categories listed, three goods and the caption "PC 3".
 struct Panel
 {
-    explicit Panel(std::vector<Goods> lines = {{1, QStringLiteral("Cola"), 2.5, 0},
-                                                {2, QStringLiteral("Crisps"), 1.0, 0},
-                                                {3, QStringLiteral("Coffee"), 5.0, 0}})
+    explicit Panel(std::vector<Goods> lines = { { 1, QStringLiteral("Cola"), 2.5, 0 },
+                       { 2, QStringLiteral("Crisps"), 1.0, 0 }, { 3, QStringLiteral("Coffee"), 5.0, 0 } })
         : items(goods(lines))
     {
         calc = engine(
-            {kDayPlan, QString(kDayPlan).replace(QStringLiteral("Day,"), QStringLiteral("Night,")), kLinkPlan});
+            { kDayPlan, QString(kDayPlan).replace(QStringLiteral("Day,"), QStringLiteral("Night,")), kLinkPlan });
         panel.setOVCalc(calc);
-        panel.setAssignUsersCaptions({QStringLiteral("Day"), QStringLiteral("Night")});
+        panel.setAssignUsersCaptions({ QStringLiteral("Day"), QStringLiteral("Night") });
         panel.setGoodsCollection(items);
         panel.setCaption(QStringLiteral("PC 3"));
         auto *p = &panel;
-        QObject::connect(p, &ucB4Screen::EndClick, p, [this] { events.log << QStringLiteral("End"); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            p, &ucB4Screen::EndClick, p, [this] { events.log << QStringLiteral("End"); }, Qt::DirectConnection);
         QObject::connect(
             p, &ucB4Screen::StartCick, p,
             [this](QString &sTime) {
@@ -72,12 +71,12 @@ struct Panel
             p, &ucB4Screen::SaveClick, p,
             [this](double total, double user, double goodsTotal, const QString &detailed) {
                 events.log << QStringLiteral("Save");
-                events.save = {total, user, goodsTotal};
+                events.save = { total, user, goodsTotal };
                 events.savedGoods = detailed;
             },
             Qt::DirectConnection);
-        QObject::connect(p, &ucB4Screen::ClearClick, p, [this] { events.log << QStringLiteral("Clear"); },
-                         Qt::DirectConnection);
+        QObject::connect(
+            p, &ucB4Screen::ClearClick, p, [this] { events.log << QStringLiteral("Clear"); }, Qt::DirectConnection);
         QObject::connect(
             p, &ucB4Screen::AddTimeCick, p,
             [this](qint32 left, qint32 total) { events.log << QStringLiteral("AddTime %1 %2").arg(left).arg(total); },
@@ -93,12 +92,11 @@ struct Panel
             Qt::DirectConnection);
     }
 
-    template <typename T>
-    T *get(const char *name)
+    template <typename T> T *get(const char *name) { return child<T>(&panel, name); }
+    QString text(const char *name)
     {
-        return child<T>(&panel, name);
+        return panel.findChild<QWidget *>(QLatin1String(name))->property("text").toString();
     }
-    QString text(const char *name) { return panel.findChild<QWidget *>(QLatin1String(name))->property("text").toString(); }
 
     void choose(const QString &category)
     {
@@ -246,7 +244,8 @@ void tst_ucB4Screen::stateTable_data()
     QTest::addColumn<bool>("goods");
     QTest::addColumn<bool>("inUse");
     using namespace platform::vbcolor;
-    // state          list   boxes  locked  texts      colour             modes  ready  action   enabled save  clear addT  goods inUse
+    // state          list   boxes  locked  texts      colour             modes  ready  action   enabled save  clear
+    // addT  goods inUse
     QTest::newRow("Idle") << false << false << false << "0:00" << uint(ButtonFace) << false << false << "Start" << false
                           << false << false << false << false << false;
     QTest::newRow("Chosen") << false << true << false << "0:00" << uint(WindowBackground) << true << true << "Start"
@@ -334,7 +333,7 @@ void tst_ucB4Screen::timeModeThroughTheEngine()
     QCOMPARE(p.text("lblTotalTimeCharge"), QStringLiteral("£3.00"));
 
     p.click("cmdAction");
-    QCOMPARE(p.events.log, QStringList{QStringLiteral("Start 90")});
+    QCOMPARE(p.events.log, QStringList { QStringLiteral("Start 90") });
     QVERIFY(p.panel.isCountingDown());
     p.tickAfter(env, 1);
     QCOMPARE(p.events.log.last(), QStringLiteral("Minute 89"));
@@ -347,7 +346,7 @@ void tst_ucB4Screen::moneyBelowTheMinimumBuysTheMinimum()
 {
     testsupport::TestEnvironment env;
     Panel p;
-    p.panel.setAssignUsersCaptions({QStringLiteral("Link")});
+    p.panel.setAssignUsersCaptions({ QStringLiteral("Link") });
     p.choose(QStringLiteral("Link"));
     p.enterMoney(QStringLiteral("0"), QStringLiteral("20"));
     QCOMPARE(p.text("lblB4Start"), QStringLiteral("£"));
@@ -512,9 +511,9 @@ void tst_ucB4Screen::addTime()
     QCOMPARE(env.inputBox.calls.size(), 1);
     QCOMPARE(env.inputBox.calls.at(0).title, QStringLiteral("Add time"));
     QCOMPARE(env.inputBox.calls.at(0).prompt,
-             QStringLiteral("Type time you wish to add in minutes. For example: type 70 if you want to add 1 hour "
-                            "and 10 minutes."));
-    QCOMPARE(p.events.log.mid(before), event.isEmpty() ? QStringList() : QStringList{event});
+        QStringLiteral("Type time you wish to add in minutes. For example: type 70 if you want to add 1 hour "
+                       "and 10 minutes."));
+    QCOMPARE(p.events.log.mid(before), event.isEmpty() ? QStringList() : QStringList { event });
     QCOMPARE(p.text("lblB4Time"), bought);
     QVERIFY(p.panel.isCountingDown());
     QVERIFY(p.panel.CanEnd());
@@ -536,7 +535,7 @@ void tst_ucB4Screen::addTimeBeforeTheFirstTickDoesNothing()
 void tst_ucB4Screen::saveWithTenPercentDiscount()
 {
     testsupport::TestEnvironment env;
-    Panel p({{1, QStringLiteral("Pizza"), 10.0, 2}});
+    Panel p({ { 1, QStringLiteral("Pizza"), 10.0, 2 } });
     p.startFor(QStringLiteral("0"), QStringLiteral("30"));
     p.click("cmdAction");
     QCOMPARE(p.panel.Total(), QStringLiteral("20"));
@@ -544,7 +543,7 @@ void tst_ucB4Screen::saveWithTenPercentDiscount()
     answerDiscountWith(p, QStringLiteral("10"));
     p.click("cmbSave");
     QCOMPARE(p.events.log.last(), QStringLiteral("Save"));
-    QCOMPARE(p.events.save, (QList<double>{18.0, 0.0, 20.0}));
+    QCOMPARE(p.events.save, (QList<double> { 18.0, 0.0, 20.0 }));
     QCOMPARE(p.events.savedGoods, QStringLiteral("20"));
     QVERIFY(p.panel.LogString().endsWith(QStringLiteral("|20|Day%10:£0, £18")));
     // The dialog is empty again for the next session.
@@ -563,7 +562,7 @@ void tst_ucB4Screen::dontRunWardenDisabledUnticks()
     p.panel.setEnableDontRunWarden(false);
     QVERIFY(!p.panel.DontRunWarden());
     QVERIFY(!p.get<QCheckBox>("chkDontWarden")->isEnabled());
-    QCOMPARE(p.events.log, (QStringList{QStringLiteral("DontRun 1 75 0"), QStringLiteral("DontRun 0 75 0")}));
+    QCOMPARE(p.events.log, (QStringList { QStringLiteral("DontRun 1 75 0"), QStringLiteral("DontRun 0 75 0") }));
 }
 
 void tst_ucB4Screen::captionNamesTheSession_data()
@@ -618,8 +617,8 @@ void tst_ucB4Screen::sessionTextWorkedExample()
     const QLocale previous;
     QLocale::setDefault(QLocale(locale));
     testsupport::TestEnvironment env;
-    Panel p({{1, QStringLiteral("Cola"), 2.5, 1}, {2, QStringLiteral("Crisps"), 1.0, 0},
-             {3, QStringLiteral("Coffee"), 5.0, 2}});
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
+        { 3, QStringLiteral("Coffee"), 5.0, 2 } });
     p.startFor(QStringLiteral("1"), QStringLiteral("30"));
     p.tickAfter(env, 1);
     p.tickAfter(env, 90 * 60);
@@ -629,7 +628,7 @@ void tst_ucB4Screen::sessionTextWorkedExample()
     p.click("cmbSave");
     QLocale::setDefault(previous);
     QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 01:30,00:00,01:30|2.5,,10|Day%10:£3, £13.95"));
-    QCOMPARE(p.events.save, (QList<double>{13.95, 3.0, 12.5}));
+    QCOMPARE(p.events.save, (QList<double> { 13.95, 3.0, 12.5 }));
     QCOMPARE(p.events.savedGoods, QStringLiteral("2.5,,10"));
     QVERIFY(env.messageBox.calls.isEmpty());
 
@@ -690,21 +689,21 @@ void tst_ucB4Screen::restoreCountsFromTheStartTime_data()
 {
     QTest::addColumn<QTime>("start");
     QTest::addColumn<QString>("bought");
-    QTest::addColumn<int>("addAfter");   // minutes after the start, -1 none
+    QTest::addColumn<int>("addAfter"); // minutes after the start, -1 none
     QTest::addColumn<QString>("added");
     QTest::addColumn<int>("restoreAfter");
     QTest::addColumn<QString>("shown"); // the boxes at the first tick after the restore
-    QTest::newRow("plain session restored 41 minutes in") << QTime(10, 0) << QStringLiteral("00") << -1 << QString()
-                                                          << 41 << QStringLiteral("00:18");
+    QTest::newRow("plain session restored 41 minutes in")
+        << QTime(10, 0) << QStringLiteral("00") << -1 << QString() << 41 << QStringLiteral("00:18");
     // An extension keeps the start and lengthens the limit; counting from the start time,
     // 10:00 for 60 with 30 added at 10:40 and restored at 10:41 leaves 49 minutes.
-    QTest::newRow("extended at 10:40, restored at 10:41") << QTime(10, 0) << QStringLiteral("00") << 40
-                                                          << QStringLiteral("30") << 41 << QStringLiteral("00:48");
-    QTest::newRow("extended at 10:20, restored at 10:50") << QTime(10, 0) << QStringLiteral("00") << 20
-                                                          << QStringLiteral("30") << 50 << QStringLiteral("00:39");
+    QTest::newRow("extended at 10:40, restored at 10:41")
+        << QTime(10, 0) << QStringLiteral("00") << 40 << QStringLiteral("30") << 41 << QStringLiteral("00:48");
+    QTest::newRow("extended at 10:20, restored at 10:50")
+        << QTime(10, 0) << QStringLiteral("00") << 20 << QStringLiteral("30") << 50 << QStringLiteral("00:39");
     // A session that ran past midnight is 40 minutes old at 00:10, not -1400.
-    QTest::newRow("started 23:30, restored 00:10") << QTime(23, 30) << QStringLiteral("00") << -1 << QString() << 40
-                                                   << QStringLiteral("00:19");
+    QTest::newRow("started 23:30, restored 00:10")
+        << QTime(23, 30) << QStringLiteral("00") << -1 << QString() << 40 << QStringLiteral("00:19");
     QTest::newRow("started 23:30, extended 23:50, restored 00:15")
         << QTime(23, 30) << QStringLiteral("00") << 20 << QStringLiteral("15") << 45 << QStringLiteral("00:29");
 }
@@ -766,15 +765,14 @@ void tst_ucB4Screen::restoreRaisesDontRunWarden()
     state.replace(QStringLiteral("~0~False~"), QStringLiteral("~1~False~"));
     QVERIFY(p.panel.OW_SetState(state));
     QVERIFY(p.panel.DontRunWarden());
-    QCOMPARE(p.events.log, QStringList{QStringLiteral("DontRun 1 0 0")});
+    QCOMPARE(p.events.log, QStringList { QStringLiteral("DontRun 1 0 0") });
 }
 
 void tst_ucB4Screen::unknownCategoryRestoresTextsOnly()
 {
     testsupport::TestEnvironment env;
     Panel p;
-    QVERIFY(p.panel.OW_SetState(
-        QStringLiteral("Weekend~True~1~30~0~0~00:00~01:30~£3.00~~~~0~True~Start~")));
+    QVERIFY(p.panel.OW_SetState(QStringLiteral("Weekend~True~1~30~0~0~00:00~01:30~£3.00~~~~0~True~Start~")));
     QCOMPARE(p.get<QComboBox>("cboUser")->currentIndex(), -1);
     QCOMPARE(p.text("lblB4Time"), QStringLiteral("01:30"));
     QCOMPARE(p.text("lblTotalTimeCharge"), QStringLiteral("£3.00"));
@@ -805,9 +803,15 @@ void tst_ucB4Screen::restoreSurvivesMangledStrings()
         for (int e = 0; e < edits && !mangled.isEmpty(); ++e) {
             const int at = int(next() % quint32(mangled.size()));
             switch (next() % 3) {
-            case 0: mangled.remove(at, 1 + int(next() % 6)); break;
-            case 1: mangled.insert(at, alphabet.at(int(next() % quint32(alphabet.size())))); break;
-            default: mangled[at] = alphabet.at(int(next() % quint32(alphabet.size()))); break;
+            case 0:
+                mangled.remove(at, 1 + int(next() % 6));
+                break;
+            case 1:
+                mangled.insert(at, alphabet.at(int(next() % quint32(alphabet.size()))));
+                break;
+            default:
+                mangled[at] = alphabet.at(int(next() % quint32(alphabet.size())));
+                break;
             }
         }
         p.panel.OW_SetState(mangled);
@@ -826,17 +830,20 @@ void tst_ucB4Screen::screenshots()
     if (folder.isEmpty())
         QSKIP("PANES_SCREENSHOTS not set");
     QDir().mkpath(folder);
-    for (const char *state : {"Idle", "Chosen", "Priced", "Running", "Stopped", "Run out", "Saved"}) {
+    for (const char *state : { "Idle", "Chosen", "Priced", "Running", "Stopped", "Run out", "Saved" }) {
         testsupport::TestEnvironment env;
-        Panel p({{1, QStringLiteral("Cola"), 2.5, 1}, {2, QStringLiteral("Crisps"), 1.0, 0},
-                 {3, QStringLiteral("Coffee"), 5.0, 2}, {4, QStringLiteral("Sandwich"), 3.75, 0}});
+        Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
+            { 3, QStringLiteral("Coffee"), 5.0, 2 }, { 4, QStringLiteral("Sandwich"), 3.75, 0 } });
         p.panel.setMinimumSize(0, 0);
         p.panel.resize(platform::twipsToPixelsX(5580, &p.panel), platform::twipsToPixelsY(2880, &p.panel));
         p.panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
         driveTo(p, env, QString::fromLatin1(state));
         QCoreApplication::processEvents();
-        QVERIFY(p.panel.grab().save(folder + QStringLiteral("/panel-%1.png").arg(QString::fromLatin1(state)).replace(QLatin1Char(' '), QLatin1Char('-'))));
+        QVERIFY(p.panel.grab().save(folder
+            + QStringLiteral("/panel-%1.png")
+                  .arg(QString::fromLatin1(state))
+                  .replace(QLatin1Char(' '), QLatin1Char('-'))));
         if (qstrcmp(state, "Running") == 0) {
             p.panel.resize(900, 420);
             QCoreApplication::processEvents();

@@ -17,8 +17,8 @@ namespace {
 // Cola 1.25 (none sold), Crisps 0.50 (two sold), Coffee 2.50 (four sold).
 std::vector<Goods> hallGoods()
 {
-    return {{1, QStringLiteral("Cola"), 1.25, 0}, {2, QStringLiteral("Crisps"), 0.5, 2},
-            {3, QStringLiteral("Coffee"), 2.5, 4}};
+    return { { 1, QStringLiteral("Cola"), 1.25, 0 }, { 2, QStringLiteral("Crisps"), 0.5, 2 },
+        { 3, QStringLiteral("Coffee"), 2.5, 4 } };
 }
 
 QString cell(ucPOS &pane, int row, int col)
@@ -76,8 +76,8 @@ void tst_ucPOS::initializeFillsRowsAndLeavesUnsoldGoodsBlank()
     auto items = goods(hallGoods());
     pane.Initialize(items);
 
-    const QStringList headers = {QStringLiteral("No"), QStringLiteral("Name"), QStringLiteral("Qty"),
-                                 QStringLiteral("Price")};
+    const QStringList headers
+        = { QStringLiteral("No"), QStringLiteral("Name"), QStringLiteral("Qty"), QStringLiteral("Price") };
     for (int col = 0; col < 4; ++col)
         QCOMPARE(cell(pane, 0, col), headers.at(col));
     QCOMPARE(pane.grid()->grid().Rows(), 4);
@@ -89,9 +89,9 @@ void tst_ucPOS::initializeFillsRowsAndLeavesUnsoldGoodsBlank()
     QCOMPARE(cell(pane, 3, 3), QStringLiteral("10"));
     QCOMPARE(pane.GetTotal(), 11.0);
     QCOMPARE(pane.grid()->grid().Cell(platform::flexcpBackColor, 1, 1).value<platform::OleColor>(),
-             platform::vbcolor::ButtonFace);
+        platform::vbcolor::ButtonFace);
     QCOMPARE(pane.grid()->grid().Cell(platform::flexcpBackColor, 3, 3).value<platform::OleColor>(),
-             platform::vbcolor::ButtonFace);
+        platform::vbcolor::ButtonFace);
     QVERIFY(env.messageBox.calls.isEmpty());
 
     ucPOS empty;
@@ -105,9 +105,9 @@ void tst_ucPOS::logString_data()
     QTest::addColumn<QList<int>>("quantities");
     QTest::addColumn<bool>("clear");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("amounts 2.5, none and 10") << QList<int>{1, 0, 2} << false << QStringLiteral("2.5,,10");
-    QTest::newRow("three goods after Clear") << QList<int>{1, 0, 2} << true << QStringLiteral(",,");
-    QTest::newRow("no goods at all") << QList<int>{} << false << QString();
+    QTest::newRow("amounts 2.5, none and 10") << QList<int> { 1, 0, 2 } << false << QStringLiteral("2.5,,10");
+    QTest::newRow("three goods after Clear") << QList<int> { 1, 0, 2 } << true << QStringLiteral(",,");
+    QTest::newRow("no goods at all") << QList<int> {} << false << QString();
 }
 
 void tst_ucPOS::logString()
@@ -117,9 +117,9 @@ void tst_ucPOS::logString()
     QFETCH(QString, expected);
     testsupport::TestEnvironment env;
     std::vector<Goods> lines;
-    const double prices[] = {2.5, 1.0, 5.0};
+    const double prices[] = { 2.5, 1.0, 5.0 };
     for (int i = 0; i < quantities.size(); ++i)
-        lines.push_back({i + 1, QStringLiteral("G%1").arg(i + 1), prices[i], quantities.at(i)});
+        lines.push_back({ i + 1, QStringLiteral("G%1").arg(i + 1), prices[i], quantities.at(i) });
     ucPOS pane;
     pane.Initialize(goods(lines));
     if (clear)
@@ -134,11 +134,11 @@ void tst_ucPOS::typedQuantity_data()
     QTest::addColumn<QString>("amount");
     QTest::addColumn<int>("gridChanged");
     QTest::newRow("12a keeps the digits") << QStringLiteral("12a") << QStringLiteral("12") << QStringLiteral("30") << 1;
-    QTest::newRow("letters alone leave the cell") << QStringLiteral("ab") << QStringLiteral("4")
-                                                  << QStringLiteral("10") << 0;
+    QTest::newRow("letters alone leave the cell")
+        << QStringLiteral("ab") << QStringLiteral("4") << QStringLiteral("10") << 0;
     // The pane keeps an edited-down quantity as "0" in the amount; only Initialize leaves it blank.
-    QTest::newRow("edited down to 0 shows amount 0") << QStringLiteral("0") << QStringLiteral("0")
-                                                     << QStringLiteral("0") << 1;
+    QTest::newRow("edited down to 0 shows amount 0")
+        << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << 1;
 }
 
 void tst_ucPOS::typedQuantity()
@@ -286,8 +286,8 @@ void tst_ucPOS::propertyBag()
     QCOMPARE(pane.ColWidth_3(), 500);
     QCOMPARE(pane.FixedColIsHidden(), false);
 
-    pane.ReadProperties({{QStringLiteral("1"), 1710}, {QStringLiteral("2"), 405}, {QStringLiteral("3"), 495},
-                         {QStringLiteral("FixedColIsHidden"), true}});
+    pane.ReadProperties({ { QStringLiteral("1"), 1710 }, { QStringLiteral("2"), 405 }, { QStringLiteral("3"), 495 },
+        { QStringLiteral("FixedColIsHidden"), true } });
     QVariantMap bag;
     pane.WriteProperties(bag);
     QCOMPARE(bag.value(QStringLiteral("1")).toInt(), 1710);
@@ -303,7 +303,7 @@ void tst_ucPOS::goodsNumberOutsideTheRowsIsReported()
     env.messageBox.answerAllWith(platform::vb::ResultOK);
     ucPOS pane;
     // Two goods, the first numbered 5: reported at once, the second never shown.
-    pane.Initialize(goods({{5, QStringLiteral("Odd"), 1.0, 1}, {1, QStringLiteral("Cola"), 1.25, 1}}));
+    pane.Initialize(goods({ { 5, QStringLiteral("Odd"), 1.0, 1 }, { 1, QStringLiteral("Cola"), 1.25, 1 } }));
     const auto boxes = reports(env);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.at(0).title, QStringLiteral("OV PointOfSales"));
