@@ -201,6 +201,8 @@ private slots:
     void stateTable();
     void timeModeThroughTheEngine();
     void moneyBelowTheMinimumBuysTheMinimum();
+    void signFromThePropertyBag();
+    void hostStartAndStopTimeRunTheActionButton();
     void startTakesTheLimitAsTheHostLeftIt();
     void skippedTicksNeverLengthenTheSession();
     void runOutAtZero();
@@ -361,6 +363,40 @@ void tst_ucB4Screen::moneyBelowTheMinimumBuysTheMinimum()
     QCOMPARE(p.text("lblTotalTimeCharge"), QStringLiteral("£0.50"));
     QCOMPARE(p.text("lblB4Time"), common::FormatMyTime(-1, minutes));
     QVERIFY(p.panel.CanStart());
+}
+
+void tst_ucB4Screen::signFromThePropertyBag()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    QVariantMap bag;
+    p.panel.WriteProperties(bag);
+    QCOMPARE(bag.value(QStringLiteral("Sign")).toString(), QStringLiteral("£"));
+    p.panel.ReadProperties({ { QStringLiteral("Sign"), QStringLiteral("€") } });
+    p.choose(QStringLiteral("Day"));
+    p.enterTime(QStringLiteral("1"), QStringLiteral("30"));
+    p.click("cmdReady");
+    QCOMPARE(p.text("lblTotalTimeCharge"), QStringLiteral("€3.00"));
+    p.panel.ReadProperties({});
+    p.panel.WriteProperties(bag);
+    QCOMPARE(bag.value(QStringLiteral("Sign")).toString(), QStringLiteral("£"));
+}
+
+void tst_ucB4Screen::hostStartAndStopTimeRunTheActionButton()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    // Nothing priced yet: the button is disabled, nothing happens, and the call still succeeds.
+    QVERIFY(p.panel.Start());
+    QVERIFY(p.events.log.isEmpty());
+    p.choose(QStringLiteral("Day"));
+    p.enterTime(QStringLiteral("0"), QStringLiteral("45"));
+    p.click("cmdReady");
+    QVERIFY(p.panel.Start());
+    QCOMPARE(p.events.log, QStringList { QStringLiteral("Start 45") });
+    QVERIFY(p.panel.StopTime());
+    QCOMPARE(p.events.log.last(), QStringLiteral("End"));
+    QVERIFY(!p.panel.isCountingDown());
 }
 
 void tst_ucB4Screen::startTakesTheLimitAsTheHostLeftIt()
