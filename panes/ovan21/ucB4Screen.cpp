@@ -658,11 +658,14 @@ void ucB4Screen::tmrB4Timer_Timer()
         const qint64 minutes = seconds > 59 ? seconds / 60 : 0;
         proc.step("04");
         msLeftHours = common::TwoDigits(vbrt::toInt32(hours));
-        if (vbrt::Val(msLeftMinutes) != double(minutes)) {
+        const bool minuteChanged = vbrt::Val(msLeftMinutes) != double(minutes);
+        // The new minutes are in place before the totals: new hours with the old minutes would
+        // price an hour too much for a minute each time the hours change (01:00 -> 00:59).
+        msLeftMinutes = common::TwoDigits(vbrt::toInt32(minutes));
+        if (minuteChanged) {
             mCalculateAndDisplayTotals();
             emit MinuteElapsed(vbrt::toInt32(hours * 60 + minutes));
         }
-        msLeftMinutes = common::TwoDigits(vbrt::toInt32(minutes));
         mUpdateTimeSpent();
         if (mbTimeAdded) {
             mCalculateAndDisplayTotals();

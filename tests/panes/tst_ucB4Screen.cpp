@@ -204,6 +204,8 @@ private slots:
     void signFromThePropertyBag();
     void hostStartAndStopTimeRunTheActionButton();
     void startTakesTheLimitAsTheHostLeftIt();
+    void chargeFollowsTheMinutesShown_data();
+    void chargeFollowsTheMinutesShown();
     void skippedTicksNeverLengthenTheSession();
     void runOutAtZero();
     void alarm_data();
@@ -397,6 +399,31 @@ void tst_ucB4Screen::hostStartAndStopTimeRunTheActionButton()
     QVERIFY(p.panel.StopTime());
     QCOMPARE(p.events.log.last(), QStringLiteral("End"));
     QVERIFY(!p.panel.isCountingDown());
+}
+
+void tst_ucB4Screen::chargeFollowsTheMinutesShown_data()
+{
+    QTest::addColumn<QString>("hours");
+    QTest::addColumn<QString>("minutes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("01:30 bought") << QStringLiteral("1") << QStringLiteral("30") << QStringLiteral("01:29");
+    QTest::newRow("01:00 bought, the hours change")
+        << QStringLiteral("1") << QStringLiteral("00") << QStringLiteral("00:59");
+}
+
+void tst_ucB4Screen::chargeFollowsTheMinutesShown()
+{
+    QFETCH(QString, hours);
+    QFETCH(QString, minutes);
+    QFETCH(QString, shown);
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.startFor(hours, minutes);
+    p.tickAfter(env, 1);
+    QCOMPARE(p.boxes(), shown);
+    // One minute spent costs the plan's first step, 1.00, at the tick that shows it.
+    QCOMPARE(p.panel.TimeUsed(), QStringLiteral("00:01"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£1.00"));
 }
 
 void tst_ucB4Screen::startTakesTheLimitAsTheHostLeftIt()
