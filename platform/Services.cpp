@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <cstdio>
 
@@ -110,6 +113,40 @@ public:
     void show(const QString &, int) override {}
 };
 
+// Sound on Linux: the playback devices ALSA lists, and the desktop's command-line players.
+class SystemSound : public ISound
+{
+public:
+    int waveOutDeviceCount() override
+    {
+        QFile pcm(QStringLiteral("/proc/asound/pcm"));
+        if (!pcm.open(QIODevice::ReadOnly | QIODevice::Text))
+            return 0;
+        int devices = 0;
+        const QList<QByteArray> lines = pcm.readAll().split('\n');
+        for (const QByteArray &line : lines) {
+            if (line.contains("playback"))
+                ++devices;
+        }
+        return devices;
+    }
+
+    void playAsync(const QString &path, bool noDefault) override
+    {
+        // No player here has a default sound of its own, so a missing file is simply silent.
+        Q_UNUSED(noDefault);
+        if (!QFileInfo(path).isFile())
+            return;
+        for (const char *player : {"paplay", "aplay"}) {
+            const QString program = QStandardPaths::findExecutable(QLatin1String(player));
+            if (!program.isEmpty()) {
+                services().processes->startDetached(program, {path});
+                return;
+            }
+        }
+    }
+};
+
 Services makeDefaults()
 {
     // Leaked on purpose: they must outlive every static object that might report at exit.
@@ -123,10 +160,16 @@ Services makeDefaults()
     s.shell = new HeadlessShell;
     s.fileDialog = new HeadlessFileDialog;
     s.help = new HeadlessHelp;
+    s.sound = new SystemSound;
     return s;
 }
 
 } // namespace
+
+void ISound::beep()
+{
+    services().shell->beep();
+}
 
 Services &services()
 {
@@ -147,6 +190,7 @@ Services install(const Services &r)
     if (r.shell) s.shell = r.shell;
     if (r.fileDialog) s.fileDialog = r.fileDialog;
     if (r.help) s.help = r.help;
+    if (r.sound) s.sound = r.sound;
     return previous;
 }
 

@@ -127,6 +127,20 @@ public:
     virtual void show(const QString &helpFile, int context) = 0;
 };
 
+// The system's sound: the wave output devices, asynchronous play of a wave file, the beep.
+class ISound
+{
+public:
+    virtual ~ISound() = default;
+    // 0 when the machine has no sound output.
+    virtual int waveOutDeviceCount() = 0;
+    // Starts playing and returns at once. With noDefault a missing file plays nothing at all
+    // rather than the system's default sound.
+    virtual void playAsync(const QString &path, bool noDefault = true) = 0;
+    // The system beep is the shell's; a sound service may have its own.
+    virtual void beep();
+};
+
 struct Services
 {
     IMessageBox *messageBox = nullptr;
@@ -138,6 +152,7 @@ struct Services
     IShell *shell = nullptr;
     IFileDialog *fileDialog = nullptr;
     IHelp *help = nullptr;
+    ISound *sound = nullptr;
 };
 
 // The current bundle. Until a program installs its own, headless defaults serve: a system
@@ -159,6 +174,7 @@ inline IProcessRunner &processes() { return *services().processes; }
 inline IShell &shell() { return *services().shell; }
 inline IFileDialog &fileDialog() { return *services().fileDialog; }
 inline IHelp &help() { return *services().help; }
+inline ISound &sound() { return *services().sound; }
 
 // VB's MsgBox and DoEvents through the current bundle.
 inline int MsgBox(const QString &text, int style = vb::OKOnly, const QString &title = {})

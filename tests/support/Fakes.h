@@ -189,4 +189,26 @@ public:
     QList<QPair<QString, int>> calls;
 };
 
+// Answers the device count from the script and records what was played; beeps go to the
+// shell's beep, as the system's do.
+class FakeSound : public platform::ISound
+{
+public:
+    struct Play
+    {
+        QString path;
+        bool noDefault = true;
+    };
+    int waveOutDeviceCount() override
+    {
+        ++deviceQueries;
+        return devices;
+    }
+    void playAsync(const QString &path, bool noDefault) override { played.append({path, noDefault}); }
+
+    int devices = 1;
+    int deviceQueries = 0;
+    QList<Play> played;
+};
+
 } // namespace testsupport

@@ -24,6 +24,7 @@ TestEnvironment::TestEnvironment()
     s.shell = &shell;
     s.fileDialog = &fileDialog;
     s.help = &help;
+    s.sound = &sound;
     m_previous = platform::install(s);
 }
 

@@ -36,6 +36,7 @@ public:
     FakeShell shell;
     FakeFileDialog fileDialog;
     FakeHelp help;
+    FakeSound sound;
 
     // Keep the real process runner (for tests that run a real child process).
     void useRealProcesses();

@@ -1,0 +1,213 @@
+#include "panes/discount/frmDiscount.h"
+
+#include "common/modErrorHandling.h"
+#include "common/ovComFuncs.h"
+#include "common/widgets/ovComFuncsWidgets.h"
+#include "platform/vbrt/Convert.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace panes {
+namespace {
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QStringLiteral("Label1"));
+    return label;
+}
+
+} // namespace
+
+frmDiscount::frmDiscount(QWidget *parent)
+    : QDialog(parent)
+    , lblToPay(new QLabel(QStringLiteral("ToPay"), this))
+    , txtDiscount(new QLineEdit(QStringLiteral("%"), this))
+    , txtDiscAmt(new QLineEdit(QStringLiteral("0.00"), this))
+    , lblTotal(new QLabel(QStringLiteral("Total"), this))
+    , cmdOK(new QPushButton(QStringLiteral("&OK"), this))
+    , cmdCancel(new QPushButton(QStringLiteral("&Cancel"), this))
+{
+    setObjectName(QStringLiteral("frmDiscount"));
+    setWindowTitle(QStringLiteral("Apply discount:"));
+    lblToPay->setObjectName(QStringLiteral("lblToPay"));
+    txtDiscount->setObjectName(QStringLiteral("txtDiscount"));
+    txtDiscAmt->setObjectName(QStringLiteral("txtDiscAmt"));
+    lblTotal->setObjectName(QStringLiteral("lblTotal"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    for (QLabel *amount : { lblToPay, lblTotal }) {
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        amount->setFrameShape(QFrame::Panel);
+        amount->setFrameShadow(QFrame::Sunken);
+    }
+    for (QLineEdit *box : { txtDiscount, txtDiscAmt }) {
+        box->setAlignment(Qt::AlignRight);
+        box->installEventFilter(this);
+    }
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(heading(QStringLiteral("In"), this), 0, 0);
+    grid->addWidget(lblToPay, 0, 1);
+    grid->addWidget(heading(QStringLiteral("Disc %"), this), 1, 0);
+    grid->addWidget(txtDiscount, 1, 1);
+    grid->addWidget(heading(QStringLiteral("Amount"), this), 2, 0);
+    grid->addWidget(txtDiscAmt, 2, 1);
+    grid->addWidget(heading(QStringLiteral("Out"), this), 3, 0);
+    grid->addWidget(lblTotal, 3, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnMinimumWidth(1, fontMetrics().horizontalAdvance(QStringLiteral("000,000.00")) + 16);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdCancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    cmdOK->setDefault(true);
+    cmdOK->setAutoDefault(true);
+    cmdCancel->setAutoDefault(false);
+    connect(cmdOK, &QPushButton::clicked, this, &frmDiscount::cmdOK_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmDiscount::reject);
+}
+
+frmDiscount::~frmDiscount() = default;
+
+double frmDiscount::boxValue(const QString &text)
+{
+    QString digits = text;
+    digits.remove(QLatin1Char(','));
+    double value = 0.0;
+    common::ignoringErrors([&] { value = vbrt::Val(digits); });
+    return value;
+}
+
+void frmDiscount::Initialsie(double dToPay)
+{
+    m_toPay = dToPay;
+    refresh();
+}
+
+void frmDiscount::Reset()
+{
+    m_toPay = 0.0;
+    m_discountAmount = 0.0;
+    m_discountPercent = 0.0;
+    refresh();
+}
+
+void frmDiscount::refresh()
+{
+    cmdOK->setEnabled(false);
+    txtDiscount->setText(common::FormatMoney(m_discountPercent));
+    txtDiscAmt->setText(common::FormatMoney(m_discountAmount));
+    lblToPay->setText(common::FormatMoney(m_toPay));
+    lblTotal->setText(QStringLiteral("0.0"));
+    txtDiscount->selectAll();
+    txtDiscAmt->selectAll();
+}
+
+void frmDiscount::keepFocus(QLineEdit *box)
+{
+    // The focus is on its way elsewhere while a box validates; it is called back once the move
+    // has finished.
+    QTimer::singleShot(0, box, [box] {
+        if (box->isVisible())
+            box->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+bool frmDiscount::txtDiscount_Validate()
+{
+    const double p = boxValue(txtDiscount->text());
+    if (p > 100 || p < 0) {
+        refresh();
+        keepFocus(txtDiscount);
+        return false;
+    }
+    if (p > 0) {
+        m_discountPercent = p;
+        const double amount = m_toPay * p / 100;
+        txtDiscAmt->setText(common::FormatMoney(amount));
+        lblTotal->setText(common::FormatMoney(m_toPay - amount));
+        cmdOK->setEnabled(true);
+    }
+    common::SafeSetFocus(cmdOK);
+    return true;
+}
+
+bool frmDiscount::txtDiscAmt_Validate()
+{
+    const double a = boxValue(txtDiscAmt->text());
+    if (a > m_toPay || a < 0) {
+        refresh();
+        keepFocus(txtDiscAmt);
+        return false;
+    }
+    if (a > 0) {
+        m_discountPercent = a * 100 / m_toPay;
+        txtDiscount->setText(common::FormatMoney(m_discountPercent, 1));
+        lblTotal->setText(common::FormatMoney(m_toPay - a));
+        cmdOK->setEnabled(true);
+    }
+    common::SafeSetFocus(cmdOK);
+    return true;
+}
+
+bool frmDiscount::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtDiscount && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, txtDiscount, [this] { txtDiscount->selectAll(); });
+    if (event->type() == QEvent::FocusOut && !m_validating) {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        // Switching to another window or opening a menu is no leaving of the box.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()) {
+            m_validating = true;
+            if (watched == txtDiscount)
+                txtDiscount_Validate();
+            else if (watched == txtDiscAmt)
+                txtDiscAmt_Validate();
+            m_validating = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmDiscount::cmdOK_Click()
+{
+    // Enter reaches the default button without the focus leaving the box: the entry is checked
+    // here as leaving it would have.
+    QWidget *focus = focusWidget();
+    m_validating = true;
+    bool accepted = true;
+    if (focus == txtDiscount)
+        accepted = txtDiscount_Validate();
+    else if (focus == txtDiscAmt)
+        accepted = txtDiscAmt_Validate();
+    m_validating = false;
+    if (!accepted || !cmdOK->isEnabled())
+        return;
+    m_discountAmount = boxValue(txtDiscAmt->text());
+    accept();
+}
+
+void frmDiscount::reject()
+{
+    m_discountAmount = 0.0;
+    m_discountPercent = 0.0;
+    QDialog::reject();
+}
+
+} // namespace panes

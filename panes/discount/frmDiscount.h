@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace panes {
+
+// The discount a station panel grants at Save: a percentage or an amount of the total, each
+// worked out from the other. The panel keeps one dialog for its lifetime, shows it modally
+// after Initialsie, and reads the result after it hides.
+class frmDiscount : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit frmDiscount(QWidget *parent = nullptr);
+    ~frmDiscount() override;
+
+    double DiscountAmnt() const { return m_discountAmount; }
+    double DiscountPrcnt() const { return m_discountPercent; }
+
+    // Keeps the amount to pay and shows the kept discount against it.
+    void Initialsie(double dToPay);
+    // Forgets everything for the next session.
+    void Reset();
+
+    // What a box's text counts: the number it starts with, thousands separators ignored.
+    static double boxValue(const QString &text);
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+    // False when the entry was refused (the box keeps the focus).
+    bool txtDiscount_Validate();
+    bool txtDiscAmt_Validate();
+    void cmdOK_Click();
+    void keepFocus(QLineEdit *box);
+
+    QLabel *lblToPay;
+    QLineEdit *txtDiscount;
+    QLineEdit *txtDiscAmt;
+    QLabel *lblTotal;
+    QPushButton *cmdOK;
+    QPushButton *cmdCancel;
+
+    double m_toPay = 0.0;
+    double m_discountAmount = 0.0;
+    double m_discountPercent = 0.0;
+    bool m_validating = false;
+};
+
+} // namespace panes

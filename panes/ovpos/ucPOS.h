@@ -1,0 +1,86 @@
+#pragma once
+
+#include "ovdblib/clsPOSItem.h"
+#include "platform/VbColor.h"
+#include "platform/vbrt/Collection.h"
+
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <cstdint>
+
+namespace ovpos {
+
+class PosGrid;
+
+using POSItems = vbrt::Collection<ovdblib::clsPOSItem>;
+using POSItemsPtr = vbrt::CollectionPtr<ovdblib::clsPOSItem>;
+
+// The goods pane of a station panel: one grid row per goods line of the host's collection, the
+// quantity sold editable, the amount (quantity x unit price) beside it. The pane works on the
+// host's own collection object: an edited quantity goes straight into the host's item.
+class ucPOS : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit ucPOS(QWidget *parent = nullptr);
+    ~ucPOS() override;
+
+    // Widths of grid columns 1 to 3, in twips.
+    int32_t ColWidth_1() const;
+    void setColWidth_1(int32_t twips);
+    int32_t ColWidth_2() const;
+    void setColWidth_2(int32_t twips);
+    int32_t ColWidth_3() const;
+    void setColWidth_3(int32_t twips);
+
+    // Keeps the collection (the host's object, not a copy) and fills the grid from it. The
+    // collection is keyed by the goods number as text and numbered 1 to n without gaps.
+    void Initialize(const POSItemsPtr &colPOSs);
+    // The quantities of the grid into the items of colCol (by goods number).
+    void GetPOSs(const POSItems &colCol);
+    // The sum of the amounts of all goods rows.
+    double GetTotal();
+
+    bool Enabled() const;
+    void setEnabled(bool enabled);
+    bool FixedColIsHidden() const;
+    void setFixedColIsHidden(bool hidden);
+
+    // The back colour of the name and amount cells of every goods row; returns Empty.
+    QVariant ChangeDisabledColor(platform::OleColor vdata);
+    // Empties the quantity and amount cells; the items keep their quantities.
+    void Clear();
+    // The amounts of the goods rows in row order, joined by ",".
+    QString GetLogString() const;
+
+    // The host form's property bag: the column widths under "1", "2", "3" and the hidden fixed
+    // column under "FixedColIsHidden".
+    void ReadProperties(const QVariantMap &bag);
+    void WriteProperties(QVariantMap &bag) const;
+
+    PosGrid *grid() const { return fgPointOfSales; }
+
+signals:
+    // A quantity was written to its item and the row's amount recomputed.
+    void GridChanged();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void fgPointOfSales_BeforeEdit(int row, int col, bool &cancel);
+    void fgPointOfSales_KeyPressEdit(int row, int col, int &keyAscii);
+    void fgPointOfSales_AfterEdit(int row, int col);
+    void fgPointOfSales_RowColChange();
+    void fgPointOfSales_MouseDown(int button);
+    void setColWidth(int col, int32_t twips);
+    int goodsRows() const;
+
+    PosGrid *fgPointOfSales;
+    POSItemsPtr mcolPOSs;
+};
+
+} // namespace ovpos

@@ -1,0 +1,339 @@
+#include "PanesFixture.h"
+
+#include "panes/ovpos/PosGrid.h"
+#include "panes/ovpos/ucPOS.h"
+#include "platform/grid/FlexGridModel.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace panestest;
+using ovpos::ucPOS;
+
+namespace {
+
+// Cola 1.25 (none sold), Crisps 0.50 (two sold), Coffee 2.50 (four sold).
+std::vector<Goods> hallGoods()
+{
+    return { { 1, QStringLiteral("Cola"), 1.25, 0 }, { 2, QStringLiteral("Crisps"), 0.5, 2 },
+        { 3, QStringLiteral("Coffee"), 2.5, 4 } };
+}
+
+QString cell(ucPOS &pane, int row, int col)
+{
+    return pane.grid()->grid().TextMatrix(row, col);
+}
+
+QPoint cellCentre(ucPOS &pane, int row, int col)
+{
+    auto *grid = pane.grid();
+    return grid->visualRect(grid->model()->index(row, col)).center();
+}
+
+// A pane shown on screen, so clicks and keys reach its grid.
+struct ShownPane
+{
+    ShownPane()
+    {
+        pane.resize(320, 200);
+        pane.show();
+        QApplication::setActiveWindow(&pane);
+        if (!QTest::qWaitForWindowActive(&pane))
+            qWarning("pane window not active");
+    }
+    ucPOS pane;
+};
+
+} // namespace
+
+class tst_ucPOS : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initializeFillsRowsAndLeavesUnsoldGoodsBlank();
+    void logString_data();
+    void logString();
+    void typedQuantity_data();
+    void typedQuantity();
+    void nameAndAmountCellsRefuseEditing_data();
+    void nameAndAmountCellsRefuseEditing();
+    void clickOnANameMovesToItsQuantity();
+    void countsClicksOnTheAmountCell();
+    void rightClickAtZeroWritesZero();
+    void clearEmptiesTheGridButNotTheItems();
+    void propertyBag();
+    void goodsNumberOutsideTheRowsIsReported();
+    void editOfAGoodsNumberWithoutItemIsReported();
+};
+
+void tst_ucPOS::initializeFillsRowsAndLeavesUnsoldGoodsBlank()
+{
+    testsupport::TestEnvironment env;
+    ucPOS pane;
+    auto items = goods(hallGoods());
+    pane.Initialize(items);
+
+    const QStringList headers
+        = { QStringLiteral("No"), QStringLiteral("Name"), QStringLiteral("Qty"), QStringLiteral("Price") };
+    for (int col = 0; col < 4; ++col)
+        QCOMPARE(cell(pane, 0, col), headers.at(col));
+    QCOMPARE(pane.grid()->grid().Rows(), 4);
+    QCOMPARE(cell(pane, 1, 1), QStringLiteral("Cola"));
+    QCOMPARE(cell(pane, 1, 2), QString());
+    QCOMPARE(cell(pane, 1, 3), QString());
+    QCOMPARE(cell(pane, 2, 2), QStringLiteral("2"));
+    QCOMPARE(cell(pane, 2, 3), QStringLiteral("1"));
+    QCOMPARE(cell(pane, 3, 3), QStringLiteral("10"));
+    QCOMPARE(pane.GetTotal(), 11.0);
+    QCOMPARE(pane.grid()->grid().Cell(platform::flexcpBackColor, 1, 1).value<platform::OleColor>(),
+        platform::vbcolor::ButtonFace);
+    QCOMPARE(pane.grid()->grid().Cell(platform::flexcpBackColor, 3, 3).value<platform::OleColor>(),
+        platform::vbcolor::ButtonFace);
+    QVERIFY(env.messageBox.calls.isEmpty());
+
+    ucPOS empty;
+    empty.Initialize(goods({}));
+    QCOMPARE(empty.grid()->grid().Rows(), 1);
+    QCOMPARE(empty.GetTotal(), 0.0);
+}
+
+void tst_ucPOS::logString_data()
+{
+    QTest::addColumn<QList<int>>("quantities");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("amounts 2.5, none and 10") << QList<int> { 1, 0, 2 } << false << QStringLiteral("2.5,,10");
+    QTest::newRow("three goods after Clear") << QList<int> { 1, 0, 2 } << true << QStringLiteral(",,");
+    QTest::newRow("no goods at all") << QList<int> {} << false << QString();
+}
+
+void tst_ucPOS::logString()
+{
+    QFETCH(QList<int>, quantities);
+    QFETCH(bool, clear);
+    QFETCH(QString, expected);
+    testsupport::TestEnvironment env;
+    std::vector<Goods> lines;
+    const double prices[] = { 2.5, 1.0, 5.0 };
+    for (int i = 0; i < quantities.size(); ++i)
+        lines.push_back({ i + 1, QStringLiteral("G%1").arg(i + 1), prices[i], quantities.at(i) });
+    ucPOS pane;
+    pane.Initialize(goods(lines));
+    if (clear)
+        pane.Clear();
+    QCOMPARE(pane.GetLogString(), expected);
+}
+
+void tst_ucPOS::typedQuantity_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<int>("gridChanged");
+    QTest::newRow("12a keeps the digits") << QStringLiteral("12a") << QStringLiteral("12") << QStringLiteral("30") << 1;
+    QTest::newRow("letters alone leave the cell")
+        << QStringLiteral("ab") << QStringLiteral("4") << QStringLiteral("10") << 0;
+    // The pane keeps an edited-down quantity as "0" in the amount; only Initialize leaves it blank.
+    QTest::newRow("edited down to 0 shows amount 0")
+        << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0") << 1;
+}
+
+void tst_ucPOS::typedQuantity()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, quantity);
+    QFETCH(QString, amount);
+    QFETCH(int, gridChanged);
+    testsupport::TestEnvironment env;
+    ShownPane shown;
+    ucPOS &pane = shown.pane;
+    auto items = goods(hallGoods());
+    pane.Initialize(items);
+    QSignalSpy changed(&pane, &ucPOS::GridChanged);
+    pane.grid()->grid().setRow(3);
+    pane.grid()->grid().setCol(2);
+    pane.grid()->setFocus();
+
+    QTest::keyClicks(pane.grid(), typed.left(1));
+    if (pane.grid()->isEditing())
+        QTest::keyClicks(pane.grid()->editor(), typed.mid(1));
+    else
+        QTest::keyClicks(pane.grid(), typed.mid(1));
+    if (pane.grid()->isEditing())
+        QTest::keyClick(pane.grid()->editor(), Qt::Key_Return);
+
+    QCOMPARE(cell(pane, 3, 2), quantity);
+    QCOMPARE(cell(pane, 3, 3), amount);
+    QCOMPARE(changed.count(), gridChanged);
+    // The host's own item "3" has the quantity at once, before any GetPOSs.
+    QCOMPARE(items->item(QStringLiteral("3"))->Qty(), quantity.toInt());
+    QVERIFY(env.messageBox.calls.isEmpty());
+}
+
+void tst_ucPOS::nameAndAmountCellsRefuseEditing_data()
+{
+    QTest::addColumn<int>("col");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("name") << 1 << true;
+    QTest::newRow("quantity") << 2 << false;
+    QTest::newRow("amount") << 3 << true;
+}
+
+void tst_ucPOS::nameAndAmountCellsRefuseEditing()
+{
+    QFETCH(int, col);
+    QFETCH(bool, refused);
+    testsupport::TestEnvironment env;
+    ucPOS pane;
+    pane.Initialize(goods(hallGoods()));
+    bool cancel = false;
+    emit pane.grid()->BeforeEdit(2, col, cancel);
+    QCOMPARE(cancel, refused);
+
+    // Through the grid itself: the amount cell as the current cell takes no edit.
+    if (col == 3) {
+        pane.grid()->grid().setRow(2);
+        pane.grid()->grid().setCol(3);
+        QVERIFY(!pane.grid()->EditCell());
+        QVERIFY(!pane.grid()->isEditing());
+    }
+}
+
+void tst_ucPOS::clickOnANameMovesToItsQuantity()
+{
+    testsupport::TestEnvironment env;
+    ShownPane shown;
+    shown.pane.Initialize(goods(hallGoods()));
+    QTest::mouseClick(shown.pane.grid()->viewport(), Qt::LeftButton, {}, cellCentre(shown.pane, 2, 1));
+    QCOMPARE(shown.pane.grid()->grid().Row(), 2);
+    QCOMPARE(shown.pane.grid()->grid().Col(), 2);
+}
+
+void tst_ucPOS::countsClicksOnTheAmountCell()
+{
+    testsupport::TestEnvironment env;
+    ShownPane shown;
+    ucPOS &pane = shown.pane;
+    auto items = goods(hallGoods());
+    pane.Initialize(items);
+    QSignalSpy changed(&pane, &ucPOS::GridChanged);
+    pane.grid()->grid().setRow(2);
+    pane.grid()->grid().setCol(3);
+
+    QWidget *viewport = pane.grid()->viewport();
+    const QPoint amount = cellCentre(pane, 2, 3);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, amount);
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, amount);
+    QTest::mousePress(viewport, Qt::RightButton, {}, amount);
+    QTest::mouseRelease(viewport, Qt::RightButton, {}, amount);
+
+    QCOMPARE(cell(pane, 2, 2), QStringLiteral("3"));
+    QCOMPARE(cell(pane, 2, 3), QStringLiteral("1.5"));
+    QCOMPARE(items->item(QStringLiteral("2"))->Qty(), 3);
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(pane.grid()->grid().Col(), 3);
+}
+
+void tst_ucPOS::rightClickAtZeroWritesZero()
+{
+    testsupport::TestEnvironment env;
+    ShownPane shown;
+    ucPOS &pane = shown.pane;
+    pane.Initialize(goods(hallGoods()));
+    QSignalSpy changed(&pane, &ucPOS::GridChanged);
+    pane.grid()->grid().setRow(1);
+    pane.grid()->grid().setCol(3);
+    QTest::mousePress(pane.grid()->viewport(), Qt::RightButton, {}, cellCentre(pane, 1, 3));
+    QCOMPARE(cell(pane, 1, 2), QStringLiteral("0"));
+    QCOMPARE(cell(pane, 1, 3), QStringLiteral("0"));
+    QCOMPARE(changed.count(), 1);
+
+    // A press while the cursor is on a quantity counts nothing.
+    pane.grid()->grid().setCol(2);
+    QTest::mousePress(pane.grid()->viewport(), Qt::LeftButton, {}, cellCentre(pane, 3, 2));
+    QCOMPARE(cell(pane, 3, 2), QStringLiteral("4"));
+    QCOMPARE(changed.count(), 1);
+}
+
+void tst_ucPOS::clearEmptiesTheGridButNotTheItems()
+{
+    testsupport::TestEnvironment env;
+    ucPOS pane;
+    auto items = goods(hallGoods());
+    pane.Initialize(items);
+    pane.Clear();
+    QCOMPARE(pane.GetTotal(), 0.0);
+    QCOMPARE(pane.GetLogString(), QStringLiteral(",,"));
+    QCOMPARE(items->item(QStringLiteral("3"))->Qty(), 4);
+
+    // The host reads the quantities back into its station record's own items.
+    auto record = goods(hallGoods());
+    pane.GetPOSs(*record);
+    for (const auto &item : *record)
+        QCOMPARE(item->Qty(), 0);
+}
+
+void tst_ucPOS::propertyBag()
+{
+    testsupport::TestEnvironment env;
+    ucPOS pane;
+    pane.ReadProperties({});
+    QCOMPARE(pane.ColWidth_1(), 1700);
+    QCOMPARE(pane.ColWidth_2(), 400);
+    QCOMPARE(pane.ColWidth_3(), 500);
+    QCOMPARE(pane.FixedColIsHidden(), false);
+
+    pane.ReadProperties({ { QStringLiteral("1"), 1710 }, { QStringLiteral("2"), 405 }, { QStringLiteral("3"), 495 },
+        { QStringLiteral("FixedColIsHidden"), true } });
+    QVariantMap bag;
+    pane.WriteProperties(bag);
+    QCOMPARE(bag.value(QStringLiteral("1")).toInt(), 1710);
+    QCOMPARE(bag.value(QStringLiteral("2")).toInt(), 405);
+    QCOMPARE(bag.value(QStringLiteral("3")).toInt(), 495);
+    QCOMPARE(bag.value(QStringLiteral("FixedColIsHidden")).toBool(), true);
+    QVERIFY(pane.grid()->grid().ColHidden(0));
+}
+
+void tst_ucPOS::goodsNumberOutsideTheRowsIsReported()
+{
+    testsupport::TestEnvironment env;
+    env.messageBox.answerAllWith(platform::vb::ResultOK);
+    ucPOS pane;
+    // Two goods, the first numbered 5: reported at once, the second never shown.
+    pane.Initialize(goods({ { 5, QStringLiteral("Odd"), 1.0, 1 }, { 1, QStringLiteral("Cola"), 1.25, 1 } }));
+    const auto boxes = reports(env);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("OV PointOfSales"));
+    QCOMPARE(boxes.at(0).place, QStringLiteral("ucPOS:Initialize"));
+    QCOMPARE(boxes.at(0).step, QStringLiteral("03"));
+    QCOMPARE(cell(pane, 1, 1), QString());
+    QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+}
+
+void tst_ucPOS::editOfAGoodsNumberWithoutItemIsReported()
+{
+    testsupport::TestEnvironment env;
+    env.messageBox.answerAllWith(platform::vb::ResultOK);
+    ucPOS pane;
+    // Keyed by name instead of number: the edit finds no item "1".
+    auto items = vbrt::makeCollection<ovdblib::clsPOSItem>();
+    auto cola = std::make_shared<ovdblib::clsPOSItem>();
+    cola->SetValues(1.25, QStringLiteral("Cola"), 1);
+    items->add(cola, QStringLiteral("Cola"));
+    pane.Initialize(items);
+    QSignalSpy changed(&pane, &ucPOS::GridChanged);
+    pane.grid()->grid().setTextMatrix(1, 2, QStringLiteral("2"));
+    emit pane.grid()->AfterEdit(1, 2);
+    const auto boxes = reports(env);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).place, QStringLiteral("ucPOS:fgPointOfSales_AfterEdit"));
+    QCOMPARE(boxes.at(0).step, QStringLiteral("01"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+}
+
+QTEST_MAIN(tst_ucPOS)
+#include "tst_ucPOS.moc"
