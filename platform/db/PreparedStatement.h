@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+#include <memory>
+
+class QSqlQuery;
+
+namespace db {
+
+class Connection;
+
+// One statement prepared once and run many times with new values, for writers that store
+// thousands of rows in one go (the log import). Values bind as Connection::Execute binds
+// them, and every run passes the layer's statement hook, so a test can fail the n-th row.
+//
+//     db::PreparedStatement insert(connection, QStringLiteral("INSERT INTO Shift (Shift_ID,Date_ID) VALUES (?,?)"));
+//     for (const auto &row : rows)
+//         insert.Execute({row.id, row.dateId});
+//
+// The connection must stay open while the statement is used. Failures raise the connection's
+// error numbers.
+class PreparedStatement
+{
+public:
+    PreparedStatement(Connection &connection, const QString &sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement &) = delete;
+    PreparedStatement &operator=(const PreparedStatement &) = delete;
+
+    void Execute(const QVariantList &params);
+
+    const QString &sql() const { return m_sql; }
+
+private:
+    QString m_sql;
+    std::unique_ptr<QSqlQuery> m_query;
+};
+
+} // namespace db
