@@ -8,6 +8,7 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 namespace ovlogimp {
@@ -19,6 +20,7 @@ namespace {
 const QString kTitle = QStringLiteral("OV Log Process");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kKeyFormat = QStringLiteral("dd/mm/yyyy");
+constexpr qint64 kEventsEveryMs = 40;
 
 QString dateKey(const QDate &date)
 {
@@ -230,14 +232,20 @@ bool clsLogAnalysis::mbReadFile(const QString &path, int lineCount)
     platform::VbFile input;
     input.openForInput(path);
     qint16 lineNumber = 0;
+    // The host's windows get their turn and the bar moves a few dozen times a second, which
+    // looks the same as after every record but leaves the time to the import on a big day.
+    QElapsedTimer sinceEvents;
     while (!input.eof()) {
         const QString record = input.input();
         if (record.trimmed().isEmpty())
             continue;
         // The count pass has refused files beyond the 16-bit line numbers.
         lineNumber = vbrt::toInt16(static_cast<qint64>(lineNumber) + 1);
-        platform::DoEvents();
-        m_progress->UpdateProgress(std::min<int>(lineNumber, lineCount));
+        if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventsEveryMs) {
+            platform::DoEvents();
+            m_progress->UpdateProgress(std::min<int>(lineNumber, lineCount));
+            sinceEvents.start();
+        }
         if (!m_logFile->ProcessLine(record, lineNumber)) {
             if (m_logFile->BadLine().isEmpty())
                 return false;
@@ -245,6 +253,7 @@ bool clsLogAnalysis::mbReadFile(const QString &path, int lineCount)
         }
     }
     input.close();
+    m_progress->UpdateProgress(std::min<int>(lineNumber, lineCount));
     return true;
 }
 

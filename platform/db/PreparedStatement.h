@@ -6,6 +6,8 @@
 #include <memory>
 
 class QSqlQuery;
+struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -19,8 +21,10 @@ class Connection;
 //     for (const auto &row : rows)
 //         insert.Execute({row.id, row.dateId});
 //
-// The connection must stay open while the statement is used. Failures raise the connection's
-// error numbers.
+// The statement runs on the connection's own SQLite handle, inside whatever transaction the
+// connection has open: Qt SQL's per-value binding costs more than SQLite's whole insert, which
+// matters at a day's thousands of rows. The connection must stay open while the statement is
+// used. Failures raise the connection's error numbers.
 class PreparedStatement
 {
 public:
@@ -34,7 +38,12 @@ public:
     const QString &sql() const { return m_sql; }
 
 private:
+    [[noreturn]] void raiseEngineError();
+
     QString m_sql;
+    sqlite3 *m_db = nullptr;
+    sqlite3_stmt *m_statement = nullptr;
+    // Where the driver does not hand out its SQLite handle.
     std::unique_ptr<QSqlQuery> m_query;
 };
 

@@ -1,6 +1,7 @@
 // Runs one import in a process of its own for the kill test, and stops dead at a chosen point so
-// the test can kill it there: "read <n>" at the n-th line read, "update <n>" at the n-th Session
-// row written, "none" runs to the end. Prints "PAUSE" when it has stopped, "DONE <result>" at
+// the test can kill it there: "read <n>" at the n-th category row written while the file is read
+// (the day's date row is written by then), "update <n>" at the n-th Session row written, "none"
+// runs to the end. Prints "PAUSE" when it has stopped, "DONE <result>" at
 // the end.
 //
 //     logimport_child <database> <log> <mode> [n]
@@ -23,27 +24,6 @@ namespace {
         QThread::sleep(60);
 }
 
-class PausingProgress : public ovlogimp::IProgressWindow
-{
-public:
-    explicit PausingProgress(int at)
-        : m_at(at)
-    { }
-    void Initilise(int, const QString &) override { }
-    void UpdateProgress(int lCount) override
-    {
-        if (lCount == m_at)
-            pauseForever();
-    }
-    void SetLabel(const QString &) override { }
-    void Reset() override { }
-    void Show() override { }
-    void Hide() override { }
-
-private:
-    int m_at;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -55,19 +35,20 @@ int main(int argc, char **argv)
     const QString mode = args.at(3);
     const int at = args.value(4).toInt();
 
-    int sessionRows = 0;
-    if (mode == QLatin1String("update")) {
+    const QString pauseAt = mode == QLatin1String("update") ? QStringLiteral("INSERT INTO Session")
+        : mode == QLatin1String("read")                     ? QStringLiteral("INSERT INTO User")
+                                                            : QString();
+    int seen = 0;
+    if (!pauseAt.isEmpty()) {
         db::Hooks hooks;
         hooks.statement = [&](const QString &sql, const QVariantList &) {
-            if (sql.startsWith(QLatin1String("INSERT INTO Session")) && ++sessionRows == at)
+            if (sql.startsWith(pauseAt) && ++seen == at)
                 pauseForever();
         };
         db::setHooks(hooks);
     }
 
-    ovlogimp::clsLogAnalysis import([&]() -> std::unique_ptr<ovlogimp::IProgressWindow> {
-        return std::make_unique<PausingProgress>(mode == QLatin1String("read") ? at : -1);
-    });
+    ovlogimp::clsLogAnalysis import;
     import.Initialize(args.at(1));
     const bool result = import.ProcessLogFile(args.at(2));
     std::printf("DONE %d\n", result ? 1 : 0);

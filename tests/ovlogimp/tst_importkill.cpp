@@ -14,13 +14,14 @@ using namespace logfixture;
 
 namespace {
 
-QStringList day(int sessions)
+// The categories carry the suffix, so a log with a new one adds category rows while it is read.
+QStringList day(int sessions, const QString &suffix = {})
 {
     QStringList records { date(QDateTime(QDate(2005, 10, 26), QTime(9, 0, 0))),
         text(QStringLiteral(">> 26/10/2005 09:00:10 Sign On: Ann >>")) };
     for (int i = 0; i < sessions; ++i) {
         records << text(session(i % 20 + 1, QStringLiteral("10:00"), QStringLiteral("11:00"), QStringLiteral("1:00"),
-            QStringLiteral("1,2"), i % 2 ? QStringLiteral("Normal") : QStringLiteral("Student"),
+            QStringLiteral("1,2"), (i % 2 ? QStringLiteral("Normal") : QStringLiteral("Student")) + suffix,
             QStringLiteral("$1.00"), QStringLiteral("$4.00")));
     }
     records << text(QStringLiteral("End Total 12"));
@@ -52,8 +53,8 @@ private:
             process.waitForReadyRead(1000);
             out += process.readAllStandardOutput();
         }
-        QVERIFY2(out.contains("PAUSE"), out.constData());
         process.kill(); // SIGKILL
+        QVERIFY2(out.contains("PAUSE"), out.constData());
         QVERIFY(process.waitForFinished());
         QCOMPARE(process.exitStatus(), QProcess::CrashExit);
     }
@@ -88,7 +89,7 @@ private slots:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<int>("at");
-        QTest::newRow("while reading, after the date row") << QStringLiteral("read") << 1500;
+        QTest::newRow("while reading, after the date row") << QStringLiteral("read") << 2;
         QTest::newRow("while writing the sessions") << QStringLiteral("update") << 1200;
     }
     void killedFirstImportLeavesTheDayAbsent()
@@ -116,7 +117,7 @@ private slots:
         writeLog(log, day(1000));
         runToEnd();
         const auto before = everyRow();
-        writeLog(log, day(2000));
+        writeLog(log, day(2000, QStringLiteral("B")));
         killAt(mode, at);
         QCOMPARE(everyRow(), before);
     }
