@@ -173,6 +173,37 @@ private slots:
             (QList<QStringList> { { "102", "3" } }));
     }
 
+    // The console opens every log with a date line; lines before it still belong to that date,
+    // and a file with none at all has no date to store its rows under.
+    void linesBeforeTheFirstDateLineJoinTheDate()
+    {
+        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
+        writeLog(path,
+            { text(QStringLiteral("End Total 5")), text(QStringLiteral(">> 27/10/2005 07:59:00 Sign On: Ann >>")),
+                text(session(1, QStringLiteral("07:00"), QStringLiteral("08:00"), QStringLiteral("1:00"),
+                    QStringLiteral("0"), QStringLiteral("Normal"), QStringLiteral("$1"), QStringLiteral("$1"))),
+                date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) });
+        logfixture::exec(database,
+            QStringLiteral("INSERT INTO DateRange (Date_ID,LogDate,DateTotal,DateImported) VALUES "
+                           "(4,'2005-10-20',0,'2005-10-21 09:00:00')"));
+        clsLogAnalysis import;
+        import.Initialize(database);
+        QVERIFY(import.ProcessLogFile(path));
+        QCOMPARE(rows(database, QStringLiteral("SELECT Date_ID,DateTotal FROM DateRange WHERE LogDate='2005-10-27'")),
+            (QList<QStringList> { { "5", "5" } }));
+        QCOMPARE(rows(database,
+                     QStringLiteral("SELECT Date_ID FROM Session UNION ALL SELECT Date_ID FROM Shift "
+                                    "UNION ALL SELECT Date_ID FROM Goods")),
+            (QList<QStringList> { { "5" }, { "5" }, { "5" } }));
+
+        const QString undated = logPath(QStringLiteral("28-10-2005.txt"));
+        writeLog(undated, { text(QStringLiteral("End Total 5")) });
+        QVERIFY(!import.ProcessLogFile(undated));
+        QCOMPARE(env->messageBox.calls.size(), 1);
+        QVERIFY(env->messageBox.last().text.endsWith(QStringLiteral("The log file holds no date line.")));
+        QCOMPARE(count(database, QStringLiteral("DateRange")), 2);
+    }
+
     void secondImportStartsWithNoUncategorisedLines()
     {
         const QString first = logPath(QStringLiteral("26-10-2005.txt"));
