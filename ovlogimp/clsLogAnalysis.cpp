@@ -182,21 +182,26 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
         m_logFile = std::make_unique<clsItemLogFile>(*this);
 
         proc.step("03");
-        int lineCount = 0;
+        // One pass reads the file; its non-blank records are then taken from memory, numbered
+        // from 1 in 16 bits.
+        QStringList records;
         {
             platform::VbFile input;
             input.openForInput(sFilePath);
             while (!input.eof()) {
-                if (!input.input().trimmed().isEmpty())
-                    lineCount = vbrt::toInt16(static_cast<qint64>(lineCount) + 1);
+                QString record = input.input();
+                if (record.trimmed().isEmpty())
+                    continue;
+                vbrt::toInt16(static_cast<qint64>(records.size()) + 1);
+                records.append(std::move(record));
             }
             input.close();
         }
-        m_progress->Initilise(lineCount, sFilePath);
+        m_progress->Initilise(static_cast<int>(records.size()), sFilePath);
         m_progress->Show();
 
         proc.step("04");
-        if (!mbReadFile(sFilePath, lineCount))
+        if (!mbReadRecords(records))
             return;
 
         proc.step("05");
@@ -227,23 +232,17 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
     return result;
 }
 
-bool clsLogAnalysis::mbReadFile(const QString &path, int lineCount)
+bool clsLogAnalysis::mbReadRecords(const QStringList &records)
 {
-    platform::VbFile input;
-    input.openForInput(path);
-    qint16 lineNumber = 0;
     // The host's windows get their turn and the bar moves a few dozen times a second, which
     // looks the same as after every record but leaves the time to the import on a big day.
     QElapsedTimer sinceEvents;
-    while (!input.eof()) {
-        const QString record = input.input();
-        if (record.trimmed().isEmpty())
-            continue;
-        // The count pass has refused files beyond the 16-bit line numbers.
-        lineNumber = vbrt::toInt16(static_cast<qint64>(lineNumber) + 1);
+    qint16 lineNumber = 0;
+    for (const QString &record : records) {
+        ++lineNumber;
         if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventsEveryMs) {
             platform::DoEvents();
-            m_progress->UpdateProgress(std::min<int>(lineNumber, lineCount));
+            m_progress->UpdateProgress(lineNumber);
             sinceEvents.start();
         }
         if (!m_logFile->ProcessLine(record, lineNumber)) {
@@ -252,8 +251,7 @@ bool clsLogAnalysis::mbReadFile(const QString &path, int lineCount)
             m_uncategorised += kCrLf + m_logFile->BadLine();
         }
     }
-    input.close();
-    m_progress->UpdateProgress(std::min<int>(lineNumber, lineCount));
+    m_progress->UpdateProgress(lineNumber);
     return true;
 }
 

@@ -52,7 +52,7 @@ public:
     QDate matchedLogDate() const { return m_matchedLogDate; }
 
 private:
-    bool mbReadFile(const QString &path, int lineCount);
+    bool mbReadRecords(const QStringList &records);
 
     ProgressWindowFactory m_progressFactory;
     std::unique_ptr<clsConnection> m_connection;

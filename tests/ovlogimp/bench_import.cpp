@@ -16,6 +16,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr int kDays = 8;
 constexpr int kLinesPerDay = 25000;
+constexpr int kRounds = 3;
 
 struct Row
 {
@@ -172,27 +174,34 @@ int main(int argc, char **argv)
         logs << path;
     }
 
-    const QString importPath = dir.filePath(QStringLiteral("import.mdb"));
-    const QString rawPath = dir.filePath(QStringLiteral("raw.mdb"));
-    ovlogimp::CreateReportsDatabase(importPath);
-    ovlogimp::CreateReportsDatabase(rawPath);
+    // The machine is shared, so each side is measured three times, alternately, on fresh files;
+    // the best of each counts.
+    double raw = 0;
+    double imported = 0;
+    for (int round = 1; round <= kRounds; ++round) {
+        const QString importPath = dir.filePath(QStringLiteral("import%1.mdb").arg(round));
+        const QString rawPath = dir.filePath(QStringLiteral("raw%1.mdb").arg(round));
+        ovlogimp::CreateReportsDatabase(importPath);
+        ovlogimp::CreateReportsDatabase(rawPath);
 
-    const double raw = rawInsert(rawPath, rows);
+        raw = std::max(raw, rawInsert(rawPath, rows));
 
-    ovlogimp::clsLogAnalysis import;
-    import.Initialize(importPath);
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &log : std::as_const(logs)) {
-        if (!import.ProcessLogFile(log)) {
-            std::fprintf(stderr, "import of %s failed\n", qPrintable(log));
-            return 1;
+        ovlogimp::clsLogAnalysis import;
+        import.Initialize(importPath);
+        QElapsedTimer timer;
+        timer.start();
+        for (const QString &log : std::as_const(logs)) {
+            if (!import.ProcessLogFile(log)) {
+                std::fprintf(stderr, "import of %s failed\n", qPrintable(log));
+                return 1;
+            }
         }
+        imported
+            = std::max(imported, static_cast<double>(rows.size()) * 1e9 / static_cast<double>(timer.nsecsElapsed()));
     }
-    const double imported = static_cast<double>(rows.size()) * 1e9 / static_cast<double>(timer.nsecsElapsed());
 
-    std::printf("log import:          %10.0f lines/s (%d lines in %d daily logs)\n", imported,
-        static_cast<int>(rows.size()), kDays);
+    std::printf("log import:          %10.0f lines/s (%d lines in %d daily logs, best of %d)\n", imported,
+        static_cast<int>(rows.size()), kDays, kRounds);
     std::printf("raw SQLite inserts:  %10.0f lines/s (same Session and Goods rows, one transaction)\n", raw);
     std::printf("import / raw:        %10.3f\n", imported / raw);
     return 0;
