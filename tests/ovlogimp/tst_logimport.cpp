@@ -426,6 +426,22 @@ private slots:
         QCOMPARE(count(database, QStringLiteral("Session")), 1);
     }
 
+    // A removal that fails half-way leaves the date whole.
+    void failedDeletionRemovesNothing()
+    {
+        const QString path = logPath(QStringLiteral("26-10-2005.txt"));
+        writeLog(path, workedDay());
+        clsLogAnalysis import;
+        import.Initialize(database);
+        QVERIFY(import.ProcessLogFile(path));
+        const QList<QStringList> before = everyRow();
+        testsupport::DatabaseFaults faults;
+        faults.failStatement(QStringLiteral("DELETE FROM DateRange"), 1, vbrt::errnum::E_FAIL);
+        QVERIFY(!import.DeleteLogDate(QStringLiteral("26/10/2005")));
+        QCOMPARE(env->messageBox.calls.size(), 1);
+        QCOMPARE(everyRow(), before);
+    }
+
     void goodsColumnsAreAddedInOrder()
     {
         // A file whose Goods table has three goods columns.
