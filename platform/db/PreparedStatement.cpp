@@ -42,6 +42,7 @@ int bind(sqlite3_stmt *statement, int position, const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::Long:
     case QMetaType::LongLong:
+    case QMetaType::ULongLong:
         return sqlite3_bind_int64(statement, position, value.toLongLong());
     case QMetaType::Bool:
         return sqlite3_bind_int(statement, position, value.toBool() ? 1 : 0);
@@ -49,12 +50,18 @@ int bind(sqlite3_stmt *statement, int position, const QVariant &value)
     case QMetaType::Float:
         return sqlite3_bind_double(statement, position, value.toDouble());
     case QMetaType::QDate:
+        if (!value.toDate().isValid())
+            return sqlite3_bind_null(statement, position);
         bindText(statement, position, value.toDate().toString(QStringLiteral("yyyy-MM-dd")));
         return SQLITE_OK;
     case QMetaType::QDateTime:
+        if (!value.toDateTime().isValid())
+            return sqlite3_bind_null(statement, position);
         bindText(statement, position, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         return SQLITE_OK;
     case QMetaType::QTime:
+        if (!value.toTime().isValid())
+            return sqlite3_bind_null(statement, position);
         bindText(statement, position, value.toTime().toString(QStringLiteral("HH:mm:ss")));
         return SQLITE_OK;
     case QMetaType::QString:
