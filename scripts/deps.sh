@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libsodium-dev
-          xvfb xauth poppler-utils)
+          libsqlite3-dev xvfb xauth poppler-utils)
 
 missing=()
 for p in "${packages[@]}"; do

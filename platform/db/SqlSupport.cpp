@@ -81,4 +81,18 @@ void prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &par
         raiseSqlError(query.lastError());
 }
 
+void prepareOnly(QSqlQuery &query, const QString &sql)
+{
+    if (!query.prepare(sql))
+        raiseSqlError(query.lastError());
+}
+
+void bindAndRun(QSqlQuery &query, const QVariantList &params)
+{
+    for (int i = 0; i < params.size(); ++i)
+        query.bindValue(i, bindable(params.at(i)));
+    if (!query.exec())
+        raiseSqlError(query.lastError());
+}
+
 } // namespace db::detail

@@ -20,4 +20,9 @@ QString engineText(const QSqlError &error);
 // Prepares, binds every value in order and executes; raises the mapped error on failure.
 void prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);
 
+// The two halves of prepareAndRun, for a statement prepared once and run with many rows:
+// bindAndRun replaces every value by position.
+void prepareOnly(QSqlQuery &query, const QString &sql);
+void bindAndRun(QSqlQuery &query, const QVariantList &params);
+
 } // namespace db::detail
