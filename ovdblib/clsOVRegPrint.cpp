@@ -1,6 +1,5 @@
 #include "ovdblib/clsOVRegPrint.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
@@ -10,7 +9,7 @@ namespace ovdblib {
 namespace {
 
 // This class has always reported under its former name; halls' support notes quote it.
-const QString kPlace = QLatin1String(common::places::clsOVRegPrint);
+const QString kPlace = QStringLiteral("clsPrinterSettings");
 const QString kSection = QStringLiteral("OVPrint");
 
 QString read(const QString &app, const char *key, const QString &defaultValue)

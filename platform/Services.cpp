@@ -1,11 +1,14 @@
 #include "platform/Services.h"
 
+#include "platform/Context.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 
 #include <cstdio>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -110,28 +113,40 @@ public:
     void show(const QString &, int) override {}
 };
 
-Services makeDefaults()
+struct HeadlessServices
 {
-    // Leaked on purpose: they must outlive every static object that might report at exit.
-    Services s;
-    s.messageBox = new HeadlessMessageBox;
-    s.inputBox = new HeadlessInputBox;
-    s.pointer = new RememberingPointer;
-    s.clock = new SystemClock;
-    s.pump = new CorePump;
-    s.processes = new QtProcessRunner;
-    s.shell = new HeadlessShell;
-    s.fileDialog = new HeadlessFileDialog;
-    s.help = new HeadlessHelp;
-    return s;
-}
+    HeadlessMessageBox messageBox;
+    HeadlessInputBox inputBox;
+    RememberingPointer pointer;
+    SystemClock clock;
+    CorePump pump;
+    QtProcessRunner processes;
+    HeadlessShell shell;
+    HeadlessFileDialog fileDialog;
+    HeadlessHelp help;
+};
 
 } // namespace
 
+Services makeHeadlessServices(Context &owner)
+{
+    HeadlessServices &h = owner.adopt(std::make_unique<HeadlessServices>());
+    Services s;
+    s.messageBox = &h.messageBox;
+    s.inputBox = &h.inputBox;
+    s.pointer = &h.pointer;
+    s.clock = &h.clock;
+    s.pump = &h.pump;
+    s.processes = &h.processes;
+    s.shell = &h.shell;
+    s.fileDialog = &h.fileDialog;
+    s.help = &h.help;
+    return s;
+}
+
 Services &services()
 {
-    static Services current = makeDefaults();
-    return current;
+    return Context::current().services();
 }
 
 Services install(const Services &r)
