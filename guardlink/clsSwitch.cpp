@@ -33,8 +33,7 @@ const QString &title()
 
 common::Procedure procedure(const char *name)
 {
-    return common::Procedure(common::Deliverable::GuardLink,
-                             QStringLiteral("clsSwitch:") + QString::fromLatin1(name));
+    return common::Procedure(common::Deliverable::GuardLink, common::Place("clsSwitch", name));
 }
 
 // Addresses are typed by hand ("192.168.001.010") but arrive from the socket in plain form, so

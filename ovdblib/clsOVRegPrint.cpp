@@ -26,7 +26,7 @@ void write(const QString &app, const char *key, const QString &value)
 
 void clsOVRegPrint::GetPrintSettings(const QString &sRegPath)
 {
-    common::Procedure proc(common::Deliverable::OVDBLib, kPlace + QStringLiteral(":GetPrintSettings"));
+    common::Procedure proc(common::Deliverable::OVDBLib, common::Place(kPlace, "GetPrintSettings"));
     proc.run([&] {
         platform::HourglassScope hourglass;
         m_registryPath = sRegPath;
@@ -42,7 +42,7 @@ void clsOVRegPrint::GetPrintSettings(const QString &sRegPath)
 
 void clsOVRegPrint::SavePrintSettings(const QString &sRegPath)
 {
-    common::Procedure proc(common::Deliverable::OVDBLib, kPlace + QStringLiteral(":SavePrintSettings"));
+    common::Procedure proc(common::Deliverable::OVDBLib, common::Place(kPlace, "SavePrintSettings"));
     proc.run([&] {
         platform::HourglassScope hourglass;
         m_registryPath = sRegPath;
