@@ -40,10 +40,9 @@ Context::~Context()
 Context &Context::current()
 {
     if (!g_current) {
-        // Made for code that runs before any program or test built its context; it lives to
-        // the end of the process (it becomes the current context itself).
-        static Context *base = new Context;
-        return *base;
+        // For code that runs before any program or test built its context. It makes itself
+        // current and stays for the rest of the process, under every context built later.
+        new Context;
     }
     return *g_current;
 }
