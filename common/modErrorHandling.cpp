@@ -1,6 +1,7 @@
 #include "common/modErrorHandling.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Context.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
@@ -9,20 +10,30 @@
 namespace common {
 namespace {
 
-std::function<void()> &programEnd()
+// What the reporter keeps for the whole program (in its Context): how OVLivUPD's reporter ends
+// the program, and OVLivUPD's log path once it has been worked out.
+struct ReporterState
 {
-    static std::function<void()> end = [] {
+    std::function<void()> programEnd = [] {
         if (QCoreApplication::instance())
             QCoreApplication::exit(0);
     };
-    return end;
+    QString liveUpdateLogPath;
+};
+
+ReporterState &reporter()
+{
+    return platform::Context::current().shared<ReporterState>();
 }
 
-// OVLivUPD keeps its log path once it has been worked out.
+std::function<void()> &programEnd()
+{
+    return reporter().programEnd;
+}
+
 QString &liveUpdateLogPath()
 {
-    static QString path;
-    return path;
+    return reporter().liveUpdateLogPath;
 }
 
 void appendLiveUpdateReport(const QString &message)

@@ -52,6 +52,39 @@ QString errorReportText(int number, const QString &place, const QString &step, c
 // Tests replace it.
 void setProgramEnd(std::function<void()> end);
 
+// Where a procedure reports from, the one way a report's place text is made: written out whole
+// ("clsMain:Get_Hooks"), or a label and the procedure's name joined by ":" ("clsMainLogons" +
+// "DoLogon"). Nothing is built until an error is reported, so a procedure that succeeds pays
+// for no text; the names passed as const char * must be string literals.
+class Place
+{
+public:
+    Place(QString whole)
+        : m_label(std::move(whole))
+    { }
+    Place(const char *label, const char *procedure)
+        : m_labelLiteral(label)
+        , m_procedure(procedure)
+    { }
+    Place(QString label, const char *procedure)
+        : m_label(std::move(label))
+        , m_procedure(procedure)
+    { }
+
+    QString text() const
+    {
+        QString label = m_labelLiteral ? QString::fromLatin1(m_labelLiteral) : m_label;
+        if (!m_procedure)
+            return label;
+        return label + QLatin1Char(':') + QLatin1String(m_procedure);
+    }
+
+private:
+    QString m_label;
+    const char *m_labelLiteral = nullptr;
+    const char *m_procedure = nullptr;
+};
+
 // The handler convention of every procedure:
 //
 //     bool clsSignOn::mbSet_DBConnection(...)
@@ -70,26 +103,39 @@ void setProgramEnd(std::function<void()> end);
 // is set to it and, unless the optional handler deals with the number itself (returns true),
 // HandleError is called with the number, the place and the step. The result keeps whatever
 // value it had when the failure struck; nothing reaches the caller.
+//
+// The charge engine runs procedures in its inner loops: on the way through, a procedure only
+// keeps pointers (step markers are string literals) and the place as given; texts are made
+// when an error is reported.
 class Procedure
 {
 public:
-    Procedure(Deliverable deliverable, QString place)
+    Procedure(Deliverable deliverable, Place place)
         : m_deliverable(deliverable)
         , m_place(std::move(place))
     {
     }
 
-    void step(const char *marker) { m_step = QString::fromLatin1(marker); }
-    void step(const QString &marker) { m_step = marker; }
-    const QString &currentStep() const { return m_step; }
-    const QString &place() const { return m_place; }
+    // marker: a string literal.
+    void step(const char *marker)
+    {
+        m_stepMarker = marker;
+        m_stepIsText = false;
+    }
+    void step(const QString &marker)
+    {
+        m_stepText = marker;
+        m_stepIsText = true;
+    }
+    QString currentStep() const { return m_stepIsText ? m_stepText : QString::fromLatin1(m_stepMarker); }
+    const Place &place() const { return m_place; }
     Deliverable deliverable() const { return m_deliverable; }
 
     // Reports through the deliverable's reporter at the current step (for handlers that add
     // their own text).
     void report(int number, const QString &text = {}) const
     {
-        HandleError(m_deliverable, number, m_place, m_step, text);
+        HandleError(m_deliverable, number, m_place.text(), currentStep(), text);
     }
 
     // True when the body ran to its end.
@@ -125,8 +171,10 @@ private:
     }
 
     Deliverable m_deliverable;
-    QString m_place;
-    QString m_step = QStringLiteral("00");
+    Place m_place;
+    const char *m_stepMarker = "00";
+    QString m_stepText;
+    bool m_stepIsText = false;
 };
 
 // For procedures whose errors are ignored ("errors are ignored"): runs the body and swallows

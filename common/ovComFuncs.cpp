@@ -1,6 +1,7 @@
 #include "common/ovComFuncs.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/vbrt/Convert.h"
@@ -15,20 +16,20 @@
 namespace common {
 namespace {
 
+// The separator the time procedures share, one per program (kept in its Context).
+struct SharedTimeSeparator
+{
+    QString value;
+};
+
 QString &separator()
 {
-    static QString value;
-    return value;
+    return platform::Context::current().shared<SharedTimeSeparator>().value;
 }
 
-QString place(const QString &module, const char *name)
+Place place(const char *name)
 {
-    return module + QLatin1Char(':') + QLatin1String(name);
-}
-
-QString place(const char *name)
-{
-    return place(QStringLiteral("ovComFuncs"), name);
+    return Place("ovComFuncs", name);
 }
 
 qsizetype lastSeparator(const QString &path)
@@ -133,7 +134,7 @@ bool ExtractAll(const QString &fullPath, QString &fileName, QString &folder, QSt
     bool result = false;
     if (fullPath.isEmpty())
         return result;
-    Procedure proc(deliverable, place(module, "ExtractAll"));
+    Procedure proc(deliverable, Place(module, "ExtractAll"));
     proc.run([&] {
         proc.step("01");
         const qsizetype cut = lastSeparator(fullPath);

@@ -63,18 +63,15 @@ bool clsSignOn::mbSet_DBConnection()
                 QStringLiteral("Please install MDAC_TYP v2.0"));
             return true;
         }
-        platform::pointer().setScreen(platform::PointerDefault);
         return false;
     };
 
     proc.run(
         [&] {
-            platform::pointer().setScreen(platform::PointerHourglass);
+            platform::HourglassScope hourglass;
             proc.step("00");
-            if (!mbIsFileExist(m_path)) {
-                platform::pointer().setScreen(platform::PointerDefault);
+            if (!mbIsFileExist(m_path))
                 return;
-            }
             m_providerMissingCount = 0;
             m_failCount = 0;
 
@@ -105,7 +102,6 @@ bool clsSignOn::mbSet_DBConnection()
                 }
             }
             result = true;
-            platform::pointer().setScreen(platform::PointerDefault);
         },
         onError);
     return result;
@@ -118,7 +114,7 @@ bool clsSignOn::mbIsFileExist(const QString &path)
     bool result = false;
     proc.run(
         [&] {
-            platform::pointer().setScreen(platform::PointerHourglass);
+            platform::HourglassScope hourglass;
             QString fileName;
             QString folder;
             QString drive;
@@ -159,11 +155,6 @@ bool clsSignOn::mbIsFileExist(const QString &path)
             } else {
                 result = true;
             }
-            platform::pointer().setScreen(platform::PointerDefault);
-        },
-        [](const vbrt::VbError &) {
-            platform::pointer().setScreen(platform::PointerDefault);
-            return false;
         });
     return result;
 }
@@ -172,36 +163,30 @@ bool clsSignOn::ExtractAll(const QString &fullPath, QString &fileName, QString &
 {
     common::Procedure proc(Deliverable::DbGate, QStringLiteral("clsSignOn:ExtractAll"));
     bool result = false;
-    proc.run(
-        [&] {
-            platform::pointer().setScreen(platform::PointerHourglass);
-            proc.step("00");
-            if (fullPath.isEmpty())
-                return;
-            proc.step("01");
-            // Position of the last separator counted from the end (1 when the path ends with one).
-            qsizetype fromEnd = 0;
-            for (qsizetype i = fullPath.size() - 1; i >= 0; --i) {
-                if (isSeparator(fullPath.at(i))) {
-                    fromEnd = fullPath.size() - i;
-                    break;
-                }
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        proc.step("00");
+        if (fullPath.isEmpty())
+            return;
+        proc.step("01");
+        // Position of the last separator counted from the end (1 when the path ends with one).
+        qsizetype fromEnd = 0;
+        for (qsizetype i = fullPath.size() - 1; i >= 0; --i) {
+            if (isSeparator(fullPath.at(i))) {
+                fromEnd = fullPath.size() - i;
+                break;
             }
-            proc.step("02");
-            folder = fullPath.left(fullPath.size() - fromEnd);
-            proc.step("03");
-            drive = fullPath.left(3);
-            proc.step("04");
-            if (fromEnd < 1)
-                vbrt::raise(vbrt::errnum::InvalidProcedureCall);
-            fileName = fullPath.right(fromEnd - 1);
-            result = true;
-            platform::pointer().setScreen(platform::PointerDefault);
-        },
-        [](const vbrt::VbError &) {
-            platform::pointer().setScreen(platform::PointerDefault);
-            return false;
-        });
+        }
+        proc.step("02");
+        folder = fullPath.left(fullPath.size() - fromEnd);
+        proc.step("03");
+        drive = fullPath.left(3);
+        proc.step("04");
+        if (fromEnd < 1)
+            vbrt::raise(vbrt::errnum::InvalidProcedureCall);
+        fileName = fullPath.right(fromEnd - 1);
+        result = true;
+    });
     return result;
 }
 

@@ -33,8 +33,7 @@ const QString &title()
 
 common::Procedure procedure(const char *name)
 {
-    return common::Procedure(common::Deliverable::GuardLink,
-                             QStringLiteral("clsSwitch:") + QString::fromLatin1(name));
+    return common::Procedure(common::Deliverable::GuardLink, common::Place("clsSwitch", name));
 }
 
 // Addresses are typed by hand ("192.168.001.010") but arrive from the socket in plain form, so
@@ -59,18 +58,18 @@ bool isGuardFileError(int number)
 
 clsSwitch::clsSwitch(const GuardEndpoints &endpoints, QObject *parent)
     : QObject(parent)
-    , mobjDispatch(std::make_unique<frmDispatch>(endpoints))
+    , mobjDispatch(new frmDispatch(endpoints, {}, this))
 {
-    mobjDispatch->setParent(this);
-    connect(mobjDispatch.get(), &frmDispatch::DataArrived, this, &clsSwitch::mobjDispatch_DataArrived);
-    connect(mobjDispatch.get(), &frmDispatch::ErrorOccured, this, &clsSwitch::mobjDispatch_ErrorOccured);
-    connect(mobjDispatch.get(), &frmDispatch::NetPathTimeTick, this, &clsSwitch::mobjDispatch_NetPathTimeTick);
+    connect(mobjDispatch, &frmDispatch::DataArrived, this, &clsSwitch::mobjDispatch_DataArrived);
+    connect(mobjDispatch, &frmDispatch::ErrorOccured, this, &clsSwitch::mobjDispatch_ErrorOccured);
+    connect(mobjDispatch, &frmDispatch::NetPathTimeTick, this, &clsSwitch::mobjDispatch_NetPathTimeTick);
 }
 
 clsSwitch::~clsSwitch()
 {
     // The transport goes first: its socket and timer must not raise into a half-gone link.
-    mobjDispatch.reset();
+    delete mobjDispatch;
+    mobjDispatch = nullptr;
 }
 
 const vbrt::Collection<ovdblib::clsIPCItem> &clsSwitch::records() const

@@ -69,7 +69,8 @@ private:
     void mobjDispatch_ErrorOccured(int lNumber, const QString &sDesc, const QString &sSource);
     void mobjDispatch_NetPathTimeTick();
 
-    std::unique_ptr<frmDispatch> mobjDispatch;
+    // A child of the link, which owns it; deleted first when the link goes.
+    frmDispatch *mobjDispatch = nullptr;
     clsWardenMsg mobjWM;
     PCItemCollection m_PCItems;
     QStringList m_DynamicIPCollection;

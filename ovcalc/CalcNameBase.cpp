@@ -18,7 +18,7 @@ CalcNameBase::CalcNameBase(ECalcType type, QString label)
 
 common::Procedure CalcNameBase::procedure(const char *name) const
 {
-    return common::Procedure(common::Deliverable::OVCalc, m_label + QLatin1Char(':') + QLatin1String(name));
+    return common::Procedure(common::Deliverable::OVCalc, common::Place(m_label, name));
 }
 
 void CalcNameBase::linkAdded(const CalcItemPtr &) { }

@@ -1,6 +1,5 @@
 #include "ovcalc/clsCalcMain.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "ovcalc/SafeToDouble.h"
@@ -20,8 +19,11 @@ constexpr auto kLib = common::Deliverable::OVCalc;
 
 common::Procedure procedure(const char *name)
 {
-    return common::Procedure(kLib, QStringLiteral("clsCalcMain:") + QLatin1String(name));
+    return common::Procedure(kLib, common::Place("clsCalcMain", name));
 }
+
+// Plans have always been loaded under this label; halls' support notes quote it.
+constexpr const char *kLoadCalcElements = "LoadCalcElements";
 
 // A new empty plan of a model; none for a number that is no model.
 CalcNamePtr newPlan(double model)
@@ -54,7 +56,7 @@ vbrt::Collection<ICalcName> &clsCalcMain::plans() const
 
 void clsCalcMain::CreateCalcElement(const QString &sLine)
 {
-    common::Procedure proc = procedure(common::places::CreateCalcElement);
+    common::Procedure proc = procedure(kLoadCalcElements);
     proc.run(
         [&] {
             if (!m_calcNames)

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/VbError.h"
@@ -133,7 +134,7 @@ clsMain::clsMain(QObject *parent)
 {
     common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("clsMain:Class_Initialize"));
     proc.run([&] {
-        platform::pointer().setScreen(platform::PointerHourglass);
+        platform::HourglassScope hourglass;
         proc.step("00");
         m_regMain = std::make_shared<clsRegMain>();
         m_regMain->GetRegSettings(eOrvane);
@@ -170,7 +171,6 @@ clsMain::clsMain(QObject *parent)
         proc.step("10");
         if (!mbCheckForLogViewAccess())
             PasswordProtectOVLogView(mConnectionPtr());
-        defaultPointer();
     });
 }
 
@@ -449,10 +449,10 @@ bool clsMain::Update_Values()
     platform::HourglassScope hourglass;
     common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("clsMain:Update_Values"));
     bool result = false;
-    const bool written = proc.run([&] {
+    proc.run([&] {
         proc.step("00");
         db::Connection &connection = mConnection();
-        connection.BeginTrans();
+        db::Transaction transaction(connection);
         proc.step("01");
         connection.Execute(QStringLiteral("DELETE FROM Goods"));
         for (const auto &item : required(m_values)) {
@@ -464,11 +464,9 @@ bool clsMain::Update_Values()
                 QStringLiteral("INSERT INTO Goods (Goods_ID,Goods_Caption,Goods_Rate) VALUES(?,?,?)"), values);
         }
         proc.step("04");
-        connection.CommitTrans();
+        transaction.commit();
         result = true;
     });
-    if (!written)
-        common::ignoringErrors([&] { mConnection().RollbackTrans(); });
     return result;
 }
 
@@ -477,10 +475,10 @@ bool clsMain::Update_Users()
     platform::HourglassScope hourglass;
     common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("clsMain:Update_Users"));
     bool result = false;
-    const bool written = proc.run([&] {
+    proc.run([&] {
         proc.step("00");
         db::Connection &connection = mConnection();
-        connection.BeginTrans();
+        db::Transaction transaction(connection);
         proc.step("01");
         connection.Execute(QStringLiteral("DELETE FROM CalcNames"));
         const vbrt::Collection<clsUserItem> &users = required(m_users);
@@ -492,11 +490,9 @@ bool clsMain::Update_Users()
             proc.step("03");
             connection.Execute(QStringLiteral("INSERT INTO CalcNames (CalcName,CalcData) VALUES(?,?)"), values);
         }
-        connection.CommitTrans();
+        transaction.commit();
         result = true;
     });
-    if (!written)
-        common::ignoringErrors([&] { mConnection().RollbackTrans(); });
     return result;
 }
 
@@ -571,10 +567,10 @@ bool clsMain::Update_Hooks()
     platform::HourglassScope hourglass;
     common::Procedure proc(Deliverable::OVDBLib, QStringLiteral("clsMain:Update_Hooks"));
     bool result = false;
-    const bool written = proc.run([&] {
+    proc.run([&] {
         proc.step("00");
         db::Connection &connection = mConnection();
-        connection.BeginTrans();
+        db::Transaction transaction(connection);
         proc.step("01");
         connection.Execute(QStringLiteral("DELETE FROM Hooks"));
         if (!m_hooks)
@@ -586,11 +582,9 @@ bool clsMain::Update_Hooks()
             proc.step("03");
             connection.Execute(QStringLiteral("INSERT INTO Hooks (HookId,HookData) VALUES(?,?)"), values);
         }
-        connection.CommitTrans();
+        transaction.commit();
         result = true;
     });
-    if (!written)
-        common::ignoringErrors([&] { mConnection().RollbackTrans(); });
     return result;
 }
 

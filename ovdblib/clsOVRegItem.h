@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ovdblib/clsOVRegPrint.h"
-#include "platform/ProjectHost.h"
+#include "ovdblib/ProjectHost.h"
 
 #include <QString>
 
@@ -19,7 +19,7 @@ inline constexpr const char *LiveUpdateAppName = "Quenlaris\\Orvane";
 // The update page used while "Reg" holds nothing, on the suite's own host.
 inline QString DefaultLiveUpdatePage()
 {
-    return platform::projectAddress("/liveupdate/regupdate.htm");
+    return projectAddress("/liveupdate/regupdate.htm");
 }
 
 // Every console setting kept in the settings store, loaded and saved all at once (the settings

@@ -2,7 +2,6 @@
 
 #include "ovdblib/SettingsTable.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
@@ -11,7 +10,7 @@ namespace ovdblib {
 namespace {
 
 // This class has always reported under its former name; halls' support notes quote it.
-const QString kPlace = QLatin1String(common::places::clsOVRegPrint);
+const QString kPlace = QStringLiteral("clsPrinterSettings");
 
 } // namespace
 
@@ -42,7 +41,7 @@ void clsOVRegPrint::SavePrintSettings(const QString &sRegPath)
     platform::SettingsBatch batch;
     savePrintSettings(sRegPath, batch);
     // The commit reports under this procedure too, as a write of the file always did.
-    common::Procedure proc(common::Deliverable::OVDBLib, kPlace + QStringLiteral(":SavePrintSettings"));
+    common::Procedure proc(common::Deliverable::OVDBLib, common::Place(kPlace, "SavePrintSettings"));
     proc.run([&] {
         platform::HourglassScope hourglass;
         batch.commit();
@@ -51,7 +50,7 @@ void clsOVRegPrint::SavePrintSettings(const QString &sRegPath)
 
 void clsOVRegPrint::loadPrintSettings(const QString &sRegPath, const platform::SettingsReader &store)
 {
-    common::Procedure proc(common::Deliverable::OVDBLib, kPlace + QStringLiteral(":GetPrintSettings"));
+    common::Procedure proc(common::Deliverable::OVDBLib, common::Place(kPlace, "GetPrintSettings"));
     proc.run([&] {
         platform::HourglassScope hourglass;
         m_registryPath = sRegPath;
@@ -61,7 +60,7 @@ void clsOVRegPrint::loadPrintSettings(const QString &sRegPath, const platform::S
 
 void clsOVRegPrint::savePrintSettings(const QString &sRegPath, platform::SettingsBatch &batch)
 {
-    common::Procedure proc(common::Deliverable::OVDBLib, kPlace + QStringLiteral(":SavePrintSettings"));
+    common::Procedure proc(common::Deliverable::OVDBLib, common::Place(kPlace, "SavePrintSettings"));
     proc.run([&] {
         platform::HourglassScope hourglass;
         m_registryPath = sRegPath;

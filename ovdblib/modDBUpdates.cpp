@@ -1,9 +1,9 @@
 #include "ovdblib/modDBUpdates.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "ovdblib/MainDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QStringList>
@@ -15,6 +15,9 @@ namespace {
 
 using common::Deliverable;
 
+// The module has always reported under its former name; halls' support notes quote it.
+constexpr const char *kModule = "modDBUpdate";
+
 // A data service whose database never opened has no connection at all; using it fails as
 // using any missing object does.
 db::Connection &open(const std::shared_ptr<db::Connection> &connection)
@@ -25,20 +28,23 @@ db::Connection &open(const std::shared_ptr<db::Connection> &connection)
 }
 
 // Runs one CREATE TABLE in its own transaction. A table that is there already counts as
-// created. Any other failure is reported and rolled back; a failing rollback reaches the
-// caller.
-bool createTable(const std::shared_ptr<db::Connection> &connection, const QString &place, const QString &statement,
-    const std::function<void()> &afterCommit)
+// created. Any other failure is reported and rolled back. A transaction that could not even
+// begin (no connection, a closed one) is rolled back by hand, as it always was, so that
+// failure reaches the caller.
+bool createTable(const std::shared_ptr<db::Connection> &connection, const common::Place &place,
+    const QString &statement, const std::function<void()> &afterCommit)
 {
     common::Procedure proc(Deliverable::OVDBLib, place);
     bool exists = false;
+    bool began = false;
     const bool created = proc.run(
         [&] {
             db::Connection &c = open(connection);
-            c.BeginTrans();
+            db::Transaction transaction(c);
+            began = true;
             proc.step("00");
             c.Execute(statement);
-            c.CommitTrans();
+            transaction.commit();
             if (afterCommit)
                 afterCommit();
         },
@@ -48,7 +54,8 @@ bool createTable(const std::shared_ptr<db::Connection> &connection, const QStrin
         });
     if (created)
         return true;
-    open(connection).RollbackTrans();
+    if (!began)
+        open(connection).RollbackTrans();
     return exists;
 }
 
@@ -56,14 +63,13 @@ bool createTable(const std::shared_ptr<db::Connection> &connection, const QStrin
 
 bool CreateCalcNamesTable(const std::shared_ptr<db::Connection> &connection)
 {
-    return createTable(connection, common::places::place(common::places::modDBUpdates, "CreateCalcNamesTable"),
-        createCalcNamesTableStatement(), [&] { DropTable(connection, QStringLiteral("Users")); });
+    return createTable(connection, common::Place(kModule, "CreateCalcNamesTable"), createCalcNamesTableStatement(),
+        [&] { DropTable(connection, QStringLiteral("Users")); });
 }
 
 bool CreateHooksTable(const std::shared_ptr<db::Connection> &connection)
 {
-    return createTable(connection, common::places::place(common::places::modDBUpdates, "CreateHooksTable"),
-        createHooksTableStatement(), {});
+    return createTable(connection, common::Place(kModule, "CreateHooksTable"), createHooksTableStatement(), {});
 }
 
 void DropTable(const std::shared_ptr<db::Connection> &connection, const QString &name)
@@ -74,20 +80,24 @@ void DropTable(const std::shared_ptr<db::Connection> &connection, const QString 
     if (known < 0)
         return;
     const QString table = retired.at(known);
-    // Each step on its own: a table that is not there must not leave the transaction open.
-    common::ignoringErrors([&] { open(connection).BeginTrans(); });
-    common::ignoringErrors([&] { open(connection).Execute(QStringLiteral("DROP TABLE ") + table); });
-    common::ignoringErrors([&] { open(connection).CommitTrans(); });
+    // A table that is not there must not leave the transaction open.
+    common::ignoringErrors([&] {
+        db::Connection &c = open(connection);
+        db::Transaction transaction(c);
+        c.Execute(QStringLiteral("DROP TABLE ") + table);
+        transaction.commit();
+    });
 }
 
 bool PasswordProtectOVLogView(const std::shared_ptr<db::Connection> &connection)
 {
-    common::Procedure proc(
-        Deliverable::OVDBLib, common::places::place(common::places::modDBUpdates, "PasswordProtectOVLogView"));
+    common::Procedure proc(Deliverable::OVDBLib, common::Place(kModule, "PasswordProtectOVLogView"));
     proc.step(QString());
+    bool began = false;
     const bool done = proc.run([&] {
         db::Connection &c = open(connection);
-        c.BeginTrans();
+        db::Transaction transaction(c);
+        began = true;
         c.Execute(QStringLiteral("UPDATE Program SET ProgramName = ? WHERE Program_ID = ?"),
             { QStringLiteral("OVLog View"), 3 });
         const QString renameOption
@@ -96,9 +106,10 @@ bool PasswordProtectOVLogView(const std::shared_ptr<db::Connection> &connection)
         c.Execute(renameOption, { QStringLiteral("Save"), 3, 2 });
         c.Execute(renameOption, { QStringLiteral("Print"), 3, 3 });
         c.Execute(QStringLiteral("DELETE FROM ProgramOptions WHERE Program_ID = ? AND Internal_ID = ?"), { 3, 4 });
-        c.CommitTrans();
+        transaction.commit();
     });
-    if (!done)
+    // As in createTable: only a transaction that never began is rolled back by hand.
+    if (!done && !began)
         open(connection).RollbackTrans();
     return done;
 }

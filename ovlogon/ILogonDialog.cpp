@@ -1,12 +1,19 @@
 #include "ovlogon/ILogonDialog.h"
 
+#include "platform/Context.h"
+
 namespace ovlogon {
 namespace {
 
+// The program's one factory, kept in its Context.
+struct InstalledLogonDialog
+{
+    LogonDialogFactory factory;
+};
+
 LogonDialogFactory &factoryRef()
 {
-    static LogonDialogFactory factory;
-    return factory;
+    return platform::Context::current().shared<InstalledLogonDialog>().factory;
 }
 
 } // namespace

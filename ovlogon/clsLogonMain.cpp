@@ -1,12 +1,12 @@
 #include "ovlogon/clsLogonMain.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "dbgate/clsSignOn.h"
 #include "ovlogon/ILogonDialog.h"
 #include "ovlogon/StaffPassword.h"
 #include "ovlogon/modLogon.h"
 #include "platform/AppPaths.h"
+#include "platform/Context.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
@@ -16,25 +16,38 @@ namespace {
 
 using common::Deliverable;
 
-QString place(const char *procedure)
+// The root has always reported under its former name; halls' support notes quote it.
+common::Place place(const char *procedure)
 {
-    return common::places::place(common::places::clsLogonMain, procedure);
+    return common::Place("clsMainLogons", procedure);
+}
+
+// The library's current root, one per program (kept in its Context, which releases it when
+// it goes).
+struct LogonRoots
+{
+    std::shared_ptr<clsLogonMain> current;
+    const QCoreApplication *releasedWith = nullptr;
+};
+
+LogonRoots &roots()
+{
+    return platform::Context::current().shared<LogonRoots>();
 }
 
 std::shared_ptr<clsLogonMain> &currentRoot()
 {
-    static std::shared_ptr<clsLogonMain> root;
-    return root;
+    return roots().current;
 }
 
-// The library's reference goes when the application ends, while the database layer can
+// The library's reference also goes when the application ends, while the database layer can
 // still close the connection cleanly.
 void releaseAtApplicationEnd()
 {
-    static const QCoreApplication *registeredWith = nullptr;
+    LogonRoots &r = roots();
     const QCoreApplication *app = QCoreApplication::instance();
-    if (app && app != registeredWith) {
-        registeredWith = app;
+    if (app && app != r.releasedWith) {
+        r.releasedWith = app;
         qAddPostRoutine([] { clsLogonMain::releaseCurrent(); });
     }
 }

@@ -16,8 +16,8 @@ namespace ovlogon {
 // staff account and program, and logs a member of staff on to one program.
 //
 // The root created last is the library's current logon root: the record classes run every
-// statement on its connection, and the library keeps it alive until another root is created
-// or the application ends.
+// statement on its connection, and the library keeps it alive (in the program's Context) until
+// another root is created, the context goes or the application ends.
 class clsLogonMain
 {
 public:

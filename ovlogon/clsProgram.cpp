@@ -10,9 +10,9 @@ namespace {
 
 using common::Deliverable;
 
-QString place(const char *procedure)
+common::Place place(const char *procedure)
 {
-    return QStringLiteral("clsProgram:") + QLatin1String(procedure);
+    return common::Place("clsProgram", procedure);
 }
 
 bool hasRows(const db::Recordset &rs)

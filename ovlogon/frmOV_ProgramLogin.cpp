@@ -1,6 +1,5 @@
 #include "ovlogon/frmOV_ProgramLogin.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "ovlogon/StaffPassword.h"
 #include "platform/Services.h"
@@ -26,9 +25,10 @@ using common::Deliverable;
 // Refusals carry the library's own title, not the reporter's "OV Logon".
 const QString kRefusalTitle = QStringLiteral("OVLogon");
 
-QString place(const char *procedure)
+// The dialog has always reported under its former name; halls' support notes quote it.
+common::Place place(const char *procedure)
 {
-    return common::places::place(common::places::frmOV_ProgramLogin, procedure);
+    return common::Place("frmOV_Login", procedure);
 }
 
 // The dialog's picture: a padlock, drawn so the library needs no image files.

@@ -1,6 +1,5 @@
 #include "ovprint/clsPrintMain.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "ovdblib/clsOVRegPrint.h"
 #include "ovprint/FlexPrintEngine.h"
@@ -104,7 +103,7 @@ bool clsPrintMain::PrintData(const QString &sData, const QString &sDefalutPrinte
 
 bool clsPrintMain::mbExec_Print()
 {
-    common::Procedure proc(common::Deliverable::OVPrint, QLatin1String(common::places::OVPrintTextBill));
+    common::Procedure proc(common::Deliverable::OVPrint, common::Place(QStringLiteral("clsPrintMain:mbExec_Print")));
     bool result = false;
     IPrinterDevice *printer = m_services.printer.get();
     proc.run(

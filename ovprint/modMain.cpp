@@ -1,6 +1,5 @@
 #include "ovprint/modMain.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "ovdblib/clsOVRegPrint.h"
 #include "platform/vbrt/Convert.h"
@@ -10,7 +9,7 @@ namespace {
 
 common::Procedure procedure(const char *name)
 {
-    return common::Procedure(common::Deliverable::OVPrint, common::places::place(common::places::OVPrintModule, name));
+    return common::Procedure(common::Deliverable::OVPrint, common::Place("modMain", name));
 }
 
 // VB's Split: an empty text gives no elements at all, not one empty element.

@@ -1,7 +1,6 @@
 #include "platform/AppPaths.h"
 
-#include "platform/settings/SettingsStore.h"
-#include "platform/vbrt/VbError.h"
+#include "platform/Context.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -10,29 +9,16 @@
 namespace platform {
 namespace {
 
-QString &programFolderRef()
+Paths &paths()
 {
-    static QString folder;
-    return folder;
-}
-
-QString &installFolderRef()
-{
-    static QString folder;
-    return folder;
-}
-
-QString &settingsFileRef()
-{
-    static QString file;
-    return file;
+    return Context::current().paths();
 }
 
 } // namespace
 
 QString programFolder()
 {
-    QString &f = programFolderRef();
+    QString &f = paths().programFolder;
     if (f.isEmpty()) {
         f = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
                 .filePath(QStringLiteral("Quenlaris/Orvane"));
@@ -42,7 +28,7 @@ QString programFolder()
 
 void setProgramFolder(const QString &folder)
 {
-    programFolderRef() = QDir::cleanPath(folder);
+    paths().programFolder = QDir::cleanPath(folder);
 }
 
 QString dllFolder()
@@ -52,7 +38,7 @@ QString dllFolder()
 
 QString installFolder()
 {
-    const QString &f = installFolderRef();
+    const QString &f = paths().installFolder;
     if (!f.isEmpty())
         return f;
     return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : programFolder();
@@ -60,12 +46,12 @@ QString installFolder()
 
 void setInstallFolder(const QString &folder)
 {
-    installFolderRef() = QDir::cleanPath(folder);
+    paths().installFolder = QDir::cleanPath(folder);
 }
 
 QString settingsFile()
 {
-    QString &f = settingsFileRef();
+    QString &f = paths().settingsFile;
     if (f.isEmpty()) {
         f = QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                 .filePath(QStringLiteral("Quenlaris/program-settings.ini"));
@@ -75,7 +61,7 @@ QString settingsFile()
 
 void setSettingsFile(const QString &path)
 {
-    settingsFileRef() = path;
+    paths().settingsFile = path;
 }
 
 QString joinPath(const QString &folder, const QString &name)
@@ -93,24 +79,6 @@ QString joinPath(const QString &folder, const QString &name)
     while (b.startsWith(QLatin1Char('/')))
         b.remove(0, 1);
     return a + b;
-}
-
-bool ensureProgramFolders()
-{
-    const bool existed = QDir(programFolder()).exists();
-    if (!QDir().mkpath(programFolder()) || !QDir().mkpath(dllFolder()))
-        return false;
-    // The stand-alone live update finds the console's folder through the install record that
-    // the installer wrote on Windows; a folder made here is recorded the same way.
-    if (!existed) {
-        try {
-            SaveSetting(
-                QStringLiteral("Quenlaris"), QStringLiteral("Install\\OV"), QStringLiteral("P"), programFolder());
-        } catch (const vbrt::VbError &) {
-            // The folder is usable without the record; only the stand-alone update run misses it.
-        }
-    }
-    return true;
 }
 
 } // namespace platform

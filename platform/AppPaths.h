@@ -8,6 +8,14 @@
 // temporary folders.
 namespace platform {
 
+// The folders a Context holds; empty means the default below.
+struct Paths
+{
+    QString programFolder;
+    QString installFolder;
+    QString settingsFile;
+};
+
 // Default: the per-user data folder, e.g. ~/.local/share/Quenlaris/Orvane.
 QString programFolder();
 void setProgramFolder(const QString &folder);
@@ -27,8 +35,5 @@ void setSettingsFile(const QString &path);
 
 // Joins path pieces with "/" and accepts "\" in them as the original's separator.
 QString joinPath(const QString &folder, const QString &name);
-
-// Makes sure the program folder and its Dll folder exist.
-bool ensureProgramFolders();
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/Services.h"
 
+#include "platform/Context.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -9,6 +11,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <memory>
 
 namespace platform {
 namespace {
@@ -147,22 +150,19 @@ public:
     }
 };
 
-Services makeDefaults()
+struct HeadlessServices
 {
-    // Leaked on purpose: they must outlive every static object that might report at exit.
-    Services s;
-    s.messageBox = new HeadlessMessageBox;
-    s.inputBox = new HeadlessInputBox;
-    s.pointer = new RememberingPointer;
-    s.clock = new SystemClock;
-    s.pump = new CorePump;
-    s.processes = new QtProcessRunner;
-    s.shell = new HeadlessShell;
-    s.fileDialog = new HeadlessFileDialog;
-    s.help = new HeadlessHelp;
-    s.sound = new SystemSound;
-    return s;
-}
+    HeadlessMessageBox messageBox;
+    HeadlessInputBox inputBox;
+    RememberingPointer pointer;
+    SystemClock clock;
+    CorePump pump;
+    QtProcessRunner processes;
+    HeadlessShell shell;
+    HeadlessFileDialog fileDialog;
+    HeadlessHelp help;
+    SystemSound sound;
+};
 
 } // namespace
 
@@ -171,10 +171,26 @@ void ISound::beep()
     services().shell->beep();
 }
 
+Services makeHeadlessServices(Context &owner)
+{
+    HeadlessServices &h = owner.adopt(std::make_unique<HeadlessServices>());
+    Services s;
+    s.messageBox = &h.messageBox;
+    s.inputBox = &h.inputBox;
+    s.pointer = &h.pointer;
+    s.clock = &h.clock;
+    s.pump = &h.pump;
+    s.processes = &h.processes;
+    s.shell = &h.shell;
+    s.fileDialog = &h.fileDialog;
+    s.help = &h.help;
+    s.sound = &h.sound;
+    return s;
+}
+
 Services &services()
 {
-    static Services current = makeDefaults();
-    return current;
+    return Context::current().services();
 }
 
 Services install(const Services &r)

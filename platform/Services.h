@@ -4,11 +4,14 @@
 #include <QString>
 #include <QStringList>
 
-// The services Windows gave the original programs, as narrow interfaces. Each program builds
-// one bundle at start (the Qt implementations, see platform/widgets/WidgetServices.h); tests
-// install fakes (tests/support). Logic libraries only ever see these interfaces, so they need
-// no window system.
+// The services Windows gave the original programs, as narrow interfaces. The bundle in force is
+// part of the program's Context (platform/Context.h): it starts with headless implementations,
+// a program installs the Qt ones (platform/widgets/WidgetServices.h), tests install fakes
+// (tests/support). Logic libraries only ever see these interfaces, so they need no window
+// system.
 namespace platform {
+
+class Context;
 
 // VB's MsgBox style and result values, so calls read as the original's did.
 namespace vb {
@@ -155,10 +158,14 @@ struct Services
     ISound *sound = nullptr;
 };
 
-// The current bundle. Until a program installs its own, headless defaults serve: a system
-// clock, a real process runner, a pump over QCoreApplication, a pointer that only remembers,
-// and a message box that writes to standard error and answers with the first button.
+// The bundle of the current Context. Until a program installs its own, the headless defaults
+// serve: a system clock, a real process runner, a pump over QCoreApplication, a pointer that
+// only remembers, and a message box that writes to standard error and answers with the first
+// button.
 Services &services();
+
+// The headless implementations, given to owner to keep.
+Services makeHeadlessServices(Context &owner);
 
 // Replaces the non-null members of the current bundle; returns the bundle as it was, so a
 // caller (a test fixture) can put it back.
@@ -183,7 +190,8 @@ inline int MsgBox(const QString &text, int style = vb::OKOnly, const QString &ti
 }
 inline void DoEvents() { pump().pump(); }
 
-// Sets the hourglass for a scope and resets the default pointer on every way out.
+// The one way code shows the busy pointer: the hourglass for a scope, the default pointer again
+// on every way out (an error report resets it too, before its box).
 class HourglassScope
 {
 public:

@@ -1,6 +1,5 @@
 #include "ovpro/core/clsOV_Log.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
@@ -16,7 +15,6 @@ namespace ovpro {
 namespace {
 
 using common::Deliverable;
-namespace places = common::places;
 
 void defaultPointer()
 {
@@ -110,7 +108,7 @@ QString clsOV_Log::mPath(const QString &sFolder, const QString &sFileName, QVari
 
 bool clsOV_Log::WriteLog(const QString &sFolder, const QVariant &vData, const QString &sFileName)
 {
-    common::Procedure proc(Deliverable::OVPro, places::place(places::clsOV_Log, places::clsOV_Log_WriteLog));
+    common::Procedure proc(Deliverable::OVPro, common::Place("clsLog", "mbCreateFile"));
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     QVariant pending = vData;
@@ -148,7 +146,7 @@ bool clsOV_Log::WriteLog(const QString &sFolder, const QVariant &vData, const QS
 
 bool clsOV_Log::CreateFile(const QString &sFolder, const QString &sFileName)
 {
-    common::Procedure proc(Deliverable::OVPro, places::place(places::clsOV_Log, "CreateFile"));
+    common::Procedure proc(Deliverable::OVPro, common::Place("clsLog", "CreateFile"));
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     QString path;

@@ -1,6 +1,5 @@
 #include "ovpro/core/clsOV_Options.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
@@ -19,7 +18,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 common::Procedure procedure(const char *name)
 {
-    return common::Procedure(Deliverable::OVPro, common::places::place("clsOV_Options", name));
+    return common::Procedure(Deliverable::OVPro, common::Place("clsOV_Options", name));
 }
 
 qint64 octetValue(const QString &part)
@@ -181,7 +180,7 @@ bool clsOV_Options::Update_Strings()
 void clsOV_Options::CreateDynamicIPsBuffer()
 {
     common::Procedure proc(
-        Deliverable::OVPro, common::places::place("clsOV_Options", common::places::CreateDynamicIPsBuffer));
+        Deliverable::OVPro, common::Place("clsOV_Options", "mCreateDynamicIPsBuffer"));
     proc.run([&] {
         proc.step("01");
         if (!m_objOVDBLib)

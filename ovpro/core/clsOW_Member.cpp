@@ -1,6 +1,5 @@
 #include "ovpro/core/clsOW_Member.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "platform/Services.h"
@@ -14,7 +13,7 @@ namespace {
 
 common::Procedure procedure(const char *name)
 {
-    return common::Procedure(common::Deliverable::OVPro, common::places::place("clsOW_Member", name));
+    return common::Procedure(common::Deliverable::OVPro, common::Place("clsOW_Member", name));
 }
 
 int32_t minutesNow(const char *pattern)
@@ -58,7 +57,7 @@ void clsOW_Member::Clear()
 void clsOW_Member::BuildPOSCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &colGoods)
 {
     auto proc = common::Procedure(
-        common::Deliverable::OVPro, common::places::place("clsOW_Member", common::places::BuildPOSCollection));
+        common::Deliverable::OVPro, common::Place("clsOW_Member", "mBuildPOSCollection"));
     proc.run([&] {
         proc.step("01");
         m_POSs = vbrt::makeCollection<ovdblib::clsPOSItem>();

@@ -1,6 +1,5 @@
 #include "ovpro/core/modOV_Login.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "ovlogon/clsLogonMain.h"
 #include "ovpro/core/clsOV_Main.h"
@@ -20,7 +19,7 @@ common::Procedure moduleProcedure(const char *name)
 
 common::Procedure formProcedure(const char *name)
 {
-    return common::Procedure(common::Deliverable::OVPro, common::places::place(common::places::frmOV_Login, name));
+    return common::Procedure(common::Deliverable::OVPro, common::Place("frmOV_Login", name));
 }
 
 QString staffList(clsOV_Main &main)

@@ -9,17 +9,16 @@
 #include <QSqlQuery>
 #include <QUrl>
 
-#include <atomic>
-
 namespace db {
 namespace {
 
 const QString kDriver = QStringLiteral("QSQLITE");
 
-QString nextConnectionName()
+// Qt keeps its database connections by name for the whole process; a live Connection's address
+// is unique among the live ones, and each one removes its name when it closes.
+QString uniqueConnectionName(const void *connection)
 {
-    static std::atomic<quint64> counter { 0 };
-    return QStringLiteral("orvane-db-%1").arg(++counter);
+    return QStringLiteral("orvane-db-%1").arg(reinterpret_cast<quintptr>(connection), 0, 16);
 }
 
 void requireDriver()
@@ -49,7 +48,7 @@ Connection::Connection()
     if (const auto &create = hooks().create)
         create();
     requireDriver();
-    m_name = nextConnectionName();
+    m_name = uniqueConnectionName(this);
 }
 
 Connection::~Connection()

@@ -7,20 +7,20 @@
 #include <QVariant>
 #include <QVariantList>
 
-// The database layer: the ADO connection and recordset the Parts were written against, over Qt
+// The database layer: the ADO connection and recordset the suite was written against, over Qt
 // SQL with SQLite files. Every connection is its own QSqlDatabase (unique name), used on the
 // thread that opened it.
 //
 //     auto connection = std::make_shared<db::Connection>();   // may raise 429
 //     connection->Open(path);                                   // never creates a missing file
-//     connection->BeginTrans();
+//     db::Transaction transaction(*connection);               // platform/db/Transaction.h
 //     connection->Execute(QStringLiteral("INSERT INTO Hooks (HookId,HookData) VALUES(?,?)"), {1, line});
-//     connection->CommitTrans();
+//     transaction.commit();                                     // any other way out rolls back
 //     db::Recordset rs;
 //     rs.Open(QStringLiteral("SELECT * FROM Hooks WHERE HookId=?"), {1}, *connection);
 //     while (!rs.Eof()) { rs.Fields("HookData").Value().toString(); rs.MoveNext(); }
 //
-// Every failure raises vbrt::VbError with the number the Parts test for:
+// Every failure raises vbrt::VbError with the number its callers test for:
 //   3706          provider name not in the provider table
 //   429           the SQLite driver cannot be loaded (creating the connection or opening)
 //   -2147467259   (E_FAIL) missing file, not a database, constraint violation, any other SQL

@@ -1,6 +1,7 @@
 #include "platform/db/CreateDatabase.h"
 
 #include "platform/db/Connection.h"
+#include "platform/db/Transaction.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QFile>
@@ -33,18 +34,11 @@ void createDatabase(const QString &path, const QList<Statement> &statements)
     try {
         Connection connection;
         connection.Open(path);
-        connection.BeginTrans();
-        try {
+        {
+            Transaction transaction(connection);
             for (const Statement &statement : statements)
                 connection.Execute(statement.sql, statement.values);
-            connection.CommitTrans();
-        } catch (...) {
-            if (connection.inTransaction()) {
-                try {
-                    connection.RollbackTrans();
-                } catch (const vbrt::VbError &) { }
-            }
-            throw;
+            transaction.commit();
         }
         connection.Close();
     } catch (...) {

@@ -1,26 +1,19 @@
 #include "platform/db/Hooks.h"
 
+#include "platform/Context.h"
+
 #include <utility>
 
 namespace db {
-namespace {
-
-Hooks &installed()
-{
-    static Hooks hooks;
-    return hooks;
-}
-
-} // namespace
 
 Hooks setHooks(Hooks hooks)
 {
-    return std::exchange(installed(), std::move(hooks));
+    return std::exchange(platform::Context::current().dbHooks(), std::move(hooks));
 }
 
 const Hooks &hooks()
 {
-    return installed();
+    return platform::Context::current().dbHooks();
 }
 
 } // namespace db

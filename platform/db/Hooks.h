@@ -24,7 +24,7 @@ struct Hooks
     std::function<void(const QString &sql, const QVariantList &params)> statement;
 };
 
-// Installs the hooks (process-wide); returns the ones installed before.
+// Installs the hooks in the current Context; returns the ones installed before.
 Hooks setHooks(Hooks hooks);
 const Hooks &hooks();
 

@@ -1,5 +1,6 @@
 #include "platform/files/FileAttributes.h"
 
+#include "platform/Context.h"
 #include "platform/files/FileSupport.h"
 #include "platform/vbrt/VbError.h"
 
@@ -12,17 +13,9 @@ namespace {
 using namespace filedetail;
 
 // VB kept one search per program; Dir starts it, Dir() walks it.
-struct DirSearch
-{
-    bool started = false;
-    QStringList names;
-    qsizetype next = 0;
-};
-
 DirSearch &dirSearch()
 {
-    static DirSearch search;
-    return search;
+    return Context::current().dirSearch();
 }
 
 QString existingEntry(const QString &path)

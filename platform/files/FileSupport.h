@@ -12,8 +12,8 @@ inline constexpr int BadFileMode = 54;
 inline constexpr int DeviceIOError = 57;
 inline constexpr int DiskFull = 61;
 
-// A path as the Parts write it ("\" is their separator) made local. Raises 52 for a blank name
-// or one the file system cannot hold.
+// A path as the suite writes it ("\" was its separator on Windows) made local. Raises 52 for a
+// blank name or one the file system cannot hold.
 QString checkedPath(const QString &path);
 
 // The folder a path lives in ("." for a bare name).

@@ -1,5 +1,6 @@
 #include "platform/files/VbFile.h"
 
+#include "platform/Context.h"
 #include "platform/files/FileSupport.h"
 #include "platform/vbrt/VbError.h"
 
@@ -16,11 +17,11 @@ namespace {
 
 using namespace filedetail;
 
-// Every open VbFile, so a second open of the same path is refused and Reset can close them all.
+// Every open VbFile of the program, so a second open of the same path is refused and Reset can
+// close them all.
 std::vector<VbFile *> &openFiles()
 {
-    static std::vector<VbFile *> files;
-    return files;
+    return Context::current().openFiles().files;
 }
 
 QString fileKey(const QString &path)
@@ -48,6 +49,12 @@ bool isBlank(QChar c)
 }
 
 } // namespace
+
+OpenFileTable::~OpenFileTable()
+{
+    for (VbFile *file : files)
+        file->m_table = nullptr;
+}
 
 VbFile::VbFile() = default;
 
@@ -144,7 +151,8 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     m_encoding = encoding;
     m_device = std::move(device);
     m_restoreHidden = restoreHidden;
-    openFiles().push_back(this);
+    m_table = &Context::current().openFiles();
+    m_table->files.push_back(this);
 }
 
 bool VbFile::isOpen() const
@@ -278,8 +286,11 @@ void VbFile::close()
 
 void VbFile::closeQuietly()
 {
-    auto &files = openFiles();
-    files.erase(std::remove(files.begin(), files.end(), this), files.end());
+    if (m_table) {
+        auto &files = m_table->files;
+        files.erase(std::remove(files.begin(), files.end(), this), files.end());
+        m_table = nullptr;
+    }
     // An uncommitted rewrite is dropped here: the old file stays whole.
     m_device.reset();
     m_mode = Mode::Closed;

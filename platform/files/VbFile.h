@@ -21,6 +21,8 @@ class QFileDevice;
 // The file closes when the object goes away; Reset() closes every open one, as VB's Reset did.
 namespace platform {
 
+struct OpenFileTable;
+
 class VbFile
 {
 public:
@@ -84,6 +86,10 @@ private:
     QString m_text;
     qsizetype m_pos = 0;
     qint64 m_inputLength = 0;
+    // The table of the context the file was opened in.
+    OpenFileTable *m_table = nullptr;
+
+    friend struct OpenFileTable;
 };
 
 } // namespace platform

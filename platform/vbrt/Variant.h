@@ -6,8 +6,8 @@
 #include <cstdint>
 
 // VB's Variant as the suite meets it: a database field's value. It keeps Empty (never
-// assigned) and Null (SQL NULL) apart from real values, because the Parts test for Null
-// ("IsNull", NullToStr, NullToDbl) and rely on VB raising 94 when a Null is read into text
+// assigned) and Null (SQL NULL) apart from real values, because the suite tests for Null
+// ("IsNull", NullToStr, NullToDbl) and relies on VB raising 94 when a Null is read into text
 // or a number.
 namespace vbrt {
 

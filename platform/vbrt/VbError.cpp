@@ -1,5 +1,7 @@
 #include "platform/vbrt/VbError.h"
 
+#include "platform/Context.h"
+
 #include <QHash>
 
 namespace vbrt {
@@ -54,10 +56,7 @@ void raise(int number, const QString &description)
 
 ErrObject &Err()
 {
-    // The suite is single-threaded on its user-interface thread; one per thread keeps
-    // worker threads (none today) from seeing each other's errors.
-    thread_local ErrObject err;
-    return err;
+    return platform::Context::current().err();
 }
 
 } // namespace vbrt

@@ -64,7 +64,8 @@ private:
 [[noreturn]] void raise(int number, const QString &description = {});
 
 // VB's Err object: the error a handler is dealing with. A handler sets it when it takes an
-// error, so the reporter can show "the current error's description" when given no text.
+// error, so the reporter can show "the current error's description" when given no text. The
+// program's Context holds it; the suite runs its handlers on the user-interface thread.
 struct ErrObject
 {
     int Number = 0;

@@ -1,6 +1,7 @@
 #include "platform/widgets/WidgetServices.h"
 
 #include "platform/AppPaths.h"
+#include "platform/Context.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -162,23 +163,29 @@ public:
     }
 };
 
+struct WidgetServices
+{
+    QtMessageBox messageBox;
+    QtInputBox inputBox;
+    QtPointer pointer;
+    QtShell shell;
+    QtFileDialog fileDialog;
+    QtHelp help;
+};
+
 } // namespace
 
 void installWidgetServices()
 {
-    static QtMessageBox messageBox;
-    static QtInputBox inputBox;
-    static QtPointer pointer;
-    static QtShell shell;
-    static QtFileDialog fileDialog;
-    static QtHelp help;
+    // Kept by the context whose bundle they join, so they go when it goes.
+    WidgetServices &w = Context::current().shared<WidgetServices>();
     Services s;
-    s.messageBox = &messageBox;
-    s.inputBox = &inputBox;
-    s.pointer = &pointer;
-    s.shell = &shell;
-    s.fileDialog = &fileDialog;
-    s.help = &help;
+    s.messageBox = &w.messageBox;
+    s.inputBox = &w.inputBox;
+    s.pointer = &w.pointer;
+    s.shell = &w.shell;
+    s.fileDialog = &w.fileDialog;
+    s.help = &w.help;
     install(s);
 }
 

@@ -120,6 +120,7 @@ private slots:
         QFETCH(QString, time);
         QFETCH(int, minutes);
         testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
         QCOMPARE(common::GetMinutesFromTime(time), minutes);
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
@@ -144,6 +145,7 @@ private slots:
         QFETCH(Deliverable, deliverable);
         QFETCH(QString, title);
         testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
         env.messageBox.expect(platform::vb::ResultOK);
         QCOMPARE(common::GetMinutesFromTime(QStringLiteral("12"), deliverable), 0);
         QCOMPARE(env.messageBox.calls.size(), 1);
@@ -176,6 +178,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, text);
         testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
         QCOMPARE(common::FormatTimeEntry(typed), text);
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
@@ -225,6 +228,7 @@ private slots:
         QFETCH(int, digits);
         QFETCH(double, rounded);
         testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
         QCOMPARE(common::RoundValue(value, digits), rounded);
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
@@ -294,6 +298,7 @@ private slots:
         QFETCH(QString, folder);
         QFETCH(QString, drive);
         testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
         QString gotFile = "x", gotFolder = "x", gotDrive = "x";
         QVERIFY(common::ExtractAll(path, gotFile, gotFolder, gotDrive));
         QCOMPARE(gotFile, file);
@@ -305,6 +310,7 @@ private slots:
     void extractAllOfAnEmptyPathChangesNothing()
     {
         testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
         QString file = "f", folder = "d", drive = "v";
         QVERIFY(!common::ExtractAll(QString(), file, folder, drive));
         QCOMPARE(file + folder + drive, QStringLiteral("fdv"));
@@ -326,6 +332,7 @@ private slots:
         QFETCH(QString, module);
         QFETCH(QString, title);
         testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
         env.messageBox.expect(platform::vb::ResultOK);
         QString file = "f", folder, drive;
         QVERIFY(!common::ExtractAll(QStringLiteral("name.txt"), file, folder, drive, deliverable, module));
@@ -377,6 +384,7 @@ private slots:
 
         const QString full = path.isEmpty() ? path : root + QLatin1Char('/') + path;
         testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
         QCOMPARE(common::FileExists(full, file, attributes), exists);
         QCOMPARE(env.messageBox.calls.size(), 0);
     }

@@ -160,7 +160,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     platform::setProgramFolder(dir.filePath(QStringLiteral("Orvane")));
-    platform::ensureProgramFolders();
+    QDir().mkpath(platform::dllFolder());
 
     std::vector<Row> rows;
     rows.reserve(kDays * kLinesPerDay);

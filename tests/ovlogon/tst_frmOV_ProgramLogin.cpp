@@ -82,8 +82,6 @@ class TestProgramLogin : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installProgramLogin(); }
-
     void logonModeListsAccountsWithAPassword()
     {
         StaffFixture f;
@@ -363,6 +361,7 @@ private slots:
     void doLogonAccepts()
     {
         StaffFixture f;
+        installProgramLogin();
         seedStaff(f);
         auto timer = whenLoginShows([](frmOV_ProgramLogin *dialog) {
             selectAccount(dialog, QStringLiteral("Manager"));
@@ -386,6 +385,7 @@ private slots:
     {
         QFETCH(int, way);
         StaffFixture f;
+        installProgramLogin();
         seedStaff(f);
         auto timer = whenLoginShows([way](frmOV_ProgramLogin *dialog) {
             QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword"), QStringLiteral("Boss"));
@@ -406,6 +406,7 @@ private slots:
     void doLogonWithNoAccounts()
     {
         StaffFixture f;
+        installProgramLogin();
         f.exec(QStringLiteral("DELETE FROM Account"));
         f.env.messageBox.expect(ResultOK);
         auto timer = whenLoginShows([](frmOV_ProgramLogin *dialog) {
@@ -423,6 +424,7 @@ private slots:
     void firstLogonSetsTheAdministratorsPassword()
     {
         StaffFixture f;
+        installProgramLogin();
         auto timer = whenLoginShows([](frmOV_ProgramLogin *dialog) {
             QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword1"), QStringLiteral("Tiger"));
             QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword"), QStringLiteral("TIGER"));
@@ -448,6 +450,7 @@ private slots:
     void clearPasswordIsReplacedByItsHashOnLogon()
     {
         StaffFixture f;
+        installProgramLogin();
         seedStaff(f);
         for (const QString &typed : { QStringLiteral("pass4"), QStringLiteral("PASS4") }) {
             auto timer = whenLoginShows([typed](frmOV_ProgramLogin *dialog) {

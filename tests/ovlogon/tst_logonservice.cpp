@@ -61,14 +61,17 @@ class TestLogonService : public QObject
 private:
     DialogScript script;
 
-private slots:
-    void init()
+    // A staff fixture whose context (as a program's) has the scripted dialog installed.
+    struct ScriptedFixture : StaffFixture
     {
-        script = DialogScript();
-        setLogonDialogFactory([this] { return std::make_unique<ScriptedDialog>(script); });
-    }
+        explicit ScriptedFixture(DialogScript &script)
+        {
+            setLogonDialogFactory([&script] { return std::make_unique<ScriptedDialog>(script); });
+        }
+    };
 
-    void cleanup() { setLogonDialogFactory({}); }
+private slots:
+    void init() { script = DialogScript(); }
 
     void emptyPathOpensTheDefaultFile()
     {
@@ -186,7 +189,7 @@ private slots:
     {
         QFETCH(bool, valid);
         QFETCH(int, answeredID);
-        StaffFixture f;
+        ScriptedFixture f(script);
         script.valid = valid;
         script.logedOnID = answeredID;
         int account = 77;
@@ -198,7 +201,7 @@ private slots:
 
     void doLogonLoadsTheAccountsFirst()
     {
-        StaffFixture f;
+        ScriptedFixture f(script);
         QVERIFY(!f.root->Logons());
         int account = 0;
         f.root->DoLogon(1, account);
@@ -235,7 +238,7 @@ private slots:
     void legacyPasswordIsHashedAtLogon()
     {
         QFETCH(bool, accepted);
-        StaffFixture f;
+        ScriptedFixture f(script);
         f.exec(QStringLiteral("UPDATE Account SET Password='Secret' WHERE Account_ID=2"));
         script.valid = accepted;
         script.logedOnID = accepted ? 2 : 0;

@@ -1,9 +1,5 @@
 #include "platform/AppPaths.h"
-#include "platform/settings/SettingsStore.h"
-#include "tests/support/TestEnvironment.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTest>
 
 class TestAppPaths : public QObject
@@ -39,24 +35,6 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, joined);
         QCOMPARE(platform::joinPath(folder, name), joined);
-    }
-
-    // A new program folder is recorded where the stand-alone live update looks for it; an
-    // existing one is left as the installer recorded it.
-    void newProgramFolderIsRecordedOnce()
-    {
-        testsupport::TestEnvironment env;
-        platform::setProgramFolder(env.path(QStringLiteral("fresh/Orvane")));
-        QVERIFY(platform::ensureProgramFolders());
-        QVERIFY(QFileInfo(platform::dllFolder()).isDir());
-        QCOMPARE(platform::GetSetting(QStringLiteral("Quenlaris\\Install"), QStringLiteral("OV"), QStringLiteral("P")),
-            platform::programFolder());
-
-        platform::SaveSetting(QStringLiteral("Quenlaris"), QStringLiteral("Install\\OV"), QStringLiteral("P"),
-            QStringLiteral("/opt/elsewhere"));
-        QVERIFY(platform::ensureProgramFolders());
-        QCOMPARE(platform::GetSetting(QStringLiteral("Quenlaris"), QStringLiteral("Install\\OV"), QStringLiteral("P")),
-            QStringLiteral("/opt/elsewhere"));
     }
 };
 

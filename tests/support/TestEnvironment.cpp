@@ -8,8 +8,6 @@ namespace testsupport {
 
 TestEnvironment::TestEnvironment()
 {
-    m_previousProgramFolder = platform::programFolder();
-    m_previousSettingsFile = platform::settingsFile();
     QDir(m_dir.path()).mkpath(QStringLiteral("Orvane/Dll"));
     platform::setProgramFolder(m_dir.filePath(QStringLiteral("Orvane")));
     platform::setSettingsFile(m_dir.filePath(QStringLiteral("settings/program-settings.ini")));
@@ -25,15 +23,10 @@ TestEnvironment::TestEnvironment()
     s.fileDialog = &fileDialog;
     s.help = &help;
     s.sound = &sound;
-    m_previous = platform::install(s);
+    platform::install(s);
 }
 
-TestEnvironment::~TestEnvironment()
-{
-    platform::restore(m_previous);
-    platform::setProgramFolder(m_previousProgramFolder);
-    platform::setSettingsFile(m_previousSettingsFile);
-}
+TestEnvironment::~TestEnvironment() = default;
 
 QString TestEnvironment::programFolder() const
 {
@@ -58,7 +51,7 @@ QString TestEnvironment::path(const QString &name) const
 void TestEnvironment::useRealProcesses()
 {
     platform::Services s;
-    s.processes = m_previous.processes;
+    s.processes = m_context.defaultServices().processes;
     platform::install(s);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "platform/Context.h"
 #include "tests/support/Fakes.h"
 
 #include <QTemporaryDir>
 
 namespace testsupport {
 
-// A fresh world for one test: a temporary program folder (with its Dll folder), a temporary
-// settings file, and fakes installed for every service. Everything is put back on destruction.
+// A fresh world for one test: its own platform::Context (so nothing the test sets, in the
+// platform or in a library's shared objects, outlives it), a temporary program folder (with its
+// Dll folder), a temporary settings file, and fakes installed for every service. The context
+// that was current before is current again on destruction.
 //
 //     TestEnvironment env;
 //     env.messageBox.expect(platform::vb::ResultYes);
@@ -43,9 +46,8 @@ public:
 
 private:
     QTemporaryDir m_dir;
-    platform::Services m_previous;
-    QString m_previousProgramFolder;
-    QString m_previousSettingsFile;
+    // Last, so it goes first, while the fakes and the folder its objects may use are still here.
+    platform::Context m_context;
 };
 
 } // namespace testsupport

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace platform {
+namespace ovdblib {
 
 // The suite's own web host: the update location and the update registration page live there.
 // A neutral placeholder until the real host is set; every default address of the suite is
@@ -14,4 +14,4 @@ inline QString projectAddress(const char *path)
     return QStringLiteral("https://") + QLatin1String(ProjectHost) + QLatin1String(path);
 }
 
-} // namespace platform
+} // namespace ovdblib
