@@ -24,10 +24,12 @@ public:
     // Longest line taken from the network or from a file; anything longer is dropped unread.
     static constexpr int MaxLineLength = 4096;
     static constexpr int PollInterval = 2000;
+    // Datagrams taken per arrival before the event loop gets its turn again.
+    static constexpr int DatagramsPerTurn = 64;
 
     // The socket may be handed in (a test makes receives fail); by default a real one is made.
     explicit frmDispatch(const GuardEndpoints &endpoints = {}, std::unique_ptr<platform::UdpSocket> socket = {},
-                         QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~frmDispatch() override;
 
     bool Initialise(int eConnMode, bool bAllowClients);
@@ -51,7 +53,7 @@ private:
 
     GuardEndpoints m_endpoints;
     std::unique_ptr<platform::UdpSocket> sckWarden;
-    QTimer *tmrNetPath = nullptr;   // child of this object
+    QTimer *tmrNetPath = nullptr; // child of this object
     bool m_inTick = false;
 
     int m_connectionMode = 0;
