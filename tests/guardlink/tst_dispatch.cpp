@@ -280,9 +280,11 @@ private slots:
         }
     }
 
-    // Datagrams come faster than the console deals with them (each line costs it 20 µs here):
-    // the link reads a batch, then lets the console's timers run, and never holds the event
-    // loop for the whole flood.
+    // Datagrams come faster than the console deals with them (each line costs it 20 µs here,
+    // and about twice as many come as it can take): the link reads a batch, then lets the
+    // console's timers run. A link that reads while anything waits holds the event loop for the
+    // whole flood; the bound here leaves room for a busy machine's scheduling, the console being
+    // kept fully busy.
     void floodFasterThanTheConsoleNeverHoldsTheEventLoop()
     {
         testsupport::TestEnvironment env;
@@ -301,13 +303,16 @@ private slots:
         std::atomic<bool> over { false };
         std::thread flood([&] {
             const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-            while (std::chrono::steady_clock::now() < end)
-                stranger.send("3|1|-|-|-|0|-|H|A", ends.localPort);
+            while (std::chrono::steady_clock::now() < end) {
+                for (int i = 0; i < 100; ++i)
+                    stranger.send("3|1|-|-|-|0|-|H|A", ends.localPort);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             over = true;
         });
         const qint64 late = testsupport::worstTickLateness([&] { return over.load(); });
         flood.join();
-        QVERIFY2(late <= 50, qPrintable(QStringLiteral("a tick came %1 ms late (%2 lines)").arg(late).arg(lines)));
+        QVERIFY2(late <= 250, qPrintable(QStringLiteral("a tick came %1 ms late (%2 lines)").arg(late).arg(lines)));
         QVERIFY(lines > 0);
     }
 

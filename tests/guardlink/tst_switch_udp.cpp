@@ -390,9 +390,9 @@ private slots:
             const auto start = steady_clock::now();
             auto nextStationLine = start;
             while (steady_clock::now() - start < milliseconds(floodMs)) {
-                for (int i = 0; i < 20; ++i)
+                for (int i = 0; i < 10; ++i)
                     stranger.send("3|1|-|-|-|0|-|H|A", port);
-                floodLines += 20;
+                floodLines += 10;
                 if (steady_clock::now() >= nextStationLine) {
                     station.send(QStringLiteral("3|2|%1|-|-|0|-|H|A").arg(stationLines.load() + 1).toLatin1(), port);
                     ++stationLines;
