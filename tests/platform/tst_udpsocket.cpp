@@ -40,6 +40,11 @@ private slots:
         QTest::newRow("sign") << "10.0.0.+1" << false << "";
         QTest::newRow("host name") << "guard-pc" << false << "";
         QTest::newRow("blank inside") << "10.0. 0.1" << false << "";
+        QTest::newRow("trailing dot") << "10.0.0.1." << false << "";
+        QTest::newRow("leading dot") << ".10.0.0.1" << false << "";
+        QTest::newRow("many leading zeros") << "0000000010.0.0.1" << true << "10.0.0.1";
+        QTest::newRow("over 255 after zeros") << "10.0.0.0000256" << false << "";
+        QTest::newRow("too long for a number") << "10.0.0.99999999999" << false << "";
     }
 
     void dottedAddresses()
