@@ -5,6 +5,7 @@
 #include "platform/files/VbFile.h"
 #include "platform/net/UdpSocket.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <optional>
@@ -172,8 +173,10 @@ void frmDispatch::sckWarden_DataArrival()
     // turn. The socket raises the arrival again on the next turn of the event loop while
     // datagrams wait (every datagram read re-arms it), and the rest is read then. A second
     // wake-up of our own would race it: an arrival that finds nothing to read leaves the
-    // socket silent for good.
-    for (int taken = 0; taken < DatagramsPerTurn; ++taken) {
+    // socket silent for good, so every arrival reads at least one datagram.
+    QElapsedTimer turn;
+    turn.start();
+    for (int taken = 0; taken < DatagramsPerTurn && (taken == 0 || !turn.hasExpired(MillisecondsPerTurn)); ++taken) {
         if (!sckWarden->HasPendingDatagram())
             return;
         common::Procedure proc(common::Deliverable::GuardLink, QStringLiteral("frmDispatch:sckWarden_DataArrival"));
