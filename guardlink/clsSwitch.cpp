@@ -36,29 +36,37 @@ common::Procedure procedure(const char *name)
     return common::Procedure(common::Deliverable::GuardLink, common::Place("clsSwitch", name));
 }
 
-// Addresses are typed by hand ("192.168.001.010") but arrive from the socket in plain form, so
-// two addresses are the same when their octets are; text that is no address compares as text.
-bool sameAddress(const QString &a, const QString &b)
+// Whether a line from `sender` comes from the station recorded at `recorded`. Addresses are
+// typed by hand ("192.168.001.010") but arrive from the socket in plain form, so two addresses
+// are the same when their octets are; text that is no address compares as text. A station
+// whose address was never set ("000.000.000.000") is at no address, and no sender is it.
+bool isRecordedSender(const QString &recorded, const QString &sender)
 {
-    const auto left = platform::UdpSocket::parseDottedIPv4(a);
-    const auto right = platform::UdpSocket::parseDottedIPv4(b);
+    const auto left = platform::UdpSocket::parseDottedIPv4(recorded);
+    if (left && *left == 0)
+        return false;
+    const auto right = platform::UdpSocket::parseDottedIPv4(sender);
     if (left && right)
         return *left == *right;
-    return a == b;
+    return recorded == sender;
 }
 
 bool isGuardFileError(int number)
 {
     using namespace vbrt::errnum;
     return number == BadFileNameOrNumber || number == FileNotFound || number == PathFileAccessError
-           || number == PathNotFound;
+        || number == PathNotFound;
 }
 
 } // namespace
 
 clsSwitch::clsSwitch(const GuardEndpoints &endpoints, QObject *parent)
+    : clsSwitch(endpoints, nullptr, parent)
+{ }
+
+clsSwitch::clsSwitch(const GuardEndpoints &endpoints, std::unique_ptr<platform::UdpSocket> socket, QObject *parent)
     : QObject(parent)
-    , mobjDispatch(new frmDispatch(endpoints, {}, this))
+    , mobjDispatch(new frmDispatch(endpoints, std::move(socket), this))
 {
     connect(mobjDispatch, &frmDispatch::DataArrived, this, &clsSwitch::mobjDispatch_DataArrived);
     connect(mobjDispatch, &frmDispatch::ErrorOccured, this, &clsSwitch::mobjDispatch_ErrorOccured);
@@ -206,13 +214,22 @@ void clsSwitch::PingIPAddress(const QString &sIPAddress)
     });
 }
 
+void clsSwitch::setDynamicIPCollection(const QStringList &addresses)
+{
+    m_DynamicIPCollection = addresses;
+    // Read once here, not for every line that arrives: a flood of strangers' lines would
+    // otherwise read the whole range again for each one.
+    m_dynamicAddresses.clear();
+    for (const QString &candidate : addresses) {
+        if (const auto address = platform::UdpSocket::parseDottedIPv4(candidate))
+            m_dynamicAddresses.insert(*address);
+    }
+}
+
 bool clsSwitch::isDynamicAddress(const QString &sAddress) const
 {
-    for (const QString &candidate : m_DynamicIPCollection) {
-        if (platform::UdpSocket::parseDottedIPv4(candidate) && sameAddress(candidate, sAddress))
-            return true;
-    }
-    return false;
+    const auto address = platform::UdpSocket::parseDottedIPv4(sAddress);
+    return address && m_dynamicAddresses.contains(*address);
 }
 
 void clsSwitch::mobjDispatch_DataArrived(const QString &sData, const QString &sRemotePath)
@@ -262,7 +279,7 @@ void clsSwitch::mobjDispatch_DataArrived(const QString &sData, const QString &sR
         if (!m_PCItems->contains(named))
             return;
         const auto pc = m_PCItems->item(named);
-        if (sameAddress(pc->IPAddress(), sRemotePath)) {
+        if (isRecordedSender(pc->IPAddress(), sRemotePath)) {
             emit DataArrived(&mobjWM);
             return;
         }
@@ -273,7 +290,7 @@ void clsSwitch::mobjDispatch_DataArrived(const QString &sData, const QString &sR
         proc.step("06");
         pc->setIPAddress(sRemotePath);
         for (const auto &other : *m_PCItems) {
-            if (other != pc && sameAddress(other->IPAddress(), sRemotePath)) {
+            if (other != pc && isRecordedSender(other->IPAddress(), sRemotePath)) {
                 other->setIPAddress(QLatin1String(ovdblib::UnconfiguredIPAddress));
                 break;
             }
@@ -354,7 +371,7 @@ void clsSwitch::mobjDispatch_NetPathTimeTick()
                 proc.step("04");
                 if (!mbCreateWardenEntryFiles(replyFile)) {
                     platform::MsgBox(QStringLiteral("Cannot access Warden Entry File for ") + pc->PCID(),
-                                     platform::vb::OKOnly | platform::vb::Exclamation, title());
+                        platform::vb::OKOnly | platform::vb::Exclamation, title());
                     return;
                 }
                 pc->setWEFDateModified(platform::FileDateTime(replyFile));

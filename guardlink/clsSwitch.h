@@ -6,11 +6,16 @@
 #include "platform/vbrt/Collection.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
+
+namespace platform {
+class UdpSocket;
+}
 
 namespace guardlink {
 
@@ -31,6 +36,8 @@ public:
     using PCItemCollection = vbrt::CollectionPtr<ovdblib::clsIPCItem>;
 
     explicit clsSwitch(const GuardEndpoints &endpoints = {}, QObject *parent = nullptr);
+    // With the transport's socket handed in (a test changes what receives report).
+    clsSwitch(const GuardEndpoints &endpoints, std::unique_ptr<platform::UdpSocket> socket, QObject *parent = nullptr);
     ~clsSwitch() override;
 
     bool PerformUpdate() const { return m_PerformUpdate; }
@@ -42,7 +49,7 @@ public:
 
     // The addresses a guard may move to in dynamic mode (dotted texts, leading zeros allowed).
     QStringList DynamicIPCollection() const { return m_DynamicIPCollection; }
-    void setDynamicIPCollection(const QStringList &addresses) { m_DynamicIPCollection = addresses; }
+    void setDynamicIPCollection(const QStringList &addresses);
 
     bool Switch_Initialize(int16_t ConnectionMode, bool bAllowClients, const QString &sWEFLocation);
     bool UpdateWardenStatus(const QString &sPCName, const QString &sMsg);
@@ -74,6 +81,7 @@ private:
     clsWardenMsg mobjWM;
     PCItemCollection m_PCItems;
     QStringList m_DynamicIPCollection;
+    QSet<quint32> m_dynamicAddresses; // the range read once, for the lines arriving
     int16_t m_ConnectionMode = 0;
     QString m_WEFLocation;
     QString m_currentStation;

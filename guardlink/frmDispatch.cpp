@@ -5,6 +5,7 @@
 #include "platform/files/VbFile.h"
 #include "platform/net/UdpSocket.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <optional>
@@ -18,7 +19,7 @@ bool isQuietFileError(int number)
 {
     using namespace vbrt::errnum;
     return number == BadFileNameOrNumber || number == FileNotFound || number == PathFileAccessError
-           || number == PathNotFound;
+        || number == PathNotFound;
 }
 
 const QString &title()
@@ -29,8 +30,7 @@ const QString &title()
 
 } // namespace
 
-frmDispatch::frmDispatch(const GuardEndpoints &endpoints, std::unique_ptr<platform::UdpSocket> socket,
-                         QObject *parent)
+frmDispatch::frmDispatch(const GuardEndpoints &endpoints, std::unique_ptr<platform::UdpSocket> socket, QObject *parent)
     : QObject(parent)
     , m_endpoints(endpoints)
     , sckWarden(socket ? std::move(socket) : std::make_unique<platform::UdpSocket>())
@@ -88,8 +88,7 @@ void frmDispatch::Send(const QString &sConnection, const QString &sData)
                 mbWriteFile();
                 if (m_ErrorNumber != 0) {
                     emit ErrorOccured(m_ErrorNumber, m_errorDescription,
-                                      QStringLiteral("frmDispatch:WriteData->05\r\n[") + m_connection
-                                          + QLatin1Char(']'));
+                        QStringLiteral("frmDispatch:WriteData->05\r\n[") + m_connection + QLatin1Char(']'));
                 }
             } else {
                 proc.step("03");
@@ -103,11 +102,11 @@ void frmDispatch::Send(const QString &sConnection, const QString &sData)
                 break;
             case vbrt::errnum::WrongProtocolOrState:
                 platform::MsgBox(QStringLiteral("Unable to connect to Warden on: ") + m_connection,
-                                 platform::vb::OKOnly | platform::vb::Exclamation, title());
+                    platform::vb::OKOnly | platform::vb::Exclamation, title());
                 break;
             default:
-                proc.report(e.number(), e.description() + QStringLiteral(" Unable to connect to Warden on: ")
-                                            + m_connection);
+                proc.report(
+                    e.number(), e.description() + QStringLiteral(" Unable to connect to Warden on: ") + m_connection);
                 break;
             }
             return true;
@@ -170,7 +169,16 @@ bool frmDispatch::ReadFile(const QString &sFilePath)
 
 void frmDispatch::sckWarden_DataArrival()
 {
-    while (sckWarden->HasPendingDatagram()) {
+    // A flood must not hold the console: a batch is taken, then timers and windows have their
+    // turn. The socket raises the arrival again on the next turn of the event loop while
+    // datagrams wait (every datagram read re-arms it), and the rest is read then. A second
+    // wake-up of our own would race it: an arrival that finds nothing to read leaves the
+    // socket silent for good, so every arrival reads at least one datagram.
+    QElapsedTimer turn;
+    turn.start();
+    for (int taken = 0; taken < DatagramsPerTurn && (taken == 0 || !turn.hasExpired(MillisecondsPerTurn)); ++taken) {
+        if (!sckWarden->HasPendingDatagram())
+            return;
         common::Procedure proc(common::Deliverable::GuardLink, QStringLiteral("frmDispatch:sckWarden_DataArrival"));
         std::optional<platform::Datagram> datagram;
         bool failed = false;

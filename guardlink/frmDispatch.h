@@ -24,10 +24,14 @@ public:
     // Longest line taken from the network or from a file; anything longer is dropped unread.
     static constexpr int MaxLineLength = 4096;
     static constexpr int PollInterval = 2000;
+    // Datagrams taken per arrival before the event loop gets its turn again, and the time the
+    // link may take over them (a slow or busy machine reaches it first).
+    static constexpr int DatagramsPerTurn = 64;
+    static constexpr int MillisecondsPerTurn = 10;
 
     // The socket may be handed in (a test makes receives fail); by default a real one is made.
     explicit frmDispatch(const GuardEndpoints &endpoints = {}, std::unique_ptr<platform::UdpSocket> socket = {},
-                         QObject *parent = nullptr);
+        QObject *parent = nullptr);
     ~frmDispatch() override;
 
     bool Initialise(int eConnMode, bool bAllowClients);
@@ -51,7 +55,7 @@ private:
 
     GuardEndpoints m_endpoints;
     std::unique_ptr<platform::UdpSocket> sckWarden;
-    QTimer *tmrNetPath = nullptr;   // child of this object
+    QTimer *tmrNetPath = nullptr; // child of this object
     bool m_inTick = false;
 
     int m_connectionMode = 0;

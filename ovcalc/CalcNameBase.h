@@ -10,7 +10,7 @@ namespace ovcalc {
 class CalcNameBase : public ICalcName
 {
 public:
-    QString Formula() const override { return m_formula; }
+    QString Formula() const override { return m_formula.text(); }
     CalcItemsPtr CalcItems() const override { return m_items; }
     void setCalcItems(const CalcItemsPtr &items) override { m_items = items; }
     QString Name() const override { return m_name; }
@@ -57,7 +57,7 @@ protected:
     // Money rounded to cents, an exact half going to the even cent.
     static double roundMoney(double value);
 
-    QString m_formula;
+    FormulaText m_formula;
 
 private:
     ECalcType m_type;

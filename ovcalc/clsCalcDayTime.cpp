@@ -4,7 +4,6 @@
 #include "platform/vbrt/Convert.h"
 
 #include <QList>
-#include <QStringList>
 
 #include <algorithm>
 
@@ -53,12 +52,12 @@ double clsCalcDayTime::mdDeriveSameDayCharge(int32_t a, int32_t b)
         if (!band)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         result = band->CalculateLoop(a, b);
-        m_formula = band->Formula();
+        m_formula = band->m_formula;
     });
     return result;
 }
 
-double clsCalcDayTime::mdDeriveNextDayCharge(int32_t b, QString &formula)
+double clsCalcDayTime::mdDeriveNextDayCharge(int32_t b, FormulaText &formula)
 {
     double result = 0.0;
     common::Procedure proc = procedure("mdDeriveNextDayCharge");
@@ -74,7 +73,7 @@ double clsCalcDayTime::mdDeriveNextDayCharge(int32_t b, QString &formula)
         if (!band)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         result = band->CalculateLoop(0, b);
-        formula = band->Formula();
+        formula = band->m_formula;
     });
     return result;
 }
@@ -125,9 +124,12 @@ double clsCalcDayTime::Calculate(int32_t lStartMinutes, int32_t lEndMinutes)
             // Past midnight: to 24:00 today, then from 00:00.
             proc.step("04");
             const double today = startsAtMidnight ? 0.0 : mdDeriveSameDayCharge(start, 1440);
-            QString nextFormula;
+            FormulaText nextFormula;
             const double tomorrow = mdDeriveNextDayCharge(static_cast<int32_t>(end), nextFormula);
-            m_formula = startsAtMidnight ? nextFormula : m_formula + QStringLiteral(" + ") + nextFormula;
+            if (startsAtMidnight)
+                m_formula = nextFormula;
+            else
+                m_formula.append(nextFormula);
             result = today + tomorrow;
         }
     });
@@ -271,12 +273,17 @@ int32_t clsCalcDayTime::DeriveTime(double &dCharge, int32_t lStartMinutes)
 
         // The trace: each band's part of the search in order, then what was used before it.
         parts << used;
-        QStringList shown;
+        m_formula.clear();
+        bool anyShown = false;
         for (double part : parts) {
-            if (part > 0)
-                shown << vbrt::CStr(part);
+            if (!(part > 0))
+                continue;
+            if (anyShown)
+                m_formula.append(FormulaText::amount(part));
+            else
+                m_formula = FormulaText::amount(part);
+            anyShown = true;
         }
-        m_formula = shown.join(QStringLiteral(" + "));
     });
     return result;
 }

@@ -23,7 +23,7 @@ private:
     // The charge from a to b within one day, starting in the band in which a lies.
     double mdDeriveSameDayCharge(int32_t a, int32_t b);
     // The charge from 00:00 to b on the next day; its trace goes to `formula`.
-    double mdDeriveNextDayCharge(int32_t b, QString &formula);
+    double mdDeriveNextDayCharge(int32_t b, FormulaText &formula);
     // The charge from minute s to midnight; also gives the band in which s lies (its
     // position) and the charge of that band's part (F).
     double mdGetChargeTo24Hours(int32_t s, int &startPosition, double &firstPart);

@@ -85,7 +85,7 @@ double clsCalcItem::Calculate(int32_t lngMinutes)
         } else {
             proc.step("03");
             result = m_charge;
-            m_formula = vbrt::CStr(m_charge);
+            m_formula = FormulaText::amount(m_charge);
         }
     });
     return result;
@@ -99,9 +99,9 @@ double clsCalcItem::mdblCalcByMinute(int32_t lngMinutes)
         // A whole time slice costs exactly the row's charge, not slice x (charge / slice).
         result = chargeFor(lngMinutes);
         if (lngMinutes == m_timeSlice)
-            m_formula = vbrt::CStr(m_charge);
+            m_formula = FormulaText::amount(m_charge);
         else
-            m_formula = QString::number(lngMinutes) + QStringLiteral(" * ") + vbrt::CStr(m_ratePerMinute);
+            m_formula = FormulaText::perMinute(lngMinutes, m_ratePerMinute);
     });
     return result;
 }
@@ -165,7 +165,7 @@ double clsCalcItem::CalculateLoop(int32_t lStartMinutes, int32_t lEndMinutes)
         double sum = tail;
         for (auto leg = legs.rbegin(); leg != legs.rend(); ++leg) {
             sum = sum + leg->row->Calculate(vbrt::toInt32(qint64(leg->row->m_endMinutes) - leg->start));
-            leg->row->m_formula = leg->row->m_formula + QStringLiteral(" + ") + after->m_formula;
+            leg->row->m_formula.append(after->m_formula);
             after = leg->row;
         }
         result = sum;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovcalc/FormulaText.h"
 #include "platform/vbrt/Collection.h"
 
 #include <QString>
@@ -12,6 +13,7 @@ namespace ovcalc {
 class CalcNameBase;
 class clsCalcDayTime;
 class clsCalcLinkTimeSlices;
+class clsCalcSimple;
 
 // One rate row of a plan: a band that ends at EndMinutes (a duration, or a time of day in the
 // day-time model) and charges Charge flat or by the minute. Its text form is seven fields
@@ -22,7 +24,7 @@ class clsCalcLinkTimeSlices;
 class clsCalcItem
 {
 public:
-    QString Formula() const { return m_formula; }
+    QString Formula() const { return m_formula.text(); }
 
     void setPrevCalc(const std::shared_ptr<clsCalcItem> &row) { m_prev = row; }
     void setNextCalc(const std::shared_ptr<clsCalcItem> &row) { m_next = row; }
@@ -57,6 +59,7 @@ private:
     friend class CalcNameBase;
     friend class clsCalcDayTime;
     friend class clsCalcLinkTimeSlices;
+    friend class clsCalcSimple;
 
     std::shared_ptr<clsCalcItem> PrevCalc() const { return m_prev.lock(); }
     std::shared_ptr<clsCalcItem> NextCalc() const { return m_next.lock(); }
@@ -75,7 +78,7 @@ private:
     bool m_isLast = false;
     std::weak_ptr<clsCalcItem> m_prev;
     std::weak_ptr<clsCalcItem> m_next;
-    QString m_formula;
+    FormulaText m_formula;
 };
 
 using CalcItemPtr = std::shared_ptr<clsCalcItem>;

@@ -2,8 +2,6 @@
 
 #include "platform/vbrt/Convert.h"
 
-#include <QStringList>
-
 #include <algorithm>
 
 namespace ovcalc {
@@ -45,7 +43,7 @@ double clsCalcLinkTimeSlices::mdDeriveSameRangeCharge(int32_t a)
         if (!row)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         result = row->Calculate(a);
-        m_formula = row->Formula();
+        m_formula = row->m_formula;
     });
     return result;
 }
@@ -58,7 +56,7 @@ double clsCalcLinkTimeSlices::mdDeriveNextRangeCharge(int32_t a)
         const int32_t total = m_totalMinutes;
         proc.step("01");
         const double cycle = mdDeriveSameRangeCharge(total);
-        const QString cycleFormula = m_formula;
+        const FormulaText cycleFormula = m_formula;
         if (total <= 0) {
             // A cycle of no minutes takes nothing off the span: the plan cannot price it.
             result = -1.0;
@@ -70,15 +68,19 @@ double clsCalcLinkTimeSlices::mdDeriveNextRangeCharge(int32_t a)
         const auto rest = static_cast<int32_t>(qint64(a) - wholeCycles * total);
         proc.step("02");
         const double remainder = mdDeriveSameRangeCharge(rest);
-        const QString remainderFormula = m_formula;
+        const FormulaText remainderFormula = m_formula;
 
-        QStringList trace;
-        for (qint64 i = 0; i < std::min(wholeCycles, kTracedCycles); ++i)
-            trace << cycleFormula;
-        if (wholeCycles > kTracedCycles)
-            trace << QStringLiteral("...");
-        trace << remainderFormula;
-        m_formula = trace.join(QStringLiteral(" + "));
+        // Each whole cycle, then the rest, joined by " + ".
+        const qint64 traced = std::min(wholeCycles, kTracedCycles);
+        if (traced > 0) {
+            m_formula = cycleFormula;
+            m_formula.appendRepeated(cycleFormula, traced - 1);
+            if (wholeCycles > kTracedCycles)
+                m_formula.append(FormulaText::ellipsis());
+            m_formula.append(remainderFormula);
+        } else {
+            m_formula = remainderFormula;
+        }
         result = static_cast<double>(wholeCycles) * cycle + remainder;
     });
     return result;

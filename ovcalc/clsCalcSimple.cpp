@@ -34,7 +34,7 @@ double clsCalcSimple::Calculate(int32_t lStartMinutes, int32_t lEndMinutes)
         if (!row)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         result = row->Calculate(duration);
-        m_formula = row->Formula();
+        m_formula = row->m_formula;
     });
     return result;
 }

@@ -83,6 +83,9 @@ public:
         process.setProgram(program);
         process.setArguments(arguments);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Nobody types into the program: one that reads its input must meet the end of it at
+        // once, not wait on a pipe the console never writes to or closes.
+        process.setStandardInputFile(QProcess::nullDevice());
         process.start();
         if (!process.waitForStarted())
             return false;

@@ -37,11 +37,18 @@ QString unqualified(const QString &name)
 
 } // namespace
 
-const vbrt::Variant &Field::Value() const
+const vbrt::Variant &Field::Value() const &
 {
     if (!m_hasRow)
         raiseNoCurrentRecord();
     return m_value;
+}
+
+vbrt::Variant Field::Value() &&
+{
+    if (!m_hasRow)
+        raiseNoCurrentRecord();
+    return std::move(m_value);
 }
 
 int FieldList::Count() const

@@ -23,7 +23,10 @@ inline constexpr int adLockReadOnly = 1;
 inline constexpr int adLockPessimistic = 2;
 inline constexpr int adLockOptimistic = 3;
 
-// One field of the current row: rs.Fields("Name").Value(), rs.Fields(0).Name().
+// One field of the current row: rs.Fields("Name").Value(), rs.Fields(0).Name(). A field is
+// usually made for one expression, so on a temporary field Value() and Name() hand back their
+// own copy: `const auto &v = rs.Fields(0).Value();` then keeps a live value, not a reference
+// into a field that has gone.
 class Field
 {
 public:
@@ -33,9 +36,11 @@ public:
         , m_hasRow(hasRow)
     { }
     // The column name without table prefix ("Program_ID" for "Program.Program_ID").
-    const QString &Name() const { return m_name; }
+    const QString &Name() const & { return m_name; }
+    QString Name() && { return std::move(m_name); }
     // Null for SQL NULL. Raises 3021 when the recordset is at EOF or BOF.
-    const vbrt::Variant &Value() const;
+    const vbrt::Variant &Value() const &;
+    vbrt::Variant Value() &&;
 
 private:
     QString m_name;

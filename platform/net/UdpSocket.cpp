@@ -7,8 +7,8 @@
 #include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
-#include <QStringList>
 #include <QUdpSocket>
+#include <QVariant>
 
 namespace platform {
 namespace {
@@ -17,24 +17,35 @@ namespace {
 int winsockNumber(QAbstractSocket::SocketError error)
 {
     switch (error) {
-    case QAbstractSocket::ConnectionRefusedError: return vbrt::errnum::ConnectionReset;
-    case QAbstractSocket::HostNotFoundError: return 11001;
-    case QAbstractSocket::SocketAccessError: return 10013;
-    case QAbstractSocket::SocketResourceError: return 10055;
-    case QAbstractSocket::SocketTimeoutError: return 10060;
-    case QAbstractSocket::DatagramTooLargeError: return 10040;
-    case QAbstractSocket::NetworkError: return 10051;
-    case QAbstractSocket::AddressInUseError: return 10048;
-    case QAbstractSocket::SocketAddressNotAvailableError: return 10049;
-    case QAbstractSocket::UnsupportedSocketOperationError: return vbrt::errnum::AddressFamilyNotSupported;
-    default: return 10065;
+    case QAbstractSocket::ConnectionRefusedError:
+        return vbrt::errnum::ConnectionReset;
+    case QAbstractSocket::HostNotFoundError:
+        return 11001;
+    case QAbstractSocket::SocketAccessError:
+        return 10013;
+    case QAbstractSocket::SocketResourceError:
+        return 10055;
+    case QAbstractSocket::SocketTimeoutError:
+        return 10060;
+    case QAbstractSocket::DatagramTooLargeError:
+        return 10040;
+    case QAbstractSocket::NetworkError:
+        return 10051;
+    case QAbstractSocket::AddressInUseError:
+        return 10048;
+    case QAbstractSocket::SocketAddressNotAvailableError:
+        return 10049;
+    case QAbstractSocket::UnsupportedSocketOperationError:
+        return vbrt::errnum::AddressFamilyNotSupported;
+    default:
+        return 10065;
     }
 }
 
 [[noreturn]] void raiseWrongState()
 {
     vbrt::raise(vbrt::errnum::WrongProtocolOrState,
-                QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
+        QStringLiteral("Wrong protocol or connection state for the requested transaction or request"));
 }
 
 } // namespace
@@ -61,6 +72,10 @@ void UdpSocket::Bind(const QString &localAddress, quint16 localPort)
     // Never share the port: a second program on it must make the bind fail, not steal replies.
     if (!m_socket->bind(address, localPort, QAbstractSocket::DontShareAddress))
         raiseSocketError();
+    // A ping sweep brings every guard's reply at once; the system's default buffer holds about
+    // 250 of them and drops the rest. A system that grants less keeps what it grants.
+    if (m_socket->socketOption(QAbstractSocket::ReceiveBufferSizeSocketOption).toInt() < ReceiveBufferBytes)
+        m_socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, ReceiveBufferBytes);
 }
 
 void UdpSocket::Close()
@@ -87,7 +102,7 @@ void UdpSocket::SendData(const QString &remoteHost, quint16 remotePort, const QS
         QHostAddress other;
         if (other.setAddress(remoteHost.trimmed()) && other.protocol() == QAbstractSocket::IPv6Protocol)
             vbrt::raise(vbrt::errnum::AddressFamilyNotSupported,
-                        QStringLiteral("Address family not supported by protocol family"));
+                QStringLiteral("Address family not supported by protocol family"));
         raiseWrongState();
     }
 
@@ -146,23 +161,32 @@ QString UdpSocket::LocalHostName()
 
 std::optional<quint32> UdpSocket::parseDottedIPv4(const QString &text)
 {
-    const QStringList parts = text.trimmed().split(QLatin1Char('.'));
-    if (parts.size() != 4)
-        return std::nullopt;
+    // Read in place: every line that arrives is checked against the stations' addresses.
+    const QStringView view = QStringView(text).trimmed();
     quint32 address = 0;
-    for (const QString &part : parts) {
-        if (part.isEmpty())
-            return std::nullopt;
-        for (const QChar c : part) {
+    int octets = 0;
+    qsizetype i = 0;
+    for (;;) {
+        uint octet = 0;
+        const qsizetype start = i;
+        for (; i < view.size() && view[i] != QLatin1Char('.'); ++i) {
+            const QChar c = view[i];
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return std::nullopt;
+            // Leading zeros are allowed in any number; a value past 255 is never an octet.
+            octet = octet * 10 + uint(c.unicode() - '0');
+            if (octet > 255)
+                return std::nullopt;
         }
-        bool ok = false;
-        const uint octet = part.toUInt(&ok);
-        if (!ok || octet > 255)
+        if (i == start || ++octets > 4)
             return std::nullopt;
         address = (address << 8) | octet;
+        if (i == view.size())
+            break;
+        ++i; // past the "."
     }
+    if (octets != 4)
+        return std::nullopt;
     return address;
 }
 

@@ -21,9 +21,9 @@ namespace platform {
 
 struct Datagram
 {
-    QByteArray bytes;       // as received
-    QString text;           // the bytes read as Windows-1252, the guard's code page
-    QString remoteHostIP;   // plain dotted IPv4 ("192.168.1.7")
+    QByteArray bytes; // as received
+    QString text; // the bytes read as Windows-1252, the guard's code page
+    QString remoteHostIP; // plain dotted IPv4 ("192.168.1.7")
     quint16 remotePort = 0;
 };
 
@@ -32,6 +32,9 @@ class UdpSocket : public QObject
     Q_OBJECT
 
 public:
+    // The receive buffer asked for when binding.
+    static constexpr int ReceiveBufferBytes = 1 << 20;
+
     explicit UdpSocket(QObject *parent = nullptr);
     ~UdpSocket() override;
 

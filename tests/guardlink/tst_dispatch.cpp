@@ -2,9 +2,11 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UdpFlood.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QSignalSpy>
@@ -12,6 +14,10 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QUdpSocket>
 
 using namespace guardlink;
@@ -38,7 +44,7 @@ public:
 
 GuardEndpoints loopback()
 {
-    return {QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(), testsupport::GuardPeer::freePort()};
+    return { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(), testsupport::GuardPeer::freePort() };
 }
 
 QByteArray contentOf(const QString &path)
@@ -90,7 +96,7 @@ private slots:
         testsupport::TestEnvironment env;
         QUdpSocket other;
         QVERIFY(other.bind(QHostAddress(QStringLiteral("127.0.0.1")), 0));
-        frmDispatch dispatch({QStringLiteral("127.0.0.1"), other.localPort(), 1001});
+        frmDispatch dispatch({ QStringLiteral("127.0.0.1"), other.localPort(), 1001 });
         QVERIFY(!dispatch.Initialise(1, false));
         QCOMPARE(env.messageBox.calls.size(), 1);
         QCOMPARE(env.messageBox.last().title, QStringLiteral("GuardLink"));
@@ -164,7 +170,9 @@ private slots:
         dispatch.Initialise(2, false);
         QSignalSpy errors(&dispatch, &frmDispatch::ErrorOccured);
         dispatch.Send(path, QStringLiteral("3|2|60|-|Std £1|0|-|H|A"));
-        QCOMPARE(contentOf(path), QByteArray("3|2|60|-|Std \xA3" "1|0|-|H|A\r\n"));
+        QCOMPARE(contentOf(path),
+            QByteArray("3|2|60|-|Std \xA3"
+                       "1|0|-|H|A\r\n"));
         QCOMPARE(dispatch.ErrorNumber(), 0);
         QCOMPARE(dispatch.DataToSend(), QStringLiteral("3|2|60|-|Std £1|0|-|H|A"));
         QCOMPARE(errors.count(), 0);
@@ -200,10 +208,10 @@ private slots:
 
     void readFile_data()
     {
-        QTest::addColumn<QByteArray>("content");   // "<none>": no file
+        QTest::addColumn<QByteArray>("content"); // "<none>": no file
         QTest::addColumn<bool>("read");
         QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("line");         // "<none>": no event
+        QTest::addColumn<QString>("line"); // "<none>": no event
         QTest::newRow("first line only") << QByteArray("3|1|-|-|-|0|-|H|A\r\n4|2|5|-|-|0|-\r\n") << true << 0
                                          << "3|1|-|-|-|0|-|H|A";
         QTest::newRow("no line end") << QByteArray("3|1|-|-|-|0|-") << true << 0 << "3|1|-|-|-|0|-";
@@ -211,11 +219,10 @@ private slots:
         QTest::newRow("one empty line") << QByteArray("\r\n") << true << 0 << "";
         QTest::newRow("empty file") << QByteArray() << false << 62 << "<none>";
         QTest::newRow("missing file") << QByteArray("<none>") << false << 53 << "<none>";
-        QTest::newRow("overlong line is dropped")
-            << QByteArray("3|1|-|-|-|0|-|") + QByteArray(4100, 'x') + "\r\n" << true << 0 << "<none>";
-        QTest::newRow("longest line taken")
-            << QByteArray("3|1|-|-|-|0|-|") + QByteArray(4096 - 14, 'x') << true << 0
-            << QStringLiteral("3|1|-|-|-|0|-|") + QString(4096 - 14, QLatin1Char('x'));
+        QTest::newRow("overlong line is dropped") << QByteArray("3|1|-|-|-|0|-|") + QByteArray(4100, 'x') + "\r\n"
+                                                  << true << 0 << "<none>";
+        QTest::newRow("longest line taken") << QByteArray("3|1|-|-|-|0|-|") + QByteArray(4096 - 14, 'x') << true << 0
+                                            << QStringLiteral("3|1|-|-|-|0|-|") + QString(4096 - 14, QLatin1Char('x'));
     }
 
     void readFile()
@@ -271,6 +278,42 @@ private slots:
             QCOMPARE(arrived.first().at(0).toString().size(), size);
             QCOMPARE(arrived.first().at(1).toString(), QStringLiteral("127.0.0.13"));
         }
+    }
+
+    // Datagrams come faster than the console deals with them (each line costs it 20 µs here,
+    // and about twice as many come as it can take): the link reads a batch, then lets the
+    // console's timers run. A link that reads while anything waits holds the event loop for the
+    // whole flood; the bound here leaves room for a busy machine's scheduling, the console being
+    // kept fully busy.
+    void floodFasterThanTheConsoleNeverHoldsTheEventLoop()
+    {
+        testsupport::TestEnvironment env;
+        const GuardEndpoints ends = loopback();
+        frmDispatch dispatch(ends);
+        QVERIFY(dispatch.Initialise(1, false));
+        int lines = 0;
+        connect(&dispatch, &frmDispatch::DataArrived, this, [&] {
+            ++lines;
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.nsecsElapsed() < 20000) { }
+        });
+        testsupport::RawUdpSender stranger(QStringLiteral("127.0.0.2"));
+        QVERIFY(stranger.isBound());
+        std::atomic<bool> over { false };
+        std::thread flood([&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+            while (std::chrono::steady_clock::now() < end) {
+                for (int i = 0; i < 100; ++i)
+                    stranger.send("3|1|-|-|-|0|-|H|A", ends.localPort);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            over = true;
+        });
+        const qint64 late = testsupport::worstTickLateness([&] { return over.load(); });
+        flood.join();
+        QVERIFY2(late <= 250, qPrintable(QStringLiteral("a tick came %1 ms late (%2 lines)").arg(late).arg(lines)));
+        QVERIFY(lines > 0);
     }
 
     void failedReceiveIsTriedOnce_data()

@@ -1,13 +1,18 @@
 #include "guardlink/clsSwitch.h"
 #include "guardlink/clsWardenMsg.h"
+#include "platform/net/UdpSocket.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/UdpFlood.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace guardlink;
 using testsupport::GuardPeer;
@@ -27,18 +32,42 @@ struct Received
     int TimeLimit = 0;
 };
 
+// A real socket that reports datagrams from one address as coming from another (no datagram
+// can be sent from 0.0.0.0 on loopback, yet a receive may report it).
+class SenderRewritingSocket : public platform::UdpSocket
+{
+public:
+    SenderRewritingSocket(QString from, QString to)
+        : m_from(std::move(from))
+        , m_to(std::move(to))
+    { }
+    platform::Datagram GetData() override
+    {
+        platform::Datagram datagram = UdpSocket::GetData();
+        if (datagram.remoteHostIP == m_from)
+            datagram.remoteHostIP = m_to;
+        return datagram;
+    }
+
+private:
+    QString m_from;
+    QString m_to;
+};
+
 // A hall of four stations on loopback addresses of their own; PC 4 has no address yet.
 class Hall
 {
 public:
-    explicit Hall(int mode, const QStringList &dynamicRange = {}, const QString &pc3Address = QStringLiteral("127.0.0.13"))
+    explicit Hall(int mode, const QStringList &dynamicRange = {},
+        const QString &pc3Address = QStringLiteral("127.0.0.13"), std::unique_ptr<platform::UdpSocket> socket = {})
         : guardPort(GuardPeer::freePort())
         , consolePort(GuardPeer::freePort())
-        , link(GuardEndpoints{QStringLiteral("127.0.0.1"), consolePort, guardPort})
+        , link(GuardEndpoints { QStringLiteral("127.0.0.1"), consolePort, guardPort }, std::move(socket))
         , pcs(vbrt::makeCollection<ovdblib::clsIPCItem>())
     {
         env.pump.processRealEvents = true;
-        const QStringList addresses{QStringLiteral("127.0.0.11"), QStringLiteral("127.0.0.12"), pc3Address, QString()};
+        const QStringList addresses { QStringLiteral("127.0.0.11"), QStringLiteral("127.0.0.12"), pc3Address,
+            QString() };
         for (int i = 1; i <= 4; ++i) {
             auto pc = std::make_shared<ovdblib::clsPCItem>();
             pc->setPCID(QStringLiteral("PC %1").arg(i));
@@ -49,10 +78,10 @@ public:
         link.setPCItems(pcs);
         link.setDynamicIPCollection(dynamicRange);
         QObject::connect(&link, &clsSwitch::DataArrived, [this](clsWardenMsg *m) {
-            received.append({m->PCNo(), m->Status(), m->Minutes(), m->PrePaidName(), m->TimeLimit()});
+            received.append({ m->PCNo(), m->Status(), m->Minutes(), m->PrePaidName(), m->TimeLimit() });
         });
         QObject::connect(&link, &clsSwitch::IPAddressChanged, [this](const QString &pc, const QString &ip) {
-            moves.append({pc, ip});
+            moves.append({ pc, ip });
         });
         initialised = link.Switch_Initialize(static_cast<int16_t>(mode), false, QString());
     }
@@ -72,8 +101,9 @@ public:
         };
         if (!QTest::qWaitFor(markerSeen, 3000))
             return false;
-        received.erase(std::remove_if(received.begin(), received.end(), [](const Received &r) { return r.PCNo == "2"; }),
-                       received.end());
+        received.erase(
+            std::remove_if(received.begin(), received.end(), [](const Received &r) { return r.PCNo == "2"; }),
+            received.end());
         return true;
     }
 
@@ -121,10 +151,11 @@ private slots:
         pc3.collect();
         QCOMPARE(pc3.datagrams().size(), 1);
         QCOMPARE(pc3.lines().first(), line);
-        QVERIFY(pc3.datagrams().first().contains("Std \xA3" "1"));
+        QVERIFY(pc3.datagrams().first().contains("Std \xA3"
+                                                 "1"));
         QCOMPARE(hall.link.NetworkPath(), QStringLiteral("127.0.0.13"));
         QVERIFY(!hall.link.PerformUpdate());
-        QCOMPARE(hall.env.pointer.history, (QList<int>{platform::PointerHourglass, platform::PointerDefault}));
+        QCOMPARE(hall.env.pointer.history, (QList<int> { platform::PointerHourglass, platform::PointerDefault }));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
@@ -161,7 +192,7 @@ private slots:
     void replyRaisesDataArrived()
     {
         QFETCH(int, mode);
-        Hall hall(mode, {QStringLiteral("127.0.0.50")});
+        Hall hall(mode, { QStringLiteral("127.0.0.50") });
         QVERIFY(hall.deliver(QStringLiteral("127.0.0.13"), QStringLiteral("3|2|45|-|Std|90|-|H|A")));
         QCOMPARE(hall.received.size(), 1);
         QCOMPARE(hall.received.first().PCNo, QStringLiteral("3"));
@@ -190,15 +221,15 @@ private slots:
                 pinged << name;
             }
         }
-        QCOMPARE(pinged, (QStringList{"PC 1", "PC 2", "PC 3"}));
+        QCOMPARE(pinged, (QStringList { "PC 1", "PC 2", "PC 3" }));
         QVERIFY(pc1.waitForLines(1));
         QVERIFY(pc2.waitForLines(1));
         QVERIFY(pc3.waitForLines(1));
         QTest::qWait(50);
         pc1.collect();
-        QCOMPARE(pc1.lines(), QStringList{hall.pingLine("1")});
-        QCOMPARE(pc2.lines(), QStringList{hall.pingLine("2")});
-        QCOMPARE(pc3.lines(), QStringList{hall.pingLine("3")});
+        QCOMPARE(pc1.lines(), QStringList { hall.pingLine("1") });
+        QCOMPARE(pc2.lines(), QStringList { hall.pingLine("2") });
+        QCOMPARE(pc3.lines(), QStringList { hall.pingLine("3") });
         elsewhere.collect();
         QVERIFY(elsewhere.datagrams().isEmpty());
     }
@@ -243,34 +274,40 @@ private slots:
 
         const QString pc3 = QStringLiteral("3|1|-|-|-|0|-|H|A");
         const QString none = QStringLiteral("000.000.000.000");
-        QTest::newRow("static: own address")
-            << StaticMode << QStringList{} << "127.0.0.13" << pc3 << 1 << "127.0.0.13" << "127.0.0.11";
+        QTest::newRow("static: own address") << StaticMode << QStringList {} << "127.0.0.13" << pc3 << 1 << "127.0.0.13"
+                                             << "127.0.0.11";
         QTest::newRow("static: a new address is dropped")
-            << StaticMode << QStringList{} << "127.0.0.50" << pc3 << 0 << "127.0.0.13" << "127.0.0.11";
+            << StaticMode << QStringList {} << "127.0.0.50" << pc3 << 0 << "127.0.0.13"
+            << "127.0.0.11";
         QTest::newRow("static: another station's address is dropped")
-            << StaticMode << QStringList{} << "127.0.0.11" << pc3 << 0 << "127.0.0.13" << "127.0.0.11";
+            << StaticMode << QStringList {} << "127.0.0.11" << pc3 << 0 << "127.0.0.13"
+            << "127.0.0.11";
         QTest::newRow("static: the range is not used")
-            << StaticMode << QStringList{"127.0.0.50"} << "127.0.0.50" << pc3 << 0 << "127.0.0.13" << "127.0.0.11";
+            << StaticMode << QStringList { "127.0.0.50" } << "127.0.0.50" << pc3 << 0 << "127.0.0.13"
+            << "127.0.0.11";
         QTest::newRow("dynamic: own address")
-            << DynamicMode << QStringList{} << "127.0.0.13" << pc3 << 1 << "127.0.0.13" << "127.0.0.11";
+            << DynamicMode << QStringList {} << "127.0.0.13" << pc3 << 1 << "127.0.0.13"
+            << "127.0.0.11";
         QTest::newRow("dynamic: a new address in the range moves the station")
-            << DynamicMode << QStringList{"127.0.0.49", "127.0.0.50"} << "127.0.0.50" << pc3 << 1 << "127.0.0.50"
+            << DynamicMode << QStringList { "127.0.0.49", "127.0.0.50" } << "127.0.0.50" << pc3 << 1 << "127.0.0.50"
             << "127.0.0.11";
         QTest::newRow("dynamic: range written with leading zeros")
-            << DynamicMode << QStringList{"127.000.000.050"} << "127.0.0.50" << pc3 << 1 << "127.0.0.50"
+            << DynamicMode << QStringList { "127.000.000.050" } << "127.0.0.50" << pc3 << 1 << "127.0.0.50"
             << "127.0.0.11";
         QTest::newRow("dynamic: the address of another station in the range")
-            << DynamicMode << QStringList{"127.0.0.11"} << "127.0.0.11" << pc3 << 1 << "127.0.0.11" << none;
+            << DynamicMode << QStringList { "127.0.0.11" } << "127.0.0.11" << pc3 << 1 << "127.0.0.11" << none;
         QTest::newRow("dynamic: a new address outside the range is dropped")
-            << DynamicMode << QStringList{"127.0.0.51"} << "127.0.0.50" << pc3 << 0 << "127.0.0.13" << "127.0.0.11";
+            << DynamicMode << QStringList { "127.0.0.51" } << "127.0.0.50" << pc3 << 0 << "127.0.0.13"
+            << "127.0.0.11";
         QTest::newRow("dynamic: no range, no move")
-            << DynamicMode << QStringList{} << "127.0.0.50" << pc3 << 0 << "127.0.0.13" << "127.0.0.11";
-        QTest::newRow("no record for the station named")
-            << DynamicMode << QStringList{"127.0.0.50"} << "127.0.0.50" << "9|1|-|-|-|0|-|H|A" << 0 << "127.0.0.13"
+            << DynamicMode << QStringList {} << "127.0.0.50" << pc3 << 0 << "127.0.0.13"
             << "127.0.0.11";
-        QTest::newRow("station number with a leading zero")
-            << DynamicMode << QStringList{} << "127.0.0.13" << "03|1|-|-|-|0|-|H|A" << 0 << "127.0.0.13"
-            << "127.0.0.11";
+        QTest::newRow("no record for the station named") << DynamicMode << QStringList { "127.0.0.50" } << "127.0.0.50"
+                                                         << "9|1|-|-|-|0|-|H|A" << 0 << "127.0.0.13"
+                                                         << "127.0.0.11";
+        QTest::newRow("station number with a leading zero") << DynamicMode << QStringList {} << "127.0.0.13"
+                                                            << "03|1|-|-|-|0|-|H|A" << 0 << "127.0.0.13"
+                                                            << "127.0.0.11";
     }
 
     void senderRule()
@@ -290,13 +327,100 @@ private slots:
         const bool moved = pc3After != QLatin1String("127.0.0.13");
         QCOMPARE(hall.moves.size(), moved ? 1 : 0);
         if (moved)
-            QCOMPARE(hall.moves.first(), (QPair<QString, QString>{"PC 3", from}));
+            QCOMPARE(hall.moves.first(), (QPair<QString, QString> { "PC 3", from }));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    // A station whose address was never set holds the unconfigured "000.000.000.000": no
+    // sender is that station, not even one reported as 0.0.0.0.
+    void unconfiguredStationMatchesNoSender_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("recorded");
+        QTest::addColumn<QString>("seenAs");
+        QTest::addColumn<int>("taken");
+        QTest::newRow("static, unconfigured") << StaticMode << "000.000.000.000"
+                                              << "0.0.0.0" << 0;
+        QTest::newRow("dynamic, unconfigured") << DynamicMode << "000.000.000.000"
+                                               << "0.0.0.0" << 0;
+        QTest::newRow("static, written plainly") << StaticMode << "0.0.0.0"
+                                                 << "0.0.0.0" << 0;
+        QTest::newRow("static, a real address is still taken") << StaticMode << "127.000.000.014"
+                                                               << "127.0.0.14" << 1;
+    }
+
+    void unconfiguredStationMatchesNoSender()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, recorded);
+        QFETCH(QString, seenAs);
+        QFETCH(int, taken);
+        Hall hall(mode, { QStringLiteral("127.0.0.50") }, QStringLiteral("127.0.0.13"),
+            std::make_unique<SenderRewritingSocket>(QStringLiteral("127.0.0.99"), seenAs));
+        QVERIFY(hall.initialised);
+        hall.pcs->item(QStringLiteral("PC 4"))->setIPAddress(recorded);
+        QVERIFY(hall.deliver(QStringLiteral("127.0.0.99"), QStringLiteral("4|1|-|-|-|0|-|H|A")));
+        QCOMPARE(hall.received.size(), taken);
+        QCOMPARE(hall.address(4), recorded);
+        QVERIFY(hall.moves.isEmpty());
+    }
+
+    // Someone floods the console's port with lines that name a station from an address that is
+    // none of the hall's, in dynamic mode with a whole /24 as the range. The console's own
+    // timers go on (none late by more than 50 ms), nobody is moved, and the station's own
+    // lines, sent in the middle of the flood, all arrive.
+    void floodFromAStrangerLeavesTheConsoleResponsive()
+    {
+        QStringList range;
+        for (int i = 1; i <= 254; ++i)
+            range << QStringLiteral("127.0.1.%1").arg(i);
+        Hall hall(DynamicMode, range);
+        QVERIFY(hall.initialised);
+        testsupport::RawUdpSender stranger(QStringLiteral("127.0.0.2"));
+        testsupport::RawUdpSender station(QStringLiteral("127.0.0.13"));
+        QVERIFY(stranger.isBound() && station.isBound());
+
+        constexpr int floodMs = 3000;
+        std::atomic<int> stationLines { 0 };
+        std::atomic<int> floodLines { 0 };
+        std::atomic<bool> floodOver { false };
+        const quint16 port = hall.consolePort;
+        std::thread flood([&] {
+            using namespace std::chrono;
+            const auto start = steady_clock::now();
+            auto nextStationLine = start;
+            while (steady_clock::now() - start < milliseconds(floodMs)) {
+                for (int i = 0; i < 10; ++i)
+                    stranger.send("3|1|-|-|-|0|-|H|A", port);
+                floodLines += 10;
+                if (steady_clock::now() >= nextStationLine) {
+                    station.send(QStringLiteral("3|2|%1|-|-|0|-|H|A").arg(stationLines.load() + 1).toLatin1(), port);
+                    ++stationLines;
+                    nextStationLine += milliseconds(50);
+                }
+                std::this_thread::sleep_for(milliseconds(1));
+            }
+            floodOver = true;
+        });
+        const qint64 late = testsupport::worstTickLateness([&] { return floodOver.load(); });
+        flood.join();
+
+        QVERIFY2(late <= 50,
+            qPrintable(QStringLiteral("a tick came %1 ms late (%2 flood lines)").arg(late).arg(floodLines.load())));
+        const auto stationReplies = [&] {
+            return int(std::count_if(
+                hall.received.begin(), hall.received.end(), [](const Received &r) { return r.Status == wmDeactive; }));
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(stationReplies(), stationLines.load(), 3000);
+        QCOMPARE(hall.received.size(), stationLines.load());
+        QVERIFY(hall.moves.isEmpty());
+        QCOMPARE(hall.address(3), QStringLiteral("127.0.0.13"));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
     void moveIsAnnouncedBeforeTheReply()
     {
-        Hall hall(DynamicMode, {QStringLiteral("127.0.0.50")});
+        Hall hall(DynamicMode, { QStringLiteral("127.0.0.50") });
         QStringList order;
         QObject::connect(&hall.link, &clsSwitch::IPAddressChanged, [&] { order << "moved"; });
         QObject::connect(&hall.link, &clsSwitch::DataArrived, [&](clsWardenMsg *m) {
@@ -304,7 +428,7 @@ private slots:
                 order << QStringLiteral("reply, PC 3 at ") + hall.address(3);
         });
         QVERIFY(hall.deliver(QStringLiteral("127.0.0.50"), QStringLiteral("3|1|-|-|-|0|-|H|A")));
-        QCOMPARE(order, (QStringList{"moved", "reply, PC 3 at 127.0.0.50"}));
+        QCOMPARE(order, (QStringList { "moved", "reply, PC 3 at 127.0.0.50" }));
     }
 
     // Lines a guard (or anyone) may send that do not make a message: no box, no event. A link
@@ -335,16 +459,16 @@ private slots:
 
     void discoveryPingAssignsTheAnsweringStation()
     {
-        Hall hall(DynamicMode, {QStringLiteral("127.0.0.50"), QStringLiteral("127.0.0.51")});
+        Hall hall(DynamicMode, { QStringLiteral("127.0.0.50"), QStringLiteral("127.0.0.51") });
         GuardPeer newcomer(QStringLiteral("127.0.0.50"), hall.guardPort);
         hall.link.PingIPAddress(QStringLiteral("127.0.0.50"));
         QVERIFY(newcomer.waitForLines(1));
-        QCOMPARE(newcomer.lines(), QStringList{hall.pingLine("0")});
+        QCOMPARE(newcomer.lines(), QStringList { hall.pingLine("0") });
 
         QVERIFY(newcomer.send(QStringLiteral("4|1|-|-|-|0|-|pc4|127.0.0.50"), hall.consolePort));
         QTRY_COMPARE(hall.received.size(), 1);
         QCOMPARE(hall.received.first().PCNo, QStringLiteral("4"));
-        QCOMPARE(hall.moves, (QList<QPair<QString, QString>>{{"PC 4", "127.0.0.50"}}));
+        QCOMPARE(hall.moves, (QList<QPair<QString, QString>> { { "PC 4", "127.0.0.50" } }));
         QCOMPARE(hall.address(4), QStringLiteral("127.0.0.50"));
         QVERIFY(hall.link.DoNeedToConnect(QStringLiteral("PC 4")));
     }
@@ -363,12 +487,12 @@ private slots:
         QCOMPARE(hall.received.size(), 1);
         QCOMPARE(hall.received.first().PCNo, QStringLiteral("3"));
         QVERIFY(pc1.waitForLines(1));
-        QCOMPARE(pc1.lines(), QStringList{hall.pingLine("1")});
+        QCOMPARE(pc1.lines(), QStringList { hall.pingLine("1") });
     }
 
     void recordsAreTheConsolesOwn()
     {
-        Hall hall(DynamicMode, {QStringLiteral("127.0.0.50")});
+        Hall hall(DynamicMode, { QStringLiteral("127.0.0.50") });
         const auto consoleView = hall.pcs->item(QStringLiteral("PC 3"));
         QVERIFY(hall.deliver(QStringLiteral("127.0.0.50"), QStringLiteral("3|1|-|-|-|0|-|H|A")));
         QCOMPARE(consoleView->IPAddress(), QStringLiteral("127.0.0.50"));

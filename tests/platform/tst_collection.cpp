@@ -1,6 +1,10 @@
 #include "platform/vbrt/Collection.h"
 
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QTest>
+
+#include <vector>
 
 using Coll = vbrt::Collection<QString>;
 
@@ -8,6 +12,58 @@ static std::shared_ptr<QString> text(const char *s)
 {
     return std::make_shared<QString>(QString::fromLatin1(s));
 }
+
+namespace {
+
+// What the collection must behave like: a plain list scanned for every key, keys compared
+// without regard to case.
+struct NaiveCollection
+{
+    struct Entry
+    {
+        QString value;
+        QString key;
+    };
+    std::vector<Entry> entries;
+
+    int indexOfKey(const QString &key) const
+    {
+        for (size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i].key.isEmpty() && entries[i].key.compare(key, Qt::CaseInsensitive) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+};
+
+// The error number an operation raised, 0 when it raised none.
+template <typename F> int errorOf(F &&operation)
+{
+    try {
+        operation();
+    } catch (const vbrt::VbError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+QString describe(const Coll &c)
+{
+    QStringList parts;
+    for (int i = 1; i <= c.count(); ++i)
+        parts << c.keyAt(i) + QLatin1Char('=') + *c.item(i);
+    return parts.join(QLatin1Char(','));
+}
+
+QString describe(const NaiveCollection &c)
+{
+    QStringList parts;
+    for (const auto &e : c.entries)
+        parts << e.key + QLatin1Char('=') + e.value;
+    return parts.join(QLatin1Char(','));
+}
+
+} // namespace
 
 class TestCollection : public QObject
 {
@@ -98,10 +154,120 @@ private slots:
         QStringList seen;
         for (const auto &item : c)
             seen << *item;
-        QCOMPARE(seen, (QStringList{"a", "b", "c"}));
+        QCOMPARE(seen, (QStringList { "a", "b", "c" }));
         c.remove(QStringLiteral("K"));
         c.remove(1);
         QCOMPARE(*c.item(1), QStringLiteral("c"));
+    }
+
+    // Every operation, in a long random mix, against the plain scanned list: same elements in
+    // the same order, same answers, same errors. The keys repeat in other cases and scripts
+    // whose case rules differ (a final sigma, the German sharp s, which is not "SS").
+    void behavesLikeAScannedList()
+    {
+        const QStringList keys { "", "PC 1", "pc 1", "Pc 2", "PC 2", "1", "2", "10", "Ärger", "äRGER", "ΣΑΣ", "σας",
+            "ß", "SS", "ss", " pc 1" };
+        QRandomGenerator random(20261214);
+        Coll c;
+        NaiveCollection model;
+        for (int round = 0; round < 20000; ++round) {
+            const QString key = keys.at(int(random.bounded(keys.size())));
+            const int position = int(random.bounded(int(model.entries.size()) + 2));
+            const QString value = QString::number(round);
+            int expected = 0;
+            int actual = 0;
+            QString expectedValue;
+            QString actualValue;
+            switch (random.bounded(9)) {
+            case 0:
+            case 1:
+                if (!key.isEmpty() && model.indexOfKey(key) >= 0)
+                    expected = 457;
+                else
+                    model.entries.push_back({ value, key });
+                actual = errorOf([&] { c.add(text(qPrintable(value)), key); });
+                break;
+            case 2:
+                if (!key.isEmpty() && model.indexOfKey(key) >= 0)
+                    model.entries.erase(model.entries.begin() + model.indexOfKey(key));
+                if (!key.isEmpty() && model.indexOfKey(key) >= 0)
+                    expected = 457;
+                else
+                    model.entries.push_back({ value, key });
+                actual = errorOf([&] { c.addOverWrite(text(qPrintable(value)), key); });
+                break;
+            case 3: {
+                const int i = model.indexOfKey(key);
+                if (i < 0)
+                    expected = 5;
+                else
+                    model.entries.erase(model.entries.begin() + i);
+                actual = errorOf([&] { c.remove(key); });
+                break;
+            }
+            case 4:
+                if (position < 1 || position > int(model.entries.size()))
+                    expected = 5;
+                else
+                    model.entries.erase(model.entries.begin() + (position - 1));
+                actual = errorOf([&] { c.remove(position); });
+                break;
+            case 5: {
+                const int i = model.indexOfKey(key);
+                if (i < 0)
+                    expected = 5;
+                else
+                    expectedValue = model.entries[size_t(i)].value;
+                actual = errorOf([&] { actualValue = *c.item(key); });
+                break;
+            }
+            case 6:
+                if (position < 1 || position > int(model.entries.size()))
+                    expected = 5;
+                else
+                    expectedValue = model.entries[size_t(position - 1)].key;
+                actual = errorOf([&] { actualValue = c.keyAt(position); });
+                break;
+            case 7:
+                QCOMPARE(c.contains(key), !key.isEmpty() && model.indexOfKey(key) >= 0);
+                break;
+            default:
+                if (random.bounded(50) == 0) {
+                    model.entries.clear();
+                    c.clear();
+                }
+                break;
+            }
+            QCOMPARE(actual, expected);
+            QCOMPARE(actualValue, expectedValue);
+            QCOMPARE(c.count(), int(model.entries.size()));
+            if (round % 16 == 0)
+                QCOMPARE(describe(c), describe(model));
+        }
+        QCOMPARE(describe(c), describe(model));
+        // A copy keeps its own keys.
+        Coll copy = c;
+        copy.clear();
+        QCOMPARE(describe(c), describe(model));
+    }
+
+    // The console keys its PC records and every reply of a sweep by name: a hall of thousands
+    // must not cost a scan per key.
+    void manyKeysStayQuick()
+    {
+        constexpr int n = 10000;
+        Coll c;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        for (int i = 1; i <= n; ++i)
+            c.add(text("x"), QStringLiteral("PC %1").arg(i));
+        int found = 0;
+        for (int i = n; i >= 1; --i)
+            found += c.contains(QStringLiteral("pc %1").arg(i)) && c.item(QStringLiteral("Pc %1").arg(i)) ? 1 : 0;
+        const qint64 ms = elapsed.elapsed();
+        QCOMPARE(found, n);
+        QCOMPARE(c.keyAt(n), QStringLiteral("PC %1").arg(n));
+        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     }
 };
 

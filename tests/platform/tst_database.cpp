@@ -16,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 using testsupport::raised;
 using vbrt::VbError;
@@ -349,6 +350,26 @@ private slots:
         QCOMPARE(raised([&] { rs.Fields(3); }).number(), db::errnum::ItemNotFound);
         rs.Close();
         QCOMPARE(raised([&] { rs.Eof(); }).number(), db::errnum::ObjectClosed);
+    }
+
+    // Callers keep what a field gives by reference: rs.Fields(i).Value() and .Name() on a field
+    // made for the moment must stay readable after the statement that read them.
+    void whatATemporaryFieldGivesOutlivesIt()
+    {
+        auto connection = openFresh();
+        db::Recordset rs = connection->query(
+            QStringLiteral("SELECT ProgramName, Program_ID FROM Program ORDER BY Program_ID"));
+        const vbrt::Variant &name = rs.Fields(0).Value();
+        const QString &column = rs.Fields(1).Name();
+        const vbrt::Variant &id = rs.Fields(QStringLiteral("program_id")).Value();
+        const vbrt::Variant &viaList = rs.Fields().Item(0).Value();
+        QCOMPARE(name.toString(), QStringLiteral("OV Pro"));
+        QCOMPARE(column, QStringLiteral("Program_ID"));
+        QCOMPARE(id.toLong(), 1);
+        QCOMPARE(viaList.toString(), QStringLiteral("OV Pro"));
+        // A reference into the field itself would dangle in every line above.
+        QVERIFY(!std::is_reference_v<decltype(rs.Fields(0).Value())>);
+        QVERIFY(!std::is_reference_v<decltype(rs.Fields(0).Name())>);
     }
 
     void emptyResultIsBothEofAndBof()

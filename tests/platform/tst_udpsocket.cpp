@@ -3,13 +3,19 @@
 #include "tests/support/GuardPeer.h"
 #include "tests/support/Raised.h"
 
+#include <QDeadlineTimer>
 #include <QHostAddress>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 #include <QUdpSocket>
 
-using testsupport::errorOf;
+#include <memory>
+#include <vector>
+
 using platform::UdpSocket;
+using testsupport::errorOf;
 
 class TestUdpSocket : public QObject
 {
@@ -34,6 +40,11 @@ private slots:
         QTest::newRow("sign") << "10.0.0.+1" << false << "";
         QTest::newRow("host name") << "guard-pc" << false << "";
         QTest::newRow("blank inside") << "10.0. 0.1" << false << "";
+        QTest::newRow("trailing dot") << "10.0.0.1." << false << "";
+        QTest::newRow("leading dot") << ".10.0.0.1" << false << "";
+        QTest::newRow("many leading zeros") << "0000000010.0.0.1" << true << "10.0.0.1";
+        QTest::newRow("over 255 after zeros") << "10.0.0.0000256" << false << "";
+        QTest::newRow("too long for a number") << "10.0.0.99999999999" << false << "";
     }
 
     void dottedAddresses()
@@ -56,7 +67,9 @@ private slots:
         socket.SendData(QStringLiteral("127.000.000.001"), guard.port(), QStringLiteral("3|2|60|-|Std £1|0|-"));
         QVERIFY(guard.waitForLines(1));
         QCOMPARE(guard.datagrams().size(), 1);
-        QCOMPARE(guard.datagrams().first(), QByteArray("3|2|60|-|Std \xA3" "1|0|-"));
+        QCOMPARE(guard.datagrams().first(),
+            QByteArray("3|2|60|-|Std \xA3"
+                       "1|0|-"));
     }
 
     void receivesTextAndPlainSender()
@@ -74,6 +87,39 @@ private slots:
         QCOMPARE(d.remoteHostIP, QStringLiteral("127.0.0.13"));
         QCOMPARE(d.remotePort, guard.port());
         QVERIFY(!socket.HasPendingDatagram());
+    }
+
+    // A ping sweep of a full hall: every guard answers at once, before the console has read a
+    // single reply. The socket must hold all of them (the system's default buffer holds about
+    // 250 replies of this size).
+    void burstOfRepliesFromAWholeHallIsKept()
+    {
+        constexpr int guards = 300;
+        UdpSocket socket;
+        socket.Bind(QStringLiteral("127.0.0.1"), 0);
+        std::vector<std::unique_ptr<testsupport::GuardPeer>> peers;
+        for (int i = 0; i < guards; ++i) {
+            const QString address = QStringLiteral("127.0.%1.%2").arg(1 + i / 250).arg(1 + i % 250);
+            peers.push_back(std::make_unique<testsupport::GuardPeer>(address));
+            QVERIFY(peers.back()->isBound());
+        }
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < guards; ++i) {
+                const QString reply
+                    = QStringLiteral("%1|1|-|-|-|0|-|GUARD-PC-%1|%2").arg(i + 1).arg(peers[size_t(i)]->address());
+                QVERIFY(peers[size_t(i)]->send(reply, socket.LocalPort()));
+            }
+            QSet<QString> senders;
+            QDeadlineTimer deadline(3000);
+            while (senders.size() < guards && !deadline.hasExpired()) {
+                if (!socket.HasPendingDatagram()) {
+                    QThread::msleep(5);
+                    continue;
+                }
+                senders.insert(socket.GetData().remoteHostIP);
+            }
+            QCOMPARE(senders.size(), guards);
+        }
     }
 
     void sendFailures_data()

@@ -1,0 +1,58 @@
+#include "platform/ProgramCommand.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString writeScript(const QString &path, const QByteArray &body)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write("#!/bin/sh\n" + body + "\n");
+    file.close();
+    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    return path;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().trimmed();
+}
+
+} // namespace
+
+class TestProcessRunner : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A waited-for program that reads its standard input must find it empty, not wait for a
+    // console that never types: it gets the null device. The script reports how its reader
+    // ended: 0 at the end of the input, 124 when the time limit had to stop it.
+    void programReadingStandardInputEnds()
+    {
+        testsupport::TestEnvironment env;
+        env.useRealProcesses();
+        env.pump.processRealEvents = true;
+        const QString status = env.path(QStringLiteral("status"));
+        const QString script = writeScript(env.path(QStringLiteral("reads input.sh")),
+            "timeout 5 cat > /dev/null\necho $? > '" + status.toUtf8() + "'");
+        QVERIFY(!script.isEmpty());
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(platform::runConfiguredAndWait(script));
+        QCOMPARE(contentOf(status), QByteArray("0"));
+        QVERIFY2(elapsed.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProcessRunner)
+#include "tst_processrunner.moc"
