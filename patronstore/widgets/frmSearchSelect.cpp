@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -132,10 +133,28 @@ bool frmSearchSelect::mbLoadGrid()
             grid.setRows(m_results->count() + 1);
             for (int i = 1; i <= m_results->count(); ++i)
                 mDisplayMember(i, m_results->item(i));
+            mFitColumns();
             result = true;
         },
         [&](const vbrt::VbError &e) { return reportWithDescription(proc, e); });
     return result;
+}
+
+// The widths of the list are its smallest; a column whose texts need more room (this screen's
+// font is wider than the one the widths were chosen for) grows until nothing is cut off.
+void frmSearchSelect::mFitColumns()
+{
+    platform::FlexGridModel &grid = fgMembers->grid();
+    const int dpi = std::max(1, logicalDpiX());
+    for (int col = 0; col < kColumns - 1; ++col) {
+        int needed = 0;
+        for (int row = 0; row < grid.Rows(); ++row)
+            needed = std::max(needed, fgMembers->fontMetrics().horizontalAdvance(grid.TextDisplay(row, col)));
+        needed += 2 * (fgMembers->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, fgMembers) + 3);
+        const int twips = needed * 1440 / dpi;
+        if (twips > std::max(grid.ColWidth(col), kGridColumns[col].width))
+            grid.setColWidth(col, twips);
+    }
 }
 
 void frmSearchSelect::mDisplayMember(int row, const MemberPtr &member)

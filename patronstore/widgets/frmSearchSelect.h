@@ -39,6 +39,7 @@ protected:
 private:
     bool mbLoadGrid();
     void mDisplayMember(int row, const MemberPtr &member);
+    void mFitColumns();
     void mExtractMember(int row);
     bool mbCleanUpCollection(const QString &id);
     void fgMembers_DblClick();
