@@ -78,30 +78,30 @@ private slots:
         QCOMPARE(member.MinutesUsed(), minutes);
     }
 
-    // A Null where a value must be fails the read at that column; what came before is kept.
+    // A Null where a value must be fails the read at that column; what came before is kept and
+    // nothing after it is read.
     void aNullInARequiredColumnFails_data()
     {
         QTest::addColumn<int>("nullColumn");
-        QTest::addColumn<QString>("lastNameAfter");
-        QTest::newRow("CreatedDate") << 4 << "Lee";
-        QTest::newRow("DueDate") << 5 << "Lee";
-        QTest::newRow("LastUpdateDate") << 6 << "Lee";
-        QTest::newRow("PhoneNo") << 8 << "Lee";
+        QTest::newRow("CreatedDate") << 4;
+        QTest::newRow("DueDate") << 5;
+        QTest::newRow("LastUpdateDate") << 6;
+        QTest::newRow("PhoneNo") << 8;
     }
 
     void aNullInARequiredColumnFails()
     {
         QFETCH(int, nullColumn);
-        QFETCH(QString, lastNameAfter);
         MembersFixture f;
-        QVariantList row { "1", "Ann", "Lee", "", "01/02/2026", "01/03/2026", "01/02/2026", "", "0123", "", 5 };
+        QVariantList row { "1", "Ann", "Lee", "", "01/02/2026", "01/03/2026", "01/02/2026", "", "0123", "note", 5 };
         row[nullColumn] = QVariant();
         f.addMemberRow(row);
         f.env.messageBox.expect(platform::vb::ResultOK);
         clsMemberItem member(f.host);
         QVERIFY(!member.SetAttributes(memberRow(f, QStringLiteral("1"))));
         QCOMPARE(member.ID(), QStringLiteral("1"));
-        QCOMPARE(member.LastName(), lastNameAfter);
+        QCOMPARE(member.LastName(), QStringLiteral("Lee"));
+        QCOMPARE(member.Comments(), QString());
         QCOMPARE(member.MinutesUsed(), 0);
         QCOMPARE(f.env.messageBox.calls.size(), 1);
         QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Membership DB Service"));
