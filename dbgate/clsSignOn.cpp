@@ -11,15 +11,12 @@
 namespace dbgate {
 namespace {
 
-using common::Deliverable;
-
-const QString kTitle = QStringLiteral("DbGate");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kInstallMdac = QStringLiteral("Please install MDAC_TYP.EXE from a Orvane's website.");
 
-void showExclamation(const QString &first, const QString &second)
+void showExclamation(const QString &first, const QString &second, const QString &title)
 {
-    platform::MsgBox(first + kCrLf + second, platform::vb::Exclamation | platform::vb::OKOnly, kTitle);
+    platform::MsgBox(first + kCrLf + second, platform::vb::Exclamation | platform::vb::OKOnly, title);
 }
 
 bool isSeparator(QChar c)
@@ -41,7 +38,7 @@ void clsSignOn::setDBPath(const QString &path)
 
 bool clsSignOn::mbSet_DBConnection()
 {
-    common::Procedure proc(Deliverable::DbGate, QStringLiteral("clsSignOn:mbSet_DBConnection"));
+    common::Procedure proc(m_owner, QStringLiteral("clsSignOn:mbSet_DBConnection"));
     bool result = false;
 
     // The ladder: each failure of one kind moves to the next provider and opens again; the
@@ -50,17 +47,17 @@ bool clsSignOn::mbSet_DBConnection()
     auto onError = [&](const vbrt::VbError &e) {
         if (e.number() == vbrt::errnum::ProviderNotFound) {
             m_providerMissingCount = 0;
-            showExclamation(QStringLiteral("Microsoft.Jet.OLEDB is not installed."), kInstallMdac);
+            showExclamation(QStringLiteral("Microsoft.Jet.OLEDB is not installed."), kInstallMdac, title());
             return true;
         }
         if (e.number() == vbrt::errnum::E_FAIL) {
             m_failCount = 0;
-            showExclamation(QStringLiteral("Unrecognized database format"), kInstallMdac);
+            showExclamation(QStringLiteral("Unrecognized database format"), kInstallMdac, title());
             return true;
         }
         if (e.number() == vbrt::errnum::CannotCreateObject) {
             showExclamation(QStringLiteral("Couldn't find Microsoft Data Access components."),
-                QStringLiteral("Please install MDAC_TYP v2.0"));
+                QStringLiteral("Please install MDAC_TYP v2.0"), title());
             return true;
         }
         return false;
@@ -109,7 +106,7 @@ bool clsSignOn::mbSet_DBConnection()
 
 bool clsSignOn::mbIsFileExist(const QString &path)
 {
-    common::Procedure proc(Deliverable::DbGate, QStringLiteral("clsSignOn:mbIsFileExist"));
+    common::Procedure proc(m_owner, QStringLiteral("clsSignOn:mbIsFileExist"));
     proc.step(QString());
     bool result = false;
     proc.run(
@@ -150,7 +147,7 @@ bool clsSignOn::mbIsFileExist(const QString &path)
             if (found.toUpper() != fileName.toUpper() || fileName.isEmpty()) {
                 platform::MsgBox(QStringLiteral("Could not find ") + fileName + QStringLiteral(" file in: ") + kCrLf
                         + folder + QStringLiteral(" location."),
-                    platform::vb::Critical | platform::vb::OKOnly, kTitle);
+                    platform::vb::Critical | platform::vb::OKOnly, title());
                 result = false;
             } else {
                 result = true;
@@ -161,7 +158,7 @@ bool clsSignOn::mbIsFileExist(const QString &path)
 
 bool clsSignOn::ExtractAll(const QString &fullPath, QString &fileName, QString &folder, QString &drive)
 {
-    common::Procedure proc(Deliverable::DbGate, QStringLiteral("clsSignOn:ExtractAll"));
+    common::Procedure proc(m_owner, QStringLiteral("clsSignOn:ExtractAll"));
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;

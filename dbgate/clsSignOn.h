@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/modErrorHandling.h"
 #include "platform/db/Connection.h"
 
 #include <QString>
@@ -20,6 +21,11 @@ class clsSignOn
 {
 public:
     clsSignOn() = default;
+    // The members service keeps its own sign-on, whose boxes and reports carry the service's
+    // title instead of DbGate's.
+    explicit clsSignOn(common::Deliverable owner)
+        : m_owner(owner)
+    { }
     clsSignOn(const clsSignOn &) = delete;
     clsSignOn &operator=(const clsSignOn &) = delete;
 
@@ -40,7 +46,9 @@ private:
     bool mbSet_DBConnection();
     bool mbIsFileExist(const QString &path);
     bool ExtractAll(const QString &fullPath, QString &fileName, QString &folder, QString &drive);
+    QString title() const { return common::errorTitle(m_owner); }
 
+    common::Deliverable m_owner = common::Deliverable::DbGate;
     QString m_path;
     // The file actually opened: the stored path, or the folder's entry whose name differs
     // only in case (the file test matches names without regard to case).

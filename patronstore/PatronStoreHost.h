@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/vbrt/Collection.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QObject;
+
+namespace db {
+class Connection;
+}
+namespace dbgate {
+class clsSignOn;
+}
+
+// The objects every member record, account, search and factory of one host shares: the one
+// connection to the members database, the service's settings and the first factory made. The
+// host (the console's root, the members program, a test) creates one PatronStoreHost and
+// hands it to everything of the service it makes; a ConnectTo of any of its factories
+// therefore moves all of them to the new database.
+namespace patronstore {
+
+class clsMemberFactory;
+class clsMemberItem;
+class clsRegistry;
+class ISearchSelectDialog;
+
+using MemberCollection = vbrt::CollectionPtr<clsMemberItem>;
+
+// The library's version; its settings live under "PatronStore\<major>.<minor>".
+inline constexpr int PatronStoreMajor = 2;
+inline constexpr int PatronStoreMinor = 0;
+
+// The selection dialog is a window, so it lives in the widgets library; a host that wants
+// ShowSearchSelect to show it installs its maker (installSearchSelect in
+// patronstore/widgets/frmSearchSelect.h).
+using SearchSelectDialogFactory = std::function<std::unique_ptr<ISearchSelectDialog>()>;
+
+class PatronStoreHost
+{
+public:
+    static std::shared_ptr<PatronStoreHost> create();
+    ~PatronStoreHost();
+    PatronStoreHost(const PatronStoreHost &) = delete;
+    PatronStoreHost &operator=(const PatronStoreHost &) = delete;
+
+    // gobjSignOn: null until the first ConnectTo of a factory of this host.
+    dbgate::clsSignOn *SignOn() const { return m_signOn.get(); }
+    dbgate::clsSignOn &ensureSignOn();
+
+    // The connection every statement of the service runs on. Raises 91 while no factory has
+    // connected (no sign-on object yet); a connection that failed to open raises its own error
+    // at the first statement.
+    db::Connection &connection() const;
+
+    // gobjRegistry: made by the first factory. Raises 91 before that.
+    clsRegistry &Registry() const;
+    bool hasRegistry() const { return m_registry != nullptr; }
+    clsRegistry &ensureRegistry();
+
+    // gobjMemberFactory: the first factory made for this host. The host only watches it (the
+    // factory's collections hold records that hold the host); once its owner lets it go, the
+    // next factory made takes its place. Raises 91 while there is none.
+    std::shared_ptr<clsMemberFactory> MemberFactory() const;
+    void offerFirstFactory(const std::shared_ptr<clsMemberFactory> &factory);
+
+    void setSearchSelectDialogFactory(SearchSelectDialogFactory factory) { m_dialogFactory = std::move(factory); }
+    const SearchSelectDialogFactory &searchSelectDialogFactory() const { return m_dialogFactory; }
+
+private:
+    PatronStoreHost();
+
+    std::unique_ptr<dbgate::clsSignOn> m_signOn;
+    std::unique_ptr<clsRegistry> m_registry;
+    std::weak_ptr<clsMemberFactory> m_firstFactory;
+    SearchSelectDialogFactory m_dialogFactory;
+};
+
+using HostPtr = std::shared_ptr<PatronStoreHost>;
+
+} // namespace patronstore

@@ -1,0 +1,263 @@
+#include "patronstore/clsAccountItem.h"
+
+#include "common/modErrorHandling.h"
+#include "patronstore/clsRegistry.h"
+#include "patronstore/modFunctions.h"
+#include "platform/Services.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Format.h"
+
+namespace patronstore {
+namespace {
+
+common::Procedure procedure(const char *name)
+{
+    return common::Procedure(
+        common::Deliverable::PatronStore, QStringLiteral("clsAccountItem:") + QLatin1String(name) + QLatin1Char(' '));
+}
+
+// Undoes the open database transaction of a failed write; the failure itself is what gets
+// reported.
+void rollBackQuietly(db::Connection &connection)
+{
+    if (!connection.inTransaction())
+        return;
+    try {
+        connection.RollbackTrans();
+    } catch (const vbrt::VbError &) { }
+}
+
+QDateTime nowToTheSecond()
+{
+    QDateTime now = platform::clock().now();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return now;
+}
+
+} // namespace
+
+clsAccountItem::clsAccountItem(HostPtr host)
+    : m_host(std::move(host))
+{ }
+
+bool clsAccountItem::FetchAccount(const QString &strMemberID_IN)
+{
+    common::Procedure proc = procedure("FetchAccount");
+    bool result = false;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        if (!strMemberID_IN.trimmed().isEmpty())
+            m_MemberID = strMemberID_IN;
+        db::Recordset rs
+            = m_host->connection().query(QStringLiteral("SELECT * FROM Accounts WHERE Member_ID=?"), { m_MemberID });
+        if (rs.Eof() || rs.Bof()) {
+            rs.Close();
+            result = CreateNewAccount();
+            return;
+        }
+        if (!PopulateFileds(rs))
+            return;
+        rs.Close();
+        GetTransactions();
+        result = true;
+    });
+    return result;
+}
+
+bool clsAccountItem::PopulateFileds(const db::Recordset &objRS)
+{
+    common::Procedure proc = procedure("PopulateFileds");
+    bool result = false;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        m_Ballance = objRS.Fields(QStringLiteral("Ballance")).Value().toDouble();
+        m_AccountNo = objRS.Fields(QStringLiteral("AccountNo")).Value().toLong();
+        m_MemberID = objRS.Fields(QStringLiteral("Member_ID")).Value().toString();
+        m_Comment = objRS.Fields(QStringLiteral("Comments")).Value().toString();
+        result = true;
+    });
+    return result;
+}
+
+int32_t clsAccountItem::mlGetNextID()
+{
+    common::Procedure proc = procedure("mlGetNextID");
+    int32_t result = 0;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        db::Recordset rs
+            = m_host->connection().query(QStringLiteral("SELECT MAX(AccountNo) AS MaxAccountNo FROM Accounts"));
+        int32_t highest = 0;
+        if (!rs.Eof() && !rs.Fields(QStringLiteral("MaxAccountNo")).Value().isNull())
+            highest = rs.Fields(QStringLiteral("MaxAccountNo")).Value().toLong();
+        rs.Close();
+        result = vbrt::toInt32(qint64(highest) + 1);
+    });
+    return result;
+}
+
+bool clsAccountItem::CreateNewAccount()
+{
+    common::Procedure proc = procedure("CreateNewAccount");
+    bool result = false;
+    const int32_t previousNumber = m_AccountNo;
+    db::Connection *connection = nullptr;
+    proc.run(
+        [&] {
+            platform::HourglassScope hourglass;
+            const int32_t next = mlGetNextID();
+            if (next <= 0)
+                return;
+            m_AccountNo = next;
+            if (m_Comment.isEmpty()) {
+                QString pattern;
+                ConvertDateTime(m_host->Registry(), pattern);
+                m_Comment = QStringLiteral("Account created on ") + vbrt::Format(platform::clock().now(), pattern);
+            }
+            connection = &m_host->connection();
+            connection->BeginTrans();
+            connection->Execute(
+                QStringLiteral("INSERT INTO Accounts (AccountNo,Member_ID,Ballance,Comments) VALUES (?,?,?,?);"),
+                { m_AccountNo, m_MemberID, m_Ballance, m_Comment });
+            if (mbCreateNewTransaction(true)) {
+                connection->CommitTrans();
+                GetTransactions();
+                result = true;
+            } else {
+                connection->RollbackTrans();
+                // The number belongs to no row now; keeping it would let Update write
+                // transactions under an account that does not exist.
+                m_AccountNo = previousNumber;
+            }
+        },
+        [&](const vbrt::VbError &) {
+            if (connection)
+                rollBackQuietly(*connection);
+            m_AccountNo = previousNumber;
+            return false;
+        });
+    return result;
+}
+
+bool clsAccountItem::mbCreateNewTransaction(bool bOpening)
+{
+    common::Procedure proc = procedure("mbCreateNewTransaction");
+    bool result = false;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        clsTransactionItem last(m_host);
+        if (!last.FetchLastTransaction(m_AccountNo))
+            return;
+        const double L = last.BallanceLine();
+        const double B = m_Ballance;
+        clsTransactionItem transaction(m_host);
+        if (B > L) {
+            transaction.setCredit(B - L);
+            transaction.setBallanceLine(B);
+            transaction.setComment(m_TransactDetails.isEmpty() ? QStringLiteral("Payment in.") : m_TransactDetails);
+        } else if (B < L) {
+            transaction.setDebit(B - L);
+            transaction.setBallanceLine(B);
+            transaction.setComment(m_TransactDetails.isEmpty() ? QStringLiteral("Payment out.") : m_TransactDetails);
+        } else if (!bOpening) {
+            result = true;
+            return;
+        } else {
+            transaction.setComment(QStringLiteral("Opening balance"));
+        }
+        transaction.setAccountNo(m_AccountNo);
+        transaction.setTransactionDate(nowToTheSecond());
+        result = transaction.Insert();
+    });
+    return result;
+}
+
+bool clsAccountItem::Update()
+{
+    common::Procedure proc = procedure("Update");
+    bool result = false;
+    db::Connection *connection = nullptr;
+    proc.run(
+        [&] {
+            platform::HourglassScope hourglass;
+            connection = &m_host->connection();
+            proc.step("00");
+            connection->BeginTrans();
+            proc.step("01");
+            connection->Execute(
+                QStringLiteral("UPDATE Accounts SET Ballance=?,Comments=? WHERE Member_ID=? AND AccountNo=?"),
+                { m_Ballance, m_Comment, m_MemberID, m_AccountNo });
+            proc.step("02");
+            if (mbCreateNewTransaction(false)) {
+                proc.step("04");
+                connection->CommitTrans();
+                result = true;
+            } else {
+                proc.step("03");
+                connection->RollbackTrans();
+            }
+        },
+        [&](const vbrt::VbError &) {
+            if (connection)
+                rollBackQuietly(*connection);
+            return false;
+        });
+    return result;
+}
+
+bool clsAccountItem::Delete()
+{
+    common::Procedure proc = procedure("Delete");
+    bool result = false;
+    db::Connection *connection = nullptr;
+    proc.run(
+        [&] {
+            platform::HourglassScope hourglass;
+            connection = &m_host->connection();
+            // Every row of the number goes, loaded or not: a later account given the same
+            // number must not inherit this one's history.
+            connection->BeginTrans();
+            connection->Execute(QStringLiteral("DELETE FROM Transactions WHERE AccountNo=?"), { m_AccountNo });
+            connection->Execute(
+                QStringLiteral("DELETE FROM Accounts WHERE AccountNo=? AND Member_ID=?"), { m_AccountNo, m_MemberID });
+            connection->CommitTrans();
+            m_Transactions.reset();
+            result = true;
+        },
+        [&](const vbrt::VbError &) {
+            if (connection)
+                rollBackQuietly(*connection);
+            return false;
+        });
+    return result;
+}
+
+bool clsAccountItem::GetTransactions()
+{
+    common::Procedure proc = procedure("GetTransactions");
+    bool result = false;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        if (m_AccountNo <= 0)
+            return;
+        db::Recordset rs = m_host->connection().query(
+            QStringLiteral("SELECT * FROM Transactions WHERE AccountNo=?"), { m_AccountNo });
+        if (rs.Eof() || rs.Bof())
+            return;
+        auto transactions = vbrt::makeCollection<clsTransactionItem>();
+        m_Transactions = transactions;
+        while (!rs.Eof()) {
+            auto transaction = std::make_shared<clsTransactionItem>(m_host);
+            if (transaction->PopulateFileds(rs))
+                transactions->add(transaction, QString::number(transaction->TransactionID()));
+            rs.MoveNext();
+        }
+        rs.Close();
+        result = true;
+    });
+    return result;
+}
+
+} // namespace patronstore

@@ -1,0 +1,121 @@
+#include "patronstore/clsTransactionItem.h"
+
+#include "common/ReportPlaces.h"
+#include "common/modErrorHandling.h"
+#include "platform/Services.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/vbrt/Convert.h"
+
+namespace patronstore {
+namespace {
+
+// The class reports under its old label, each place ending with a blank.
+common::Procedure procedure(const char *name)
+{
+    return common::Procedure(common::Deliverable::PatronStore,
+        common::places::place(common::places::clsTransactionItem, name) + QLatin1Char(' '));
+}
+
+} // namespace
+
+clsTransactionItem::clsTransactionItem(HostPtr host)
+    : m_host(std::move(host))
+{ }
+
+bool clsTransactionItem::FetchLastTransaction(int32_t lAccountNo)
+{
+    common::Procedure proc = procedure("FetchLastTransaction");
+    bool result = false;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        if (lAccountNo > 0)
+            m_AccountNo = lAccountNo;
+        if (m_AccountNo <= 0)
+            return;
+        db::Recordset rs = m_host->connection().query(
+            QStringLiteral("SELECT * FROM Transactions WHERE Transact_ID=(SELECT MAX(Transact_ID) FROM Transactions "
+                           "WHERE AccountNo=?) AND AccountNo=?"),
+            { m_AccountNo, m_AccountNo });
+        if (rs.Eof() || rs.Bof()) {
+            rs.Close();
+            result = true;
+            return;
+        }
+        if (PopulateFileds(rs)) {
+            rs.Close();
+            result = true;
+        }
+    });
+    return result;
+}
+
+int32_t clsTransactionItem::mlGetNextID()
+{
+    common::Procedure proc = procedure("mlGetNextID");
+    int32_t result = 0;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        db::Recordset rs = m_host->connection().query(
+            QStringLiteral("SELECT MAX(Transact_ID) AS MaxTransactID FROM Transactions WHERE AccountNo=?"),
+            { m_AccountNo });
+        int32_t highest = 0;
+        if (!rs.Eof() && !rs.Fields(QStringLiteral("MaxTransactID")).Value().isNull())
+            highest = rs.Fields(QStringLiteral("MaxTransactID")).Value().toLong();
+        rs.Close();
+        result = vbrt::toInt32(qint64(highest) + 1);
+    });
+    return result;
+}
+
+bool clsTransactionItem::Insert()
+{
+    common::Procedure proc = procedure("Insert");
+    bool result = false;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        const int32_t next = mlGetNextID();
+        if (next <= 0)
+            return;
+        m_TransactionID = next;
+        m_host->connection().Execute(
+            QStringLiteral("INSERT INTO Transactions (AccountNo,Transact_ID,Credit,Debit,TransDate,BallanceLine,"
+                           "Comments) VALUES (?,?,?,?,?,?,?)"),
+            { m_AccountNo, m_TransactionID, m_Credit, m_Debit, m_TransactionDate, m_BallanceLine, m_Comment });
+        result = true;
+    });
+    return result;
+}
+
+bool clsTransactionItem::Delete()
+{
+    common::Procedure proc = procedure("Delete");
+    bool result = false;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        m_host->connection().Execute(QStringLiteral("DELETE FROM Transactions WHERE AccountNo=? AND Transact_ID=?"),
+            { m_AccountNo, m_TransactionID });
+        result = true;
+    });
+    return result;
+}
+
+bool clsTransactionItem::PopulateFileds(const db::Recordset &objRS)
+{
+    common::Procedure proc = procedure("PopulateFileds");
+    bool result = false;
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        m_BallanceLine = objRS.Fields(QStringLiteral("BallanceLine")).Value().toDouble();
+        m_Credit = objRS.Fields(QStringLiteral("Credit")).Value().toDouble();
+        m_Debit = objRS.Fields(QStringLiteral("Debit")).Value().toDouble();
+        m_TransactionDate = vbrt::CDate(objRS.Fields(QStringLiteral("TransDate")).Value().toString());
+        m_AccountNo = objRS.Fields(QStringLiteral("AccountNo")).Value().toLong();
+        m_TransactionID = objRS.Fields(QStringLiteral("Transact_ID")).Value().toLong();
+        m_Comment = objRS.Fields(QStringLiteral("Comments")).Value().toString();
+        result = true;
+    });
+    return result;
+}
+
+} // namespace patronstore

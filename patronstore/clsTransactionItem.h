@@ -1,0 +1,59 @@
+#pragma once
+
+#include "patronstore/PatronStoreHost.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+namespace db {
+class Recordset;
+}
+
+namespace patronstore {
+
+// One row of Transactions: a credit or debit of an account with the balance after it.
+class clsTransactionItem
+{
+public:
+    explicit clsTransactionItem(HostPtr host);
+
+    double BallanceLine() const { return m_BallanceLine; }
+    void setBallanceLine(double value) { m_BallanceLine = value; }
+    QString Comment() const { return m_Comment; }
+    void setComment(const QString &value) { m_Comment = value; }
+    QDateTime TransactionDate() const { return m_TransactionDate; }
+    void setTransactionDate(const QDateTime &value) { m_TransactionDate = value; }
+    double Credit() const { return m_Credit; }
+    void setCredit(double value) { m_Credit = value; }
+    double Debit() const { return m_Debit; }
+    void setDebit(double value) { m_Debit = value; }
+    int32_t AccountNo() const { return m_AccountNo; }
+    void setAccountNo(int32_t value) { m_AccountNo = value; }
+    int32_t TransactionID() const { return m_TransactionID; }
+
+    // Used by the account only.
+    // Loads the account's row with the highest number; an account without rows leaves the
+    // object as it is and gives True. False when no account number is known.
+    bool FetchLastTransaction(int32_t lAccountNo);
+    // Numbers the row (the account's highest plus one) and writes it. False, with nothing
+    // written, when the number cannot be read: a row numbered 0 would hide behind the real ones.
+    bool Insert();
+    bool Delete();
+    bool PopulateFileds(const db::Recordset &objRS);
+
+private:
+    int32_t mlGetNextID();
+
+    HostPtr m_host;
+    QDateTime m_TransactionDate;
+    double m_Credit = 0;
+    double m_Debit = 0;
+    int32_t m_AccountNo = 0;
+    int32_t m_TransactionID = 0;
+    QString m_Comment;
+    double m_BallanceLine = 0;
+};
+
+} // namespace patronstore

@@ -1,0 +1,69 @@
+#include "patronstore/modFunctions.h"
+
+#include "common/modErrorHandling.h"
+#include "patronstore/clsRegistry.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Format.h"
+
+namespace patronstore {
+namespace {
+
+const QString kDayFirst = QStringLiteral("dd/mm/yyyy");
+const QString kMonthFirst = QStringLiteral("mm/dd/yyyy");
+const QString kTimePart = QStringLiteral(" hh:mm:ss");
+
+bool monthFirst(const clsRegistry &registry)
+{
+    return registry.DateFormat() == eUSA;
+}
+
+} // namespace
+
+QString datePattern(const clsRegistry &registry)
+{
+    return monthFirst(registry) ? kMonthFirst : kDayFirst;
+}
+
+QString ConvertDate(const clsRegistry &registry, const QString &sText, QString &sFormat)
+{
+    common::Procedure proc(common::Deliverable::PatronStore, QStringLiteral("modFunctions:ConvertDate Method"));
+    QString result;
+    proc.run([&] {
+        proc.step(monthFirst(registry) ? "00" : "01");
+        sFormat = datePattern(registry);
+        result = vbrt::Format(vbrt::CDate(sText), sFormat);
+    });
+    return result;
+}
+
+QString ConvertDateTime(const clsRegistry &registry, QString &sFormat)
+{
+    common::Procedure proc(common::Deliverable::PatronStore, QStringLiteral("modFunctions:ConvertDateTime Method"));
+    QString result;
+    proc.run([&] {
+        proc.step(monthFirst(registry) ? "00" : "01");
+        sFormat = datePattern(registry) + kTimePart;
+        result = sFormat;
+    });
+    return result;
+}
+
+QString NullToStr(const vbrt::Variant &value)
+{
+    try {
+        return value.isNull() ? QString() : value.toString();
+    } catch (const vbrt::VbError &) {
+        return QString();
+    }
+}
+
+double NullToDbl(const vbrt::Variant &value)
+{
+    try {
+        return value.isNull() ? 0.0 : vbrt::Val(value.toString());
+    } catch (const vbrt::VbError &) {
+        return 0.0;
+    }
+}
+
+} // namespace patronstore

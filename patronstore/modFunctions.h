@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/vbrt/Variant.h"
+
+#include <QString>
+
+// The members service's date texts and Null-safe readers.
+namespace patronstore {
+
+class clsRegistry;
+
+// The date pattern of the DateFormat setting: "mm/dd/yyyy" for eUSA, "dd/mm/yyyy" for any other
+// value.
+QString datePattern(const clsRegistry &registry);
+
+// Puts the date pattern into sFormat and gives sText read as a date and written in it; "" after
+// a reported failure.
+QString ConvertDate(const clsRegistry &registry, const QString &sText, QString &sFormat);
+
+// Puts the date-and-time pattern ("dd/mm/yyyy hh:mm:ss" or "mm/dd/yyyy hh:mm:ss") into sFormat
+// and gives the same pattern (not a date: callers format the time with it).
+QString ConvertDateTime(const clsRegistry &registry, QString &sFormat);
+
+// "" for Null, else the value as text; "" when it cannot be turned into text.
+QString NullToStr(const vbrt::Variant &value);
+
+// 0 for Null, else the leading number of the value's text; 0 when that fails.
+double NullToDbl(const vbrt::Variant &value);
+
+} // namespace patronstore
