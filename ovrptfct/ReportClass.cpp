@@ -14,8 +14,7 @@ namespace ovrptfct {
 ReportClass::ReportClass(clsRPTFactory &factory, QString moduleLabel)
     : m_factory(factory)
     , m_label(std::move(moduleLabel))
-{
-}
+{ }
 
 ReportClass::~ReportClass() = default;
 

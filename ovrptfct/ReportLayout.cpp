@@ -8,8 +8,7 @@ namespace ovrptfct {
 ReportLayout::ReportLayout(clsRPTFactory &factory, QString moduleLabel)
     : m_factory(factory)
     , m_label(std::move(moduleLabel))
-{
-}
+{ }
 
 void ReportLayout::setRPTSort(const QString &sort)
 {

@@ -27,16 +27,22 @@ struct Column
 
 // The nine columns across the printable width (523 points on A4).
 const Column kColumns[] = {
-    { "User category", "fldUserCategory", 0, 86, false },
-    { "PC No", "fldPCNo", 86, 44, false },
-    { "Start", "fldStart", 130, 42, false },
-    { "End", "fldEnd", 172, 42, false },
-    { "Time spent", "fldTimeSpent", 214, 64, true },
-    { "Total Goods", "fldTotalGoods", 278, 56, true },
-    { "Charge", "fldCharge", 334, 56, true },
-    { "Total paid", "fldTotalPaid", 390, 58, true },
-    { "Log Date", "fldLogDate", 452, 71, false },
+    { "User category", "fldUserCategory", 0, 84, false },
+    { "PC No", "fldPCNo", 84, 40, false },
+    { "Start", "fldStart", 124, 38, false },
+    { "End", "fldEnd", 162, 38, false },
+    { "Time spent", "fldTimeSpent", 200, 64, true },
+    { "Total Goods", "fldTotalGoods", 264, 66, true },
+    { "Charge", "fldCharge", 330, 58, true },
+    { "Total paid", "fldTotalPaid", 388, 62, true },
+    { "Log Date", "fldLogDate", 450, 73, false },
 };
+
+// Figures keep a little space before the column to their right.
+QRectF cell(const Column &c, double top, double height)
+{
+    return QRectF(c.left, top, c.width - (c.right ? 6 : 0), height);
+}
 
 QFont arial(double points, bool bold = false)
 {
@@ -84,9 +90,11 @@ acrUserSessions::acrUserSessions(clsRPTFactory &factory)
     addPicture(page, QStringLiteral("imgLogo"), QRectF(w - 134, 6, 134, 17), ProductLogo());
     addLine(page, QStringLiteral("linTitle"), QPointF(0, 33), QPointF(w, 33));
     addBox(page, QStringLiteral("shpRange"), QRectF(0, 42, 300, 60));
-    addLabel(page, QStringLiteral("lblLogDateFrom"), QStringLiteral("Log Date From:"), QRectF(8, 50, 80, 14), arial(9, true));
+    addLabel(page, QStringLiteral("lblLogDateFrom"), QStringLiteral("Log Date From:"), QRectF(8, 50, 80, 14),
+        arial(9, true));
     addField(page, QStringLiteral("fldLogDateFrom"), QRectF(90, 50, 80, 14), arial(9));
-    addLabel(page, QStringLiteral("lblLogDateTo"), QStringLiteral("Log Date To:"), QRectF(8, 72, 80, 14), arial(9, true));
+    addLabel(
+        page, QStringLiteral("lblLogDateTo"), QStringLiteral("Log Date To:"), QRectF(8, 72, 80, 14), arial(9, true));
     addField(page, QStringLiteral("fldLogDateTo"), QRectF(90, 72, 80, 14), arial(9));
     addLabel(page, QStringLiteral("lblSortBy"), QStringLiteral("Sort by:"), QRectF(184, 50, 110, 14), arial(9, true));
     addField(page, QStringLiteral("fldSortBy"), QRectF(184, 72, 110, 14), arial(9));
@@ -98,19 +106,20 @@ acrUserSessions::acrUserSessions(clsRPTFactory &factory)
     bar.foreColor = bar.backColor;
     for (const Column &c : kColumns) {
         auto &label = addLabel(header, QStringLiteral("lbl") + QLatin1String(c.field + 3), QLatin1String(c.caption),
-            QRectF(c.left, 2, c.width, 17), arial(9, true), alignOf(c.right));
+            cell(c, 2, 17), arial(9, true), alignOf(c.right));
         label.foreColor = Qt::white;
     }
 
     auto &detail = addSection(report::Section::Detail, QStringLiteral("Detail"), 15);
     for (const Column &c : kColumns)
-        addField(detail, QLatin1String(c.field), QRectF(c.left, 1, c.width, 12), arial(8), alignOf(c.right));
+        addField(detail, QLatin1String(c.field), cell(c, 1, 12), arial(8), alignOf(c.right));
     addLine(detail, QStringLiteral("linRow"), QPointF(0, 14.5), QPointF(w, 14.5)).foreColor = QColor(0xC0, 0xC0, 0xC0);
 
     auto &footer = addSection(report::Section::GroupFooter, QStringLiteral("GroupFooter1"), 118);
     const auto total = [&](const char *name, const Column &c) {
-        addLine(footer, QStringLiteral("lin") + QLatin1String(name + 3), QPointF(c.left + 4, 2), QPointF(c.left + c.width, 2));
-        addField(footer, QLatin1String(name), QRectF(c.left, 5, c.width, 13), arial(8, true), alignOf(c.right));
+        addLine(footer, QStringLiteral("lin") + QLatin1String(name + 3), QPointF(c.left + 4, 2),
+            QPointF(cell(c, 0, 0).right(), 2));
+        addField(footer, QLatin1String(name), cell(c, 5, 13), arial(8, true), alignOf(c.right));
     };
     total("fldETotalUsers", kColumns[0]);
     total("fldE_TotalTimeSpent", kColumns[4]);

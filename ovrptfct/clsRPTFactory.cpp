@@ -23,8 +23,7 @@ QString place(const char *procedure)
 
 clsRPTFactory::clsRPTFactory(report::IReportViewer *viewer)
     : m_viewer(viewer)
-{
-}
+{ }
 
 clsRPTFactory::~clsRPTFactory()
 {
@@ -81,7 +80,8 @@ std::shared_ptr<IOVReports> clsRPTFactory::GetReport(int eWhatReport)
             platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation, kTitle);
             break;
         default:
-            platform::MsgBox(QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation, kTitle);
+            platform::MsgBox(
+                QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation, kTitle);
             break;
         }
     });
@@ -108,10 +108,17 @@ void clsRPTFactory::Report_Save(const QString &sFullPath)
         proc.step("01");
         std::unique_ptr<report::ExportFilter> filter;
         switch (SaveTypeOf(sFullPath)) {
-        case enuRPT_Save_RTF: filter = std::make_unique<report::RtfExport>(); break;
-        case enuRPT_Save_XLS: filter = std::make_unique<report::XlsExport>(); break;
-        case enuRPT_Save_TXT: filter = std::make_unique<report::TextExport>(); break;
-        case enuRPT_Save_None: break;
+        case enuRPT_Save_RTF:
+            filter = std::make_unique<report::RtfExport>();
+            break;
+        case enuRPT_Save_XLS:
+            filter = std::make_unique<report::XlsExport>();
+            break;
+        case enuRPT_Save_TXT:
+            filter = std::make_unique<report::TextExport>();
+            break;
+        case enuRPT_Save_None:
+            break;
         }
         proc.step("02");
         if (!filter)

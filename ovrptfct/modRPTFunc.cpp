@@ -12,21 +12,36 @@ namespace ovrptfct {
 QString GetSortCaption(int eSort)
 {
     switch (eSort) {
-    case 0: return QStringLiteral("Unspecified");
-    case 1: return QStringLiteral("PC Number");
-    case 2: return QStringLiteral("User Category");
-    case 3: return QStringLiteral("Start time");
-    case 4: return QStringLiteral("End time");
-    case 5: return QStringLiteral("Time Spent");
-    case 6: return QStringLiteral("Charge");
-    case 7: return QStringLiteral("Total Paid");
-    case 8: return QStringLiteral("Log Date");
-    case 9: return QStringLiteral("Time Signed");
-    case 10: return QStringLiteral("Sign On");
-    case 11: return QStringLiteral("Sign Off");
-    case 12: return QStringLiteral("Productivity");
-    case 13: return QStringLiteral("MemberID");
-    default: return QString();
+    case 0:
+        return QStringLiteral("Unspecified");
+    case 1:
+        return QStringLiteral("PC Number");
+    case 2:
+        return QStringLiteral("User Category");
+    case 3:
+        return QStringLiteral("Start time");
+    case 4:
+        return QStringLiteral("End time");
+    case 5:
+        return QStringLiteral("Time Spent");
+    case 6:
+        return QStringLiteral("Charge");
+    case 7:
+        return QStringLiteral("Total Paid");
+    case 8:
+        return QStringLiteral("Log Date");
+    case 9:
+        return QStringLiteral("Time Signed");
+    case 10:
+        return QStringLiteral("Sign On");
+    case 11:
+        return QStringLiteral("Sign Off");
+    case 12:
+        return QStringLiteral("Productivity");
+    case 13:
+        return QStringLiteral("MemberID");
+    default:
+        return QString();
     }
 }
 

@@ -22,5 +22,4 @@ QString VersionText();
 // The product logo banner of the page headers (134 x 17).
 QImage ProductLogo();
 
-
 } // namespace ovrptfct

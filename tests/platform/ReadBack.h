@@ -74,9 +74,11 @@ inline QString rtfAsText(const QString &path)
     return utf8.hasError() ? QString::fromLatin1(bytes) : text;
 }
 
+// Ligatures the PDF keeps ("ﬃ") are read as their letters.
 inline QString pdfAsText(const QString &path)
 {
-    return run(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
+    return run(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") })
+        .normalized(QString::NormalizationForm_KC);
 }
 
 } // namespace readback
