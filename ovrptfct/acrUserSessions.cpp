@@ -199,38 +199,62 @@ void acrUserSessions::reportStart()
 
 bool acrUserSessions::detailFormat()
 {
+    // A row that cannot be shown is reported and passed over, so the rows after it still
+    // print and the same row is not tried again for ever.
+    while (!m_rows.Bof() && !m_rows.Eof()) {
+        if (formatRow())
+            return true;
+        common::ignoringErrors([&] { m_rows.MoveNext(); });
+    }
+    return false;
+}
+
+bool acrUserSessions::formatRow()
+{
     common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_Format"));
     bool printed = false;
-    // A row that fails ends the details: without the move to the next row the same row would
-    // fail again for ever.
-    const bool ok = proc.run([&] {
+    proc.run([&] {
         proc.step("01");
-        if (m_rows.Bof() || m_rows.Eof())
-            return;
-        setText("fldCharge", m_rows.Fields(QStringLiteral("UserCharge")).Value().toString());
-        setText("fldPCNo", m_rows.Fields(QStringLiteral("PC_No")).Value().toString());
-        setText("fldStart", m_rows.Fields(QStringLiteral("StartTime")).Value().toString());
-        setText("fldTimeSpent", m_rows.Fields(QStringLiteral("TotalTime")).Value().toString());
-        setText("fldTotalGoods", m_rows.Fields(QStringLiteral("Goods")).Value().toString());
-        setText("fldTotalPaid", m_rows.Fields(QStringLiteral("Total")).Value().toString());
-        setText("fldUserCategory", m_rows.Fields(QStringLiteral("UserName")).Value().toString());
-        setText("fldEnd", m_rows.Fields(QStringLiteral("EndTime")).Value().toString());
+        // Every value is read before anything is shown or counted, so a row with a missing
+        // value leaves the totals as they were.
+        const QString charge = m_rows.Fields(QStringLiteral("UserCharge")).Value().toString();
+        const QString pc = m_rows.Fields(QStringLiteral("PC_No")).Value().toString();
+        const QString start = m_rows.Fields(QStringLiteral("StartTime")).Value().toString();
+        const QString timeSpent = m_rows.Fields(QStringLiteral("TotalTime")).Value().toString();
+        const QString goods = m_rows.Fields(QStringLiteral("Goods")).Value().toString();
+        const QString paid = m_rows.Fields(QStringLiteral("Total")).Value().toString();
+        const QString category = m_rows.Fields(QStringLiteral("UserName")).Value().toString();
+        const QString end = m_rows.Fields(QStringLiteral("EndTime")).Value().toString();
+        const double chargeValue = m_rows.Fields(QStringLiteral("UserCharge")).Value().toDouble();
+        const double goodsValue = m_rows.Fields(QStringLiteral("Goods")).Value().toDouble();
+        const double paidValue = m_rows.Fields(QStringLiteral("Total")).Value().toDouble();
         proc.step("02");
-        setText("fldLogDate", vbrt::Format(logDate(m_rows.Fields(QStringLiteral("LogDate")).Value()), kDate));
+        const QString day = vbrt::Format(logDate(m_rows.Fields(QStringLiteral("LogDate")).Value()), kDate);
+        const int16_t users = vbrt::toInt16(qint64(m_usersCount) + 1);
+        const int32_t minutes = vbrt::toInt32(qint64(m_totalMinutes) + minutesOf(timeSpent));
+
         proc.step("03");
+        setText("fldCharge", charge);
+        setText("fldPCNo", pc);
+        setText("fldStart", start);
+        setText("fldTimeSpent", timeSpent);
+        setText("fldTotalGoods", goods);
+        setText("fldTotalPaid", paid);
+        setText("fldUserCategory", category);
+        setText("fldEnd", end);
+        setText("fldLogDate", day);
         printed = true;
         proc.step("04");
-        m_totalCharge += m_rows.Fields(QStringLiteral("UserCharge")).Value().toDouble();
-        m_totalGoods += m_rows.Fields(QStringLiteral("Goods")).Value().toDouble();
-        m_totalPaid += m_rows.Fields(QStringLiteral("Total")).Value().toDouble();
-        m_usersCount = vbrt::toInt16(qint64(m_usersCount) + 1);
+        m_totalCharge += chargeValue;
+        m_totalGoods += goodsValue;
+        m_totalPaid += paidValue;
+        m_usersCount = users;
         proc.step("05");
-        m_totalMinutes = vbrt::toInt32(
-            qint64(m_totalMinutes) + minutesOf(m_rows.Fields(QStringLiteral("TotalTime")).Value().toString()));
+        m_totalMinutes = minutes;
         proc.step("06");
         m_rows.MoveNext();
     });
-    return printed && ok;
+    return printed;
 }
 
 void acrUserSessions::detailAfterPrint()

@@ -23,6 +23,7 @@ protected:
     void groupFooterFormat() override;
 
 private:
+    bool formatRow();
     void mnGetPCNumbers();
     void setText(const char *field, const QString &text);
     QString text(const char *field);

@@ -241,6 +241,22 @@ private slots:
         QCOMPARE(env->messageBox.calls.size(), 0);
     }
 
+    void aRowThatCannotBeShownIsReportedAndPassedOver()
+    {
+        logfixture::exec(database, QStringLiteral("UPDATE Session SET Total = NULL WHERE StartTime = '10:00'"));
+        report::BandReport *layout = build(enuRPT_ByLogDate, QDate(2005, 10, 26), QDate(2005, 10, 26));
+        QVERIFY(layout);
+        QCOMPARE(detailRows(layout->Run()), (QList<QStringList> { kR1, kR3, kR4 }));
+        QCOMPARE(env->messageBox.calls.size(), 1);
+        QCOMPARE(env->messageBox.last().title, QStringLiteral("OV Reports Factory"));
+        QVERIFY(env->messageBox.last().text.startsWith(QStringLiteral("94\r\n")));
+        QVERIFY(env->messageBox.last().text.contains(QStringLiteral("acrUserSession:Detail_Format")));
+        const report::LoggedBand totals = footer(layout);
+        QCOMPARE(totals.field(QStringLiteral("fldE_TotalCharge")), QStringLiteral("5.15"));
+        QCOMPARE(totals.field(QStringLiteral("fldETotalUsers")), QStringLiteral("3 users"));
+        QCOMPARE(totals.field(QStringLiteral("fldE_TotalTimeSpent")), QStringLiteral("3.00 hrs."));
+    }
+
     void theWorkbookHoldsTheReportsCells()
     {
         if (readback::python().isEmpty())

@@ -4,9 +4,12 @@
 
 #include "platform/report/widgets/ReportPreview.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 using namespace reportfixture;
@@ -78,6 +81,35 @@ private slots:
         tree->scrollToItem(lastItem);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(lastItem).center());
         QCOMPARE(preview.currentPage(), 1);
+    }
+
+    void theModalPreviewReturnsWhenClosedAndTheModelessAtOnce()
+    {
+        ListLayout layout(rows(3));
+        report::PreviewViewer viewer;
+        bool sawModal = false;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *open = qobject_cast<report::ReportPreview *>(QApplication::activeModalWidget())) {
+                sawModal = true;
+                open->close();
+            }
+        });
+        poll.start();
+        viewer.showReport(layout.Run(), true);
+        poll.stop();
+        QVERIFY(sawModal);
+
+        viewer.showReport(layout.Run(), false);
+        QPointer<report::ReportPreview> modeless;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<report::ReportPreview *>(w); p && p->isVisible())
+                modeless = p;
+        QVERIFY(modeless);
+        QVERIFY(!modeless->isModal());
+        modeless->close();
+        QTRY_VERIFY(modeless.isNull());
     }
 
     void aReportWithoutContentsHidesTheTree()
