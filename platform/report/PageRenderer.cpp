@@ -90,7 +90,6 @@ bool writePdf(const Document &document, const QString &path)
 {
     QPdfWriter writer(path);
     writer.setTitle(document.title);
-    writer.setCreator(QStringLiteral("Orvane Reports"));
     return printDocument(document, writer);
 }
 
