@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libsodium-dev
-          libsqlite3-dev xvfb xauth poppler-utils)
+          libsqlite3-dev xvfb xauth poppler-utils
+          libxlsxwriter-dev python3-openpyxl unrtf)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,136 @@
+#include "ovrptfct/clsRPTFactory.h"
+
+#include "common/modErrorHandling.h"
+#include "ovlogimp/clsConnection.h"
+#include "ovrptfct/clsR_UserSession.h"
+#include "platform/Services.h"
+#include "platform/report/BandReport.h"
+#include "platform/report/ExportFilter.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Format.h"
+
+namespace ovrptfct {
+
+namespace {
+const QString kTitle = QStringLiteral("OV Reports Factory");
+const char *const kLabel = "clsRPTFactory";
+
+QString place(const char *procedure)
+{
+    return QLatin1String(kLabel) + QLatin1Char(':') + QLatin1String(procedure);
+}
+} // namespace
+
+clsRPTFactory::clsRPTFactory(report::IReportViewer *viewer)
+    : m_viewer(viewer)
+{ }
+
+clsRPTFactory::~clsRPTFactory()
+{
+    // The report goes first: its layout may still hold rows of this connection.
+    m_current.reset();
+    m_connection.reset();
+}
+
+QString clsRPTFactory::LogDateTo() const
+{
+    return vbrt::Format(m_dateTo, QStringLiteral("dd/mm/yyyy"));
+}
+
+void clsRPTFactory::setLogDateTo(const QString &date)
+{
+    m_dateTo = vbrt::CDate(date).date();
+}
+
+QString clsRPTFactory::LogDateFrom() const
+{
+    return vbrt::Format(m_dateFrom, QStringLiteral("dd/mm/yyyy"));
+}
+
+void clsRPTFactory::setLogDateFrom(const QString &date)
+{
+    m_dateFrom = vbrt::CDate(date).date();
+}
+
+void clsRPTFactory::Initialize(const QString &sDBPath)
+{
+    common::Procedure proc(common::Deliverable::OVRptFct, place("Initialize"));
+    proc.run([&] {
+        proc.step("01");
+        m_connection = std::make_unique<ovlogimp::clsConnection>(common::Deliverable::OVRptFct);
+        proc.step("02");
+        m_connection->SignOn(sDBPath);
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+std::shared_ptr<IOVReports> clsRPTFactory::GetReport(int eWhatReport)
+{
+    common::Procedure proc(common::Deliverable::OVRptFct, place("GetReport"));
+    std::shared_ptr<IOVReports> result;
+    proc.run([&] {
+        proc.step("01");
+        m_currentType = eWhatReport;
+        switch (eWhatReport) {
+        case enuRPT_UserSessions:
+            result = std::make_shared<clsR_UserSession>(*this);
+            m_current = result;
+            break;
+        case enuRPT_Unspecified:
+            platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation, kTitle);
+            break;
+        default:
+            platform::MsgBox(
+                QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation, kTitle);
+            break;
+        }
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
+}
+
+enumOVReprotSaveType clsRPTFactory::SaveTypeOf(const QString &sFullPath)
+{
+    const QString ending = sFullPath.right(4).trimmed().toUpper();
+    if (ending == QLatin1String(".TXT"))
+        return enuRPT_Save_TXT;
+    if (ending == QLatin1String(".RTF"))
+        return enuRPT_Save_RTF;
+    if (ending == QLatin1String(".XLS"))
+        return enuRPT_Save_XLS;
+    return enuRPT_Save_None;
+}
+
+void clsRPTFactory::Report_Save(const QString &sFullPath)
+{
+    common::Procedure proc(common::Deliverable::OVRptFct, place("Report_Save"));
+    proc.run([&] {
+        proc.step("01");
+        std::unique_ptr<report::ExportFilter> filter;
+        switch (SaveTypeOf(sFullPath)) {
+        case enuRPT_Save_RTF:
+            filter = std::make_unique<report::RtfExport>();
+            break;
+        case enuRPT_Save_XLS:
+            filter = std::make_unique<report::XlsExport>();
+            break;
+        case enuRPT_Save_TXT:
+            filter = std::make_unique<report::TextExport>();
+            break;
+        case enuRPT_Save_None:
+            break;
+        }
+        proc.step("02");
+        if (!filter)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        filter->FileName = sFullPath;
+        proc.step("03");
+        report::BandReport *layout = m_current ? m_current->CurrentReport() : nullptr;
+        if (!layout)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        layout->Export(*filter);
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+} // namespace ovrptfct

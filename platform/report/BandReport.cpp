@@ -1,0 +1,244 @@
+#include "platform/report/BandReport.h"
+
+#include "platform/report/ExportFilter.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QPageSize>
+
+namespace report {
+
+Control *Section::control(const QString &controlName)
+{
+    for (Control &c : controls)
+        if (c.name.compare(controlName, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+const Control *Section::control(const QString &controlName) const
+{
+    return const_cast<Section *>(this)->control(controlName);
+}
+
+QList<const PlacedBand *> Document::bands() const
+{
+    QList<const PlacedBand *> all;
+    for (const Page &page : pages)
+        for (const PlacedBand &band : page.bands)
+            all.append(&band);
+    return all;
+}
+
+BandReport::BandReport()
+    : m_pageSize(QPageSize(QPageSize::A4).size(QPageSize::Point))
+{ }
+
+BandReport::~BandReport() = default;
+
+void BandReport::setPage(const QSizeF &size, double margin)
+{
+    m_pageSize = size;
+    m_margin = margin;
+}
+
+Section &BandReport::addSection(Section::Kind kind, const QString &name, double height)
+{
+    Section s;
+    s.kind = kind;
+    s.name = name;
+    s.height = height;
+    m_sections.append(s);
+    return m_sections.last();
+}
+
+Section *BandReport::section(Section::Kind kind)
+{
+    for (Section &s : m_sections)
+        if (s.kind == kind)
+            return &s;
+    return nullptr;
+}
+
+Section *BandReport::section(const QString &name)
+{
+    for (Section &s : m_sections)
+        if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+Control &BandReport::control(const QString &name)
+{
+    for (Section &s : m_sections)
+        if (Control *c = s.control(name))
+            return *c;
+    throw vbrt::VbError(vbrt::errnum::InvalidProcedureCall, QStringLiteral("No control named ") + name);
+}
+
+static Control &appendControl(Section &section, Control c)
+{
+    section.controls.append(std::move(c));
+    return section.controls.last();
+}
+
+Control &BandReport::addLabel(Section &section, const QString &name, const QString &caption, const QRectF &rect,
+    const QFont &font, Qt::Alignment alignment)
+{
+    Control c;
+    c.kind = Control::Label;
+    c.name = name;
+    c.text = caption;
+    c.rect = rect;
+    c.font = font;
+    c.alignment = alignment;
+    return appendControl(section, c);
+}
+
+Control &BandReport::addField(
+    Section &section, const QString &name, const QRectF &rect, const QFont &font, Qt::Alignment alignment)
+{
+    // A field shows its own name until the code fills it, as the layout designer left it.
+    Control &c = addLabel(section, name, name, rect, font, alignment);
+    c.kind = Control::Field;
+    return c;
+}
+
+Control &BandReport::addLine(Section &section, const QString &name, const QPointF &from, const QPointF &to)
+{
+    Control c;
+    c.kind = Control::Line;
+    c.name = name;
+    c.rect = QRectF(from, to);
+    return appendControl(section, c);
+}
+
+Control &BandReport::addBox(Section &section, const QString &name, const QRectF &rect)
+{
+    Control c;
+    c.kind = Control::Box;
+    c.name = name;
+    c.rect = rect;
+    return appendControl(section, c);
+}
+
+Control &BandReport::addPicture(Section &section, const QString &name, const QRectF &rect, const QImage &picture)
+{
+    Control c;
+    c.kind = Control::Picture;
+    c.name = name;
+    c.rect = rect;
+    c.picture = picture;
+    return appendControl(section, c);
+}
+
+void BandReport::addTocEntry(const QString &path)
+{
+    if (m_document)
+        m_document->toc.append({ path, m_pageNumber });
+}
+
+double BandReport::bodyBottom() const
+{
+    const Section *footer = const_cast<BandReport *>(this)->section(Section::PageFooter);
+    const double footerHeight = footer && footer->visible ? footer->height : 0;
+    return m_pageSize.height() - m_margin - footerHeight;
+}
+
+void BandReport::startPage()
+{
+    ++m_pageNumber;
+    m_document->pages.append(Page());
+    m_y = m_margin;
+    if (m_pageNumber == 1) {
+        if (Section *header = section(Section::ReportHeader)) {
+            reportHeaderFormat();
+            place(header);
+        }
+    }
+    if (Section *header = section(Section::PageHeader)) {
+        pageHeaderFormat();
+        place(header);
+    }
+}
+
+void BandReport::finishPage()
+{
+    Section *footer = section(Section::PageFooter);
+    if (!footer || !footer->visible)
+        return;
+    pageFooterFormat(m_pageNumber);
+    PlacedBand band { footer->kind, footer->name, bodyBottom(), footer->height, footer->controls };
+    m_document->pages.last().bands.append(band);
+}
+
+void BandReport::place(Section *section)
+{
+    if (!section || !section->visible)
+        return;
+    const bool pageHasBody = std::any_of(m_document->pages.last().bands.cbegin(), m_document->pages.last().bands.cend(),
+        [](const PlacedBand &b) { return b.kind != Section::PageHeader; });
+    // A band never splits; one taller than a whole page still prints rather than loop.
+    if (m_y + section->height > bodyBottom() && pageHasBody && section->kind != Section::PageHeader) {
+        finishPage();
+        startPage();
+    }
+    m_document->pages.last().bands.append({ section->kind, section->name, m_y, section->height, section->controls });
+    m_y += section->height;
+}
+
+const Document &BandReport::Run()
+{
+    if (m_document)
+        return *m_document;
+    m_document = std::make_unique<Document>();
+    m_document->title = m_title;
+    m_document->pageSize = m_pageSize;
+    m_document->margin = m_margin;
+    m_pageNumber = 0;
+
+    reportStart();
+    startPage();
+
+    Section *groupHeader = section(Section::GroupHeader);
+    Section *groupFooter = section(Section::GroupFooter);
+    bool first = true;
+    QVariant lastBreak;
+    m_groupBreak = QVariant();
+    while (detailFormat()) {
+        if (first || m_groupBreak != lastBreak) {
+            if (!first) {
+                groupFooterFormat();
+                place(groupFooter);
+            }
+            groupHeaderFormat();
+            place(groupHeader);
+            groupHeaderAfterPrint();
+        }
+        first = false;
+        lastBreak = m_groupBreak;
+        place(section(Section::Detail));
+        detailAfterPrint();
+    }
+    if (first) {
+        groupHeaderFormat();
+        place(groupHeader);
+        groupHeaderAfterPrint();
+    }
+    groupFooterFormat();
+    place(groupFooter);
+
+    if (Section *footer = section(Section::ReportFooter)) {
+        reportFooterFormat();
+        place(footer);
+    }
+    finishPage();
+    reportEnd();
+    return *m_document;
+}
+
+void BandReport::Export(ExportFilter &filter)
+{
+    filter.write(Run());
+}
+
+} // namespace report

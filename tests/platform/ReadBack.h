@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QList>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QString>
+#include <QStringList>
+
+// Reads exported files back through programs that share no code with the suite: python3 with
+// openpyxl for workbooks, unrtf for RTF, pdftotext for PDF.
+namespace readback {
+
+inline bool have(const QString &program)
+{
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+// The system's python, where Debian's python3-openpyxl lives, before any other on the path.
+inline QString python()
+{
+    const QString system = QStandardPaths::findExecutable(QStringLiteral("python3"), { QStringLiteral("/usr/bin") });
+    return system.isEmpty() ? QStandardPaths::findExecutable(QStringLiteral("python3")) : system;
+}
+
+// Standard output of the program; error gets its standard error when it fails.
+inline QString run(const QString &program, const QStringList &arguments, QString *error = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (error)
+            *error = QString::fromUtf8(process.readAllStandardError());
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// Every row of the first worksheet, each cell as text ("" for an empty cell). The file is
+// opened as a stream, so openpyxl reads the workbook whatever the file's name ends in.
+inline QList<QStringList> workbookRows(const QString &path, QString *error)
+{
+    const QString script = QStringLiteral(
+        "import sys, json, openpyxl\n"
+        "wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'), read_only=True)\n"
+        "ws = wb.worksheets[0]\n"
+        "print(json.dumps([['' if c is None else str(c) for c in row] for row in ws.iter_rows(values_only=True)]))\n");
+    const QString out = run(python(), { QStringLiteral("-c"), script, path }, error);
+    QList<QStringList> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(out.toUtf8()).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells.append(cell.toString());
+        // Trailing empty cells are only the sheet's width.
+        while (!cells.isEmpty() && cells.last().isEmpty())
+            cells.removeLast();
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// unrtf writes code-page letters as single bytes; they are Latin-1 there.
+inline QString rtfAsText(const QString &path)
+{
+    QProcess process;
+    process.start(QStringLiteral("unrtf"), { QStringLiteral("--text"), path });
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return {};
+    const QByteArray bytes = process.readAllStandardOutput();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
+// Ligatures the PDF keeps ("ﬃ") are read as their letters.
+inline QString pdfAsText(const QString &path)
+{
+    return run(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") })
+        .normalized(QString::NormalizationForm_KC);
+}
+
+} // namespace readback
