@@ -19,7 +19,7 @@ const QString kTitle = QStringLiteral("Membership DB Service");
 
 common::Procedure procedure(const char *place)
 {
-    return common::Procedure(common::Deliverable::PatronStore, QLatin1String(place));
+    return common::Procedure(common::Deliverable::PatronStore, common::Place(place, nullptr));
 }
 
 void rollBackQuietly(db::Connection *connection)

@@ -14,7 +14,7 @@ namespace {
 
 common::Procedure procedure(const char *place)
 {
-    return common::Procedure(common::Deliverable::PatronStore, QLatin1String(place));
+    return common::Procedure(common::Deliverable::PatronStore, common::Place(place, nullptr));
 }
 
 const QString kRefusal = QStringLiteral("Please supply only one parameter containing wildcard.\r\n"

@@ -1,6 +1,5 @@
 #include "patronstore/clsTransactionItem.h"
 
-#include "common/ReportPlaces.h"
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/db/Connection.h"
@@ -14,7 +13,7 @@ namespace {
 common::Procedure procedure(const char *name)
 {
     return common::Procedure(common::Deliverable::PatronStore,
-        common::places::place(common::places::clsTransactionItem, name) + QLatin1Char(' '));
+        common::Place(QStringLiteral("clsTransaction:") + QLatin1String(name) + QLatin1Char(' ')));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "ovdblib/InstallRecord.h"
 #include "MembersFixture.h"
 
 #include "dbgate/clsSignOn.h"
@@ -40,7 +41,7 @@ private slots:
     void connectToWithoutPathOpensTheLibrarysFileAndSavesIt()
     {
         testsupport::TestEnvironment env;
-        QVERIFY(platform::ensureProgramFolders());
+        QVERIFY(ovdblib::ensureProgramFolders());
         const QString defaultPath = platform::joinPath(platform::dllFolder(), QStringLiteral("memdb.mdb"));
         CreateMembersDatabase(defaultPath);
         auto host = PatronStoreHost::create();
