@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that build, run and test the suite, when any is missing.
+# Installs the Debian packages that build, run and test the suite, when any is missing; packages
+# named as arguments are added (scripts/fuzz.sh asks for clang this way).
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libsodium-dev
-          xvfb xauth poppler-utils)
+          xvfb xauth poppler-utils clang-format "$@")
 
 missing=()
 for p in "${packages[@]}"; do
