@@ -12,11 +12,21 @@
 
 namespace bench {
 
+namespace {
+
+// Milliseconds, or microseconds below one millisecond.
+QString duration(double ms)
+{
+    return ms >= 1.0 ? QStringLiteral("%1 ms").arg(ms, 0, 'f', 3) : QStringLiteral("%1 us").arg(ms * 1000.0, 0, 'f', 3);
+}
+
+} // namespace
+
 void Report::line(const QString &what, double ms, const QString &baseline, double baselineMs, const QString &note)
 {
     const double ratio = baselineMs > 0 ? ms / baselineMs : 0.0;
-    std::printf("  %-46s %10.3f ms   %-22s %10.3f ms   x%-7.2f %s\n", qPrintable(what), ms, qPrintable(baseline),
-        baselineMs, ratio, qPrintable(note));
+    std::printf("  %-46s %13s   %-26s %13s   x%-7.2f %s\n", qPrintable(what), qPrintable(duration(ms)),
+        qPrintable(baseline), qPrintable(duration(baselineMs)), ratio, qPrintable(note));
     std::fflush(stdout);
 }
 
@@ -49,7 +59,7 @@ int main(int argc, char **argv)
     const QStringList wanted = app.arguments().mid(1);
     // Nothing a measure does may touch the user's own data folder or settings.
     bench::Scratch scratch;
-    std::printf("  %-46s %13s   %-22s %13s   %-8s %s\n", "measure", "time", "baseline", "time", "ratio", "note");
+    std::printf("  %-46s %13s   %-26s %13s   %-8s %s\n", "measure", "time", "baseline", "time", "ratio", "note");
     bench::Report report;
     for (const bench::Measure &measure : bench::kMeasures) {
         if (!wanted.isEmpty() && !wanted.contains(QLatin1String(measure.name)))

@@ -1,7 +1,7 @@
 // Guard sweep: 300 guards on loopback addresses of their own, each answering a ping at once, as
 // the console pings them all in one burst through the guard link. 20 sweeps; the figures are
 // the time per sweep (to the last reply) and the replies lost. The baseline sends the same
-// pings from a raw QUdpSocket and reads the replies back.
+// pings from a raw QUdpSocket that asks for a 1 MiB receive buffer, and reads the replies back.
 
 #include "bench/Measures.h"
 
@@ -17,6 +17,7 @@
 #include <QSemaphore>
 #include <QSet>
 #include <QThread>
+#include <QTimer>
 #include <QUdpSocket>
 
 #include <functional>
@@ -43,8 +44,10 @@ quint16 freePort()
     return probe.localPort();
 }
 
-// The guards, in a thread of their own as on their own machines: each answers every ping
-// with its station's "active" line, to whoever sent it.
+// The guards, in a thread of their own as on their own machines. Each guard answers a ping
+// with its station's "active" line, to whoever sent it; the answers go out in one burst once
+// every guard has its ping (or 100 ms after the first ping of a sweep), which is the moment
+// the console's receive buffer has to hold them all.
 class GuardFarm : public QThread
 {
 public:
@@ -63,6 +66,25 @@ public:
 protected:
     void run() override
     {
+        struct Answer
+        {
+            QUdpSocket *socket;
+            QByteArray line;
+            QHostAddress to;
+            quint16 port;
+        };
+        std::vector<Answer> pending;
+        QTimer flushTimer;
+        flushTimer.setSingleShot(true);
+        flushTimer.setInterval(100);
+        const auto flush = [&pending, &flushTimer] {
+            flushTimer.stop();
+            for (const Answer &answer : pending)
+                answer.socket->writeDatagram(answer.line, answer.to, answer.port);
+            pending.clear();
+        };
+        QObject::connect(&flushTimer, &QTimer::timeout, flush);
+
         std::vector<std::unique_ptr<QUdpSocket>> sockets;
         for (int station = 1; station <= kGuards; ++station) {
             auto socket = std::make_unique<QUdpSocket>();
@@ -71,11 +93,15 @@ protected:
             QUdpSocket *raw = socket.get();
             const QByteArray reply
                 = QStringLiteral("%1|1|0|-|-|0|-|guard%1|%2").arg(station).arg(guardAddress(station)).toLatin1();
-            QObject::connect(raw, &QUdpSocket::readyRead, raw, [raw, reply] {
+            QObject::connect(raw, &QUdpSocket::readyRead, raw, [raw, reply, &pending, &flushTimer, flush] {
                 while (raw->hasPendingDatagrams()) {
                     const QNetworkDatagram ping = raw->receiveDatagram();
-                    raw->writeDatagram(reply, ping.senderAddress(), static_cast<quint16>(ping.senderPort()));
+                    if (pending.empty())
+                        flushTimer.start();
+                    pending.push_back({ raw, reply, ping.senderAddress(), static_cast<quint16>(ping.senderPort()) });
                 }
+                if (pending.size() >= static_cast<size_t>(kGuards))
+                    flush();
             });
             sockets.push_back(std::move(socket));
         }
@@ -173,6 +199,8 @@ void guardSweep(Report &report)
         QSet<QByteArray> answered;
         QUdpSocket socket;
         socket.bind(QHostAddress(QStringLiteral("127.0.0.1")), consolePort);
+        // Room for the whole burst (the system may grant less than asked).
+        socket.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 1 << 20);
         QObject::connect(&socket, &QUdpSocket::readyRead, [&] {
             while (socket.hasPendingDatagrams()) {
                 const QByteArray line = socket.receiveDatagram().data();
