@@ -17,6 +17,8 @@ BUILD_DIR="$build" bash "$here/scripts/build.sh"
 
 if [ "${ORVANE_SANITIZE_RUN:-1}" != 0 ]; then
   echo "== sanitizer build ($asan)"
-  BUILD_DIR="$asan" bash "$here/scripts/build.sh" -DORVANE_SANITIZE="address;undefined" -DORVANE_BENCH=OFF
+  # Line tables are all a report needs; full debug information would cost a fifth more compile time.
+  BUILD_DIR="$asan" bash "$here/scripts/build.sh" -DORVANE_SANITIZE="address;undefined" -DORVANE_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_DEBUG=-g1
   (cd "$asan" && ctest --output-on-failure --no-tests=error --parallel "$jobs" "$@")
 fi
