@@ -1,5 +1,5 @@
 // The charge engine: DeriveCharge over the sample plans of a new hall, against a plain loop that
-// prices the same spans from the same rate rows held in an array.
+// reads the same "H:MM" texts and prices the spans from the same rate rows held in an array.
 
 #include "bench/Measures.h"
 
@@ -37,6 +37,13 @@ std::vector<Row> rowsOf(const QString &data)
     return rows;
 }
 
+// "H:MM" as minutes of the day, the plain way.
+int minutesOf(QStringView text)
+{
+    const qsizetype colon = text.indexOf(QLatin1Char(':'));
+    return text.left(colon).toInt() * 60 + text.mid(colon + 1).toInt();
+}
+
 double plainCharge(const std::vector<Row> &rows, int minutes)
 {
     for (const Row &row : rows) {
@@ -66,7 +73,6 @@ void chargeEngine(Report &report)
     {
         QString start;
         QString end;
-        int minutes;
     };
     std::vector<Span> spans;
     for (int i = 0; i < 200; ++i) {
@@ -74,20 +80,26 @@ void chargeEngine(Report &report)
         const int minutes = 5 + (i * 53) % 300;
         const int end = (start + minutes) % 1440;
         auto hhmm = [](int m) { return QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0')); };
-        spans.push_back({ hhmm(start), hhmm(end), minutes });
+        spans.push_back({ hhmm(start), hhmm(end) });
     }
 
-    const int calls = static_cast<int>(names.size() * spans.size());
+    constexpr int kRounds = 20;
+    const int calls = static_cast<int>(names.size() * spans.size()) * kRounds;
     double sink = 0;
     const double ours = medianMs(7, [&] {
-        for (const QString &name : names)
-            for (const Span &span : spans)
-                sink += engine.DeriveCharge(name, span.start, span.end);
+        for (int round = 0; round < kRounds; ++round)
+            for (const QString &name : names)
+                for (const Span &span : spans)
+                    sink += engine.DeriveCharge(name, span.start, span.end);
     });
     const double raw = medianMs(7, [&] {
-        for (const auto &rows : plans)
-            for (const Span &span : spans)
-                sink += plainCharge(rows, span.minutes);
+        // The same texts in, the same rows walked: times read, the span's length, its row priced.
+        for (int round = 0; round < kRounds; ++round)
+            for (const auto &rows : plans)
+                for (const Span &span : spans) {
+                    const int minutes = (minutesOf(span.end) - minutesOf(span.start) + 1440) % 1440;
+                    sink += plainCharge(rows, minutes);
+                }
     });
     report.line(QStringLiteral("DeriveCharge, %1 calls (per call)").arg(calls), ours / calls,
         QStringLiteral("plain loop over rows"), raw / calls, sink > 0 ? QString() : QStringLiteral("(no charge?)"));
