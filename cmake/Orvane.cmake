@@ -1,10 +1,35 @@
 # Common compile settings and the one-line helpers every folder uses.
 
+option(ORVANE_WERROR "Treat compiler warnings as errors (CI turns it on)" OFF)
+# A build with run-time checkers, e.g. "address;undefined": every test then fails on the first
+# report (see orvane_add_test).
+set(ORVANE_SANITIZE "" CACHE STRING "Sanitizers to build with, e.g. address;undefined")
+option(ORVANE_FUZZ "Build the fuzz targets for libFuzzer (needs clang)" OFF)
+
 add_library(orvane_settings INTERFACE)
 target_compile_options(orvane_settings INTERFACE -Wall -Wextra)
+if(ORVANE_WERROR)
+  target_compile_options(orvane_settings INTERFACE -Werror)
+endif()
 target_compile_definitions(orvane_settings INTERFACE
 )
 target_include_directories(orvane_settings INTERFACE ${PROJECT_SOURCE_DIR})
+
+set(orvane_sanitizers ${ORVANE_SANITIZE})
+if(ORVANE_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ORVANE_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  # Every library is instrumented for coverage; only the fuzz targets link the fuzzer's main.
+  list(APPEND orvane_sanitizers fuzzer-no-link address undefined)
+  list(REMOVE_DUPLICATES orvane_sanitizers)
+endif()
+if(orvane_sanitizers)
+  list(JOIN orvane_sanitizers "," orvane_sanitize_list)
+  target_compile_options(orvane_settings INTERFACE
+    -fsanitize=${orvane_sanitize_list} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  target_link_options(orvane_settings INTERFACE -fsanitize=${orvane_sanitize_list})
+endif()
 
 # orvane_add_library(NAME [SHARED|STATIC] SOURCES ... LIBS ...)
 function(orvane_add_library name)
@@ -25,17 +50,31 @@ function(orvane_add_program name)
   target_link_libraries(${name} PRIVATE orvane_settings ${ARG_LIBS})
 endfunction()
 
-# orvane_add_test(NAME SOURCES ... LIBS ... [GUI] [TIMEOUT seconds])
-# Every test runs offscreen with a per-function time cap, so a stuck modal box fails instead of hanging.
+# What a sanitizer report does to a test: the first one ends the run with a failing exit code,
+# leaks included.
+set(ORVANE_SANITIZER_ENVIRONMENT
+  "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0"
+  "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
+
+# orvane_add_test(NAME SOURCES ... LIBS ... [GUI] [TIMEOUT seconds] [ARGS ...])
+# The one way a test is registered. A GUI test (one that shows widgets) also gets the widget
+# half of the test support; the others link no window system. Every test runs offscreen with a
+# per-function time cap, so a stuck modal box fails instead of hanging.
 function(orvane_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE orvane_settings orvane_testsupport Qt6::Test ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE orvane_testsupport_widgets)
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=30000;TZ=Europe/London;LC_ALL=C.UTF-8")
+  set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=30000 TZ=Europe/London LC_ALL=C.UTF-8)
+  if(orvane_sanitizers)
+    list(APPEND environment ${ORVANE_SANITIZER_ENVIRONMENT})
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()

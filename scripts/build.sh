@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds the suite into ./build (or $BUILD_DIR).
+# Configures and builds the suite into ./build (or $BUILD_DIR). Extra arguments go to CMake's
+# configure step (e.g. -DORVANE_SANITIZE="address;undefined"); BUILD_TARGET builds one target
+# only. Under CI (CI set and not "false") every warning is an error.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
@@ -11,5 +13,15 @@ if command -v ccache >/dev/null 2>&1; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" "${launcher[@]}"
-cmake --build "$build" --parallel "${BUILD_JOBS:-$(nproc)}"
+werror=OFF
+if [ -n "${CI:-}" ] && [ "${CI}" != false ]; then
+  werror=ON
+fi
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" -DORVANE_WERROR="$werror" \
+  "${launcher[@]}" "$@"
+target=()
+if [ -n "${BUILD_TARGET:-}" ]; then
+  target=(--target "$BUILD_TARGET")
+fi
+cmake --build "$build" --parallel "${BUILD_JOBS:-$(nproc)}" "${target[@]}"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that build, run and test the suite, when any is missing.
+# Installs the Debian packages that build, run and test the suite, when any is missing; packages
+# named as arguments are added (scripts/fuzz.sh asks for clang this way).
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libsodium-dev
-          libsqlite3-dev xvfb xauth poppler-utils
-          libxlsxwriter-dev python3-openpyxl unrtf)
+          libsqlite3-dev xvfb xauth poppler-utils clang-format
+          libxlsxwriter-dev python3-openpyxl unrtf "$@")
 
 missing=()
 for p in "${packages[@]}"; do

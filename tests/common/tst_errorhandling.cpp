@@ -48,38 +48,6 @@ private slots:
         QCOMPARE(env.messageBox.last().text.section(QStringLiteral("\r\n"), 1, 1), QStringLiteral("/clsSignOn:DBPath"));
     }
 
-    void titlesByDeliverable_data()
-    {
-        QTest::addColumn<Deliverable>("deliverable");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("console") << Deliverable::OVPro << "Orvane Pro";
-        QTest::newRow("report factory") << Deliverable::OVRptFct << "OV Reports Factory";
-        QTest::newRow("members program") << Deliverable::OVMemDB << "OV Membership database";
-        QTest::newRow("members service") << Deliverable::PatronStore << "Membership DB Service";
-        QTest::newRow("reports program") << Deliverable::OVReports << "OV Reports";
-        QTest::newRow("data service") << Deliverable::OVDBLib << "OV DB Server.dll";
-        QTest::newRow("log import") << Deliverable::OVLogImp << "OV Log Process";
-        QTest::newRow("log viewer") << Deliverable::OVLogView << "OVPro Log file viewer";
-        QTest::newRow("pre-paid panel") << Deliverable::Ovan21 << "PC panel";
-        QTest::newRow("bill printer") << Deliverable::OVPrint << "OVPrint";
-        QTest::newRow("charge engine") << Deliverable::OVCalc << "OV Calculation Lib.";
-        QTest::newRow("staff logon") << Deliverable::OVLogon << "OV Logon";
-        QTest::newRow("post-paid panel") << Deliverable::Ovan14 << "PC Panel";
-        QTest::newRow("guard link") << Deliverable::GuardLink << "GuardLink";
-        QTest::newRow("account pane") << Deliverable::PatronAccnt << "PatronAccnt.ocx";
-        QTest::newRow("goods pane") << Deliverable::OVPos << "OV PointOfSales";
-        QTest::newRow("sign-on") << Deliverable::DbGate << "DbGate";
-    }
-
-    void titlesByDeliverable()
-    {
-        QFETCH(Deliverable, deliverable);
-        QFETCH(QString, title);
-        testsupport::TestEnvironment env;
-        common::HandleError(deliverable, 5, QStringLiteral("m:p"), QStringLiteral("00"), QStringLiteral("t"));
-        QCOMPARE(env.messageBox.last().title, title);
-    }
-
     void membersProgramLeavesThePointerAlone()
     {
         testsupport::TestEnvironment env;

@@ -89,6 +89,22 @@ inline ovcalc::CalcNamePtr planOf(ovcalc::clsCalcMain &engine, const QString &li
     return engine.GetCalcName(line.section(QLatin1Char(','), 0, 0));
 }
 
+// The body of every model's table of plan calculations (columns line, start, end, charge,
+// formula): the charge between two minutes of the day before the minimum charge rule, and the
+// trace the plan keeps of it.
+inline void verifyCalculateOfThePlan()
+{
+    QFETCH(QString, line);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(double, charge);
+    QFETCH(QString, formula);
+    ovcalc::clsCalcMain engine;
+    const ovcalc::CalcNamePtr plan = planOf(engine, line);
+    QCOMPARE(plan->Calculate(start, end), charge);
+    QCOMPARE(plan->Formula(), formula);
+}
+
 // The body of the tables of amounts (columns line, amount, minutes, taken): the minutes an
 // amount buys from 10:00, and the amount the plan actually takes for them.
 inline void verifyTimeForAnAmount()

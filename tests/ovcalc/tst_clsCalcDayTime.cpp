@@ -98,34 +98,26 @@ private slots:
 
     void calculateOfThePlan_data()
     {
+        QTest::addColumn<QString>("line");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("end");
         QTest::addColumn<double>("charge");
         QTest::addColumn<QString>("formula");
+        const QString demo = calctest::kDayPlan;
         const double band4 = 10.0 / 360;
         QTest::newRow("equal times other than midnight: a full day")
-            << 600 << 600 << 32.0 << "120 * 0.025 + 12 + 10 + 4 + 120 * 0.025";
+            << demo << 600 << 600 << 32.0 << "120 * 0.025 + 12 + 10 + 4 + 120 * 0.025";
         QTest::newRow("three parts joined")
-            << 660 << 1140 << 1.5 + 12.0 + 60 * band4 << "60 * 0.025 + 12 + 60 * 0.0277777777777778";
+            << demo << 660 << 1140 << 1.5 + 12.0 + 60 * band4 << "60 * 0.025 + 12 + 60 * 0.0277777777777778";
         QTest::newRow("past midnight joins both days")
-            << 1380 << 60 << 60 * band4 + 4.0 << "60 * 0.0277777777777778 + 4";
+            << demo << 1380 << 60 << 60 * band4 + 4.0 << "60 * 0.0277777777777778 + 4";
         // Only the part after midnight keeps its trace.
-        QTest::newRow("end above 1440") << 1380 << 1500 << 60 * band4 + 4.0 << "4";
-        QTest::newRow("more than a day") << 600 << 3000 << 25.0 + 32.0 + 4.0 << "4";
-        QTest::newRow("to 48:00: the second day is 00:00 to 24:00") << 600 << 2880 << 25.0 << "";
+        QTest::newRow("end above 1440") << demo << 1380 << 1500 << 60 * band4 + 4.0 << "4";
+        QTest::newRow("more than a day") << demo << 600 << 3000 << 25.0 + 32.0 + 4.0 << "4";
+        QTest::newRow("to 48:00: the second day is 00:00 to 24:00") << demo << 600 << 2880 << 25.0 << "";
     }
 
-    void calculateOfThePlan()
-    {
-        QFETCH(int, start);
-        QFETCH(int, end);
-        QFETCH(double, charge);
-        QFETCH(QString, formula);
-        clsCalcMain engine;
-        const CalcNamePtr plan = calctest::planOf(engine, calctest::kDayPlan);
-        QCOMPARE(plan->Calculate(start, end), charge);
-        QCOMPARE(plan->Formula(), formula);
-    }
+    void calculateOfThePlan() { calctest::verifyCalculateOfThePlan(); }
 
     // A span that starts at 24:00 is priced from 00:00 of the next day, not 1 below it.
     void aStartOf2400IsMidnightOfTheNextDay_data()
@@ -189,6 +181,13 @@ private slots:
         QTest::newRow("Example3 more than a day") << example << 100.0 << 600 << 1740 << 103.0;
         QTest::newRow("Example3 across midnight") << example << 12.0 << 1410 << 450 << 15.0;
         QTest::newRow("Example3 the rest of a flat band") << example << 10.0 << 360 << 60 << 10.0;
+
+        // A flat band is charged whole and buys up to its own end, not a full time slice past a
+        // start inside it.
+        QTest::newRow("flat band: Example3 5.00 at 06:00") << example << 5.0 << 360 << 60 << 10.0;
+        QTest::newRow("flat band: worked plan 1.00 at 07:00") << demo << 1.0 << 420 << 60 << 4.0;
+        QTest::newRow("flat band: worked plan 1.00 at 00:00 is the whole band") << demo << 1.0 << 0 << 480 << 4.0;
+        QTest::newRow("flat band: Example3 2.00 at 22:30") << example << 2.0 << 1350 << 30 << 5.0;
     }
 
     void timeForAnAmount()
@@ -206,6 +205,9 @@ private slots:
         QCOMPARE(charge, taken);
         // Only a start that no band holds is reported.
         QCOMPARE(env.messageBox.calls.size(), start == 1440 ? 1 : 0);
+        // Within the day, what the minutes cost is what was taken.
+        if (minutes > 0 && start < 1440 && start + minutes <= 1440)
+            QCOMPARE(plan->Calculate(start, (start + minutes) % 1440), taken);
     }
 
     void traceOfAConversion()
@@ -222,37 +224,6 @@ private slots:
         charge = 26.5;
         plan->DeriveTime(charge, 540);
         QCOMPARE(plan->Formula(), QString());
-    }
-
-    // A flat band is charged whole and buys up to its own end, not a full time slice past a
-    // start inside it.
-    void aFlatBandBuysNoFurtherThanItsEnd_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<double>("amount");
-        QTest::addColumn<int>("start");
-        QTest::addColumn<int>("minutes");
-        QTest::addColumn<double>("taken");
-        QTest::newRow("Example3 5.00 at 06:00") << calctest::kExample3 << 5.0 << 360 << 60 << 10.0;
-        QTest::newRow("worked plan 1.00 at 07:00") << calctest::kDayPlan << 1.0 << 420 << 60 << 4.0;
-        QTest::newRow("worked plan 1.00 at 00:00 is the whole band") << calctest::kDayPlan << 1.0 << 0 << 480 << 4.0;
-        QTest::newRow("Example3 2.00 at 22:30") << calctest::kExample3 << 2.0 << 1350 << 30 << 5.0;
-    }
-
-    void aFlatBandBuysNoFurtherThanItsEnd()
-    {
-        QFETCH(QString, line);
-        QFETCH(double, amount);
-        QFETCH(int, start);
-        QFETCH(int, minutes);
-        QFETCH(double, taken);
-        clsCalcMain engine;
-        const CalcNamePtr plan = calctest::planOf(engine, line);
-        double charge = amount;
-        QCOMPARE(plan->DeriveTime(charge, start), minutes);
-        QCOMPARE(charge, taken);
-        // What the minutes cost is what was taken.
-        QCOMPARE(plan->Calculate(start, (start + minutes) % 1440), taken);
     }
 
     void theEngineRaisesAnAmountToTheMinimumFirst()

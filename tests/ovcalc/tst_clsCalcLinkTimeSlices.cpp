@@ -76,7 +76,8 @@ private slots:
         QTest::addColumn<double>("charge");
         QTest::addColumn<QString>("formula");
         const QString demo = calctest::kLinkPlan;
-        QTest::newRow("equal times are 24 cycles") << demo << 600 << 600 << 36.0 << "";
+        QTest::newRow("equal times are 24 cycles")
+            << demo << 600 << 600 << 36.0 << QStringList(24, QStringLiteral("1.5")).join(QStringLiteral(" + "));
         QTest::newRow("cycles and the rest joined") << demo << 600 << 750 << 3.9 << "1.5 + 1.5 + 0.9";
         QTest::newRow("total plus one minute") << demo << 600 << 661 << 2.0 << "1.5 + 0.5";
         QTest::newRow("range trace") << demo << 600 << 645 << 1.125 << "45 * 0.025";
@@ -87,19 +88,7 @@ private slots:
             << "Same,2,0=1I60I1I0I60I0I60@2I60I2I0I60I0I60" << 600 << 630 << 1.0 << "1";
     }
 
-    void calculateOfThePlan()
-    {
-        QFETCH(QString, line);
-        QFETCH(int, start);
-        QFETCH(int, end);
-        QFETCH(double, charge);
-        QFETCH(QString, formula);
-        clsCalcMain engine;
-        const CalcNamePtr plan = calctest::planOf(engine, line);
-        QCOMPARE(plan->Calculate(start, end), charge);
-        if (!formula.isEmpty())
-            QCOMPARE(plan->Formula(), formula);
-    }
+    void calculateOfThePlan() { calctest::verifyCalculateOfThePlan(); }
 
     // An end of 0 is midnight and prices normally, whatever an earlier calculation left behind.
     void anEndOfMidnightAlwaysPrices_data()

@@ -99,18 +99,7 @@ private slots:
             << "Short,0,0=1I60I2I1I30I0I60@2I120I3I0I120I0I120" << 600 << 645 << -1.0 << "";
     }
 
-    void calculateOfThePlan()
-    {
-        QFETCH(QString, line);
-        QFETCH(int, start);
-        QFETCH(int, end);
-        QFETCH(double, charge);
-        QFETCH(QString, formula);
-        clsCalcMain engine;
-        const CalcNamePtr plan = calctest::planOf(engine, line);
-        QCOMPARE(plan->Calculate(start, end), charge);
-        QCOMPARE(plan->Formula(), formula);
-    }
+    void calculateOfThePlan() { calctest::verifyCalculateOfThePlan(); }
 
     void timeForAnAmount_data()
     {

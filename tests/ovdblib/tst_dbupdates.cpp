@@ -3,7 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/vbrt/VbError.h"
-#include "tests/ovdblib/MainDbFixture.h"
+#include "tests/support/DatabasePeek.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -14,6 +14,7 @@
 
 using namespace ovdblib;
 namespace en = vbrt::errnum;
+namespace dbpeek = testsupport::dbpeek;
 
 namespace {
 
@@ -27,7 +28,7 @@ std::shared_ptr<db::Connection> openConnection(const QString &path)
 // A main database whose log viewer still has its old names and its fourth right.
 void makeOldLogViewer(const QString &path)
 {
-    maindb::exec(path,
+    dbpeek::exec(path,
         { QStringLiteral("UPDATE Program SET ProgramName='Log Viewer' WHERE Program_ID=3"),
             QStringLiteral("UPDATE ProgramOptions SET OptionName='Open &Log file...' WHERE Option_ID=11"),
             QStringLiteral("UPDATE ProgramOptions SET OptionName='Save As...' WHERE Option_ID=12"),
@@ -51,18 +52,18 @@ private slots:
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
         CreateMainDatabase(path);
 
-        QCOMPARE(maindb::tables(path),
+        QCOMPARE(dbpeek::tables(path),
             QStringList({ "Account", "CalcNames", "Goods", "Hooks", "OptionAccess", "PCItems", "Program",
                 "ProgramAccount", "ProgramOptions", "StringData" }));
 
         QList<QStringList> samples;
         for (const SampleCategory &s : sampleCalcNames())
             samples.append({ QString::fromLatin1(s.CalcName), QString::fromLatin1(s.CalcData) });
-        QCOMPARE(maindb::rows(path, QStringLiteral("SELECT CalcName, CalcData FROM CalcNames")), samples);
+        QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT CalcName, CalcData FROM CalcNames")), samples);
         QCOMPARE(samples.value(1).value(1).left(4), QStringLiteral("2,1="));
 
         const QList<QStringList> strings
-            = maindb::rows(path, QStringLiteral("SELECT StringID, StringDesc FROM StringData ORDER BY StringID"));
+            = dbpeek::rows(path, QStringLiteral("SELECT StringID, StringDesc FROM StringData ORDER BY StringID"));
         QCOMPARE(strings.size(), 9);
         for (int id = 1; id <= 9; ++id)
             QCOMPARE(strings[id - 1].value(0), QString::number(id));
@@ -73,28 +74,28 @@ private slots:
         QList<QStringList> blankHooks;
         for (int id = 1; id <= 10; ++id)
             blankHooks.append({ QString::number(id), QString::number(id) + QStringLiteral(",,0") });
-        QCOMPARE(maindb::rows(path, QStringLiteral("SELECT HookID, HookData FROM Hooks ORDER BY HookID")), blankHooks);
+        QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT HookID, HookData FROM Hooks ORDER BY HookID")), blankHooks);
 
-        QCOMPARE(maindb::rows(path, QStringLiteral("SELECT Account_ID, Name, Password FROM Account ORDER BY Account_ID")),
+        QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT Account_ID, Name, Password FROM Account ORDER BY Account_ID")),
             QList<QStringList>({ { "1", "Admin", "" }, { "2", "Manager", "" }, { "3", "Supervisor", "" },
                 { "4", "User", "" } }));
-        QCOMPARE(maindb::rows(path, QStringLiteral("SELECT Program_ID, ProgramName FROM Program WHERE Program_ID=3")),
+        QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT Program_ID, ProgramName FROM Program WHERE Program_ID=3")),
             QList<QStringList>({ { "3", "OVLog View" } }));
-        QCOMPARE(maindb::rows(path, kProgram3Options),
+        QCOMPARE(dbpeek::rows(path, kProgram3Options),
             QList<QStringList>({ { "1", "Open" }, { "2", "Save" }, { "3", "Print" } }));
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT Internal_ID FROM ProgramOptions WHERE Program_ID=1")),
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT Internal_ID FROM ProgramOptions WHERE Program_ID=1")),
             QStringList({ "1", "2", "3", "4", "5", "6", "7" }));
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT Internal_ID FROM ProgramOptions WHERE Program_ID=2")),
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT Internal_ID FROM ProgramOptions WHERE Program_ID=2")),
             QStringList({ "1", "2", "3" }));
 
         for (const char *empty : { "Goods", "PCItems", "ProgramAccount", "OptionAccess" })
-            QCOMPARE(maindb::column(path, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(empty)),
+            QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(empty)),
                 QStringList({ "0" }));
 
         // Names compare without case, as they did in the Access file.
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT count(*) FROM CalcNames WHERE CalcName='EXAMPLE1'")),
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM CalcNames WHERE CalcName='EXAMPLE1'")),
             QStringList({ "1" }));
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT count(*) FROM Account WHERE Name='admin'")),
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM Account WHERE Name='admin'")),
             QStringList({ "1" }));
     }
 
@@ -103,13 +104,13 @@ private slots:
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
         CreateMainDatabase(path);
-        maindb::exec(path, { QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)") });
+        dbpeek::exec(path, { QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)") });
 
         QVERIFY_THROWS_EXCEPTION(vbrt::VbError, CreateMainDatabase(path));
 
-        QCOMPARE(maindb::rows(path, QStringLiteral("SELECT * FROM Goods")),
+        QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT * FROM Goods")),
             QList<QStringList>({ { "1", "Coffee", "1.2" } }));
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT count(*) FROM Hooks")), QStringList({ "10" }));
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM Hooks")), QStringList({ "10" }));
     }
 
     void createMainDatabase_failingHalfWayLeavesNoFile()
@@ -144,11 +145,11 @@ private slots:
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
         CreateMainDatabase(path);
-        maindb::exec(path, { QStringLiteral("CREATE TABLE Users (UserName TEXT, UserData TEXT)") });
+        dbpeek::exec(path, { QStringLiteral("CREATE TABLE Users (UserName TEXT, UserData TEXT)") });
         if (!present)
-            maindb::exec(path, { QStringLiteral("DROP TABLE ") + table });
+            dbpeek::exec(path, { QStringLiteral("DROP TABLE ") + table });
         const QStringList rowsBefore
-            = present ? maindb::column(path, QStringLiteral("SELECT count(*) FROM ") + table) : QStringList({ "0" });
+            = present ? dbpeek::column(path, QStringLiteral("SELECT count(*) FROM ") + table) : QStringList({ "0" });
 
         const auto connection = openConnection(path);
         const bool created
@@ -157,10 +158,10 @@ private slots:
         QVERIFY(created);
         QVERIFY(env.messageBox.calls.isEmpty());
         QVERIFY(!connection->inTransaction());
-        QVERIFY(maindb::tables(path).contains(table));
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT count(*) FROM ") + table), rowsBefore);
+        QVERIFY(dbpeek::tables(path).contains(table));
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM ") + table), rowsBefore);
         const bool usersDropped = table == QLatin1String("CalcNames") && !present;
-        QCOMPARE(maindb::tables(path).contains(QStringLiteral("Users")), !usersDropped);
+        QCOMPARE(dbpeek::tables(path).contains(QStringLiteral("Users")), !usersDropped);
     }
 
     void createTable_otherFailureIsReportedAndRolledBack_data()
@@ -181,7 +182,7 @@ private slots:
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
         CreateMainDatabase(path);
-        maindb::exec(path, { QStringLiteral("DROP TABLE ") + table });
+        dbpeek::exec(path, { QStringLiteral("DROP TABLE ") + table });
         const auto connection = openConnection(path);
         testsupport::DatabaseFaults faults;
         faults.failStatement(QStringLiteral("CREATE TABLE"), 1, en::E_FAIL, QStringLiteral("disk I/O error"));
@@ -195,7 +196,7 @@ private slots:
         QCOMPARE(env.messageBox.last().icon(), platform::vb::Critical);
         QVERIFY2(env.messageBox.last().text.contains(place), qPrintable(env.messageBox.last().text));
         QVERIFY(!connection->inTransaction());
-        QVERIFY(!maindb::tables(path).contains(table));
+        QVERIFY(!dbpeek::tables(path).contains(table));
     }
 
     // A table that is not there must not leave a transaction open behind the ignored error:
@@ -234,18 +235,18 @@ private slots:
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
         CreateMainDatabase(path);
-        maindb::exec(path,
+        dbpeek::exec(path,
             { QStringLiteral("CREATE TABLE Users (UserName TEXT, UserData TEXT)"),
                 QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)") });
-        QStringList expected = maindb::tables(path);
+        QStringList expected = dbpeek::tables(path);
         for (const QString &table : gone)
             expected.removeAll(table);
         const auto connection = openConnection(path);
 
         DropTable(connection, name);
 
-        QCOMPARE(maindb::tables(path), expected);
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT count(*) FROM Goods")), QStringList({ "1" }));
+        QCOMPARE(dbpeek::tables(path), expected);
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM Goods")), QStringList({ "1" }));
         QVERIFY(!connection->inTransaction());
         QVERIFY(env.messageBox.calls.isEmpty());
     }
@@ -261,12 +262,12 @@ private slots:
         QVERIFY(PasswordProtectOVLogView(connection));
 
         QVERIFY(!connection->inTransaction());
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT ProgramName FROM Program WHERE Program_ID=3")),
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT ProgramName FROM Program WHERE Program_ID=3")),
             QStringList({ "OVLog View" }));
-        QCOMPARE(maindb::rows(path, kProgram3Options),
+        QCOMPARE(dbpeek::rows(path, kProgram3Options),
             QList<QStringList>({ { "1", "Open" }, { "2", "Save" }, { "3", "Print" } }));
         // The console's right 4 ("Logons") is another program's and stays.
-        QCOMPARE(maindb::column(path,
+        QCOMPARE(dbpeek::column(path,
                      QStringLiteral("SELECT OptionName FROM ProgramOptions WHERE Program_ID=1 AND "
                                     "Internal_ID=4")),
             QStringList({ "Logons" }));
@@ -278,7 +279,7 @@ private slots:
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
         CreateMainDatabase(path);
         makeOldLogViewer(path);
-        const QList<QStringList> before = maindb::rows(path, kProgram3Options);
+        const QList<QStringList> before = dbpeek::rows(path, kProgram3Options);
         const auto connection = openConnection(path);
         testsupport::DatabaseFaults faults;
         faults.failStatement(QStringLiteral("DELETE FROM ProgramOptions"), 1, en::E_FAIL);
@@ -291,9 +292,9 @@ private slots:
                      QString::number(en::E_FAIL) + QStringLiteral("\r\n/modDBUpdate:PasswordProtectOVLogView\r\n")),
             qPrintable(env.messageBox.last().text));
         QVERIFY(!connection->inTransaction());
-        QCOMPARE(maindb::column(path, QStringLiteral("SELECT ProgramName FROM Program WHERE Program_ID=3")),
+        QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT ProgramName FROM Program WHERE Program_ID=3")),
             QStringList({ "Log Viewer" }));
-        QCOMPARE(maindb::rows(path, kProgram3Options), before);
+        QCOMPARE(dbpeek::rows(path, kProgram3Options), before);
     }
 
     // Without a database the upgrade reports its failure, and the failing rollback reaches

@@ -3,7 +3,7 @@
 #include "ovdblib/MainDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
-#include "tests/ovdblib/MainDbFixture.h"
+#include "tests/support/DatabasePeek.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -19,6 +19,7 @@
 
 using namespace ovdblib;
 namespace en = vbrt::errnum;
+namespace dbpeek = testsupport::dbpeek;
 using platform::vb::Critical;
 using platform::vb::Exclamation;
 using platform::vb::Information;
@@ -92,7 +93,7 @@ std::shared_ptr<clsPCItem> pc(int n, const QString &ip, const QString &netPath, 
 void insertPCRows(const QString &path, int count)
 {
     for (int n = 1; n <= count; ++n) {
-        maindb::exec(path, QStringLiteral("INSERT INTO PCItems VALUES (?,?,?,?)"),
+        dbpeek::exec(path, QStringLiteral("INSERT INTO PCItems VALUES (?,?,?,?)"),
             { QStringLiteral("PC ") + QString::number(n), QStringLiteral("10.0.0.") + QString::number(n),
                 QStringLiteral("\\\\pc%1\\share").arg(n), QStringLiteral("bookmark %1").arg(n) });
     }
@@ -212,7 +213,7 @@ private slots:
         const QString other = hall.env.path(QStringLiteral("hall/ovdb21.mdb"));
         QDir().mkpath(hall.env.path(QStringLiteral("hall")));
         CreateMainDatabase(other);
-        maindb::exec(other, { QStringLiteral("INSERT INTO Goods VALUES (5, 'Hall coffee', 1.1)") });
+        dbpeek::exec(other, { QStringLiteral("INSERT INTO Goods VALUES (5, 'Hall coffee', 1.1)") });
         storeDBFilePath(other);
 
         clsMain data;
@@ -292,8 +293,8 @@ private slots:
         QFETCH(bool, upgraded);
 
         Hall hall;
-        maindb::exec(hall.path, QStringLiteral("UPDATE Program SET ProgramName=? WHERE Program_ID=3"), { name });
-        maindb::exec(hall.path,
+        dbpeek::exec(hall.path, QStringLiteral("UPDATE Program SET ProgramName=? WHERE Program_ID=3"), { name });
+        dbpeek::exec(hall.path,
             { QStringLiteral("UPDATE ProgramOptions SET OptionName='Open &Log file...' WHERE "
                              "Option_ID=11"),
                 QStringLiteral("INSERT INTO ProgramOptions VALUES (14, 3, 'Export', 4)") });
@@ -301,10 +302,10 @@ private slots:
         clsMain data;
 
         QVERIFY(hall.env.messageBox.calls.isEmpty());
-        const QStringList options = maindb::column(
+        const QStringList options = dbpeek::column(
             hall.path, QStringLiteral("SELECT OptionName FROM ProgramOptions WHERE Program_ID=3 ORDER BY Internal_ID"));
         const QString programName
-            = maindb::column(hall.path, QStringLiteral("SELECT ProgramName FROM Program WHERE Program_ID=3")).value(0);
+            = dbpeek::column(hall.path, QStringLiteral("SELECT ProgramName FROM Program WHERE Program_ID=3")).value(0);
         if (upgraded) {
             QCOMPARE(programName, QStringLiteral("OVLog View"));
             QCOMPARE(options, QStringList({ "Open", "Save", "Print" }));
@@ -317,14 +318,14 @@ private slots:
     void create_withoutLogViewerProgramChangesNothing()
     {
         Hall hall;
-        maindb::exec(hall.path,
+        dbpeek::exec(hall.path,
             { QStringLiteral("DELETE FROM Program WHERE Program_ID=3"),
                 QStringLiteral("INSERT INTO ProgramOptions VALUES (14, 3, 'Export', 4)") });
 
         clsMain data;
 
         QVERIFY(hall.env.messageBox.calls.isEmpty());
-        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT count(*) FROM ProgramOptions WHERE Program_ID=3")),
+        QCOMPARE(dbpeek::column(hall.path, QStringLiteral("SELECT count(*) FROM ProgramOptions WHERE Program_ID=3")),
             QStringList({ "4" }));
     }
 
@@ -416,14 +417,14 @@ private slots:
         QFETCH(QString, place);
 
         Hall hall;
-        maindb::exec(hall.path,
+        dbpeek::exec(hall.path,
             { QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)"),
                 QStringLiteral("INSERT INTO Goods VALUES (2, 'Tea', 0.9)") });
         clsMain data;
         QVERIFY(load(data, kind));
         edit(data, kind, QStringLiteral("Changed"));
         const QString select = QStringLiteral("SELECT * FROM ") + table;
-        const QList<QStringList> before = maindb::rows(hall.path, select);
+        const QList<QStringList> before = dbpeek::rows(hall.path, select);
         {
             testsupport::DatabaseFaults faults;
             faults.failStatement(insert, 2, en::E_FAIL, QStringLiteral("disk I/O error"));
@@ -432,10 +433,10 @@ private slots:
 
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         QVERIFY2(hall.env.messageBox.last().text.contains(place), qPrintable(hall.env.messageBox.last().text));
-        QCOMPARE(maindb::rows(hall.path, select), before);
+        QCOMPARE(dbpeek::rows(hall.path, select), before);
 
         QVERIFY(write(data, kind));
-        QVERIFY(maindb::rows(hall.path, select) != before);
+        QVERIFY(dbpeek::rows(hall.path, select) != before);
     }
 
     // ---- goods -----------------------------------------------------------------------------
@@ -458,7 +459,7 @@ private slots:
 
         Hall hall;
         GermanLocale german;
-        maindb::exec(
+        dbpeek::exec(
             hall.path, QStringLiteral("INSERT INTO Goods VALUES (?,?,?)"), { 1, QStringLiteral("Crisps"), stored });
         clsMain data;
         QVERIFY(data.Get_ValuesCollection());
@@ -477,7 +478,7 @@ private slots:
 
         QVERIFY(data.Update_Values());
 
-        QCOMPARE(maindb::rows(hall.path, QStringLiteral("SELECT typeof(Goods_Rate), Goods_Rate * 2 FROM Goods")),
+        QCOMPARE(dbpeek::rows(hall.path, QStringLiteral("SELECT typeof(Goods_Rate), Goods_Rate * 2 FROM Goods")),
             QList<QStringList>({ { "real", "25" } }));
     }
 
@@ -485,7 +486,7 @@ private slots:
     void goodsLoader_readsInGoodsNumberOrder()
     {
         Hall hall;
-        maindb::exec(hall.path,
+        dbpeek::exec(hall.path,
             { QStringLiteral("DROP TABLE Goods"),
                 QStringLiteral("CREATE TABLE Goods (Goods_ID NUMBER, Goods_Caption TEXT, Goods_Rate NUMBER)"),
                 QStringLiteral("INSERT INTO Goods VALUES (30, 'Water', 1)"),
@@ -515,11 +516,11 @@ private slots:
     void goodsWriter_emptyListEmptiesTheTable()
     {
         Hall hall;
-        maindb::exec(hall.path, { QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)") });
+        dbpeek::exec(hall.path, { QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)") });
         clsMain data;
         data.setValuesCollection(vbrt::makeCollection<clsPOSItem>());
         QVERIFY(data.Update_Values());
-        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT count(*) FROM Goods")), QStringList({ "0" }));
+        QCOMPARE(dbpeek::column(hall.path, QStringLiteral("SELECT count(*) FROM Goods")), QStringList({ "0" }));
     }
 
     // ---- billing categories ----------------------------------------------------------------
@@ -527,7 +528,7 @@ private slots:
     void categories_olderFileWithUsersTableIsUpgraded()
     {
         Hall hall;
-        maindb::exec(hall.path,
+        dbpeek::exec(hall.path,
             { QStringLiteral("DROP TABLE CalcNames"),
                 QStringLiteral("CREATE TABLE Users (UserName TEXT, UserData TEXT)"),
                 QStringLiteral("INSERT INTO Users VALUES ('Old', '0,1=')") });
@@ -536,26 +537,26 @@ private slots:
         QVERIFY(data.Get_UsersCollection());
 
         QVERIFY(hall.env.messageBox.calls.isEmpty());
-        QVERIFY(maindb::tables(hall.path).contains(QStringLiteral("CalcNames")));
-        QVERIFY(!maindb::tables(hall.path).contains(QStringLiteral("Users")));
+        QVERIFY(dbpeek::tables(hall.path).contains(QStringLiteral("CalcNames")));
+        QVERIFY(!dbpeek::tables(hall.path).contains(QStringLiteral("Users")));
         QStringList samples;
         for (const SampleCategory &s : sampleCalcNames())
             samples << QString::fromLatin1(s.CalcName) + QLatin1Char('|') + QString::fromLatin1(s.CalcData);
         QCOMPARE(dump(data, QStringLiteral("categories")), samples);
         QCOMPARE(data.TotalUsersCount(), int16_t(3));
-        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT CalcName FROM CalcNames")),
+        QCOMPARE(dbpeek::column(hall.path, QStringLiteral("SELECT CalcName FROM CalcNames")),
             QStringList({ "Example1", "Example2", "Example3" }));
     }
 
     void categories_emptyTableGetsTheSamples()
     {
         Hall hall;
-        maindb::exec(hall.path, { QStringLiteral("DELETE FROM CalcNames") });
+        dbpeek::exec(hall.path, { QStringLiteral("DELETE FROM CalcNames") });
         clsMain data;
         QVERIFY(data.Get_UsersCollection());
         QVERIFY(hall.env.messageBox.calls.isEmpty());
         QCOMPARE(data.TotalUsersCount(), int16_t(3));
-        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT count(*) FROM CalcNames")), QStringList({ "3" }));
+        QCOMPARE(dbpeek::column(hall.path, QStringLiteral("SELECT count(*) FROM CalcNames")), QStringList({ "3" }));
     }
 
     // Samples that cannot be written leave no categories: the operator is told, and the load
@@ -563,7 +564,7 @@ private slots:
     void categories_samplesThatCannotBeWritten()
     {
         Hall hall;
-        maindb::exec(hall.path, { QStringLiteral("DELETE FROM CalcNames") });
+        dbpeek::exec(hall.path, { QStringLiteral("DELETE FROM CalcNames") });
         clsMain data;
         testsupport::DatabaseFaults faults;
         faults.failStatement(QStringLiteral("INSERT INTO CalcNames"), 1, en::E_FAIL);
@@ -616,13 +617,13 @@ private slots:
         QFETCH(int, notifications);
 
         Hall hall;
-        maindb::exec(hall.path,
+        dbpeek::exec(hall.path,
             { QStringLiteral("DROP TABLE CalcNames"),
                 QStringLiteral("CREATE TABLE CalcNames (CalcName TEXT, CalcData TEXT)"),
                 QStringLiteral("INSERT INTO CalcNames VALUES ('Standard', '0,1=first')"),
                 QStringLiteral("INSERT INTO CalcNames VALUES ('STANDARD', '0,1=second')"),
                 QStringLiteral("INSERT INTO CalcNames VALUES ('Night', '1,1=night')") });
-        maindb::exec(hall.path, QStringLiteral("INSERT INTO CalcNames VALUES (?, ?)"),
+        dbpeek::exec(hall.path, QStringLiteral("INSERT INTO CalcNames VALUES (?, ?)"),
             { QStringLiteral("standard"), lastRowReadable ? QVariant(QStringLiteral("0,1=third")) : QVariant() });
         clsMain data;
         QSignalSpy spy(&data, &clsMain::Notification);
@@ -664,7 +665,7 @@ private slots:
         QVERIFY(data.Update_StringData());
 
         const QList<QStringList> rows
-            = maindb::rows(hall.path, QStringLiteral("SELECT StringID, StringDesc FROM StringData ORDER BY StringID"));
+            = dbpeek::rows(hall.path, QStringLiteral("SELECT StringID, StringDesc FROM StringData ORDER BY StringID"));
         QCOMPARE(rows.size(), 9);
         for (const QStringList &row : rows)
             QCOMPARE(row.value(1), QStringLiteral("value ") + row.value(0));
@@ -674,11 +675,11 @@ private slots:
     void strings_loadInIdentifierOrder()
     {
         Hall hall;
-        maindb::exec(hall.path,
+        dbpeek::exec(hall.path,
             { QStringLiteral("DROP TABLE StringData"),
                 QStringLiteral("CREATE TABLE StringData (StringID NUMBER, StringDesc TEXT)") });
         for (int id = 9; id >= 1; --id)
-            maindb::exec(
+            dbpeek::exec(
                 hall.path, QStringLiteral("INSERT INTO StringData VALUES (?,?)"), { id, QString::number(id * 10) });
         clsMain data;
 
@@ -694,7 +695,7 @@ private slots:
     void strings_emptyTableIsShownAndFails()
     {
         Hall hall;
-        maindb::exec(hall.path, { QStringLiteral("DELETE FROM StringData") });
+        dbpeek::exec(hall.path, { QStringLiteral("DELETE FROM StringData") });
         clsMain data;
 
         QVERIFY(!data.Get_StringDataCollection());
@@ -740,7 +741,7 @@ private slots:
                 expected.append({ QStringLiteral("PC %1").arg(n), QStringLiteral("000.000.000.000"),
                     QStringLiteral("C:\\"), QStringLiteral(" ") });
         }
-        QCOMPARE(maindb::rows(hall.path, QStringLiteral("SELECT * FROM PCItems")), expected);
+        QCOMPARE(dbpeek::rows(hall.path, QStringLiteral("SELECT * FROM PCItems")), expected);
         QStringList inMemory;
         for (const QStringList &row : expected)
             inMemory << row.join(QLatin1Char('|'));
@@ -909,7 +910,7 @@ private slots:
 
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         QVERIFY(hall.env.messageBox.last().text.contains(QStringLiteral("01/clsMain:Update_PCItems")));
-        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems ORDER BY PC_ID")),
+        QCOMPARE(dbpeek::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems ORDER BY PC_ID")),
             QStringList({ "10.1.1.1", "10.0.0.2", "10.0.0.3" }));
     }
 
@@ -927,7 +928,7 @@ private slots:
         QFETCH(QString, change);
 
         Hall hall;
-        maindb::exec(hall.path, { change });
+        dbpeek::exec(hall.path, { change });
         clsMain data;
 
         QVERIFY(data.Get_Hooks());
@@ -935,7 +936,7 @@ private slots:
         QList<QStringList> blank;
         for (int id = 1; id <= 10; ++id)
             blank.append({ QString::number(id), QString::number(id) + QStringLiteral(",,0") });
-        QCOMPARE(maindb::rows(hall.path, QStringLiteral("SELECT HookID, HookData FROM Hooks ORDER BY HookID")), blank);
+        QCOMPARE(dbpeek::rows(hall.path, QStringLiteral("SELECT HookID, HookData FROM Hooks ORDER BY HookID")), blank);
         QCOMPARE(data.Hooks()->Count(), int16_t(10));
         const auto third = data.Hooks()->Hooks()->item(QStringLiteral("3"));
         QCOMPARE(third->Description(), QStringLiteral("Before PC-panel Start"));

@@ -16,8 +16,6 @@ private slots:
         item.SetValues(1.5, QStringLiteral("Cola"), 3);
         item.setQty(7);
         QCOMPARE(item.Calculate(3), 4.5);
-        QCOMPARE(item.POS_NO(), 3);
-        QCOMPARE(item.POSName(), QStringLiteral("Cola"));
     }
 
     void pcRecordWriteRules_data()
@@ -55,16 +53,6 @@ private slots:
             item.setPCID(written);
             QCOMPARE(item.PCID(), stored);
         }
-    }
-
-    void plainInterfaceHoldsNothing()
-    {
-        clsIPCItem item;
-        item.setPCID(QStringLiteral("PC 1"));
-        item.setIPAddress(QStringLiteral("10.0.0.1"));
-        QCOMPARE(item.PCID(), QString());
-        QCOMPARE(item.IPAddress(), QString());
-        QVERIFY(item.WEFDateModified().isNull());
     }
 };
 

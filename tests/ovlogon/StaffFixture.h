@@ -4,7 +4,7 @@
 #include "ovlogon/clsLogonMain.h"
 #include "platform/AppPaths.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Recordset.h"
+#include "tests/support/DatabasePeek.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QString>
@@ -40,10 +40,7 @@ struct StaffFixture
     // The first column of the first row (an invalid QVariant for NULL or no row).
     QVariant value(const QString &sql, const QVariantList &params = {})
     {
-        db::Recordset rs = own->query(sql, params);
-        if (rs.Eof())
-            return {};
-        return rs.Fields(0).Value().value();
+        return testsupport::dbpeek::value(*own, sql, params);
     }
 
     int count(const QString &sql, const QVariantList &params = {}) { return value(sql, params).toInt(); }

@@ -2,6 +2,7 @@
 
 #include "ovlogon/StaffPassword.h"
 #include "ovlogon/frmOV_ProgramLogin.h"
+#include "tests/support/widgets/ModalDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -58,21 +59,7 @@ void selectAccount(QWidget *dialog, const QString &name)
 // Acts on the logon dialog once DoLogon has shown it modally.
 std::unique_ptr<QTimer> whenLoginShows(std::function<void(frmOV_ProgramLogin *)> action)
 {
-    auto timer = std::make_unique<QTimer>();
-    timer->setInterval(10);
-    QTimer *t = timer.get();
-    QObject::connect(t, &QTimer::timeout, t, [t, action] {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *dialog = qobject_cast<frmOV_ProgramLogin *>(widget);
-            if (dialog && dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
-                t->stop();
-                action(dialog);
-                return;
-            }
-        }
-    });
-    timer->start();
-    return timer;
+    return testsupport::whenModalShows(std::move(action));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "platform/widgets/WidgetServices.h"
+#include "tests/support/widgets/ModalDriver.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,24 +11,6 @@
 #include <functional>
 
 namespace {
-
-// Waits for the modal box to open (it may open late) and hands it to the action.
-void whenBoxOpens(std::function<void(QMessageBox *)> action)
-{
-    auto *timer = new QTimer;
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, deadline, action] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(box);
-        } else if (deadline->hasExpired()) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
 
 QAbstractButton *buttonWithRole(QMessageBox *box, QMessageBox::StandardButton which)
 {
@@ -66,7 +48,7 @@ private slots:
         QFETCH(int, result);
         QString seenTitle;
         QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-        whenBoxOpens([&](QMessageBox *box) {
+        const auto answer = testsupport::whenModalShows<QMessageBox>([&](QMessageBox *box) {
             seenTitle = box->windowTitle();
             seenIcon = box->icon();
             buttonWithRole(box, QMessageBox::StandardButton(button))->click();
@@ -84,9 +66,10 @@ private slots:
             ++opened;
             box->button(QMessageBox::Ok)->click();
         };
-        whenBoxOpens([&](QMessageBox *box) {
+        std::unique_ptr<QTimer> answerSecond;
+        const auto answerFirst = testsupport::whenModalShows<QMessageBox>([&](QMessageBox *box) {
             ++opened;
-            whenBoxOpens(second);
+            answerSecond = testsupport::whenModalShows(second);
             box->button(QMessageBox::Help)->click();
         });
         QCOMPARE(platform::MsgBox(QStringLiteral("Fatal"), platform::vb::Critical | platform::vb::HelpButton,
@@ -99,7 +82,7 @@ private slots:
     void textIsNeverMarkup()
     {
         Qt::TextFormat seen = Qt::AutoText;
-        whenBoxOpens([&](QMessageBox *box) {
+        const auto answer = testsupport::whenModalShows<QMessageBox>([&](QMessageBox *box) {
             seen = box->textFormat();
             box->button(QMessageBox::Ok)->click();
         });

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "bench/Bench.h"
+
+// The measures, in the order they run. A new measure: one measure_<name>.cpp holding its
+// function, and one line in each list below.
+namespace bench {
+
+void guardSweep(Report &report);
+void chargeEngine(Report &report);
+void coldStart(Report &report);
+void firstStart(Report &report);
+
+struct Measure
+{
+    const char *name;
+    void (*run)(Report &);
+};
+
+inline const Measure kMeasures[] = {
+    { "guard-sweep", guardSweep },
+    { "charge-engine", chargeEngine },
+    { "cold-start", coldStart },
+    { "first-start", firstStart },
+};
+
+} // namespace bench

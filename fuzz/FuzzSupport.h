@@ -1,0 +1,38 @@
+#pragma once
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+
+// What every fuzz entry point needs: an application object, and fakes for the user so that a
+// reported parse error answers at once instead of waiting for someone to press OK. Set up once
+// per process and kept to its end.
+namespace fuzzsupport {
+
+inline testsupport::TestEnvironment &environment()
+{
+    static int argc = 1;
+    static char name[] = "fuzz";
+    static char *argv[] = { name, nullptr };
+    static QCoreApplication *application = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    static testsupport::TestEnvironment *env = [] {
+        auto *created = new testsupport::TestEnvironment;
+        created->messageBox.answerAllWith(platform::vb::ResultOK);
+        return created;
+    }();
+    (void)application;
+    // One input's boxes are of no interest to the next.
+    env->messageBox.calls.clear();
+    return *env;
+}
+
+inline QByteArray bytes(const uint8_t *data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+} // namespace fuzzsupport

@@ -1,0 +1,32 @@
+// A rate-plan line as the main database holds it ("name,type,minimum=row@row..."): loaded into
+// an engine, written back, and priced over spans that cross rows, midnight and whole days.
+
+#include "fuzz/FuzzSupport.h"
+
+#include "ovcalc/clsCalcMain.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    fuzzsupport::environment();
+    const QString line = QString::fromUtf8(fuzzsupport::bytes(data, size));
+    ovcalc::clsCalcMain engine;
+    engine.CreateCalcElement(line);
+    const QString name = line.section(QLatin1Char(','), 0, 0);
+    if (!engine.CalcNames() || !engine.CalcNames()->contains(name))
+        return 0;
+
+    const ovcalc::CalcNamePtr plan = engine.GetCalcName(name);
+    (void)plan->GetValues();
+    (void)plan->GetCalcItemsValues();
+    static const int spans[][2] = { { 600, 750 }, { 1380, 60 }, { 0, 0 }, { 600, 3000 }, { 1440, 60 } };
+    for (const auto &span : spans) {
+        (void)plan->Calculate(span[0], span[1]);
+        (void)plan->Formula();
+    }
+    (void)engine.DeriveCharge(name, QStringLiteral("23:30"), QStringLiteral("01:15"));
+    for (double amount : { 0.0, 2.5, 40.0 }) {
+        int32_t start = 600;
+        (void)engine.DeriveTimeFromCharge(name, amount, start);
+    }
+    return 0;
+}

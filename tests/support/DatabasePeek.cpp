@@ -1,0 +1,74 @@
+#include "tests/support/DatabasePeek.h"
+
+#include "platform/db/Recordset.h"
+
+namespace testsupport::dbpeek {
+
+QList<QStringList> rows(db::Connection &connection, const QString &sql, const QVariantList &params)
+{
+    db::Recordset rs = connection.query(sql, params);
+    QList<QStringList> result;
+    while (!rs.Eof()) {
+        QStringList row;
+        for (int i = 0; i < rs.Fields().Count(); ++i) {
+            // A copy: the field is a temporary and its value lives no longer than it.
+            const vbrt::Variant value = rs.Fields(i).Value();
+            row.append(value.isNull() ? QStringLiteral("<null>") : value.toString());
+        }
+        result.append(row);
+        rs.MoveNext();
+    }
+    return result;
+}
+
+QList<QStringList> rows(const QString &path, const QString &sql, const QVariantList &params)
+{
+    db::Connection connection;
+    connection.Open(path);
+    return rows(connection, sql, params);
+}
+
+QStringList column(const QString &path, const QString &sql, const QVariantList &params)
+{
+    QStringList result;
+    for (const QStringList &row : rows(path, sql, params))
+        result.append(row.value(0));
+    return result;
+}
+
+QVariant value(db::Connection &connection, const QString &sql, const QVariantList &params)
+{
+    db::Recordset rs = connection.query(sql, params);
+    if (rs.Eof())
+        return {};
+    return rs.Fields(0).Value().value();
+}
+
+QVariant value(const QString &path, const QString &sql, const QVariantList &params)
+{
+    db::Connection connection;
+    connection.Open(path);
+    return value(connection, sql, params);
+}
+
+void exec(const QString &path, const QStringList &statements)
+{
+    db::Connection connection;
+    connection.Open(path);
+    for (const QString &statement : statements)
+        connection.Execute(statement);
+}
+
+void exec(const QString &path, const QString &sql, const QVariantList &params)
+{
+    db::Connection connection;
+    connection.Open(path);
+    connection.Execute(sql, params);
+}
+
+QStringList tables(const QString &path)
+{
+    return column(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+}
+
+} // namespace testsupport::dbpeek
