@@ -116,6 +116,15 @@ FlexGridModel::FlexGridModel(QObject *parent)
 
 FlexGridModel::~FlexGridModel() = default;
 
+bool FlexGridModel::requestEdit(int row, int col)
+{
+    if (m_editable == flexEDNone || row < m_fixedRows || col < m_fixedCols || row >= Rows() || col >= m_cols)
+        return false;
+    bool cancel = false;
+    emit BeforeEdit(row, col, cancel);
+    return !cancel;
+}
+
 void FlexGridModel::resize(int rows, int cols)
 {
     if (rows < 0 || cols < 0)

@@ -34,6 +34,12 @@ enum ClearWhatSettings {
     flexClearFormatting = 2,
 };
 
+enum EditableSettings {
+    flexEDNone = 0,
+    flexEDKbd = 1,
+    flexEDKbdMouse = 2,
+};
+
 enum SaveLoadSettings {
     flexFileAll = 0,
     flexFileData = 1,
@@ -105,6 +111,14 @@ public:
     // Clears text, formatting (back colours) or both, of every cell or of the scrollable ones.
     void Clear(ClearWhereSettings where = flexClearEverywhere, ClearWhatSettings what = flexClearEverything);
 
+    // Whether the user may edit the scrollable cells (none by default). Each edit asks
+    // BeforeEdit first, which may refuse it.
+    EditableSettings Editable() const { return m_editable; }
+    void setEditable(EditableSettings editable) { m_editable = editable; }
+    // True when the user may start editing the cell now: the grid is editable, the cell is
+    // scrollable and no BeforeEdit handler cancelled.
+    bool requestEdit(int row, int col);
+
     // Text modes (flexFileCommaText, flexFileTabText): one grid row per line, fixed rows
     // included, cells as displayed; a field holding the delimiter, a quote or a line break is
     // quoted with inner quotes doubled. LoadGrid reads that form back and sizes the grid to it.
@@ -115,6 +129,10 @@ public:
 signals:
     // A cell's text changed, by code or by the user.
     void CellChanged(int row, int col);
+    // The user is about to edit a cell; setting cancel refuses the edit.
+    void BeforeEdit(int row, int col, bool &cancel);
+    // The user has edited a cell (its text is already stored).
+    void AfterEdit(int row, int col);
     // Row or Col changed.
     void RowColChange();
 
@@ -158,6 +176,7 @@ private:
     int m_fixedCols = 0;
     int m_row = -1;
     int m_col = -1;
+    EditableSettings m_editable = flexEDNone;
 };
 
 } // namespace platform

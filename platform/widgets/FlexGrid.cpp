@@ -23,7 +23,9 @@ FlexGrid::FlexGrid(QWidget *parent)
     setModel(m_items);
     horizontalHeader()->hide();
     verticalHeader()->hide();
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Whether a cell may be edited is the grid's to say (Editable, BeforeEdit): see edit().
+    setEditTriggers(
+        QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setWordWrap(false);
@@ -72,6 +74,16 @@ void FlexGrid::showCurrentCell()
     else
         selectionModel()->clearCurrentIndex();
     m_syncing = false;
+}
+
+bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
+{
+    // Only the user's edit triggers ask the grid; an editor already open is left to Qt.
+    if (trigger != QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState) {
+        if (!index.isValid() || !m_grid->requestEdit(index.row(), index.column()))
+            return false;
+    }
+    return QTableView::edit(index, trigger, event);
 }
 
 void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -23,6 +23,8 @@ public:
     const FlexGridModel &grid() const { return *m_grid; }
 
 protected:
+    // Editing starts only where the grid allows it (Editable, BeforeEdit).
+    bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:

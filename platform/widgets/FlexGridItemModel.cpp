@@ -50,6 +50,8 @@ QVariant FlexGridItemModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return m_grid.TextDisplay(index.row(), index.column());
+    case Qt::EditRole:
+        return m_grid.TextMatrix(index.row(), index.column());
     case Qt::BackgroundRole: {
         const QVariant color = m_grid.Cell(flexcpBackColor, index.row(), index.column());
         if (color.isValid())
@@ -79,7 +81,18 @@ Qt::ItemFlags FlexGridItemModel::flags(const QModelIndex &index) const
     // Fixed cells are headers: they are never the current cell.
     if (isFixed(index))
         return Qt::ItemIsEnabled;
+    if (m_grid.Editable() != flexEDNone)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+bool FlexGridItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::EditRole || !index.isValid() || isFixed(index) || m_grid.Editable() == flexEDNone)
+        return false;
+    m_grid.setTextMatrix(index.row(), index.column(), value.toString());
+    emit m_grid.AfterEdit(index.row(), index.column());
+    return true;
 }
 
 } // namespace platform

@@ -1,0 +1,12 @@
+#include "ovprint/ISpreadsheetApp.h"
+
+#include "platform/vbrt/VbError.h"
+
+namespace ovprint {
+
+std::unique_ptr<ISpreadsheetApp> CreateSpreadsheetApp(const QString &)
+{
+    vbrt::raise(vbrt::errnum::CannotCreateObject);
+}
+
+} // namespace ovprint
