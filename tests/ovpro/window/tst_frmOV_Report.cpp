@@ -104,8 +104,20 @@ private slots:
             QRegularExpression("PC 2\\s+Plan001\\s+08:10\\s+09:40\\s+1:30\\s+1.5\\s+3.\\s+4.5")));
     }
 
-    void commaExportReadsBackCellForCell()
+    void exportReadsBackCellForCell_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("delimiter");
+        QTest::newRow("comma text") << "day.csv"
+                                    << ",";
+        QTest::newRow("tab text") << "day.txt"
+                                  << "\t";
+    }
+
+    void exportReadsBackCellForCell()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, delimiter);
         const QString python = QStandardPaths::findExecutable("python3");
         if (python.isEmpty())
             QSKIP("python3 is not installed");
@@ -113,7 +125,7 @@ private slots:
         const QString log = reporttest::WorkedDay::write(hall);
         frmOV_Report window(consoleHost());
         QVERIFY(window.Initialise(log, false, -1));
-        const QString csv = hall.env.path("day.csv");
+        const QString csv = hall.env.path(name);
         hall.env.fileDialog.expect(csv);
         window.findChild<QAction *>("mnuFileSaveAs")->trigger();
 
@@ -121,8 +133,8 @@ private slots:
             { "-c",
                 "import csv, json, sys\n"
                 "with open(sys.argv[1], newline='', encoding='utf-8') as f:\n"
-                "    print(json.dumps(list(csv.reader(f))))\n",
-                csv });
+                "    print(json.dumps(list(csv.reader(f, delimiter=sys.argv[2]))))\n",
+                csv, delimiter });
         const QJsonArray rows = QJsonDocument::fromJson(json.toUtf8()).array();
         const auto &grid = window.fgReport().grid();
         QCOMPARE(rows.size(), grid.Rows());

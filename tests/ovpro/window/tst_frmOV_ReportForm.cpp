@@ -335,6 +335,31 @@ private slots:
         QCOMPARE(consoletest::fileLines(log).size(), 2);
     }
 
+    void logViewerHostNamesTheDayAndTitlesTheBoxes()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(QDateTime(reporttest::kDay, QTime(9, 5, 3)));
+        const QString log = env.path("sft.tmp");
+        setLog(log, { "\"PC 1, 08:10,09:40,1:30|1.5,,2|Standard:£3, £6.5,\"" });
+        // A log without a date line: the report is named after the host's log of today.
+        const QString target = env.path("EOS_13-12-2026_9h5m3s.sft");
+        setLog(target, { "old" });
+        env.messageBox.expect(platform::vb::ResultYes);
+        int asked = 0;
+        Report report(ReportHost { [&] {
+                                      ++asked;
+                                      return QStringLiteral("13-12-2026.txt");
+                                  },
+            {}, common::Deliverable::OVLogView });
+        QVERIFY(report.form->Initialise(log, true, -1));
+        QCOMPARE(asked, 1);
+        QCOMPARE(report.form->EndOfShiftRptFullPath(), target);
+        QCOMPARE(env.messageBox.last().title, QStringLiteral("OVPro Log file viewer"));
+        QVERIFY(consoletest::fileLines(target).value(0).startsWith("{"));
+        // The date cell showed the log's own name, as the report was built before the save.
+        QCOMPARE(report.cell(2, 4), QStringLiteral("sft"));
+    }
+
     void saveAs_data()
     {
         QTest::addColumn<bool>("endOfShift");
