@@ -143,7 +143,7 @@ QByteArray readWhole(const QString &path)
 // a damaged or hostile file cannot make us allocate without bound.
 constexpr int MaxFileRows = 100000;
 constexpr int MaxFileCols = 1000;
-constexpr qint64 MaxFileCells = 2000000;
+constexpr qint64 MaxFileCells = 500000;
 constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 const QLatin1String WholeGridTag("orvane-flexgrid");
 

@@ -5,6 +5,7 @@
 #include "tests/support/Raised.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -501,6 +502,45 @@ private slots:
         grid.AutoSize(2, 3);
         QCOMPARE(grid.ColWidth(2), 400 + 120);
         QCOMPARE(grid.ColWidth(3), 100 + 120);
+    }
+
+    // Damaged grid files (bytes changed, cut short) are refused or read, never more.
+    void damagedGridFilesNeverCrash()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.sft");
+        FlexGridModel grid;
+        fillNamed(grid, 8, 6);
+        grid.setCell(platform::flexcpPicture, 2, 2, QStringLiteral("imgPCBlue"));
+        grid.setCell(platform::flexcpFontSize, 3, 3, 10.0);
+        grid.setMergeCells(platform::flexMergeFree);
+        grid.setMergeRow(1, true);
+        grid.SaveGrid(good, platform::flexFileAll);
+        const QByteArray bytes = readAll(good);
+        QRandomGenerator random(20261214);
+        const QByteArray alphabet("{}[]\":,0123456789-.eE truefalsnul");
+        for (int round = 0; round < 400; ++round) {
+            QByteArray damaged = bytes;
+            const int changes = 1 + random.bounded(6);
+            for (int i = 0; i < changes; ++i)
+                damaged[random.bounded(int(damaged.size()))] = alphabet.at(random.bounded(int(alphabet.size())));
+            if (round % 5 == 0)
+                damaged.truncate(random.bounded(int(damaged.size())));
+            const QString path = dir.filePath(QStringLiteral("bad%1.sft").arg(round));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+            file.close();
+            FlexGridModel loaded;
+            const int error = errorOf([&] { loaded.LoadGrid(path, platform::flexFileAll); });
+            QVERIFY2(error == 0 || error == 321, qPrintable(QString::number(error)));
+            if (error == 0) {
+                QVERIFY(loaded.Rows() <= 100000 && loaded.Cols() <= 1000);
+                for (int r = 0; r < loaded.Rows(); ++r)
+                    for (int c = 0; c < loaded.Cols(); ++c)
+                        loaded.TextDisplay(r, c);
+            }
+        }
     }
 };
 
