@@ -12,8 +12,10 @@
 #include <vector>
 
 // The editable grid of the original forms (VSFlexGrid), without a window: shape, texts, the
-// current cell, per-cell back colours, column settings and the text file modes. The FlexGrid
-// widget (platform/widgets/FlexGrid.h) draws it; logic and tests use it alone.
+// current cell, per-cell looks (colours, alignment, font, picture key, format), column and row
+// settings, merged cells, the text and whole-grid file modes, and the header-row question of
+// printing. The FlexGrid widget (platform/widgets/FlexGrid.h) draws and prints it; logic and
+// tests use it alone.
 //
 // Rows and columns are 0-based; the first FixedRows rows and FixedCols columns are the fixed
 // (header) cells, the rest are the scrollable cells. Bad indices raise 381, bad values 380.

@@ -147,13 +147,15 @@ bool printFlexGrid(FlexGridModel &grid, QPrinter &printer, const QFont &baseFont
         for (int c = 0; c < grid.Cols(); ++c) {
             if (grid.ColHidden(c))
                 continue;
+            // A merged cell is painted once, at its first shown column, with its first cell's
+            // content (which may sit in a hidden column).
             const auto span = grid.MergedColumns(r, c);
-            if (span.first != c)
+            if (span.first != c && colX[size_t(span.first)] != colX[size_t(c)])
                 continue;
             const QRect rect(colX[size_t(c)], y, colX[size_t(span.second) + 1] - colX[size_t(c)], h);
             if (rect.width() <= 0)
                 continue;
-            paintFlexCell(painter, rect, grid, r, c, font, palette, pictures);
+            paintFlexCell(painter, rect, grid, r, span.first, font, palette, pictures);
             painter.setPen(gridPen);
             painter.drawRect(rect);
         }

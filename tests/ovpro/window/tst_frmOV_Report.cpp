@@ -236,6 +236,8 @@ private slots:
         daily.form().fgReport_MouseMove(8);
         QApplication::processEvents();
         QVERIFY(daily.grab().save("/tmp/report_daily.png"));
+        pdfTo(daily, "/tmp/report_daily.pdf");
+        daily.findChild<QAction *>("mnuFilePrint")->trigger();
 
         // The shift log of the same day, its automatic save declined so it shows in its mode.
         const auto shift = hall.root().ShiftLogFile()->FullFilePath();
