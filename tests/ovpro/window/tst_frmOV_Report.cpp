@@ -98,6 +98,9 @@ private slots:
             from = at + plan.size();
         }
         QVERIFY(pages.first().contains("13-Dec-2026"));
+        // The title picture and the PC pictures are in the printout as well.
+        const QStringList images = run("pdfimages", { "-list", pdf }).split('\n', Qt::SkipEmptyParts);
+        QVERIFY2(images.size() > 2 + sessions, qPrintable(images.mid(0, 4).join('\n')));
         QVERIFY2(pages.last().contains(QRegularExpression("195:00\\s+195\\.\\s+390\\.\\s+585\\.")),
             qPrintable(pages.last().right(600)));
         QVERIFY(pages.first().contains(
