@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -102,6 +105,71 @@ std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
     return records;
 }
 
+// Written aside and renamed, so a failed save leaves the previous file whole.
+void writeWhole(const QString &path, const QByteArray &bytes)
+{
+    if (path.trimmed().isEmpty())
+        vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (!QFileInfo(path).absoluteDir().exists())
+            vbrt::raise(vbrt::errnum::PathNotFound);
+        vbrt::raise(vbrt::errnum::PathFileAccessError);
+    }
+    file.write(bytes);
+    if (!file.commit())
+        vbrt::raise(vbrt::errnum::PathFileAccessError);
+}
+
+QByteArray readWhole(const QString &path)
+{
+    if (path.trimmed().isEmpty())
+        vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
+    const QFileInfo info(path);
+    if (!info.exists())
+        vbrt::raise(vbrt::errnum::FileNotFound);
+    QFile file(path);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        vbrt::raise(vbrt::errnum::PathFileAccessError);
+    return file.readAll();
+}
+
+[[noreturn]] void invalidFile()
+{
+    vbrt::raise(flexerr::InvalidFileFormat, QStringLiteral("Invalid file format"));
+}
+
+// Limits of a grid file we are willing to read back: far beyond any report, small enough that
+// a damaged or hostile file cannot make us allocate without bound.
+constexpr int MaxFileRows = 100000;
+constexpr int MaxFileCols = 1000;
+constexpr qint64 MaxFileCells = 500000;
+constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+const QLatin1String WholeGridTag("orvane-flexgrid");
+
+int intIn(const QJsonObject &object, const char *key, int low, int high, int fallback)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined())
+        return fallback;
+    if (!value.isDouble())
+        invalidFile();
+    const double number = value.toDouble();
+    if (number != static_cast<double>(static_cast<qint64>(number)) || number < low || number > high)
+        invalidFile();
+    return static_cast<int>(number);
+}
+
+QString textIn(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isUndefined())
+        return {};
+    if (!value.isString())
+        invalidFile();
+    return value.toString();
+}
+
 } // namespace
 
 FlexGridModel::FlexGridModel(QObject *parent)
@@ -135,6 +203,7 @@ void FlexGridModel::resize(int rows, int cols)
     for (auto &row : m_cells)
         row.resize(static_cast<size_t>(cols));
     m_cells.resize(static_cast<size_t>(rows), emptyRow());
+    m_rowData.resize(static_cast<size_t>(rows));
     m_fixedRows = std::min(m_fixedRows, rows);
     m_fixedCols = std::min(m_fixedCols, cols);
     emit shapeChanged();
@@ -206,9 +275,13 @@ void FlexGridModel::setTextMatrix(int row, int col, const QString &text)
 QString FlexGridModel::TextDisplay(int row, int col) const
 {
     checkCell(row, col);
-    const QString &text = m_cells[size_t(row)][size_t(col)].text;
-    const QString &format = m_columns[size_t(col)].format;
-    if (format.isEmpty() || row < m_fixedRows || col < m_fixedCols || !vbrt::IsNumeric(text))
+    const CellData &cell = m_cells[size_t(row)][size_t(col)];
+    const QString &text = cell.text;
+    // A cell's own format applies wherever it is set; the column's only to scrollable cells.
+    QString format = cell.format;
+    if (format.isEmpty() && row >= m_fixedRows && col >= m_fixedCols)
+        format = m_columns[size_t(col)].format;
+    if (format.isEmpty() || !vbrt::IsNumeric(text))
         return text;
     try {
         return vbrt::Format(vbrt::CDbl(text), format);
@@ -230,6 +303,7 @@ void FlexGridModel::AddItem(const QString &item, int index)
         row[size_t(c)].text = fields.at(c);
     emit shapeAboutToChange();
     m_cells.insert(m_cells.begin() + index, std::move(row));
+    m_rowData.insert(m_rowData.begin() + index, RowData());
     emit shapeChanged();
 }
 
@@ -239,6 +313,7 @@ void FlexGridModel::RemoveItem(int row)
         invalidIndex();
     emit shapeAboutToChange();
     m_cells.erase(m_cells.begin() + row);
+    m_rowData.erase(m_rowData.begin() + row);
     emit shapeChanged();
     keepCurrentCellInside();
 }
@@ -290,6 +365,13 @@ QVariant FlexGridModel::Cell(CellPropertySettings setting, int row1, int col1, i
     case flexcpText: return cell.text;
     case flexcpTextDisplay: return TextDisplay(r.row1, r.col1);
     case flexcpBackColor: return cell.backColor ? QVariant::fromValue<OleColor>(*cell.backColor) : QVariant();
+    case flexcpForeColor: return cell.foreColor ? QVariant::fromValue<OleColor>(*cell.foreColor) : QVariant();
+    case flexcpAlignment: return cell.alignment.value_or(m_columns[size_t(r.col1)].alignment);
+    case flexcpPicture: return cell.picture;
+    case flexcpPictureAlignment: return cell.pictureAlignment ? QVariant(*cell.pictureAlignment) : QVariant();
+    case flexcpFontBold: return cell.bold.value_or(false);
+    case flexcpFontSize: return cell.fontSize ? QVariant(*cell.fontSize) : QVariant();
+    case flexcpFormat: return cell.format;
     }
     invalidValue();
 }
@@ -311,7 +393,18 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
                 setTextMatrix(row, col, text);
         return;
     }
-    case flexcpBackColor: {
+    case flexcpTextDisplay: vbrt::raise(ReadOnlyProperty, QStringLiteral("Property is read-only"));
+    default: break;
+    }
+    const auto forEach = [&](const auto &apply) {
+        for (int row = r.row1; row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col)
+                apply(m_cells[size_t(row)][size_t(col)]);
+        emit formattingChanged(r.row1, r.col1, r.row2, r.col2);
+    };
+    switch (setting) {
+    case flexcpBackColor:
+    case flexcpForeColor: {
         std::optional<OleColor> color;
         if (value.isValid()) {
             bool ok = false;
@@ -321,17 +414,57 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
                 vbrt::raise(vbrt::errnum::TypeMismatch);
             color = static_cast<OleColor>(number);
         }
-        for (int row = r.row1; row <= r.row2; ++row)
-            for (int col = r.col1; col <= r.col2; ++col)
-                m_cells[size_t(row)][size_t(col)].backColor = color;
-        emit formattingChanged(r.row1, r.col1, r.row2, r.col2);
+        if (setting == flexcpBackColor)
+            forEach([&](CellData &cell) { cell.backColor = color; });
+        else
+            forEach([&](CellData &cell) { cell.foreColor = color; });
         return;
     }
-    case flexcpTextDisplay: break;
+    case flexcpAlignment:
+    case flexcpPictureAlignment: {
+        std::optional<int> alignment;
+        if (value.isValid()) {
+            bool ok = false;
+            alignment = value.toInt(&ok);
+            if (!ok || *alignment < flexAlignLeftTop || *alignment > flexAlignGeneral)
+                invalidValue();
+        }
+        if (setting == flexcpAlignment)
+            forEach([&](CellData &cell) { cell.alignment = alignment; });
+        else
+            forEach([&](CellData &cell) { cell.pictureAlignment = alignment; });
+        return;
     }
-    vbrt::raise(ReadOnlyProperty, QStringLiteral("Property is read-only"));
+    case flexcpPicture: {
+        const QString key = value.toString();
+        forEach([&](CellData &cell) { cell.picture = key; });
+        return;
+    }
+    case flexcpFontBold: {
+        const bool bold = value.toBool();
+        forEach([&](CellData &cell) { cell.bold = bold; });
+        return;
+    }
+    case flexcpFontSize: {
+        std::optional<double> size;
+        if (value.isValid()) {
+            bool ok = false;
+            size = value.toDouble(&ok);
+            if (!ok || *size <= 0 || *size > 400)
+                invalidValue();
+        }
+        forEach([&](CellData &cell) { cell.fontSize = size; });
+        return;
+    }
+    case flexcpFormat: {
+        const QString format = value.toString();
+        forEach([&](CellData &cell) { cell.format = format; });
+        return;
+    }
+    default: break;
+    }
+    invalidValue();
 }
-
 bool FlexGridModel::ColHidden(int col) const
 {
     checkCol(col);
@@ -388,7 +521,7 @@ void FlexGridModel::Clear(ClearWhereSettings where, ClearWhatSettings what)
     if (what == flexClearEverything || what == flexClearFormatting) {
         for (int row = row1; row < Rows(); ++row)
             for (int col = col1; col < m_cols; ++col)
-                m_cells[size_t(row)][size_t(col)].backColor.reset();
+                m_cells[size_t(row)][size_t(col)].clearFormatting();
         emit formattingChanged(row1, col1, Rows() - 1, m_cols - 1);
     }
     if (what == flexClearEverything || what == flexClearText) {
@@ -400,6 +533,10 @@ void FlexGridModel::Clear(ClearWhereSettings where, ClearWhatSettings what)
 
 void FlexGridModel::SaveGrid(const QString &path, SaveLoadSettings mode) const
 {
+    if (mode == flexFileAll) {
+        saveWholeGrid(path);
+        return;
+    }
     const QChar delimiter = delimiterOf(mode);
     if (path.trimmed().isEmpty())
         vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
@@ -414,20 +551,15 @@ void FlexGridModel::SaveGrid(const QString &path, SaveLoadSettings mode) const
         text += QStringLiteral("\r\n");
     }
 
-    // Written aside and renamed, so a failed save leaves the previous file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (!QFileInfo(path).absoluteDir().exists())
-            vbrt::raise(vbrt::errnum::PathNotFound);
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
-    }
-    file.write(text.toUtf8());
-    if (!file.commit())
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
+    writeWhole(path, text.toUtf8());
 }
 
 void FlexGridModel::LoadGrid(const QString &path, SaveLoadSettings mode)
 {
+    if (mode == flexFileAll) {
+        loadWholeGrid(path);
+        return;
+    }
     const QChar delimiter = delimiterOf(mode);
     if (path.trimmed().isEmpty())
         vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
@@ -448,6 +580,7 @@ void FlexGridModel::LoadGrid(const QString &path, SaveLoadSettings mode)
     m_cols = cols;
     m_columns.resize(size_t(cols));
     m_cells.resize(size_t(rows));
+    m_rowData.resize(size_t(rows));
     for (int row = 0; row < rows; ++row) {
         auto &cells = m_cells[size_t(row)];
         cells.resize(size_t(cols));
@@ -456,6 +589,293 @@ void FlexGridModel::LoadGrid(const QString &path, SaveLoadSettings mode)
             cells[size_t(col)].text = record && col < record->size() ? record->at(col) : QString();
     }
     emit shapeChanged();
+    keepCurrentCellInside();
+}
+
+void FlexGridModel::checkRow(int row) const
+{
+    if (row < 0 || row >= Rows())
+        invalidIndex();
+}
+
+int FlexGridModel::ColAlignment(int col) const
+{
+    checkCol(col);
+    return m_columns[size_t(col)].alignment;
+}
+
+void FlexGridModel::setColAlignment(int col, int alignment)
+{
+    checkCol(col);
+    if (alignment < flexAlignLeftTop || alignment > flexAlignGeneral)
+        invalidValue();
+    if (m_columns[size_t(col)].alignment == alignment)
+        return;
+    m_columns[size_t(col)].alignment = alignment;
+    emit columnChanged(col);
+}
+
+int FlexGridModel::RowHeight(int row) const
+{
+    checkRow(row);
+    return m_rowData[size_t(row)].height;
+}
+
+void FlexGridModel::setRowHeight(int row, int twips)
+{
+    checkRow(row);
+    if (twips < -1)
+        invalidValue();
+    if (m_rowData[size_t(row)].height == twips)
+        return;
+    m_rowData[size_t(row)].height = twips;
+    emit rowChanged(row);
+}
+
+void FlexGridModel::setMergeCells(MergeSettings mode)
+{
+    if (mode != flexMergeNever && mode != flexMergeFree)
+        invalidValue();
+    if (m_mergeCells == mode)
+        return;
+    m_mergeCells = mode;
+    emit mergeChanged();
+}
+
+bool FlexGridModel::MergeRow(int row) const
+{
+    checkRow(row);
+    return m_rowData[size_t(row)].merge;
+}
+
+void FlexGridModel::setMergeRow(int row, bool merge)
+{
+    checkRow(row);
+    if (m_rowData[size_t(row)].merge == merge)
+        return;
+    m_rowData[size_t(row)].merge = merge;
+    emit mergeChanged();
+}
+
+std::pair<int, int> FlexGridModel::MergedColumns(int row, int col) const
+{
+    checkCell(row, col);
+    if (m_mergeCells == flexMergeNever || !m_rowData[size_t(row)].merge)
+        return {col, col};
+    const auto &cells = m_cells[size_t(row)];
+    const QString &text = cells[size_t(col)].text;
+    if (text.isEmpty())
+        return {col, col};
+    int first = col;
+    while (first > 0 && cells[size_t(first - 1)].text == text)
+        --first;
+    int last = col;
+    while (last + 1 < m_cols && cells[size_t(last + 1)].text == text)
+        ++last;
+    return {first, last};
+}
+
+void FlexGridModel::AutoSize(int col1, int col2)
+{
+    if (col2 < 0)
+        col2 = col1;
+    checkCol(col1);
+    checkCol(col2);
+    // Padding on both sides of the text, as the control left it.
+    constexpr int PaddingTwips = 120;
+    const TextMeasurer measure = m_measurer ? m_measurer : [](const QString &text, bool bold, double pointSize) {
+        // About 7 pixels a character at 8 points on a 96 dpi screen.
+        const double perChar = 105.0 * (pointSize > 0 ? pointSize / 8.0 : 1.0) * (bold ? 1.1 : 1.0);
+        return static_cast<int>(text.size() * perChar);
+    };
+    for (int col = std::min(col1, col2); col <= std::max(col1, col2); ++col) {
+        int widest = 0;
+        for (int row = 0; row < Rows(); ++row) {
+            const auto span = MergedColumns(row, col);
+            if (span.first != span.second)
+                continue;
+            const CellData &cell = m_cells[size_t(row)][size_t(col)];
+            const QString shown = TextDisplay(row, col);
+            if (shown.isEmpty())
+                continue;
+            widest = std::max(widest, measure(shown, cell.bold.value_or(false), cell.fontSize.value_or(0.0)));
+        }
+        setColWidth(col, widest + PaddingTwips);
+    }
+}
+
+int FlexGridModel::headerRowFor(int row)
+{
+    int headerRow = -1;
+    emit GetHeaderRow(row, headerRow);
+    if (headerRow >= Rows())
+        headerRow = -1;
+    return headerRow;
+}
+
+void FlexGridModel::saveWholeGrid(const QString &path) const
+{
+    QJsonObject root;
+    root.insert(QStringLiteral("format"), WholeGridTag);
+    root.insert(QStringLiteral("version"), 1);
+    root.insert(QStringLiteral("rows"), Rows());
+    root.insert(QStringLiteral("cols"), m_cols);
+    root.insert(QStringLiteral("fixedRows"), m_fixedRows);
+    root.insert(QStringLiteral("fixedCols"), m_fixedCols);
+    root.insert(QStringLiteral("mergeCells"), static_cast<int>(m_mergeCells));
+
+    QJsonArray columns;
+    for (const ColumnData &c : m_columns) {
+        QJsonObject column;
+        column.insert(QStringLiteral("width"), c.width);
+        column.insert(QStringLiteral("hidden"), c.hidden);
+        column.insert(QStringLiteral("format"), c.format);
+        column.insert(QStringLiteral("alignment"), c.alignment);
+        columns.append(column);
+    }
+    root.insert(QStringLiteral("columns"), columns);
+
+    QJsonArray rows;
+    QJsonArray cells;
+    for (int r = 0; r < Rows(); ++r) {
+        const RowData &data = m_rowData[size_t(r)];
+        QJsonObject row;
+        row.insert(QStringLiteral("height"), data.height);
+        row.insert(QStringLiteral("merge"), data.merge);
+        rows.append(row);
+        for (int c = 0; c < m_cols; ++c) {
+            const CellData &cell = m_cells[size_t(r)][size_t(c)];
+            QJsonObject o;
+            if (!cell.text.isEmpty())
+                o.insert(QStringLiteral("text"), cell.text);
+            if (cell.backColor)
+                o.insert(QStringLiteral("back"), static_cast<qint64>(*cell.backColor));
+            if (cell.foreColor)
+                o.insert(QStringLiteral("fore"), static_cast<qint64>(*cell.foreColor));
+            if (cell.alignment)
+                o.insert(QStringLiteral("align"), *cell.alignment);
+            if (!cell.picture.isEmpty())
+                o.insert(QStringLiteral("picture"), cell.picture);
+            if (cell.pictureAlignment)
+                o.insert(QStringLiteral("pictureAlign"), *cell.pictureAlignment);
+            if (cell.bold)
+                o.insert(QStringLiteral("bold"), *cell.bold);
+            if (cell.fontSize)
+                o.insert(QStringLiteral("size"), *cell.fontSize);
+            if (!cell.format.isEmpty())
+                o.insert(QStringLiteral("cellFormat"), cell.format);
+            if (o.isEmpty())
+                continue;
+            o.insert(QStringLiteral("r"), r);
+            o.insert(QStringLiteral("c"), c);
+            cells.append(o);
+        }
+    }
+    root.insert(QStringLiteral("rowSettings"), rows);
+    root.insert(QStringLiteral("cells"), cells);
+    writeWhole(path, QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+void FlexGridModel::loadWholeGrid(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > MaxFileBytes)
+        invalidFile();
+    const QByteArray bytes = readWhole(path);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        invalidFile();
+    const QJsonObject root = document.object();
+    if (root.value(QStringLiteral("format")).toString() != WholeGridTag
+        || intIn(root, "version", 1, 1, 0) != 1)
+        invalidFile();
+    const int rows = intIn(root, "rows", 0, MaxFileRows, -1);
+    const int cols = intIn(root, "cols", 0, MaxFileCols, -1);
+    if (rows < 0 || cols < 0 || static_cast<qint64>(rows) * cols > MaxFileCells)
+        invalidFile();
+    const int fixedRows = intIn(root, "fixedRows", 0, rows, 0);
+    const int fixedCols = intIn(root, "fixedCols", 0, cols, 0);
+    const int mergeCells = intIn(root, "mergeCells", flexMergeNever, flexMergeFree, flexMergeNever);
+
+    // Everything is read into new storage first: a file refused half way leaves the grid whole.
+    std::vector<ColumnData> columns(static_cast<size_t>(cols));
+    const QJsonValue columnsValue = root.value(QStringLiteral("columns"));
+    if (!columnsValue.isUndefined()) {
+        if (!columnsValue.isArray() || columnsValue.toArray().size() != cols)
+            invalidFile();
+        const QJsonArray array = columnsValue.toArray();
+        for (int c = 0; c < cols; ++c) {
+            if (!array.at(c).isObject())
+                invalidFile();
+            const QJsonObject o = array.at(c).toObject();
+            ColumnData &column = columns[size_t(c)];
+            column.width = intIn(o, "width", -1, 1000000, -1);
+            column.hidden = o.value(QStringLiteral("hidden")).toBool(false);
+            column.format = textIn(o, "format");
+            column.alignment = intIn(o, "alignment", flexAlignLeftTop, flexAlignGeneral, flexAlignGeneral);
+        }
+    }
+    std::vector<RowData> rowData(static_cast<size_t>(rows));
+    const QJsonValue rowsValue = root.value(QStringLiteral("rowSettings"));
+    if (!rowsValue.isUndefined()) {
+        if (!rowsValue.isArray() || rowsValue.toArray().size() != rows)
+            invalidFile();
+        const QJsonArray array = rowsValue.toArray();
+        for (int r = 0; r < rows; ++r) {
+            if (!array.at(r).isObject())
+                invalidFile();
+            const QJsonObject o = array.at(r).toObject();
+            rowData[size_t(r)].height = intIn(o, "height", -1, 1000000, -1);
+            rowData[size_t(r)].merge = o.value(QStringLiteral("merge")).toBool(false);
+        }
+    }
+    std::vector<std::vector<CellData>> cells(static_cast<size_t>(rows), std::vector<CellData>(static_cast<size_t>(cols)));
+    const QJsonValue cellsValue = root.value(QStringLiteral("cells"));
+    if (!cellsValue.isUndefined()) {
+        if (!cellsValue.isArray())
+            invalidFile();
+        for (const QJsonValue &value : cellsValue.toArray()) {
+            if (!value.isObject())
+                invalidFile();
+            const QJsonObject o = value.toObject();
+            const int r = intIn(o, "r", 0, rows - 1, -1);
+            const int c = intIn(o, "c", 0, cols - 1, -1);
+            if (r < 0 || c < 0)
+                invalidFile();
+            CellData &cell = cells[size_t(r)][size_t(c)];
+            cell.text = textIn(o, "text");
+            cell.picture = textIn(o, "picture");
+            cell.format = textIn(o, "cellFormat");
+            if (o.contains(QStringLiteral("back")))
+                cell.backColor = static_cast<OleColor>(static_cast<qint64>(o.value(QStringLiteral("back")).toDouble()));
+            if (o.contains(QStringLiteral("fore")))
+                cell.foreColor = static_cast<OleColor>(static_cast<qint64>(o.value(QStringLiteral("fore")).toDouble()));
+            if (o.contains(QStringLiteral("align")))
+                cell.alignment = intIn(o, "align", flexAlignLeftTop, flexAlignGeneral, flexAlignGeneral);
+            if (o.contains(QStringLiteral("pictureAlign")))
+                cell.pictureAlignment = intIn(o, "pictureAlign", flexAlignLeftTop, flexAlignGeneral, flexAlignGeneral);
+            if (o.contains(QStringLiteral("bold")))
+                cell.bold = o.value(QStringLiteral("bold")).toBool();
+            if (o.contains(QStringLiteral("size"))) {
+                const double size = o.value(QStringLiteral("size")).toDouble();
+                if (!(size > 0 && size <= 400))
+                    invalidFile();
+                cell.fontSize = size;
+            }
+        }
+    }
+
+    emit shapeAboutToChange();
+    m_cells = std::move(cells);
+    m_columns = std::move(columns);
+    m_rowData = std::move(rowData);
+    m_cols = cols;
+    m_fixedRows = fixedRows;
+    m_fixedCols = fixedCols;
+    m_mergeCells = static_cast<MergeSettings>(mergeCells);
+    emit shapeChanged();
+    emit mergeChanged();
     keepCurrentCellInside();
 }
 

@@ -6,12 +6,16 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 // The editable grid of the original forms (VSFlexGrid), without a window: shape, texts, the
-// current cell, per-cell back colours, column settings and the text file modes. The FlexGrid
-// widget (platform/widgets/FlexGrid.h) draws it; logic and tests use it alone.
+// current cell, per-cell looks (colours, alignment, font, picture key, format), column and row
+// settings, merged cells, the text and whole-grid file modes, and the header-row question of
+// printing. The FlexGrid widget (platform/widgets/FlexGrid.h) draws and prints it; logic and
+// tests use it alone.
 //
 // Rows and columns are 0-based; the first FixedRows rows and FixedCols columns are the fixed
 // (header) cells, the rest are the scrollable cells. Bad indices raise 381, bad values 380.
@@ -19,8 +23,33 @@ namespace platform {
 
 enum CellPropertySettings {
     flexcpText = 0,
+    flexcpAlignment = 2, // AlignmentSettings; unset cells take the column's
+    flexcpPicture = 3, // a picture key the view resolves ("" for none)
+    flexcpPictureAlignment = 4, // AlignmentSettings of the picture in its cell
     flexcpBackColor = 6,
+    flexcpForeColor = 7,
+    flexcpFontSize = 12, // points; unset cells use the grid's font
+    flexcpFontBold = 13,
     flexcpTextDisplay = 19, // read only
+    flexcpFormat = 21, // a number pattern for this cell, over the column's ColFormat
+};
+
+enum AlignmentSettings {
+    flexAlignLeftTop = 0,
+    flexAlignLeftCenter = 1,
+    flexAlignLeftBottom = 2,
+    flexAlignCenterTop = 3,
+    flexAlignCenterCenter = 4,
+    flexAlignCenterBottom = 5,
+    flexAlignRightTop = 6,
+    flexAlignRightCenter = 7,
+    flexAlignRightBottom = 8,
+    flexAlignGeneral = 9, // numbers right, other text left
+};
+
+enum MergeSettings {
+    flexMergeNever = 0,
+    flexMergeFree = 1,
 };
 
 enum ClearWhereSettings {
@@ -49,6 +78,7 @@ enum SaveLoadSettings {
 };
 
 namespace flexerr {
+inline constexpr int InvalidFileFormat = 321;
 inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int InvalidIndex = 381;
 } // namespace flexerr
@@ -108,7 +138,36 @@ public:
     QString ColFormat(int col) const;
     void setColFormat(int col, const QString &format);
 
-    // Clears text, formatting (back colours) or both, of every cell or of the scrollable ones.
+    // The alignment of a column's cells that have none of their own (flexAlignGeneral at first).
+    int ColAlignment(int col) const;
+    void setColAlignment(int col, int alignment);
+    // In twips; -1 (the initial value) means the default height.
+    int RowHeight(int row) const;
+    void setRowHeight(int row, int twips);
+
+    // Merging: with MergeCells other than flexMergeNever, neighbouring cells of a row marked by
+    // MergeRow that hold the same, non-empty text show as one cell.
+    MergeSettings MergeCells() const { return m_mergeCells; }
+    void setMergeCells(MergeSettings mode);
+    bool MergeRow(int row) const;
+    void setMergeRow(int row, bool merge);
+    // The first and last column of the merged cell that holds (row, col); (col, col) when the
+    // cell stands alone.
+    std::pair<int, int> MergedColumns(int row, int col) const;
+
+    // Sizes the columns col1..col2 to their widest displayed text (merged cells spanning several
+    // columns are left out). The text is measured by the measurer a view installs; without one
+    // an estimate of the default font serves.
+    void AutoSize(int col1, int col2 = -1);
+    using TextMeasurer = std::function<int(const QString &text, bool bold, double pointSize)>; // twips
+    void setTextMeasurer(TextMeasurer measurer) { m_measurer = std::move(measurer); }
+
+    // The row printed at the top of each page when printing reaches `row`; -1 for none. Asks
+    // the GetHeaderRow handlers.
+    int headerRowFor(int row);
+
+    // Clears text, formatting (every cell property but the text) or both, of every cell or of
+    // the scrollable ones.
     void Clear(ClearWhereSettings where = flexClearEverywhere, ClearWhatSettings what = flexClearEverything);
 
     // Whether the user may edit the scrollable cells (none by default). Each edit asks
@@ -122,7 +181,9 @@ public:
     // Text modes (flexFileCommaText, flexFileTabText): one grid row per line, fixed rows
     // included, cells as displayed; a field holding the delimiter, a quote or a line break is
     // quoted with inner quotes doubled. LoadGrid reads that form back and sizes the grid to it.
-    // A missing file raises 53; other modes raise 5 for now.
+    // flexFileAll: the whole grid (shape, texts, every cell property, column and row settings,
+    // merging) as a JSON document of data only; LoadGrid refuses a malformed or oversized one
+    // with 321 and leaves the grid as it was. A missing file raises 53; other modes raise 5.
     void SaveGrid(const QString &path, SaveLoadSettings mode) const;
     void LoadGrid(const QString &path, SaveLoadSettings mode);
 
@@ -135,26 +196,53 @@ signals:
     void AfterEdit(int row, int col);
     // Row or Col changed.
     void RowColChange();
+    // Printing asks which row to repeat at the top of the page that `row` starts; a handler
+    // sets headerRow (-1: none).
+    void GetHeaderRow(int row, int &headerRow);
 
     // For views: rows or columns are about to be added, removed or replaced, and have been.
     void shapeAboutToChange();
     void shapeChanged();
     // Back colours of a range changed.
     void formattingChanged(int row1, int col1, int row2, int col2);
-    // Width, hidden state or format of a column changed.
+    // Width, hidden state, format or alignment of a column changed.
     void columnChanged(int col);
+    // Height of a row changed.
+    void rowChanged(int row);
+    // Merge mode or a row's merge mark changed.
+    void mergeChanged();
 
 private:
     struct CellData
     {
         QString text;
         std::optional<OleColor> backColor;
+        std::optional<OleColor> foreColor;
+        std::optional<int> alignment;
+        QString picture;
+        std::optional<int> pictureAlignment;
+        std::optional<bool> bold;
+        std::optional<double> fontSize;
+        QString format;
+
+        void clearFormatting()
+        {
+            const QString keep = text;
+            *this = CellData();
+            text = keep;
+        }
     };
     struct ColumnData
     {
         bool hidden = false;
         int width = -1;
         QString format;
+        int alignment = flexAlignGeneral;
+    };
+    struct RowData
+    {
+        int height = -1;
+        bool merge = false;
     };
     struct Range
     {
@@ -168,9 +256,15 @@ private:
     void resize(int rows, int cols);
     void keepCurrentCellInside();
     void setCurrent(int row, int col);
+    void checkRow(int row) const;
+    void saveWholeGrid(const QString &path) const;
+    void loadWholeGrid(const QString &path);
 
     std::vector<std::vector<CellData>> m_cells;
     std::vector<ColumnData> m_columns;
+    std::vector<RowData> m_rowData;
+    MergeSettings m_mergeCells = flexMergeNever;
+    TextMeasurer m_measurer;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;

@@ -5,6 +5,11 @@
 #include "platform/widgets/VbGraphics.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 
@@ -13,6 +18,32 @@ namespace {
 // The original control's default column width and row height.
 constexpr int DefaultColWidthTwips = 960;
 constexpr int DefaultRowHeightTwips = 255;
+
+// Cells with a picture are painted by the grid's own cell painter, so the picture sits where the
+// cell's picture alignment puts it; every other cell is painted by Qt as usual.
+class PictureDelegate : public QStyledItemDelegate
+{
+public:
+    PictureDelegate(FlexGrid &view)
+        : QStyledItemDelegate(&view)
+        , m_view(view)
+    { }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const FlexGridModel &grid = m_view.grid();
+        if (index.row() < grid.Rows() && index.column() < grid.Cols()
+            && !grid.Cell(flexcpPicture, index.row(), index.column()).toString().isEmpty()) {
+            paintFlexCell(*painter, option.rect, grid, index.row(), index.column(), option.font, option.palette,
+                m_view.pictures());
+            return;
+        }
+        QStyledItemDelegate::paint(painter, option, index);
+    }
+
+private:
+    FlexGrid &m_view;
+};
 } // namespace
 
 FlexGrid::FlexGrid(QWidget *parent)
@@ -34,17 +65,37 @@ FlexGrid::FlexGrid(QWidget *parent)
     horizontalHeader()->setMinimumSectionSize(0);
     horizontalHeader()->setDefaultSectionSize(m_defaultWidth);
     verticalHeader()->setMinimumSectionSize(0);
-    verticalHeader()->setDefaultSectionSize(
-        std::max(twipsToPixelsY(DefaultRowHeightTwips, this), fontMetrics().height() + 4));
+    m_defaultHeight = std::max(twipsToPixelsY(DefaultRowHeightTwips, this), fontMetrics().height() + 4);
+    verticalHeader()->setDefaultSectionSize(m_defaultHeight);
+    setItemDelegate(new PictureDelegate(*this));
+    setMouseTracking(true);
+
+    m_grid->setTextMeasurer([this](const QString &text, bool bold, double pointSize) {
+        QFont f = font();
+        f.setBold(bold);
+        if (pointSize > 0)
+            f.setPointSizeF(pointSize);
+        const int pixels = QFontMetrics(f, this).horizontalAdvance(text);
+        return pixels * 1440 / std::max(1, logicalDpiX());
+    });
 
     connect(m_items, &QAbstractItemModel::modelReset, this, [this] {
         applyColumns();
+        applyRows();
+        applySpans();
         showCurrentCell();
     });
     connect(m_grid, &FlexGridModel::columnChanged, this, &FlexGrid::applyColumn);
+    connect(m_grid, &FlexGridModel::rowChanged, this, &FlexGrid::applyRow);
+    connect(m_grid, &FlexGridModel::mergeChanged, this, &FlexGrid::applySpans);
+    connect(m_grid, &FlexGridModel::CellChanged, this, [this](int row, int) {
+        if (m_grid->MergeCells() != flexMergeNever && m_grid->MergeRow(row))
+            applySpans();
+    });
     connect(m_grid, &FlexGridModel::RowColChange, this, &FlexGrid::showCurrentCell);
 
     applyColumns();
+    applyRows();
     showCurrentCell();
 }
 
@@ -61,6 +112,72 @@ void FlexGrid::applyColumns()
 {
     for (int col = 0; col < m_grid->Cols(); ++col)
         applyColumn(col);
+}
+
+void FlexGrid::applyRow(int row)
+{
+    const int twips = m_grid->RowHeight(row);
+    setRowHeight(row, twips < 0 ? m_defaultHeight : twipsToPixelsY(twips, this));
+}
+
+void FlexGrid::applyRows()
+{
+    for (int row = 0; row < m_grid->Rows(); ++row)
+        applyRow(row);
+}
+
+void FlexGrid::applySpans()
+{
+    clearSpans();
+    if (m_grid->MergeCells() == flexMergeNever)
+        return;
+    for (int row = 0; row < m_grid->Rows(); ++row) {
+        if (!m_grid->MergeRow(row))
+            continue;
+        for (int col = 0; col < m_grid->Cols();) {
+            const auto span = m_grid->MergedColumns(row, col);
+            if (span.second > span.first)
+                setSpan(row, span.first, 1, span.second - span.first + 1);
+            col = span.second + 1;
+        }
+    }
+}
+
+void FlexGrid::setPicture(const QString &key, const QPixmap &picture)
+{
+    m_pictures.insert(key, picture);
+    viewport()->update();
+}
+
+QPrinter &FlexGrid::printer()
+{
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+bool FlexGrid::PrintGrid(const QString &docName, bool showDialog)
+{
+    QPrinter &device = printer();
+    if (showDialog) {
+        const bool confirmed = m_printDialog ? m_printDialog(device, this) : [&] {
+            QPrintDialog dialog(&device, this);
+            return dialog.exec() == QDialog::Accepted;
+        }();
+        if (!confirmed)
+            return false;
+    }
+    device.setDocName(docName);
+    return printFlexGrid(*m_grid, device, font(), m_pictures);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    QTableView::mouseMoveEvent(event);
+    const QPoint at = event->position().toPoint();
+    m_mouseRow = rowAt(at.y());
+    m_mouseCol = columnAt(at.x());
+    emit MouseMove();
 }
 
 void FlexGrid::showCurrentCell()

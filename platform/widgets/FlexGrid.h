@@ -1,6 +1,13 @@
 #pragma once
 
+#include "platform/widgets/FlexGridPainter.h"
+
 #include <QTableView>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
 
 namespace platform {
 
@@ -22,19 +29,51 @@ public:
     FlexGridModel &grid() { return *m_grid; }
     const FlexGridModel &grid() const { return *m_grid; }
 
+    // The picture a cell's flexcpPicture key stands for.
+    void setPicture(const QString &key, const QPixmap &picture);
+    const FlexGridPictures &pictures() const { return m_pictures; }
+
+    // The printer the grid prints on, made on first use (the system's default printer).
+    QPrinter &printer();
+    // Shows the printer dialog for the grid's printer; true when the user confirmed. The
+    // default shows the system's print dialog.
+    using PrintDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
+    void setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
+    // Prints the whole grid as one document named docName, with the printer dialog first when
+    // asked (a refused dialog prints nothing). False when nothing was printed.
+    bool PrintGrid(const QString &docName, bool showDialog = false);
+
+    // The grid row at a point of the viewport (-1 outside the rows), as MouseRow gave it.
+    int MouseRow() const { return m_mouseRow; }
+    int MouseCol() const { return m_mouseCol; }
+
+signals:
+    // The mouse moved over the grid; MouseRow and MouseCol are already those under it.
+    void MouseMove();
+
 protected:
     // Editing starts only where the grid allows it (Editable, BeforeEdit).
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     void applyColumn(int col);
     void applyColumns();
     void showCurrentCell();
+    void applyRow(int row);
+    void applyRows();
+    void applySpans();
 
     FlexGridModel *m_grid;
     FlexGridItemModel *m_items;
+    FlexGridPictures m_pictures;
+    std::unique_ptr<QPrinter> m_printer;
+    PrintDialog m_printDialog;
+    int m_mouseRow = -1;
+    int m_mouseCol = -1;
     int m_defaultWidth = 0;
+    int m_defaultHeight = 0;
     bool m_syncing = false;
 };
 

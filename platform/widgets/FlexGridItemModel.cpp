@@ -2,6 +2,7 @@
 
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/widgets/FlexGridPainter.h"
 #include "platform/widgets/VbGraphics.h"
 
 #include <QApplication>
@@ -20,11 +21,11 @@ FlexGridItemModel::FlexGridItemModel(FlexGridModel &grid, QObject *parent)
         emit dataChanged(cell, cell, {Qt::DisplayRole});
     });
     connect(&m_grid, &FlexGridModel::formattingChanged, this, [this](int row1, int col1, int row2, int col2) {
-        emit dataChanged(index(row1, col1), index(row2, col2), {Qt::BackgroundRole});
+        emit dataChanged(index(row1, col1), index(row2, col2));
     });
     connect(&m_grid, &FlexGridModel::columnChanged, this, [this](int col) {
         if (m_grid.Rows() > 0)
-            emit dataChanged(index(0, col), index(m_grid.Rows() - 1, col), {Qt::DisplayRole});
+            emit dataChanged(index(0, col), index(m_grid.Rows() - 1, col));
     });
 }
 
@@ -60,15 +61,23 @@ QVariant FlexGridItemModel::data(const QModelIndex &index, int role) const
             return QBrush(QApplication::palette().color(QPalette::Button));
         return {};
     }
-    case Qt::TextAlignmentRole: {
-        // The control's general alignment: numbers to the right, other text to the left.
-        const bool number = vbrt::IsNumeric(m_grid.TextMatrix(index.row(), index.column()));
-        return QVariant::fromValue<Qt::Alignment>(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue<Qt::Alignment>(flexCellAlignment(m_grid, index.row(), index.column()));
+    case Qt::FontRole: {
+        const bool bold = m_grid.Cell(flexcpFontBold, index.row(), index.column()).toBool();
+        const QVariant size = m_grid.Cell(flexcpFontSize, index.row(), index.column());
+        if (!bold && !size.isValid())
+            return {};
+        return flexCellFont(m_grid, index.row(), index.column(), QApplication::font());
     }
-    case Qt::ForegroundRole:
+    case Qt::ForegroundRole: {
+        const QVariant color = m_grid.Cell(flexcpForeColor, index.row(), index.column());
+        if (color.isValid())
+            return QBrush(toQColor(color.value<OleColor>()));
         if (isFixed(index))
             return QBrush(QApplication::palette().color(QPalette::ButtonText));
         return {};
+    }
     default:
         return {};
     }

@@ -1,9 +1,11 @@
 #include "platform/grid/FlexGridModel.h"
 
+#include "platform/VbColor.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/Raised.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,8 +106,8 @@ private slots:
             << Call([](FlexGridModel &g) { g.setCell(platform::flexcpBackColor, 1, 1, g.Rows(), 1, 255); }) << 381;
         QTest::newRow("displayed text is read only")
             << Call([](FlexGridModel &g) { g.setCell(platform::flexcpTextDisplay, 1, 1, "x"); }) << 383;
-        QTest::newRow("whole-grid file mode")
-            << Call([](FlexGridModel &g) { g.SaveGrid("x.sft", platform::flexFileAll); }) << 5;
+        QTest::newRow("data-only file mode")
+            << Call([](FlexGridModel &g) { g.SaveGrid("x.sft", platform::flexFileData); }) << 5;
     }
 
     void badIndicesAndValuesRaise()
@@ -365,6 +367,180 @@ private slots:
         }),
             error);
         QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("kept"));
+    }
+
+    void wholeGridRoundTripsEveryProperty()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("report.sft");
+        FlexGridModel grid;
+        fillNamed(grid, 6, 5);
+        grid.setTextMatrix(2, 2, QStringLiteral("say \"hi\", then\r\nbye"));
+        grid.setTextMatrix(3, 4, QStringLiteral("1234.5"));
+        grid.setFixedCols(0);
+        grid.setCell(platform::flexcpBackColor, 1, 1, 2, 2, platform::vbcolor::ActiveTitleBar);
+        grid.setCell(platform::flexcpForeColor, 1, 0, 0xFFFFFFu);
+        grid.setCell(platform::flexcpAlignment, 3, 3, platform::flexAlignCenterCenter);
+        grid.setCell(platform::flexcpPicture, 4, 1, QStringLiteral("imgPCPink"));
+        grid.setCell(platform::flexcpPictureAlignment, 4, 1, platform::flexAlignCenterCenter);
+        grid.setCell(platform::flexcpFontBold, 5, 2, true);
+        grid.setCell(platform::flexcpFontSize, 5, 3, 10.0);
+        grid.setCell(platform::flexcpFormat, 3, 4, QStringLiteral("#,###.##"));
+        grid.setColFormat(2, QStringLiteral("####.##"));
+        grid.setColAlignment(1, platform::flexAlignRightCenter);
+        grid.setColWidth(0, 300);
+        grid.setColHidden(3, true);
+        grid.setRowHeight(1, 540);
+        grid.setMergeCells(platform::flexMergeFree);
+        grid.setMergeRow(1, true);
+        grid.SaveGrid(path, platform::flexFileAll);
+
+        FlexGridModel back;
+        back.LoadGrid(path, platform::flexFileAll);
+        QCOMPARE(back.Rows(), 6);
+        QCOMPARE(back.Cols(), 5);
+        QCOMPARE(back.FixedCols(), 0);
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 0; c < 5; ++c) {
+                QCOMPARE(back.TextMatrix(r, c), grid.TextMatrix(r, c));
+                QCOMPARE(back.TextDisplay(r, c), grid.TextDisplay(r, c));
+                for (auto p : { platform::flexcpBackColor, platform::flexcpForeColor, platform::flexcpAlignment,
+                         platform::flexcpPicture, platform::flexcpPictureAlignment, platform::flexcpFontBold,
+                         platform::flexcpFontSize, platform::flexcpFormat })
+                    QCOMPARE(back.Cell(p, r, c), grid.Cell(p, r, c));
+            }
+            QCOMPARE(back.RowHeight(r), grid.RowHeight(r));
+            QCOMPARE(back.MergeRow(r), grid.MergeRow(r));
+        }
+        QCOMPARE(back.TextDisplay(3, 4), QStringLiteral("1,234.5"));
+        QCOMPARE(back.ColWidth(0), 300);
+        QVERIFY(back.ColHidden(3));
+        QCOMPARE(back.ColAlignment(1), int(platform::flexAlignRightCenter));
+        QCOMPARE(back.MergeCells(), platform::flexMergeFree);
+    }
+
+    void malformedGridFilesAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("r0c0,r0c1\r\n");
+        QTest::newRow("someone else's JSON") << QByteArray(R"({"rows":2,"cols":2})");
+        QTest::newRow("too many rows") << QByteArray(R"({"format":"orvane-flexgrid","version":1,"rows":100000000,"cols":2})");
+        QTest::newRow("cell outside the grid")
+            << QByteArray(R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":5,"c":0,"text":"x"}]})");
+        QTest::newRow("text of the wrong kind")
+            << QByteArray(R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"text":5}]})");
+        QTest::newRow("a later version") << QByteArray(R"({"format":"orvane-flexgrid","version":2,"rows":2,"cols":2})");
+    }
+
+    void malformedGridFilesAreRefused()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        QFile file(dir.filePath("bad.sft"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        FlexGridModel grid;
+        grid.setTextMatrix(1, 1, QStringLiteral("kept"));
+        QCOMPARE(errorOf([&] { grid.LoadGrid(file.fileName(), platform::flexFileAll); }), 321);
+        QCOMPARE(grid.Rows(), 50);
+        QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("kept"));
+    }
+
+    void mergedCellsAreNeighboursWithTheSameText_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<bool>("mergeRow");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::newRow("a run of blanks") << QStringList { "a", " ", " ", " ", "b" } << true << 2 << 1 << 3;
+        QTest::newRow("empty cells stay apart") << QStringList { "", "", "", "x", "x" } << true << 1 << 1 << 1;
+        QTest::newRow("unmarked row") << QStringList { "a", "a", "a", "a", "a" } << false << 2 << 2 << 2;
+        QTest::newRow("run at the end") << QStringList { "a", "b", "c", "c", "c" } << true << 4 << 2 << 4;
+    }
+
+    void mergedCellsAreNeighboursWithTheSameText()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(bool, mergeRow);
+        QFETCH(int, col);
+        QFETCH(int, first);
+        QFETCH(int, last);
+        FlexGridModel grid;
+        grid.setCols(5);
+        for (int c = 0; c < 5; ++c)
+            grid.setTextMatrix(1, c, texts.at(c));
+        grid.setMergeRow(1, mergeRow);
+        QCOMPARE(grid.MergedColumns(1, col), std::make_pair(col, col));
+        grid.setMergeCells(platform::flexMergeFree);
+        QCOMPARE(grid.MergedColumns(1, col), std::make_pair(first, last));
+    }
+
+    void cellFormatOutranksTheColumnFormat()
+    {
+        FlexGridModel grid;
+        grid.setColFormat(2, QStringLiteral("####.##"));
+        grid.setTextMatrix(1, 2, QStringLiteral("1234.5"));
+        grid.setTextMatrix(2, 2, QStringLiteral("1234.5"));
+        grid.setCell(platform::flexcpFormat, 2, 2, QStringLiteral("#,###.##"));
+        QCOMPARE(grid.TextDisplay(1, 2), QStringLiteral("1234.5"));
+        QCOMPARE(grid.TextDisplay(2, 2), QStringLiteral("1,234.5"));
+        grid.Clear(platform::flexClearEverywhere, platform::flexClearFormatting);
+        QCOMPARE(grid.TextDisplay(2, 2), QStringLiteral("1234.5"));
+        QCOMPARE(grid.TextMatrix(2, 2), QStringLiteral("1234.5"));
+    }
+
+    void autoSizeTakesTheWidestShownText()
+    {
+        FlexGridModel grid;
+        grid.setTextMeasurer([](const QString &text, bool bold, double) { return int(text.size()) * (bold ? 200 : 100); });
+        grid.setTextMatrix(1, 2, QStringLiteral("abcd"));
+        grid.setTextMatrix(2, 2, QStringLiteral("ab"));
+        grid.setCell(platform::flexcpFontBold, 2, 2, true);
+        grid.setTextMatrix(3, 3, QStringLiteral("x"));
+        grid.AutoSize(2, 3);
+        QCOMPARE(grid.ColWidth(2), 400 + 120);
+        QCOMPARE(grid.ColWidth(3), 100 + 120);
+    }
+
+    // Damaged grid files (bytes changed, cut short) are refused or read, never more.
+    void damagedGridFilesNeverCrash()
+    {
+        QTemporaryDir dir;
+        const QString good = dir.filePath("good.sft");
+        FlexGridModel grid;
+        fillNamed(grid, 8, 6);
+        grid.setCell(platform::flexcpPicture, 2, 2, QStringLiteral("imgPCBlue"));
+        grid.setCell(platform::flexcpFontSize, 3, 3, 10.0);
+        grid.setMergeCells(platform::flexMergeFree);
+        grid.setMergeRow(1, true);
+        grid.SaveGrid(good, platform::flexFileAll);
+        const QByteArray bytes = readAll(good);
+        QRandomGenerator random(20261214);
+        const QByteArray alphabet("{}[]\":,0123456789-.eE truefalsnul");
+        for (int round = 0; round < 400; ++round) {
+            QByteArray damaged = bytes;
+            const int changes = 1 + random.bounded(6);
+            for (int i = 0; i < changes; ++i)
+                damaged[random.bounded(int(damaged.size()))] = alphabet.at(random.bounded(int(alphabet.size())));
+            if (round % 5 == 0)
+                damaged.truncate(random.bounded(int(damaged.size())));
+            const QString path = dir.filePath(QStringLiteral("bad%1.sft").arg(round));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(damaged);
+            file.close();
+            FlexGridModel loaded;
+            const int error = errorOf([&] { loaded.LoadGrid(path, platform::flexFileAll); });
+            QVERIFY2(error == 0 || error == 321, qPrintable(QString::number(error)));
+            if (error == 0) {
+                QVERIFY(loaded.Rows() <= 100000 && loaded.Cols() <= 1000);
+                for (int r = 0; r < loaded.Rows(); ++r)
+                    for (int c = 0; c < loaded.Cols(); ++c)
+                        loaded.TextDisplay(r, c);
+            }
+        }
     }
 };
 

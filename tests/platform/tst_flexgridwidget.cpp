@@ -112,6 +112,35 @@ private slots:
         grid.setRows(2);
         QCOMPARE(view.currentIndex(), view.model()->index(1, 1));
     }
+
+    void mergedRowsSpanAndRowHeightsFollowTheGrid()
+    {
+        FlexGrid view;
+        FlexGridModel &grid = view.grid();
+        grid.setRows(4);
+        grid.setCols(6);
+        for (int c = 1; c <= 4; ++c)
+            grid.setTextMatrix(1, c, QStringLiteral(" "));
+        grid.setMergeRow(1, true);
+        QCOMPARE(view.columnSpan(1, 1), 1);
+        grid.setMergeCells(platform::flexMergeFree);
+        QCOMPARE(view.columnSpan(1, 1), 4);
+        // A cell that stops matching breaks the merged cell.
+        grid.setTextMatrix(1, 3, QStringLiteral("x"));
+        QCOMPARE(view.columnSpan(1, 1), 2);
+        QCOMPARE(view.columnSpan(1, 4), 1);
+
+        grid.setRowHeight(2, 540);
+        QCOMPARE(view.rowHeight(2), platform::twipsToPixelsY(540, &view));
+        grid.setCell(platform::flexcpFontBold, 2, 2, true);
+        grid.setCell(platform::flexcpForeColor, 2, 2, platform::RGB(255, 255, 255));
+        grid.setCell(platform::flexcpAlignment, 2, 2, platform::flexAlignCenterCenter);
+        const QAbstractItemModel *items = view.model();
+        QVERIFY(items->data(items->index(2, 2), Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(items->data(items->index(2, 2), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
+        QCOMPARE(items->data(items->index(2, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            Qt::AlignHCenter | Qt::AlignVCenter);
+    }
 };
 
 QTEST_MAIN(TestFlexGridWidget)

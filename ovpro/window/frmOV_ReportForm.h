@@ -1,0 +1,152 @@
+#pragma once
+
+#include "common/modErrorHandling.h"
+#include "ovpro/core/clsItemSession.h"
+#include "platform/vbrt/Collection.h"
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace ovlogon {
+class clsLogonMain;
+}
+namespace platform {
+class FlexGridModel;
+}
+
+namespace ovpro {
+
+// What the program hosting the report supplies: the console, or the log viewer.
+struct ReportHost
+{
+    // Today's daily log file name ("DD-MM-YYYY.txt"): the console's GetCurrentLogFileName, the
+    // log viewer's GetLogFileName.
+    std::function<QString()> GetLogFileName;
+    // The program's staff logon root, whose accounts' rights for PROGRAM_ID govern the menus.
+    std::function<std::shared_ptr<ovlogon::clsLogonMain>()> LogonRoot;
+    // Whose title the report's boxes carry, and under which the report's failures are reported.
+    common::Deliverable deliverable = common::Deliverable::OVPro;
+};
+
+// What the report needs of its window.
+class IReportView
+{
+public:
+    virtual ~IReportView() = default;
+    // The size in twips of one of the form's pictures ("imgTitle", "imgPCBlue", ...).
+    virtual QSize PictureSize(const QString &key) const = 0;
+    // The grid prints itself; with the printer dialog first when asked.
+    virtual bool PrintGrid(const QString &docName, bool showDialog) = 0;
+    // Closes the window by code.
+    virtual void Unload() = 0;
+};
+
+// The log report: one daily log, or the shift log, read into the report grid with its totals;
+// opening another log or a saved end-of-shift report, saving, exporting and printing. Every
+// decision is here; the window (frmOV_Report) shows the grid and the menus and hands the menu
+// clicks, the close box and the mouse to this object.
+class frmOV_ReportForm : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The staff program whose option rights govern the menus.
+    static constexpr int16_t PROGRAM_ID = 3;
+
+    frmOV_ReportForm(platform::FlexGridModel &grid, IReportView &view, ReportHost host, QObject *parent = nullptr);
+    ~frmOV_ReportForm() override;
+
+    QString EndOfShiftRptFullPath() const { return m_eosPath; }
+
+    // An empty report for the account (-1: none).
+    bool LoadBlank(int lLogedOnID);
+    // Reads the log into the grid. In end-of-shift mode the report is saved at once beside the
+    // log, and the result is whether that save wrote the file.
+    bool Initialise(const QString &sFilePath, bool bEndOfShift, int lLogedOnID);
+
+    void mnuFileOpenLog_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFilePrintSetup_Click();
+    void mnuFilePrint_Click();
+    void mnuFileExit_Click();
+    // The user closes the window (close box, system menu): true cancels the close.
+    bool QueryUnload();
+    // The mouse is over grid row mouseRow (-1: none).
+    void fgReport_MouseMove(int mouseRow);
+
+    // What the window shows.
+    QString Caption() const { return m_caption; }
+    struct MenuState
+    {
+        bool openLog = true;
+        bool saveAs = true;
+        bool printSetup = true;
+        bool print = true;
+        bool exit = true;
+    };
+    const MenuState &Menus() const { return m_menus; }
+
+    bool EndOfShift() const { return m_endOfShift; }
+    int LogedOnID() const { return m_logedOnID; }
+    int RowBase() const { return m_rowBase; }
+    QString LogDate() const { return m_logDate; }
+    QString LogFolder() const { return m_logFolder; }
+    QString LogFileName() const { return m_logFileName; }
+    QString StaffList() const { return m_staffList; }
+    const vbrt::Collection<clsItemSession> &Sessions() const { return *m_sessions; }
+    double GoodsSum() const { return m_goodsSum; }
+    double TimeChargeSum() const { return m_timeChargeSum; }
+    double TotalSum() const { return m_totalSum; }
+    int32_t MinutesSum() const { return m_minutesSum; }
+
+    // The program's title, on the report's boxes.
+    QString Title() const;
+
+signals:
+    // Caption or menu states changed.
+    void captionsChanged();
+
+private:
+    void mSetCaptionsAndRights();
+    bool mbIsDateLine(const QString &sRecord);
+    void mAddStaffName(const QString &sRecord);
+    void mBuildGrid();
+    void mFormatGrid();
+    void mAddHeader();
+    void mAddColumnTitles();
+    void mAddRow(const clsItemSession &objSession);
+    void mAddTotals();
+    bool mbSaveReport(const QString &sFullPath);
+    bool mbAutoSaveEndOfShift();
+    QString mTimeStamp() const;
+    common::Procedure procedure(const char *name) const;
+
+    platform::FlexGridModel &m_grid;
+    IReportView &m_view;
+    ReportHost m_host;
+
+    int32_t m_rowBase = 1;
+    vbrt::CollectionPtr<clsItemSession> m_sessions;
+    double m_goodsSum = 0.0;
+    double m_timeChargeSum = 0.0;
+    double m_totalSum = 0.0;
+    int32_t m_minutesSum = 0;
+    QString m_logFolder;
+    QString m_logFileName;
+    QString m_logDate;
+    bool m_endOfShift = false;
+    QString m_staffList;
+    QString m_eosPath;
+    int m_logedOnID = -1;
+
+    QString m_caption = QStringLiteral("Daily Report");
+    MenuState m_menus;
+    int m_hoverRow = 0;
+};
+
+} // namespace ovpro
