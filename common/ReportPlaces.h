@@ -33,6 +33,7 @@ inline constexpr const char *frmMemberDetails = "frmMembersDetails";
 inline constexpr const char *frmPreferences = "Preferences";
 inline constexpr const char *frmTurret = "Quick start";
 inline constexpr const char *Ovan14_GetPCNameFromCaption = "modOV_Common:GetPCNameFromCaption";
+inline constexpr const char *ctlOvan14 = "ctlOvan 14";
 
 // "label:procedure", the place a report names.
 inline QString place(const char *label, const char *procedure)
