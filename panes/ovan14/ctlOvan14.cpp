@@ -186,10 +186,12 @@ void ctlOvan14::mBuildControls()
     Label1 = new QLabel(QStringLiteral("Services:"), FraPC);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setContentsMargins(0, 0, 3, 0);
     lblTotalGoods = amountLabel(QStringLiteral("lblTotalGoods"), FraPC);
     Label2 = new QLabel(QStringLiteral("Total:"), FraPC);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label2->setContentsMargins(0, 0, 3, 0);
     lblTotal = amountLabel(QStringLiteral("lblTotal"), FraPC);
     QFont bold = lblTotal->font();
     bold.setBold(true);
@@ -835,7 +837,8 @@ void ctlOvan14::UserControl_Resize()
         const int left = 6;
         const int inner = FraPC->width() - 2 * left;
 
-        // First line: each clock text beside its button, then the time used beside Time.
+        // First line: each clock text beside its button, then the time used beside Time, packed
+        // to the left so that a wide panel gives the room to the goods.
         const int colW = std::max(76, fm.horizontalAdvance(QStringLiteral("Clear")) + 20);
         const int pairW = (inner - 2 * gap) / 3;
         const int buttonW = std::min(colW, pairW / 2);
@@ -846,7 +849,7 @@ void ctlOvan14::UserControl_Resize()
         for (const auto &[box, button] : pairs) {
             box->setGeometry(x, top, boxW, rowH);
             button->setGeometry(x + boxW + gap, top, buttonW, rowH);
-            x += pairW + gap;
+            x += std::min(pairW, boxW + buttonW + 3 * gap) + gap;
         }
         lblTime->setGeometry(Shape1->geometry().adjusted(2, 2, -2, -2));
 
@@ -857,13 +860,13 @@ void ctlOvan14::UserControl_Resize()
         chkAddDiscount->setGeometry(rightX, secondTop, colW, rowH);
         cboUser->setGeometry(left, secondTop, std::min(rightX - colW / 4 - left, 220), rowH);
 
-        // The amounts, in their own band across the panel.
+        // The amounts, in their own band above the goods, as wide as they need.
         const int bandTop = secondTop + rowH + gap;
         const int bandH = rowH + 2 * gap;
-        Shape2->setGeometry(left, bandTop, inner, bandH);
-        const int label1W = fm.horizontalAdvance(Label1->text()) + 6;
-        const int label2W = QFontMetrics(Label2->font()).horizontalAdvance(Label2->text()) + 6;
-        const int amountW = (inner - 2 * gap - label1W - label2W - 4 * gap) / 3;
+        const int label1W = fm.horizontalAdvance(Label1->text()) + 9;
+        const int label2W = QFontMetrics(Label2->font()).horizontalAdvance(Label2->text()) + 9;
+        const int amountW = std::min((inner - 2 * gap - label1W - label2W - 2 * gap) / 3,
+            fm.horizontalAdvance(QStringLiteral("£00,000.00")) + 16);
         const int amountTop = bandTop + gap;
         x = left + gap;
         lblTimeCharge->setGeometry(x, amountTop, amountW, rowH);
@@ -874,7 +877,9 @@ void ctlOvan14::UserControl_Resize()
         x += amountW + gap;
         Label2->setGeometry(x, amountTop, label2W, rowH);
         x += label2W;
-        lblTotal->setGeometry(x, amountTop, left + inner - gap - x, rowH);
+        lblTotal->setGeometry(x, amountTop, amountW, rowH);
+        x += amountW + gap;
+        Shape2->setGeometry(left, bandTop, x - left, bandH);
 
         const int buttonsTop = Shape2->geometry().bottom() + 1 + gap;
         cmbSave->setGeometry(rightX, buttonsTop, colW, rowH);

@@ -191,6 +191,7 @@ private slots:
     void noCategoryIsUnknownAtNoCharge_data();
     void noCategoryIsUnknownAtNoCharge();
     void discountOfNothingAddsNoPercent();
+    void amountsComeFromTheLabels();
     void categoryClickPricesAndOffersSave();
     void goodsEditsRecompute();
     void securityFlags_data();
@@ -422,6 +423,22 @@ void tst_ctlOvan14::discountOfNothingAddsNoPercent()
     p.click("cmbSave");
     QVERIFY2(p.panel.LogString().endsWith(QStringLiteral("|20|Day:£1, £21")), qPrintable(p.panel.LogString()));
     QCOMPARE(p.events.save, (QList<double> { 21.0, 1.0, 20.0 }));
+}
+
+void tst_ctlOvan14::amountsComeFromTheLabels()
+{
+    // The session text carries the amounts the labels show, without grouping.
+    testsupport::TestEnvironment env;
+    env.clock.set(at(10, 0));
+    Panel p;
+    p.panel.setOW_EndTime(QStringLiteral("11:30"));
+    p.panel.setOW_StartTime(QStringLiteral("10:00"));
+    p.panel.setOW_UsersCharge(QStringLiteral("£1,000.00"));
+    p.panel.setOW_TotalAll(QStringLiteral("£1,234.50"));
+    p.panel.setInUse(true);
+    p.panel.ValidateGUI();
+    p.click("cmbTime");
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,11:30,01:30|,,|Unknown:£1000, £1234.5"));
 }
 
 void tst_ctlOvan14::categoryClickPricesAndOffersSave()
