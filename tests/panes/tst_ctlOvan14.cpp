@@ -714,9 +714,13 @@ void tst_ctlOvan14::eventsCarryWhatThePanelShows()
     testsupport::TestEnvironment env;
     Panel p({ { 1, QStringLiteral("Cola"), 2.5, 2 } });
     QStringList seen;
+    // While the panel raises an event from a button, its frame stays disabled: a host handler
+    // that pumps messages (a waiting hook) lets no second click into the panel.
     p.events.onEvent = [&] {
-        seen << QStringLiteral("%1 start=%2 end=%3 inUse=%4 save=%5 log=%6")
-                    .arg(p.events.log.last(), p.panel.OW_StartTime(), p.panel.OW_EndTime())
+        seen << QStringLiteral("%1 frame=%2 start=%3 end=%4 inUse=%5 save=%6 log=%7")
+                    .arg(p.events.log.last())
+                    .arg(p.enabled("FraPC"))
+                    .arg(p.panel.OW_StartTime(), p.panel.OW_EndTime())
                     .arg(p.panel.InUse())
                     .arg(p.enabled("cmbSave"))
                     .arg(p.panel.LogString());
@@ -734,11 +738,12 @@ void tst_ctlOvan14::eventsCarryWhatThePanelShows()
             QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Save"), QStringLiteral("Clear") }));
     QCOMPARE(seen,
         (QStringList {
-            QStringLiteral("Start start=10:00 end= inUse=1 save=0 log=PC 3, 10:00,--:--,|5|Unknown:£0, £5"),
-            QStringLiteral("End start=10:00 end=11:30 inUse=1 save=0 log=PC 3, 10:00,11:30,|5|Unknown:£0, £5"),
-            QStringLiteral("Save start=10:00 end=11:30 inUse=0 save=0 log=PC 3, 10:00,11:30,01:30|5|Day:£3, £8"),
+            QStringLiteral("Start frame=0 start=10:00 end= inUse=1 save=0 log=PC 3, 10:00,--:--,|5|Unknown:£0, £5"),
+            QStringLiteral("End frame=0 start=10:00 end=11:30 inUse=1 save=0 log=PC 3, 10:00,11:30,|5|Unknown:£0, £5"),
+            QStringLiteral(
+                "Save frame=0 start=10:00 end=11:30 inUse=0 save=0 log=PC 3, 10:00,11:30,01:30|5|Day:£3, £8"),
             // The host's Clear handler finds the panel empty and the cleared session's text.
-            QStringLiteral("Clear start= end= inUse=0 save=0 log=PC 3, 10:00,11:30,01:30|5|Day:£3, £8"),
+            QStringLiteral("Clear frame=1 start= end= inUse=0 save=0 log=PC 3, 10:00,11:30,01:30|5|Day:£3, £8"),
         }));
     QCOMPARE(p.events.save, (QList<double> { 8.0, 3.0, 5.0 }));
     QCOMPARE(p.events.savedGoods, QStringLiteral("5"));
@@ -783,7 +788,13 @@ void tst_ctlOvan14::ownUserNameSelectsWithoutPricing()
 
     p.panel.setOW_UserName(QStringLiteral("Nobody"));
     QCOMPARE(p.panel.OW_UserName(), QStringLiteral("Night"));
-    // The operator's next click prices again.
+    // Selecting the entry already shown leaves no skip behind: the operator's next click on it
+    // prices.
+    p.panel.setOW_UserName(QStringLiteral("Night"));
+    QCOMPARE(p.text("lblTimeCharge"), charge);
+    p.choose(QStringLiteral("Night"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£3.00"));
+    // And so does a click on another.
     p.choose(QStringLiteral("Day"));
     QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£3.00"));
     QVERIFY(p.enabled("cmbSave"));
