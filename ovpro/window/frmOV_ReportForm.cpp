@@ -1,6 +1,5 @@
 #include "ovpro/window/frmOV_ReportForm.h"
 
-#include "common/ReportPlaces.h"
 #include "common/ovComFuncs.h"
 #include "ovlogon/clsLogonMain.h"
 #include "platform/AppPaths.h"
@@ -80,7 +79,7 @@ frmOV_ReportForm::~frmOV_ReportForm() = default;
 
 common::Procedure frmOV_ReportForm::procedure(const char *name) const
 {
-    return common::Procedure(m_host.deliverable, common::places::place(common::places::frmOV_Report, name));
+    return common::Procedure(m_host.deliverable, common::Place("frmReport", name));
 }
 
 QString frmOV_ReportForm::Title() const

@@ -1,18 +1,22 @@
 #pragma once
 
+#include "panes/sessiontext/SessionText.h"
+
 #include <QString>
 
 #include <cstdint>
 
-// The pieces of a station panel's session text that do not need the panel.
+// The pre-paid panel library's own names for the shared session-text routines.
 namespace ovan21 {
 
-// "PC 12" from "PC 12" or "PC 12 spare", with nPCNo set to 12. A caption of fewer than two
-// words is reported ("ucB4Screen:GetPCNameFromCaption", title "PC panel") and gives "".
-QString GetPCNameFromCaption(const QString &sCaption, int16_t &nPCNo);
+// Reports a caption of fewer than two words as "ucB4Screen:GetPCNameFromCaption" (title
+// "PC panel").
+inline QString GetPCNameFromCaption(const QString &sCaption, int16_t &nPCNo)
+{
+    return panes::GetPCNameFromCaption(
+        sCaption, nPCNo, common::Deliverable::Ovan21, QStringLiteral("ucB4Screen:GetPCNameFromCaption"));
+}
 
-// The amount a label shows: the caption trimmed, every currency sign removed, read as a number
-// with "," grouping; anything else (an empty caption included) gives 0.
-double mdValueFromCaption(const QString &caption, const QString &sign);
+using panes::mdValueFromCaption;
 
 } // namespace ovan21

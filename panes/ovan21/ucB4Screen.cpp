@@ -902,19 +902,21 @@ void ucB4Screen::mConstructLogEntry(QString &sGoods)
         proc.step("01");
         const QString secondTime = txt1stValue->text() + QLatin1Char(':') + txt2ndValue->text();
         proc.step("02");
-        const QString timeCharge = msSign + vbrt::CStr(mdValueFromCaption(lblTimeCharge->text(), msSign));
-        const QString total = msSign + vbrt::CStr(mdValueFromCaption(lblTotal->text(), msSign));
+        panes::SessionLine line;
+        line.secondTime = secondTime;
+        line.timeCharge = panes::signedAmount(msSign, lblTimeCharge->text());
+        line.total = panes::signedAmount(msSign, lblTotal->text());
         proc.step("03");
         sGoods = ucPOS1->GetLogString();
+        line.goods = sGoods;
         int16_t pcNo = 0;
-        const QString pcName = GetPCNameFromCaption(msCaption, pcNo);
-        QString user = cboUser->currentText();
-        if (mfrmDiscount->DiscountAmnt() > 0)
-            user += QLatin1Char('%') + vbrt::CStr(mfrmDiscount->DiscountPrcnt());
+        line.pcName = GetPCNameFromCaption(msCaption, pcNo);
+        line.user = panes::userWithDiscount(
+            cboUser->currentText(), mfrmDiscount->DiscountAmnt(), mfrmDiscount->DiscountPrcnt());
         proc.step("04");
-        msLogString = pcName + QStringLiteral(", ") + lblB4Time->text() + QLatin1Char(',') + secondTime
-            + QLatin1Char(',') + lblTimeSpent->text() + QLatin1Char('|') + sGoods + QLatin1Char('|') + user
-            + QLatin1Char(':') + timeCharge + QStringLiteral(", ") + total;
+        line.firstTime = lblB4Time->text();
+        line.thirdTime = lblTimeSpent->text();
+        msLogString = panes::composeSessionText(line);
     });
 }
 

@@ -1,0 +1,194 @@
+#pragma once
+
+#include "panes/ovpos/ucPOS.h"
+#include "platform/VbColor.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace ovcalc {
+class clsCalcMain;
+}
+namespace panes {
+class frmDiscount;
+}
+
+namespace ovan14 {
+
+class PanelLibrary;
+
+// "PC 12" from "PC 12" or "PC 12 spare", with nPCNo set to 12; this library reports a caption
+// of fewer than two words as "modOV_Common:GetPCNameFromCaption" (title "PC Panel").
+QString GetPCNameFromCaption(const QString &sCaption, int16_t &nPCNo);
+
+// The post-paid station panel: the operator stamps the start and the end of a session, asks
+// for the time used, picks the billing category that prices it, adds the goods sold in the
+// goods pane, may grant a discount, saves and clears. It has no timer: the time used is worked
+// out from the two clock texts whenever it is asked for.
+//
+// The console keeps one of these for every post-paid station and swaps the stations' states
+// in and out through the OW_ members and ValidateGUI. Hosts connect the events with
+// Qt::DirectConnection: each handler runs before the raising statement returns.
+class ctlOvan14 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Panels made with the same library share one charge engine; a null library gives the
+    // panel one of its own.
+    explicit ctlOvan14(std::shared_ptr<PanelLibrary> library = nullptr, QWidget *parent = nullptr);
+    ~ctlOvan14() override;
+
+    // Replaces the charge engine of every panel sharing this panel's library.
+    void setOVCalc(std::shared_ptr<ovcalc::clsCalcMain> engine);
+    // The host's goods collection, handed to the goods pane by reference; the pane is disabled.
+    void setGoodsCollection(const ovpos::POSItemsPtr &goods);
+    // Appends the rate-plan names to the category list; the list is not emptied first.
+    void setAssignUsersCaptions(const QStringList &captions);
+    bool CanStart() const;
+    bool CanEnd() const;
+
+    // Security flags from the console's advanced options; all start False and are not kept.
+    void setDisableStartAfterStart(bool value);
+    void setEnableClear(bool value);
+    void setDisableStartEnd(bool value);
+    // Locks (or unlocks) the start and the end text against typing.
+    void setLockSartEndText(bool value);
+    void setDisableStartAfterEnd(bool value);
+
+    void setSign(const QString &sign);
+    bool InUse() const;
+    void setInUse(bool value);
+    // The amount to pay as plain number text; a text that is no number sets 0.
+    QString Total() const;
+    void setTotal(const QString &value);
+    QString LogString() const;
+    void setLogString(const QString &value);
+    QString Caption() const;
+    void setCaption(const QString &caption);
+
+    // A station's session as the console keeps it between panels.
+    QString OW_StartTime() const;
+    void setOW_StartTime(const QString &value);
+    QString OW_EndTime() const;
+    void setOW_EndTime(const QString &value);
+    QString OW_TotalTime() const;
+    void setOW_TotalTime(const QString &value);
+    QString OW_UsersCharge() const;
+    void setOW_UsersCharge(const QString &value);
+    QString OW_TotalGoods() const;
+    void setOW_TotalGoods(const QString &value);
+    QString OW_TotalAll() const;
+    void setOW_TotalAll(const QString &value);
+    // The quantities of the goods grid into vdata's items.
+    void OW_RetrivePOS(const ovpos::POSItems &vdata);
+    QString OW_UserName() const;
+    // Selects the first category equal to the name, without pricing it again.
+    void setOW_UserName(const QString &name);
+
+    void UserControl_Resize();
+    // Run the Start or End button's handler whatever the button's state.
+    bool Start();
+    bool StopTime();
+    void ClearAll();
+    // Sets every control's state from the texts now in the panel.
+    void ValidateGUI();
+
+    // The host form's property bag: "Sign", default "£".
+    void ReadProperties(const QVariantMap &bag);
+    void WriteProperties(QVariantMap &bag) const;
+
+    // The two controls of the panel that are not plain widgets, for the host's tests and the
+    // screenshots.
+    ovpos::ucPOS *goodsPane() const { return ucPOS1; }
+    panes::frmDiscount *discountDialog() const { return mfrmDiscount; }
+
+signals:
+    void EndClick();
+    void StartCick();
+    void SaveClick(double dTotal, double UserCharge, double TotalGoods, const QString &DetailedGoods);
+    void ClearClick();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class Bracket;
+
+    void cboUser_Click();
+    void cmbStart_Click();
+    void cmbFinish_Click();
+    void cmbTime_Click();
+    void cmbSave_Click();
+    void cmbClear_Click();
+    void ucPOS1_GridChanged();
+    void txtFinish_MouseMove();
+    void lblTime_MouseMove();
+
+    QString mvTotalGoods();
+    void mCalculateAndDisplayTotals();
+    double mdValueFromCaption(const QString &caption) const;
+    void mConstructLogEntry(QString &sGoods);
+    void mShowDiscount(double dTotal);
+    void mLockPanel();
+    void mEnableUser(bool bEnable);
+    void mEnableSave();
+    QString mMoney(double amount) const;
+    void mSetStartColor(platform::OleColor color);
+    void mSetShapeColor(platform::OleColor color);
+    void mBuildControls();
+
+    std::shared_ptr<PanelLibrary> mLibrary;
+    bool mbSkipUserClick = false;
+    QString msLogString;
+    QString msCaption;
+    double mdTotal = 0.0;
+    bool mbInUse = false;
+    double mdUserCharge = 0.0;
+    double mdTotalGoods = 0.0;
+    QString msSign = QStringLiteral("£");
+    panes::frmDiscount *mfrmDiscount = nullptr;
+    bool mbEnableClear = false;
+    bool mbDisableStartEnd = false;
+    bool mbLockSartEndText = false;
+    bool mbDisableStartAfterEnd = false;
+    bool mbDisableStartAfterStart = false;
+    // Handlers call one another; the frame comes back only when the outermost one ends.
+    int mBracketDepth = 0;
+
+    QGroupBox *FraPC;
+    QLineEdit *txtStart;
+    QLineEdit *txtFinish;
+    QComboBox *cboUser;
+    QPushButton *cmbStart;
+    QPushButton *cmbFinish;
+    QPushButton *cmbTime;
+    QPushButton *cmbSave;
+    QPushButton *cmbClear;
+    QCheckBox *chkAddDiscount;
+    QLabel *lblTime;
+    QLabel *lblTimeCharge;
+    QLabel *Label1;
+    QLabel *lblTotalGoods;
+    QLabel *Label2;
+    QLabel *lblTotal;
+    QFrame *Shape1;
+    QFrame *Shape2;
+    ovpos::ucPOS *ucPOS1;
+    QLabel *imgLogo;
+};
+
+} // namespace ovan14

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/modErrorHandling.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The session text of a station panel: the one line that describes a session, which the
+// console writes to the daily log, to comment lines and to the bill. Both panel kinds lay it
+// out the same way and differ only in what they put into its fields.
+namespace panes {
+
+// The fields of a session text, already in their text form.
+struct SessionLine
+{
+    QString pcName;
+    QString firstTime;
+    QString secondTime;
+    QString thirdTime;
+    QString goods;
+    QString user;
+    QString timeCharge;
+    QString total;
+};
+
+// pcName ", " first "," second "," third "|" goods "|" user ":" timeCharge ", " total.
+QString composeSessionText(const SessionLine &line);
+
+// The billing category, followed by "%" and the percentage when a discount amount applies.
+QString userWithDiscount(const QString &user, double discountAmount, double discountPercent);
+
+// The currency sign and the amount a label shows, as plain number text ("." and no grouping,
+// whatever the locale, because the log import reads it back): "£1,234.50" gives "£1234.5".
+QString signedAmount(const QString &sign, const QString &caption);
+
+// The amount a label shows: the caption trimmed, every currency sign removed, read as a number
+// with "," grouping; anything else (an empty caption included) gives 0.
+double mdValueFromCaption(const QString &caption, const QString &sign);
+
+// "PC 12" from "PC 12" or "PC 12 spare", with nPCNo set to 12. A caption of fewer than two
+// words is reported under the calling library's title and place, and gives "".
+QString GetPCNameFromCaption(
+    const QString &sCaption, int16_t &nPCNo, common::Deliverable deliverable, const QString &place);
+
+} // namespace panes

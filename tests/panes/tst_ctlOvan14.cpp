@@ -1,0 +1,1090 @@
+#include "PanesFixture.h"
+
+#include "panes/discount/frmDiscount.h"
+#include "panes/ovan14/PanelLibrary.h"
+#include "panes/ovan14/ctlOvan14.h"
+#include "platform/widgets/VbGraphics.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace panestest;
+using ovan14::ctlOvan14;
+using platform::OleColor;
+
+namespace {
+
+const OleColor kRunning = platform::RGB(150, 200, 255);
+
+QDateTime at(int hour, int minute)
+{
+    return QDateTime(QDate(2026, 12, 14), QTime(hour, minute));
+}
+
+QColor colour(OleColor c)
+{
+    return platform::toQColor(c);
+}
+
+// What the host sees of the panel's events, in order, with what the panel showed the host at
+// the moment each was raised.
+struct Events
+{
+    QStringList log;
+    QList<double> save;
+    QString savedGoods;
+    std::function<void()> onEvent;
+};
+
+// A panel as the console places it: the engine with the "Day" and "Night" plans, the
+// categories listed, three goods and the caption "PC 3".
+struct Panel
+{
+    explicit Panel(std::vector<Goods> lines = { { 1, QStringLiteral("Cola"), 2.5, 0 },
+                       { 2, QStringLiteral("Crisps"), 1.0, 0 }, { 3, QStringLiteral("Coffee"), 5.0, 0 } },
+        std::shared_ptr<ovan14::PanelLibrary> library = nullptr, bool withEngine = true)
+        : items(goods(lines))
+        , panel(std::move(library))
+    {
+        if (withEngine) {
+            calc = engine({ kDayPlan, QString(kDayPlan).replace(QStringLiteral("Day,"), QStringLiteral("Night,")) });
+            panel.setOVCalc(calc);
+        }
+        panel.setAssignUsersCaptions({ QStringLiteral("Day"), QStringLiteral("Night") });
+        panel.setGoodsCollection(items);
+        panel.setCaption(QStringLiteral("PC 3"));
+        auto *p = &panel;
+        auto record = [this](const QString &line) {
+            events.log << line;
+            if (events.onEvent)
+                events.onEvent();
+        };
+        QObject::connect(
+            p, &ctlOvan14::StartCick, p, [record] { record(QStringLiteral("Start")); }, Qt::DirectConnection);
+        QObject::connect(
+            p, &ctlOvan14::EndClick, p, [record] { record(QStringLiteral("End")); }, Qt::DirectConnection);
+        QObject::connect(
+            p, &ctlOvan14::SaveClick, p,
+            [this, record](double total, double user, double goodsTotal, const QString &detailed) {
+                events.save = { total, user, goodsTotal };
+                events.savedGoods = detailed;
+                record(QStringLiteral("Save"));
+            },
+            Qt::DirectConnection);
+        QObject::connect(
+            p, &ctlOvan14::ClearClick, p, [record] { record(QStringLiteral("Clear")); }, Qt::DirectConnection);
+    }
+
+    template <typename T> T *get(const char *name) { return child<T>(&panel, name); }
+    QString text(const char *name)
+    {
+        return panel.findChild<QWidget *>(QLatin1String(name))->property("text").toString();
+    }
+    bool enabled(const char *name) { return get<QWidget>(name)->isEnabled(); }
+    void click(const char *button) { get<QPushButton>(button)->click(); }
+    void choose(const QString &category)
+    {
+        auto *list = get<QComboBox>("cboUser");
+        const int index = list->findText(category);
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    // Start at startTime, End after the minutes, Time.
+    void runSession(testsupport::TestEnvironment &env, const QDateTime &startTime, int minutes)
+    {
+        env.clock.set(startTime);
+        click("cmbStart");
+        env.clock.advanceMinutes(minutes);
+        click("cmbFinish");
+        click("cmbTime");
+    }
+
+    std::shared_ptr<ovcalc::clsCalcMain> calc;
+    ovpos::POSItemsPtr items;
+    ctlOvan14 panel;
+    Events events;
+};
+
+// Answers the discount dialog, once Save shows it, with a percentage.
+void answerDiscountWith(Panel &p, const QString &percent)
+{
+    QTimer::singleShot(0, &p.panel, [&p, percent] {
+        panes::frmDiscount *dialog = p.panel.discountDialog();
+        QApplication::setActiveWindow(dialog);
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        auto *box = child<QLineEdit>(dialog, "txtDiscount");
+        box->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        box->selectAll();
+        QTest::keyClicks(box, percent);
+        child<QLineEdit>(dialog, "txtDiscAmt")->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        child<QPushButton>(dialog, "cmdOK")->click();
+    });
+}
+
+// Closes the discount dialog, once Save shows it, with Cancel: no discount.
+void cancelDiscount(Panel &p)
+{
+    QTimer::singleShot(0, &p.panel, [&p] {
+        panes::frmDiscount *dialog = p.panel.discountDialog();
+        QTRY_VERIFY(dialog->isVisible());
+        child<QPushButton>(dialog, "cmdCancel")->click();
+    });
+}
+
+// Drives a fresh panel into one of its six states.
+void driveTo(Panel &p, testsupport::TestEnvironment &env, const QString &state)
+{
+    env.clock.set(at(10, 0));
+    if (state == QLatin1String("Free"))
+        return;
+    p.click("cmbStart");
+    if (state == QLatin1String("Running"))
+        return;
+    env.clock.advanceMinutes(45);
+    p.click("cmbFinish");
+    if (state == QLatin1String("Ended"))
+        return;
+    p.click("cmbTime");
+    if (state == QLatin1String("Timed"))
+        return;
+    p.choose(QStringLiteral("Day"));
+    if (state == QLatin1String("Priced"))
+        return;
+    p.click("cmbSave");
+}
+
+void sendMouseMove(QWidget *widget)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &move);
+}
+
+} // namespace
+
+class tst_ctlOvan14 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void stateTable_data();
+    void stateTable();
+    void timeUsed_data();
+    void timeUsed();
+    void sessionTextWorkedExample_data();
+    void sessionTextWorkedExample();
+    void noCategoryIsUnknownAtNoCharge_data();
+    void noCategoryIsUnknownAtNoCharge();
+    void discountOfNothingAddsNoPercent();
+    void amountsComeFromTheLabels();
+    void categoryClickPricesAndOffersSave();
+    void goodsEditsRecompute();
+    void securityFlags_data();
+    void securityFlags();
+    void lockSartEndTextLocksBothTexts();
+    void tooltips_data();
+    void tooltips();
+    void errorPlaceAndTitle_data();
+    void errorPlaceAndTitle();
+    void eventsCarryWhatThePanelShows();
+    void clearKeepsTheClearedSessionText();
+    void ownUserNameSelectsWithoutPricing();
+    void captionsAreAppended();
+    void totalText_data();
+    void totalText();
+    void signFromThePropertyBag();
+    void hostRestoresAStation_data();
+    void hostRestoresAStation();
+    void validateWithoutStartClearsEverything();
+    void panelsShareOneEngine_data();
+    void panelsShareOneEngine();
+    void minimumSizeAndLayout_data();
+    void minimumSizeAndLayout();
+    void screenshots();
+};
+
+void tst_ctlOvan14::stateTable_data()
+{
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("end");
+    QTest::addColumn<bool>("time");
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("goods");
+    QTest::addColumn<bool>("inUse");
+    QTest::addColumn<uint>("shapes");
+    //                        start   end     time    list    save    clear   goods   inUse   shapes
+    QTest::newRow("Free") << true << false << false << false << false << false << false << false
+                          << uint(platform::vbcolor::ButtonFace);
+    QTest::newRow("Running") << true << true << false << false << false << true << true << true
+                             << uint(platform::vbcolor::Button3DLight);
+    QTest::newRow("Ended") << true << true << true << false << false << true << true << true
+                           << uint(platform::vbcolor::Button3DLight);
+    QTest::newRow("Timed") << true << true << true << true << false << true << true << true
+                           << uint(platform::vbcolor::Button3DLight);
+    QTest::newRow("Priced") << true << true << true << true << true << false << true << true
+                            << uint(platform::vbcolor::Button3DLight);
+    QTest::newRow("Saved") << false << false << false << false << false << true << false << false
+                           << uint(platform::vbcolor::ButtonFace);
+}
+
+void tst_ctlOvan14::stateTable()
+{
+    QFETCH(bool, start);
+    QFETCH(bool, end);
+    QFETCH(bool, time);
+    QFETCH(bool, list);
+    QFETCH(bool, save);
+    QFETCH(bool, clear);
+    QFETCH(bool, goods);
+    QFETCH(bool, inUse);
+    QFETCH(uint, shapes);
+    testsupport::TestEnvironment env;
+    Panel p;
+    const QString state = QString::fromLatin1(QTest::currentDataTag());
+    driveTo(p, env, state);
+
+    QVERIFY(p.enabled("FraPC"));
+    QCOMPARE(p.enabled("cmbStart"), start);
+    QCOMPARE(p.panel.CanStart(), start);
+    QCOMPARE(p.enabled("cmbFinish"), end);
+    QCOMPARE(p.panel.CanEnd(), end);
+    QCOMPARE(p.enabled("cmbTime"), time);
+    QCOMPARE(p.enabled("cboUser"), list);
+    QCOMPARE(p.enabled("cmbSave"), save);
+    QCOMPARE(p.enabled("cmbClear"), clear);
+    QCOMPARE(p.panel.goodsPane()->Enabled(), goods);
+    QCOMPARE(p.panel.InUse(), inUse);
+    QCOMPARE(p.get<QFrame>("Shape1")->palette().color(QPalette::Window), colour(shapes));
+    QCOMPARE(p.get<QFrame>("Shape2")->palette().color(QPalette::Window), colour(shapes));
+    // The start text is blue while the clock runs, up to Time.
+    const bool clockRuns = state == QLatin1String("Running") || state == QLatin1String("Ended");
+    QCOMPARE(p.get<QLineEdit>("txtStart")->palette().color(QPalette::Base),
+        colour(clockRuns ? kRunning : platform::vbcolor::WindowBackground));
+    if (!list)
+        QCOMPARE(p.get<QComboBox>("cboUser")->currentIndex(), state == QLatin1String("Saved") ? 0 : -1);
+    QVERIFY(env.messageBox.calls.isEmpty());
+
+    // Clear from the states that offer it, and the host's ClearAll from any state, give Free.
+    if (clear)
+        p.click("cmbClear");
+    else
+        p.panel.ClearAll();
+    QVERIFY(p.enabled("cmbStart"));
+    for (const char *off : { "cmbFinish", "cmbTime", "cboUser", "cmbSave", "cmbClear" })
+        QVERIFY2(!p.enabled(off), off);
+    QCOMPARE(p.get<QComboBox>("cboUser")->currentIndex(), -1);
+    QVERIFY(p.text("txtStart").isEmpty());
+    QVERIFY(!p.panel.InUse());
+    QCOMPARE(p.events.log.contains(QStringLiteral("Clear")), clear);
+}
+
+void tst_ctlOvan14::timeUsed_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("past midnight") << "23:30"
+                                   << "00:15"
+                                   << "00:45";
+    QTest::newRow("equal texts") << "14:10"
+                                 << "14:10"
+                                 << "00:00";
+    QTest::newRow("within the day") << "09:05"
+                                    << "17:50"
+                                    << "08:45";
+    QTest::newRow("one minute short of a day") << "10:00"
+                                               << "09:59"
+                                               << "23:59";
+    QTest::newRow("hours without a leading zero") << "9:30"
+                                                  << "10:00"
+                                                  << "00:30";
+}
+
+void tst_ctlOvan14::timeUsed()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, used);
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.panel.setOW_StartTime(start);
+    p.panel.setOW_EndTime(end);
+    p.panel.ValidateGUI();
+    QVERIFY(p.enabled("cmbTime"));
+    p.click("cmbTime");
+    QCOMPARE(p.panel.OW_TotalTime(), used);
+    QCOMPARE(p.text("lblTime"), used);
+    QVERIFY(env.messageBox.calls.isEmpty());
+}
+
+void tst_ctlOvan14::sessionTextWorkedExample_data()
+{
+    // Plain number text is written with "." whatever the machine's locale: the log import
+    // reads it back with ".".
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C locale") << QStringLiteral("C");
+    QTest::newRow("German locale") << QStringLiteral("de_DE");
+}
+
+void tst_ctlOvan14::sessionTextWorkedExample()
+{
+    QFETCH(QString, locale);
+    const QLocale previous;
+    QLocale::setDefault(QLocale(locale));
+    testsupport::TestEnvironment env;
+    // Cola 2.5 once, no crisps, coffee twice.
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
+        { 3, QStringLiteral("Coffee"), 5.0, 2 } });
+    p.runSession(env, at(23, 30), 45);
+    // Start priced the goods alone.
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 23:30,00:15,00:45|2.5,,10|Unknown:£0, £12.5"));
+    p.choose(QStringLiteral("Day"));
+    // The engine prices the 45 minutes across midnight at 1.35 on "Day".
+    const double charge = p.calc->DeriveCharge(QStringLiteral("Day"), QStringLiteral("23:30"), QStringLiteral("00:15"));
+    QCOMPARE(charge, 1.35);
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£1.35"));
+    QCOMPARE(p.text("lblTotalGoods"), QStringLiteral("£12.50"));
+    QCOMPARE(p.text("lblTotal"), QStringLiteral("£13.85"));
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 23:30,00:15,00:45|2.5,,10|Day:£1.35, £13.85"));
+
+    p.get<QCheckBox>("chkAddDiscount")->setChecked(true);
+    answerDiscountWith(p, QStringLiteral("10"));
+    p.click("cmbSave");
+    QLocale::setDefault(previous);
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 23:30,00:15,00:45|2.5,,10|Day%10:£1.35, £12.47"));
+    QCOMPARE(p.events.log.last(), QStringLiteral("Save"));
+    // The dialog takes off the amount it shows: 10 % of 13.85 as 1.38.
+    QCOMPARE(p.events.save.size(), 3);
+    QCOMPARE(p.events.save.at(0), 12.47);
+    QCOMPARE(p.events.save.at(1), 1.35);
+    QCOMPARE(p.events.save.at(2), 12.5);
+    QCOMPARE(p.events.savedGoods, QStringLiteral("2.5,,10"));
+    // The dialog is empty again for the next session.
+    QCOMPARE(p.panel.discountDialog()->DiscountAmnt(), 0.0);
+    QVERIFY(env.messageBox.calls.isEmpty());
+}
+
+void tst_ctlOvan14::noCategoryIsUnknownAtNoCharge_data()
+{
+    QTest::addColumn<QString>("sign");
+    QTest::newRow("pound") << QStringLiteral("£");
+    QTest::newRow("euro text") << QStringLiteral("EUR ");
+}
+
+void tst_ctlOvan14::noCategoryIsUnknownAtNoCharge()
+{
+    QFETCH(QString, sign);
+    testsupport::TestEnvironment env;
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 2 } });
+    p.panel.setSign(sign);
+    env.clock.set(at(10, 0));
+    p.click("cmbStart");
+    QCOMPARE(p.panel.LogString(),
+        QStringLiteral("PC 3, 10:00,--:--,|5|Unknown:") + sign + QStringLiteral("0, ") + sign + QStringLiteral("5"));
+    env.clock.advanceMinutes(45);
+    p.click("cmbFinish");
+    p.click("cmbTime");
+    // A host's restored charge offers Save without a category chosen.
+    p.panel.setOW_UsersCharge(sign + QStringLiteral("0.00"));
+    QVERIFY(p.enabled("cmbSave"));
+    p.click("cmbSave");
+    QCOMPARE(p.panel.LogString(),
+        QStringLiteral("PC 3, 10:00,10:45,00:45|5|Unknown:") + sign + QStringLiteral("0, ") + sign
+            + QStringLiteral("5"));
+    QCOMPARE(p.events.save, (QList<double> { 5.0, 0.0, 5.0 }));
+    QVERIFY(env.messageBox.calls.isEmpty());
+}
+
+void tst_ctlOvan14::discountOfNothingAddsNoPercent()
+{
+    testsupport::TestEnvironment env;
+    Panel p({ { 1, QStringLiteral("Pizza"), 10.0, 2 } });
+    p.runSession(env, at(10, 0), 30);
+    p.choose(QStringLiteral("Day"));
+    p.get<QCheckBox>("chkAddDiscount")->setChecked(true);
+    cancelDiscount(p);
+    p.click("cmbSave");
+    QVERIFY2(p.panel.LogString().endsWith(QStringLiteral("|20|Day:£1, £21")), qPrintable(p.panel.LogString()));
+    QCOMPARE(p.events.save, (QList<double> { 21.0, 1.0, 20.0 }));
+}
+
+void tst_ctlOvan14::amountsComeFromTheLabels()
+{
+    // The session text carries the amounts the labels show, without grouping.
+    testsupport::TestEnvironment env;
+    env.clock.set(at(10, 0));
+    Panel p;
+    p.panel.setOW_EndTime(QStringLiteral("11:30"));
+    p.panel.setOW_StartTime(QStringLiteral("10:00"));
+    p.panel.setOW_UsersCharge(QStringLiteral("£1,000.00"));
+    p.panel.setOW_TotalAll(QStringLiteral("£1,234.50"));
+    p.panel.setInUse(true);
+    p.panel.ValidateGUI();
+    p.click("cmbTime");
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,11:30,01:30|,,|Unknown:£1000, £1234.5"));
+}
+
+void tst_ctlOvan14::categoryClickPricesAndOffersSave()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.runSession(env, at(10, 0), 90);
+    QVERIFY(!p.enabled("cmbSave"));
+    QVERIFY(p.enabled("cmbClear"));
+    p.choose(QStringLiteral("Day"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£3.00"));
+    QVERIFY(p.enabled("cmbSave"));
+    // Choosing a category always takes Clear away until Save, whatever the flags.
+    QVERIFY(!p.enabled("cmbClear"));
+    QVERIFY(p.panel.LogString().endsWith(QStringLiteral("|,,|Day:£3, £3")));
+    // Another category prices again.
+    p.choose(QStringLiteral("Night"));
+    QVERIFY(p.panel.LogString().endsWith(QStringLiteral("|,,|Night:£3, £3")));
+    QVERIFY(env.messageBox.calls.isEmpty());
+}
+
+void tst_ctlOvan14::goodsEditsRecompute()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.runSession(env, at(10, 0), 90);
+    p.choose(QStringLiteral("Day"));
+    ovpos::ucPOS *pane = p.panel.goodsPane();
+    QVERIFY(pane->Enabled());
+    // An edit in the grid: quantity 2 of the coffee.
+    p.items->item(QStringLiteral("3"))->setQty(2);
+    pane->Initialize(p.items);
+    emit pane->GridChanged();
+    QCOMPARE(p.text("lblTotalGoods"), QStringLiteral("£10.00"));
+    QCOMPARE(p.text("lblTotal"), QStringLiteral("£13.00"));
+    QCOMPARE(p.panel.Total(), QStringLiteral("13"));
+    QVERIFY(p.enabled("FraPC"));
+}
+
+void tst_ctlOvan14::securityFlags_data()
+{
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("end");
+    QTest::addColumn<bool>("clear");
+    //                                                 flag                      after    start   end     clear
+    QTest::newRow("no flag, Start") << ""
+                                    << "Start" << true << true << true;
+    QTest::newRow("no flag, End") << ""
+                                  << "End" << true << true << true;
+    QTest::newRow("no flag, Time") << ""
+                                   << "Time" << true << true << true;
+    QTest::newRow("DisableStartAfterStart, Start") << "DisableStartAfterStart"
+                                                   << "Start" << false << true << true;
+    QTest::newRow("DisableStartAfterStart, End") << "DisableStartAfterStart"
+                                                 << "End" << false << true << true;
+    QTest::newRow("EnableClear, Start") << "EnableClear"
+                                        << "Start" << true << true << false;
+    QTest::newRow("EnableClear, End") << "EnableClear"
+                                      << "End" << true << true << false;
+    QTest::newRow("EnableClear, Time") << "EnableClear"
+                                       << "Time" << true << true << false;
+    QTest::newRow("EnableClear, Save") << "EnableClear"
+                                       << "Save" << false << false << true;
+    QTest::newRow("DisableStartEnd, End") << "DisableStartEnd"
+                                          << "End" << true << true << true;
+    QTest::newRow("DisableStartEnd, Time") << "DisableStartEnd"
+                                           << "Time" << false << false << true;
+    QTest::newRow("DisableStartAfterEnd, Start") << "DisableStartAfterEnd"
+                                                 << "Start" << true << true << true;
+    QTest::newRow("DisableStartAfterEnd, End") << "DisableStartAfterEnd"
+                                               << "End" << false << true << true;
+    // The host restoring a station keeps to the flags as well.
+    QTest::newRow("DisableStartAfterStart, restored running") << "DisableStartAfterStart"
+                                                              << "restored running" << false << true << true;
+    QTest::newRow("EnableClear, restored running") << "EnableClear"
+                                                   << "restored running" << true << true << false;
+    QTest::newRow("DisableStartAfterEnd, restored ended") << "DisableStartAfterEnd"
+                                                          << "restored ended" << false << true << true;
+    QTest::newRow("DisableStartEnd, restored timed") << "DisableStartEnd"
+                                                     << "restored timed" << true << false << true;
+}
+
+void tst_ctlOvan14::securityFlags()
+{
+    QFETCH(QString, flag);
+    QFETCH(QString, after);
+    QFETCH(bool, start);
+    QFETCH(bool, end);
+    QFETCH(bool, clear);
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.panel.setDisableStartAfterStart(flag == QLatin1String("DisableStartAfterStart"));
+    p.panel.setEnableClear(flag == QLatin1String("EnableClear"));
+    p.panel.setDisableStartEnd(flag == QLatin1String("DisableStartEnd"));
+    p.panel.setDisableStartAfterEnd(flag == QLatin1String("DisableStartAfterEnd"));
+    env.clock.set(at(10, 0));
+    if (after.startsWith(QLatin1String("restored"))) {
+        p.panel.setOW_StartTime(QStringLiteral("10:00"));
+        if (after != QLatin1String("restored running"))
+            p.panel.setOW_EndTime(QStringLiteral("10:45"));
+        if (after == QLatin1String("restored timed"))
+            p.panel.setOW_TotalTime(QStringLiteral("00:45"));
+        p.panel.ValidateGUI();
+    } else {
+        const QStringList steps
+            = { QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Time"), QStringLiteral("Save") };
+        for (const QString &step : steps) {
+            if (step == QLatin1String("Start"))
+                p.panel.Start();
+            else if (step == QLatin1String("End"))
+                p.panel.StopTime();
+            else if (step == QLatin1String("Time"))
+                p.click("cmbTime");
+            else {
+                p.choose(QStringLiteral("Day"));
+                p.click("cmbSave");
+            }
+            if (step == after)
+                break;
+        }
+    }
+    QCOMPARE(p.panel.CanStart(), start);
+    QCOMPARE(p.panel.CanEnd(), end);
+    QCOMPARE(p.enabled("cmbClear"), clear);
+    QVERIFY(env.messageBox.calls.isEmpty());
+}
+
+void tst_ctlOvan14::lockSartEndTextLocksBothTexts()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    auto *start = p.get<QLineEdit>("txtStart");
+    auto *finish = p.get<QLineEdit>("txtFinish");
+    QVERIFY(!start->isReadOnly());
+    QVERIFY(!finish->isReadOnly());
+    p.panel.setLockSartEndText(true);
+    QVERIFY(start->isReadOnly());
+    QVERIFY(finish->isReadOnly());
+    // Typing changes nothing; the buttons still stamp the times.
+    start->setFocus();
+    QTest::keyClicks(start, QStringLiteral("12:00"));
+    QVERIFY(start->text().isEmpty());
+    env.clock.set(at(10, 0));
+    p.click("cmbStart");
+    QCOMPARE(start->text(), QStringLiteral("10:00"));
+    p.panel.setLockSartEndText(false);
+    QVERIFY(!start->isReadOnly());
+    QVERIFY(!finish->isReadOnly());
+}
+
+void tst_ctlOvan14::tooltips_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("timeUsed");
+    QTest::addColumn<QString>("endTip");
+    QTest::addColumn<QString>("timeTip");
+    // The clock reads 10:00.
+    QTest::newRow("nothing stamped: the clock") << ""
+                                                << ""
+                                                << ""
+                                                << "Time: 10:00"
+                                                << "";
+    QTest::newRow("no start: the end time") << ""
+                                            << "09:20"
+                                            << ""
+                                            << "Time: 09:20"
+                                            << "Time spent: 09:20";
+    QTest::newRow("running: elapsed to the clock") << "09:15"
+                                                   << ""
+                                                   << ""
+                                                   << "Time elapsed: 00:45"
+                                                   << "";
+    QTest::newRow("ran past midnight") << "23:50"
+                                       << ""
+                                       << ""
+                                       << "Time elapsed: 10:10"
+                                       << "";
+    QTest::newRow("ended, not timed") << "09:15"
+                                      << "09:55"
+                                      << ""
+                                      << "Timer stoped"
+                                      << "Time spent: 00:40";
+    QTest::newRow("timed: the label keeps its tip") << "09:15"
+                                                    << "09:55"
+                                                    << "00:40"
+                                                    << "Timer stoped"
+                                                    << "";
+}
+
+void tst_ctlOvan14::tooltips()
+{
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    QFETCH(QString, timeUsed);
+    QFETCH(QString, endTip);
+    QFETCH(QString, timeTip);
+    testsupport::TestEnvironment env;
+    env.clock.set(at(10, 0));
+    Panel p;
+    p.panel.setOW_StartTime(start);
+    p.panel.setOW_EndTime(end);
+    p.panel.setOW_TotalTime(timeUsed);
+    sendMouseMove(p.get<QLineEdit>("txtFinish"));
+    sendMouseMove(p.get<QLabel>("lblTime"));
+    QCOMPARE(p.get<QLineEdit>("txtFinish")->toolTip(), endTip);
+    QCOMPARE(p.get<QLabel>("lblTime")->toolTip(), timeTip);
+    // The discount box keeps its fixed tip.
+    QCOMPARE(p.get<QCheckBox>("chkAddDiscount")->toolTip(), QStringLiteral("Add discount"));
+    QVERIFY(env.messageBox.calls.isEmpty());
+}
+
+void tst_ctlOvan14::errorPlaceAndTitle_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("place");
+    QTest::newRow("no engine") << "no engine"
+                               << "00"
+                               << "ctlOvan 14:mCalculateAndDisplayTotals";
+    QTest::newRow("one-word caption") << "one-word caption"
+                                      << "01"
+                                      << "modOV_Common:GetPCNameFromCaption";
+    QTest::newRow("start typed without separator") << "start typed without separator"
+                                                   << "01"
+                                                   << "ovComFuncs:GetMinutesFromTime";
+}
+
+void tst_ctlOvan14::errorPlaceAndTitle()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, step);
+    QFETCH(QString, place);
+    testsupport::TestEnvironment env;
+    env.messageBox.answerAllWith(platform::vb::ResultOK);
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 } }, nullptr, fault != QLatin1String("no engine"));
+    if (fault == QLatin1String("one-word caption"))
+        p.panel.setCaption(QStringLiteral("PC"));
+    p.runSession(env, at(10, 0), 45);
+    if (fault == QLatin1String("start typed without separator")) {
+        p.panel.setOW_StartTime(QStringLiteral("1000"));
+        p.click("cmbTime");
+    }
+    env.pointer.setScreen(platform::PointerHourglass);
+    p.choose(QStringLiteral("Day"));
+
+    const auto boxes = panestest::reports(env);
+    QVERIFY(!boxes.isEmpty());
+    QCOMPARE(boxes.first().title, QStringLiteral("PC Panel"));
+    QCOMPARE(boxes.first().step, step);
+    QCOMPARE(boxes.first().place, place);
+    // After the report the panel takes input again and the pointer is back.
+    QVERIFY(p.enabled("FraPC"));
+    QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+    if (fault == QLatin1String("no engine")) {
+        // The charge stays 0 and the labels stay as Start left them.
+        QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£0.00"));
+        QCOMPARE(p.text("lblTotal"), QStringLiteral("£2.50"));
+        QVERIFY(p.panel.LogString().endsWith(QStringLiteral("|2.5|Day:£0, £2.5")));
+    } else if (fault == QLatin1String("one-word caption")) {
+        QVERIFY2(
+            p.panel.LogString().startsWith(QStringLiteral(", 10:00,10:45,00:45|")), qPrintable(p.panel.LogString()));
+    } else {
+        // Counted as 0 minutes: from midnight to 10:45.
+        QCOMPARE(p.panel.OW_TotalTime(), QStringLiteral("10:45"));
+    }
+}
+
+void tst_ctlOvan14::eventsCarryWhatThePanelShows()
+{
+    testsupport::TestEnvironment env;
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 2 } });
+    QStringList seen;
+    // While the panel raises an event from a button, its frame stays disabled: a host handler
+    // that pumps messages (a waiting hook) lets no second click into the panel.
+    p.events.onEvent = [&] {
+        seen << QStringLiteral("%1 frame=%2 start=%3 end=%4 inUse=%5 save=%6 log=%7")
+                    .arg(p.events.log.last())
+                    .arg(p.enabled("FraPC"))
+                    .arg(p.panel.OW_StartTime(), p.panel.OW_EndTime())
+                    .arg(p.panel.InUse())
+                    .arg(p.enabled("cmbSave"))
+                    .arg(p.panel.LogString());
+    };
+    env.clock.set(at(10, 0));
+    p.click("cmbStart");
+    env.clock.advanceMinutes(90);
+    p.click("cmbFinish");
+    p.click("cmbTime");
+    p.choose(QStringLiteral("Day"));
+    p.click("cmbSave");
+    p.click("cmbClear");
+    QCOMPARE(p.events.log,
+        (QStringList {
+            QStringLiteral("Start"), QStringLiteral("End"), QStringLiteral("Save"), QStringLiteral("Clear") }));
+    QCOMPARE(seen,
+        (QStringList {
+            QStringLiteral("Start frame=0 start=10:00 end= inUse=1 save=0 log=PC 3, 10:00,--:--,|5|Unknown:£0, £5"),
+            QStringLiteral("End frame=0 start=10:00 end=11:30 inUse=1 save=0 log=PC 3, 10:00,11:30,|5|Unknown:£0, £5"),
+            QStringLiteral(
+                "Save frame=0 start=10:00 end=11:30 inUse=0 save=0 log=PC 3, 10:00,11:30,01:30|5|Day:£3, £8"),
+            // The host's Clear handler finds the panel empty and the cleared session's text.
+            QStringLiteral("Clear frame=1 start= end= inUse=0 save=0 log=PC 3, 10:00,11:30,01:30|5|Day:£3, £8"),
+        }));
+    QCOMPARE(p.events.save, (QList<double> { 8.0, 3.0, 5.0 }));
+    QCOMPARE(p.events.savedGoods, QStringLiteral("5"));
+}
+
+void tst_ctlOvan14::clearKeepsTheClearedSessionText()
+{
+    testsupport::TestEnvironment env;
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 } });
+    p.runSession(env, at(10, 0), 30);
+    p.choose(QStringLiteral("Day"));
+    p.get<QCheckBox>("chkAddDiscount")->setChecked(true);
+    p.panel.ClearAll();
+    // The discount box is cleared first; the text describes the cleared session.
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,10:30,00:30|2.5|Day:£1, £3.5"));
+    QVERIFY(!p.get<QCheckBox>("chkAddDiscount")->isChecked());
+    for (const char *label : { "txtStart", "txtFinish", "lblTime", "lblTimeCharge", "lblTotalGoods", "lblTotal" })
+        QVERIFY2(p.text(label).isEmpty(), label);
+    QCOMPARE(p.panel.Total(), QStringLiteral("0"));
+    QCOMPARE(p.panel.goodsPane()->GetLogString(), QString());
+}
+
+void tst_ctlOvan14::ownUserNameSelectsWithoutPricing()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.runSession(env, at(10, 0), 90);
+    const QString before = p.panel.LogString();
+    const QString charge = p.text("lblTimeCharge");
+    auto *list = p.get<QComboBox>("cboUser");
+
+    p.panel.setOW_UserName(QStringLiteral("Nobody"));
+    QCOMPARE(list->currentIndex(), -1);
+    p.panel.setOW_UserName(QStringLiteral("night"));
+    QCOMPARE(list->currentIndex(), -1);
+
+    p.panel.setOW_UserName(QStringLiteral("Night"));
+    QCOMPARE(p.panel.OW_UserName(), QStringLiteral("Night"));
+    QCOMPARE(p.text("lblTimeCharge"), charge);
+    QCOMPARE(p.panel.LogString(), before);
+    QVERIFY(!p.enabled("cmbSave"));
+
+    p.panel.setOW_UserName(QStringLiteral("Nobody"));
+    QCOMPARE(p.panel.OW_UserName(), QStringLiteral("Night"));
+    // Selecting the entry already shown leaves no skip behind: the operator's next click on it
+    // prices.
+    p.panel.setOW_UserName(QStringLiteral("Night"));
+    QCOMPARE(p.text("lblTimeCharge"), charge);
+    p.choose(QStringLiteral("Night"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£3.00"));
+    // And so does a click on another.
+    p.choose(QStringLiteral("Day"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£3.00"));
+    QVERIFY(p.enabled("cmbSave"));
+}
+
+void tst_ctlOvan14::captionsAreAppended()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.panel.setAssignUsersCaptions({ QStringLiteral("Day"), QStringLiteral("Night") });
+    auto *list = p.get<QComboBox>("cboUser");
+    QCOMPARE(list->count(), 4);
+    QCOMPARE(list->itemText(2), QStringLiteral("Day"));
+    QCOMPARE(list->currentIndex(), -1);
+}
+
+void tst_ctlOvan14::totalText_data()
+{
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("number") << "12.5"
+                            << "12.5";
+    QTest::newRow("whole") << "8"
+                           << "8";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("not a number") << "abc"
+                                  << "0";
+}
+
+void tst_ctlOvan14::totalText()
+{
+    QFETCH(QString, given);
+    QFETCH(QString, total);
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.panel.setTotal(QStringLiteral("3"));
+    p.panel.setOW_TotalAll(QStringLiteral("£3.00"));
+    p.panel.setTotal(given);
+    QCOMPARE(p.panel.Total(), total);
+    // No label changes.
+    QCOMPARE(p.text("lblTotal"), QStringLiteral("£3.00"));
+}
+
+void tst_ctlOvan14::signFromThePropertyBag()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    QVariantMap bag;
+    p.panel.WriteProperties(bag);
+    QCOMPARE(bag.value(QStringLiteral("Sign")).toString(), QStringLiteral("£"));
+    p.panel.ReadProperties({ { QStringLiteral("Sign"), QStringLiteral("€") } });
+    p.runSession(env, at(10, 0), 90);
+    p.choose(QStringLiteral("Day"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("€3.00"));
+    QVERIFY(p.panel.LogString().endsWith(QStringLiteral("Day:€3, €3")));
+    p.panel.ReadProperties({});
+    bag.clear();
+    p.panel.WriteProperties(bag);
+    QCOMPARE(bag.value(QStringLiteral("Sign")).toString(), QStringLiteral("£"));
+}
+
+void tst_ctlOvan14::hostRestoresAStation_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("charge");
+    QTest::addColumn<bool>("inUse");
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("time");
+    QTest::addColumn<bool>("list");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("blue");
+    QTest::addColumn<uint>("shapes");
+    using namespace platform::vbcolor;
+    //                                  end      used     charge    inUse  start  time  list   save   clear  blue
+    QTest::newRow("running") << ""
+                             << ""
+                             << "" << true << true << false << false << false << true << true << uint(Button3DLight);
+    QTest::newRow("ended") << "10:45"
+                           << ""
+                           << "" << true << true << true << false << false << true << true << uint(Button3DLight);
+    QTest::newRow("timed") << "10:45"
+                           << "00:45"
+                           << "" << true << true << true << true << false << true << false << uint(Button3DLight);
+    QTest::newRow("priced") << "10:45"
+                            << "00:45"
+                            << "£1.45" << true << true << true << true << true << true << false << uint(Button3DLight);
+    QTest::newRow("saved") << "10:45"
+                           << "00:45"
+                           << "£1.45" << false << true << true << true << false << true << false << uint(ButtonFace);
+}
+
+void tst_ctlOvan14::hostRestoresAStation()
+{
+    QFETCH(QString, end);
+    QFETCH(QString, used);
+    QFETCH(QString, charge);
+    QFETCH(bool, inUse);
+    QFETCH(bool, start);
+    QFETCH(bool, time);
+    QFETCH(bool, list);
+    QFETCH(bool, save);
+    QFETCH(bool, clear);
+    QFETCH(bool, blue);
+    QFETCH(uint, shapes);
+    testsupport::TestEnvironment env;
+    Panel p;
+    // The console writes a station's record in, in its order, then has the panel set itself.
+    auto record = goods({ { 1, QStringLiteral("Cola"), 2.5, 2 } });
+    p.panel.setOW_EndTime(end);
+    p.panel.setOW_StartTime(QStringLiteral("10:00"));
+    p.panel.setOW_TotalTime(used);
+    p.panel.setOW_TotalGoods(charge.isEmpty() ? QString() : QStringLiteral("£5.00"));
+    p.panel.setOW_UsersCharge(charge);
+    p.panel.setOW_UserName(charge.isEmpty() ? QString() : QStringLiteral("Day"));
+    p.panel.setOW_TotalAll(charge.isEmpty() ? QString() : QStringLiteral("£6.45"));
+    p.panel.setLogString(QStringLiteral("PC 3, 10:00,10:45,00:45|5|Day:£1.45, £6.45"));
+    p.panel.setInUse(inUse);
+    p.panel.setGoodsCollection(record);
+    p.panel.ValidateGUI();
+
+    QCOMPARE(p.enabled("cmbStart"), start);
+    QVERIFY(p.enabled("cmbFinish"));
+    QCOMPARE(p.enabled("cmbTime"), time);
+    QCOMPARE(p.enabled("cboUser"), list);
+    QCOMPARE(p.enabled("cmbSave"), save);
+    QCOMPARE(p.enabled("cmbClear"), clear);
+    QVERIFY(p.panel.goodsPane()->Enabled());
+    QCOMPARE(p.get<QLineEdit>("txtStart")->palette().color(QPalette::Base),
+        colour(blue ? kRunning : platform::vbcolor::WindowBackground));
+    QCOMPARE(p.get<QFrame>("Shape2")->palette().color(QPalette::Window), colour(shapes));
+    QCOMPARE(p.get<QComboBox>("cboUser")->currentText(), charge.isEmpty() ? QString() : QStringLiteral("Day"));
+    // Nothing was priced anew: the texts are the record's.
+    QCOMPARE(p.panel.OW_StartTime(), QStringLiteral("10:00"));
+    QCOMPARE(p.panel.OW_EndTime(), end);
+    QCOMPARE(p.panel.OW_TotalTime(), used);
+    QCOMPARE(p.panel.OW_UsersCharge(), charge);
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,10:45,00:45|5|Day:£1.45, £6.45"));
+    QCOMPARE(p.panel.InUse(), inUse);
+    QCOMPARE(p.panel.goodsPane()->GetLogString(), QStringLiteral("5"));
+    QVERIFY(env.messageBox.calls.isEmpty());
+
+    // And the panel gives the record back.
+    auto back = goods({ { 1, QStringLiteral("Cola"), 2.5, 0 } });
+    p.panel.OW_RetrivePOS(*back);
+    QCOMPARE(back->item(QStringLiteral("1"))->Qty(), 2);
+}
+
+void tst_ctlOvan14::validateWithoutStartClearsEverything()
+{
+    testsupport::TestEnvironment env;
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 2 } });
+    p.runSession(env, at(10, 0), 30);
+    p.choose(QStringLiteral("Day"));
+    p.get<QCheckBox>("chkAddDiscount")->setChecked(true);
+    p.panel.setOW_StartTime(QString());
+    p.panel.ValidateGUI();
+    for (const char *label : { "txtFinish", "lblTime", "lblTimeCharge", "lblTotalGoods", "lblTotal" })
+        QVERIFY2(p.text(label).isEmpty(), label);
+    QVERIFY(!p.get<QCheckBox>("chkAddDiscount")->isChecked());
+    QCOMPARE(p.panel.goodsPane()->GetLogString(), QString());
+    QVERIFY(!p.panel.goodsPane()->Enabled());
+    QCOMPARE(p.get<QComboBox>("cboUser")->currentIndex(), -1);
+    QVERIFY(p.panel.CanStart());
+    QVERIFY(!p.panel.InUse());
+}
+
+void tst_ctlOvan14::panelsShareOneEngine_data()
+{
+    // Closing either panel leaves the other pricing (shared engine). Priced alone, the panel
+    // that stays would have no engine and charge nothing.
+    QTest::addColumn<bool>("closeTheFirst");
+    QTest::newRow("close the first, the second prices") << true;
+    QTest::newRow("close the second, the first prices") << false;
+}
+
+void tst_ctlOvan14::panelsShareOneEngine()
+{
+    QFETCH(bool, closeTheFirst);
+    testsupport::TestEnvironment env;
+    auto library = std::make_shared<ovan14::PanelLibrary>();
+    auto first = std::make_unique<Panel>(std::vector<Goods> {}, library, true);
+    auto second = std::make_unique<Panel>(std::vector<Goods> {}, library, false);
+    QCOMPARE(library->panels(), 2);
+    QCOMPARE(library->engine(), first->calc);
+
+    // The engine set on either panel is the one both use.
+    auto cheap = engine({ QString(kDayPlan).replace(QStringLiteral("=1I30I1I"), QStringLiteral("=1I30I0.6I")) });
+    second->panel.setOVCalc(cheap);
+    first->runSession(env, at(10, 0), 30);
+    first->choose(QStringLiteral("Day"));
+    QCOMPARE(first->text("lblTimeCharge"), QStringLiteral("£0.60"));
+    first->panel.setOVCalc(first->calc);
+
+    (closeTheFirst ? first : second).reset();
+    Panel &stays = closeTheFirst ? *second : *first;
+    QCOMPARE(library->panels(), 1);
+    stays.runSession(env, at(12, 0), 30);
+    stays.choose(QStringLiteral("Day"));
+    QCOMPARE(stays.text("lblTimeCharge"), QStringLiteral("£1.00"));
+    QVERIFY(env.messageBox.calls.isEmpty());
+
+    // The last panel to go lets the engine go.
+    (closeTheFirst ? second : first).reset();
+    QCOMPARE(library->panels(), 0);
+    QVERIFY(!library->engine());
+}
+
+void tst_ctlOvan14::minimumSizeAndLayout_data()
+{
+    QTest::addColumn<int>("widthTwips");
+    QTest::addColumn<int>("heightTwips");
+    QTest::addColumn<int>("expectedWidthTwips");
+    QTest::addColumn<int>("expectedHeightTwips");
+    QTest::newRow("too small is raised") << 3000 << 1000 << 5580 << 2880;
+    QTest::newRow("minimum") << 5580 << 2880 << 5580 << 2880;
+    QTest::newRow("larger") << 13500 << 6300 << 13500 << 6300;
+}
+
+void tst_ctlOvan14::minimumSizeAndLayout()
+{
+    QFETCH(int, widthTwips);
+    QFETCH(int, heightTwips);
+    QFETCH(int, expectedWidthTwips);
+    QFETCH(int, expectedHeightTwips);
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.panel.setMinimumSize(0, 0);
+    p.panel.resize(platform::twipsToPixelsX(widthTwips, &p.panel), platform::twipsToPixelsY(heightTwips, &p.panel));
+    p.panel.UserControl_Resize();
+    QCOMPARE(p.panel.width(), platform::twipsToPixelsX(expectedWidthTwips, &p.panel));
+    QCOMPARE(p.panel.height(), platform::twipsToPixelsY(expectedHeightTwips, &p.panel));
+
+    auto *frame = p.get<QGroupBox>("FraPC");
+    QCOMPARE(frame->height(), p.panel.height() - platform::twipsToPixelsY(60, &p.panel));
+    // The goods run from the amounts' band to the frame's bottom and stop a quarter of a button
+    // short of Clear.
+    const QRect goods = p.panel.goodsPane()->geometry();
+    const QRect clear = p.get<QPushButton>("cmbClear")->geometry();
+    const QRect band = p.get<QFrame>("Shape2")->geometry();
+    QCOMPARE(goods.top(), band.bottom() + 1);
+    QCOMPARE(goods.right() + 1, clear.left() - clear.width() / 4);
+    QVERIFY(goods.bottom() < frame->height());
+
+    // Every control lies inside the frame, and none covers another (the shapes lie behind their
+    // labels on purpose).
+    const char *controls[] = { "txtStart", "cmbStart", "txtFinish", "cmbFinish", "Shape1", "cmbTime", "cboUser",
+        "chkAddDiscount", "Shape2", "cmbSave", "cmbClear", "ucPOS1" };
+    for (const char *name : controls) {
+        const QRect r = p.get<QWidget>(name)->geometry();
+        QVERIFY2(frame->rect().contains(r), name);
+        for (const char *other : controls) {
+            if (qstrcmp(name, other) != 0)
+                QVERIFY2(!r.intersects(p.get<QWidget>(other)->geometry()),
+                    qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(name), QLatin1String(other))));
+        }
+    }
+    const QRect shape = p.get<QFrame>("Shape1")->geometry();
+    QVERIFY(shape.contains(p.get<QLabel>("lblTime")->geometry()));
+    for (const char *label : { "lblTimeCharge", "Label1", "lblTotalGoods", "Label2", "lblTotal" })
+        QVERIFY2(band.contains(p.get<QLabel>(label)->geometry()), label);
+}
+
+void tst_ctlOvan14::screenshots()
+{
+    // Only on request: PANES_SCREENSHOTS=<folder> (run under Xvfb for real fonts).
+    const QString folder = qEnvironmentVariable("PANES_SCREENSHOTS");
+    if (folder.isEmpty())
+        QSKIP("PANES_SCREENSHOTS not set");
+    QDir().mkpath(folder);
+    for (const char *state : { "Free", "Running", "Priced", "Saved" }) {
+        testsupport::TestEnvironment env;
+        Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
+            { 3, QStringLiteral("Coffee"), 5.0, 2 }, { 4, QStringLiteral("Sandwich"), 3.75, 0 } });
+        p.panel.setMinimumSize(0, 0);
+        p.panel.resize(platform::twipsToPixelsX(5580, &p.panel), platform::twipsToPixelsY(2880, &p.panel));
+        p.panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
+        driveTo(p, env, QString::fromLatin1(state));
+        QCoreApplication::processEvents();
+        QVERIFY(p.panel.grab().save(folder + QStringLiteral("/postpaid-%1.png").arg(QString::fromLatin1(state))));
+        if (qstrcmp(state, "Priced") == 0) {
+            p.panel.resize(900, 420);
+            QCoreApplication::processEvents();
+            QVERIFY(p.panel.grab().save(folder + QStringLiteral("/postpaid-Priced-large.png")));
+        }
+    }
+}
+
+QTEST_MAIN(tst_ctlOvan14)
+#include "tst_ctlOvan14.moc"
