@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
+#include "ovdblib/clsOVRegPrint.h"
 #include "ovpro/core/clsUPDMain.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
@@ -65,6 +66,23 @@ std::shared_ptr<ovcalc::clsCalcMain> clsOV_Main::OVCalculation()
         PopulateCalculationObject(*m_objCalc);
     }
     return m_objCalc;
+}
+
+std::shared_ptr<ovprint::clsPrintMain> clsOV_Main::OVPrint()
+{
+    if (!m_objPrint) {
+        const auto service = OV_Options()->OVDBLib();
+        if (!service)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const std::shared_ptr<ovdblib::clsOVRegPrint> settings = service->OVRegObj()->OVRegItem()->OVPrint();
+        auto printer = std::make_shared<ovprint::clsPrintMain>(
+            m_setup.createPrintServices ? m_setup.createPrintServices() : ovprint::PrintServices {});
+        printer->setPrintSettings(settings);
+        if (!printer->IsExcelInstalled())
+            settings->setDontUseExcel(true);
+        m_objPrint = std::move(printer);
+    }
+    return m_objPrint;
 }
 
 std::shared_ptr<guardlink::clsSwitch> clsOV_Main::GuardLink()

@@ -12,6 +12,7 @@
 #include "ovpro/core/clsOV_Log.h"
 #include "ovpro/core/clsOV_Options.h"
 #include "ovpro/core/clsShiftLog.h"
+#include "ovprint/clsPrintMain.h"
 #include "platform/vbrt/Collection.h"
 
 #include <QObject>
@@ -44,6 +45,9 @@ public:
         guardlink::GuardEndpoints guardEndpoints;
         // The start-up's ForwardWardenMsg: hands a guard message on to the main window.
         std::function<void(guardlink::clsWardenMsg *)> forwardWardenMsg;
+        // What the bill printer prints with (the program passes ovprint::makeQtPrintServices);
+        // empty: no printer, so a bill reports that it cannot be printed.
+        std::function<ovprint::PrintServices()> createPrintServices;
     };
 
     // The registry belongs to the start-up and outlives this object.
@@ -65,6 +69,11 @@ public:
     // The charge engine, filled with the rate plans on the first read.
     std::shared_ptr<ovcalc::clsCalcMain> OVCalculation();
     void setOVCalculation(std::shared_ptr<ovcalc::clsCalcMain> v) { m_objCalc = std::move(v); }
+
+    // The bill printer, on the console's print settings. When no spreadsheet application can be
+    // started the settings are switched to text bills (not saved: the next run finds out again).
+    std::shared_ptr<ovprint::clsPrintMain> OVPrint();
+    void setOVPrint(std::shared_ptr<ovprint::clsPrintMain> v) { m_objPrint = std::move(v); }
 
     // The guard link. With none yet, the read runs InitialiseWarden and gives no link when that
     // fails (the link made stays, so a later read gives it).
@@ -118,6 +127,7 @@ private:
     std::shared_ptr<clsOV_Options> m_objOptions;
     vbrt::CollectionPtr<clsMenuGoItem> m_colGoMenus;
     LiveUpdateClientPtr m_objLiveUpdate;
+    std::shared_ptr<ovprint::clsPrintMain> m_objPrint;
     std::shared_ptr<ovcalc::clsCalcMain> m_objCalc;
     std::shared_ptr<QObject> m_objMember;
     QString m_total;

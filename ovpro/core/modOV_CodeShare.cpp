@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/modOV_Reciept.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/VbError.h"
@@ -110,6 +111,33 @@ QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVar
         }
     });
     return result;
+}
+
+void DoPrint(clsOV_Main &objMain, const QString &sLogString)
+{
+    auto proc = procedure("DoPrint");
+    proc.run([&] {
+        proc.step("01");
+        const auto settings = objMain.OV_RegSettings()->OVRegItem();
+        if (!settings->UsePrint())
+            return;
+
+        proc.step("02");
+        if (settings->AskBeforePrint()
+            && platform::MsgBox(QStringLiteral("Do you want to print a bill?"),
+                   platform::vb::Question | platform::vb::YesNo, QStringLiteral("Orvane Pro"))
+                != platform::vb::ResultYes)
+            return;
+
+        proc.step("03");
+        const QString sData = FormatForPrint(objMain, sLogString);
+        // The builder has already said what is wrong; an empty bill would only add more boxes.
+        if (sData.isEmpty())
+            return;
+
+        proc.step("04");
+        objMain.OVPrint()->PrintData(sData, QString(), QString(), QString(), QString());
+    });
 }
 
 QString GetPCKey(clsOV_Main &objMain, int16_t nPC)

@@ -1,5 +1,5 @@
 #include "BillFixture.h"
-#include "PrintFakes.h"
+#include "tests/support/PrintFakes.h"
 
 #include "ovprint/FlexPrintEngine.h"
 #include "platform/AppPaths.h"

@@ -1,5 +1,5 @@
 #include "BillFixture.h"
-#include "PrintFakes.h"
+#include "tests/support/PrintFakes.h"
 
 #include "ovprint/clsPrintMain.h"
 #include "ovprint/widgets/frmSelectPrinter.h"

@@ -1,5 +1,6 @@
 #include "BillFixture.h"
-#include "PrintFakes.h"
+#include "tests/support/PdfText.h"
+#include "tests/support/PrintFakes.h"
 
 #include "ovprint/clsPrintMain.h"
 #include "ovprint/widgets/QtPrintServices.h"
@@ -14,26 +15,9 @@
 
 using namespace ovprint;
 using printfakes::RecordingPrinter;
+using testsupport::pdfLines;
 
 namespace {
-
-// What the customer would see: the text of a PDF bill as pdftotext reads it, one entry per
-// non-blank line. The layout mode keeps a line of hyphens from being read as a word broken at
-// the line end; ligatures the font draws ("ff") are read back as their letters.
-QStringList pdfLines(const QString &path)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") });
-    if (!pdftotext.waitForFinished(20000) || pdftotext.exitCode() != 0)
-        return { QStringLiteral("pdftotext failed on ") + path };
-    QStringList lines;
-    for (const QString &line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split(QLatin1Char('\n'))) {
-        const QString shown = line.normalized(QString::NormalizationForm_KC).trimmed();
-        if (!shown.isEmpty())
-            lines.append(shown);
-    }
-    return lines;
-}
 
 // Keeps a copy of a bill for looking at, when asked to.
 void keepForViewing(const QString &pdf, const QString &name)

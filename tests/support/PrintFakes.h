@@ -13,7 +13,8 @@
 #include <functional>
 #include <memory>
 
-// Recording fakes of the printer and the spreadsheet application.
+// Recording fakes of the bill printer's printer and of the spreadsheet application, shared by
+// the printing library's tests and the console's.
 namespace printfakes {
 
 // A printer that records each printed line with its position, and every document event.
