@@ -787,12 +787,12 @@ private slots:
                 pc->setIPAddress(QStringLiteral("10.9.0.") + pc->PCID().mid(3));
             before = commitsSoFar(hall.path);
             QVERIFY(data.Update_PCItems());
-            QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID=?"),
+            QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID=?"),
                          { QStringLiteral("PC 250") }),
                 QStringList { QStringLiteral("10.9.0.250") });
         }
         QCOMPARE(commitsSoFar(hall.path) - before, 1u);
-        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT COUNT(*) FROM PCItems")),
+        QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT COUNT(*) FROM PCItems")),
             QStringList { QString::number(arrMax) });
         QVERIFY(hall.env.messageBox.calls.isEmpty());
     }
@@ -812,7 +812,7 @@ private slots:
         QCOMPARE(commitsSoFar(hall.path), before);
         data.RollBackDBTrans();
 
-        QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID=?"),
+        QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID=?"),
                      { QStringLiteral("PC 2") }),
             QStringList { QStringLiteral("000.000.000.000") });
         QVERIFY(hall.env.messageBox.calls.isEmpty());
@@ -869,18 +869,18 @@ private slots:
         if (writer == QLatin1String("insert")) {
             for (int n = 1; n < failingRow; ++n)
                 expected << QStringLiteral("PC %1").arg(n);
-            QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")), expected);
+            QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")), expected);
         } else if (writer == QLatin1String("delete")) {
             // Stations 11 onwards are deleted in order; the failing one and those after it stay.
             for (int n = 1; n <= 250; ++n) {
                 if (n <= 10 || n >= 10 + failingRow)
                     expected << QStringLiteral("PC %1").arg(n);
             }
-            QCOMPARE(maindb::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")), expected);
+            QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")), expected);
             QCOMPARE(data.PCItems()->count(), 250);
         } else {
             const QStringList addresses
-                = maindb::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems ORDER BY rowid"));
+                = testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems ORDER BY rowid"));
             QCOMPARE(addresses.size(), 250);
             QCOMPARE(addresses.count(QStringLiteral("10.9.0.1")), failingRow - 1);
             QCOMPARE(addresses.value(failingRow - 2), QStringLiteral("10.9.0.1"));
@@ -888,7 +888,7 @@ private slots:
         }
 
         // The file is free for the next writer, here another program on it.
-        maindb::exec(hall.path, { QStringLiteral("INSERT INTO Goods VALUES (9, 'Water', 1)") });
+        testsupport::dbpeek::exec(hall.path, { QStringLiteral("INSERT INTO Goods VALUES (9, 'Water', 1)") });
         QVERIFY(data.Update_PCItems());
     }
 

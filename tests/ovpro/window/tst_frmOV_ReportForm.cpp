@@ -1,3 +1,4 @@
+#include "common/ovComFuncs.h"
 #include "ovpro/window/frmOV_ReportForm.h"
 
 #include "ovpro/core/clsShiftLog.h"
@@ -23,6 +24,8 @@ struct Report
 {
     explicit Report(ReportHost host = {})
     {
+        // Both host programs set the time separator at start; the form relies on it.
+        common::InitTimeSeparator();
         if (!host.GetLogFileName)
             host.GetLogFileName = [] { return QStringLiteral("14-12-2026.txt"); };
         form = std::make_unique<frmOV_ReportForm>(grid, view, std::move(host));
