@@ -54,24 +54,42 @@ void appendLiveUpdateReport(const QString &message)
 QString errorTitle(Deliverable deliverable)
 {
     switch (deliverable) {
-    case Deliverable::OVPro: return QStringLiteral("Orvane Pro");
-    case Deliverable::OVRptFct: return QStringLiteral("OV Reports Factory");
-    case Deliverable::OVMemDB: return QStringLiteral("OV Membership database");
-    case Deliverable::PatronStore: return QStringLiteral("Membership DB Service");
-    case Deliverable::OVLivUPD: return QString();
-    case Deliverable::OVReports: return QStringLiteral("OV Reports");
-    case Deliverable::OVDBLib: return QStringLiteral("OV DB Server.dll");
-    case Deliverable::OVLogImp: return QStringLiteral("OV Log Process");
-    case Deliverable::OVLogView: return QStringLiteral("OVPro Log file viewer");
-    case Deliverable::Ovan21: return QStringLiteral("PC panel");
-    case Deliverable::OVPrint: return QStringLiteral("OVPrint");
-    case Deliverable::OVCalc: return QStringLiteral("OV Calculation Lib.");
-    case Deliverable::OVLogon: return QStringLiteral("OV Logon");
-    case Deliverable::Ovan14: return QStringLiteral("PC Panel");
-    case Deliverable::GuardLink: return QStringLiteral("GuardLink");
-    case Deliverable::PatronAccnt: return QStringLiteral("PatronAccnt.ocx");
-    case Deliverable::OVPos: return QStringLiteral("OV PointOfSales");
-    case Deliverable::DbGate: return QStringLiteral("DbGate");
+    case Deliverable::OVPro:
+        return QStringLiteral("Orvane Pro");
+    case Deliverable::OVRptFct:
+        return QStringLiteral("OV Reports Factory");
+    case Deliverable::OVMemDB:
+        return QStringLiteral("OV Membership database");
+    case Deliverable::PatronStore:
+        return QStringLiteral("Membership DB Service");
+    case Deliverable::OVLivUPD:
+        return QString();
+    case Deliverable::OVReports:
+        return QStringLiteral("OV Reports");
+    case Deliverable::OVDBLib:
+        return QStringLiteral("OV DB Server.dll");
+    case Deliverable::OVLogImp:
+        return QStringLiteral("OV Log Process");
+    case Deliverable::OVLogView:
+        return QStringLiteral("OVPro Log file viewer");
+    case Deliverable::Ovan21:
+        return QStringLiteral("PC panel");
+    case Deliverable::OVPrint:
+        return QStringLiteral("OVPrint");
+    case Deliverable::OVCalc:
+        return QStringLiteral("OV Calculation Lib.");
+    case Deliverable::OVLogon:
+        return QStringLiteral("OV Logon");
+    case Deliverable::Ovan14:
+        return QStringLiteral("PC Panel");
+    case Deliverable::GuardLink:
+        return QStringLiteral("GuardLink");
+    case Deliverable::PatronAccnt:
+        return QStringLiteral("PatronAccnt.ocx");
+    case Deliverable::OVPos:
+        return QStringLiteral("OV PointOfSales");
+    case Deliverable::DbGate:
+        return QStringLiteral("DbGate");
     }
     return QString();
 }
@@ -79,12 +97,11 @@ QString errorTitle(Deliverable deliverable)
 QString errorReportText(int number, const QString &place, const QString &step, const QString &text)
 {
     const QString shown = text.isEmpty() ? vbrt::Err().Description : text;
-    return QString::number(number) + QStringLiteral("\r\n") + step + QLatin1Char('/') + place
-           + QStringLiteral("\r\n") + shown;
+    return QString::number(number) + QStringLiteral("\r\n") + step + QLatin1Char('/') + place + QStringLiteral("\r\n")
+        + shown;
 }
 
-void HandleError(Deliverable deliverable, int number, const QString &place, const QString &step,
-                 const QString &text)
+void HandleError(Deliverable deliverable, int number, const QString &place, const QString &step, const QString &text)
 {
     const QString message = errorReportText(number, place, step, text);
 

@@ -42,8 +42,8 @@ QString errorTitle(Deliverable deliverable);
 //  - OVMemDB leaves the pointer alone;
 //  - OVLivUPD shows nothing: it appends the report as one quoted record to "ovluelog.dat" in
 //    the program folder and ends the program.
-void HandleError(Deliverable deliverable, int number, const QString &place, const QString &step,
-                 const QString &text = {});
+void HandleError(
+    Deliverable deliverable, int number, const QString &place, const QString &step, const QString &text = {});
 
 // The three-line report text.
 QString errorReportText(int number, const QString &place, const QString &step, const QString &text);
@@ -113,8 +113,7 @@ public:
     Procedure(Deliverable deliverable, Place place)
         : m_deliverable(deliverable)
         , m_place(std::move(place))
-    {
-    }
+    { }
 
     // marker: a string literal.
     void step(const char *marker)
@@ -139,15 +138,13 @@ public:
     }
 
     // True when the body ran to its end.
-    template <typename Body>
-    bool run(Body &&body)
+    template <typename Body> bool run(Body &&body)
     {
         return run(std::forward<Body>(body), [](const vbrt::VbError &) { return false; });
     }
 
     // onError(const vbrt::VbError&) -> bool: true when it dealt with the error itself.
-    template <typename Body, typename OnError>
-    bool run(Body &&body, OnError &&onError)
+    template <typename Body, typename OnError> bool run(Body &&body, OnError &&onError)
     {
         try {
             body();
@@ -161,8 +158,7 @@ public:
     }
 
 private:
-    template <typename OnError>
-    void take(const vbrt::VbError &e, OnError &onError)
+    template <typename OnError> void take(const vbrt::VbError &e, OnError &onError)
     {
         vbrt::Err().Number = e.number();
         vbrt::Err().Description = e.description();
@@ -179,8 +175,7 @@ private:
 
 // For procedures whose errors are ignored ("errors are ignored"): runs the body and swallows
 // any run-time error. True when the body ran to its end.
-template <typename Body>
-bool ignoringErrors(Body &&body)
+template <typename Body> bool ignoringErrors(Body &&body)
 {
     try {
         body();
@@ -188,8 +183,7 @@ bool ignoringErrors(Body &&body)
     } catch (const vbrt::VbError &e) {
         vbrt::Err().Number = e.number();
         vbrt::Err().Description = e.description();
-    } catch (const std::exception &) {
-    }
+    } catch (const std::exception &) { }
     return false;
 }
 

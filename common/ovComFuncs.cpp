@@ -47,7 +47,7 @@ bool holdsSeparator(const QString &text, const QString &sep)
 QStringList splitAt(const QString &text, const QString &sep)
 {
     if (sep.isEmpty())
-        return {text};
+        return { text };
     return text.split(sep);
 }
 
@@ -128,7 +128,7 @@ void NumericKeyFilter(const QObject *, int16_t &keyCode)
 }
 
 bool ExtractAll(const QString &fullPath, QString &fileName, QString &folder, QString &drive, Deliverable deliverable,
-                const QString &module)
+    const QString &module)
 {
     platform::HourglassScope hourglass;
     bool result = false;
@@ -209,7 +209,7 @@ QString FormatTimeEntry(const QString &typedTime, Deliverable deliverable)
         proc.step("01");
         const QString text = typedTime.trimmed().isEmpty() ? QStringLiteral("0") : typedTime;
         const QString &sep = separator();
-        QStringList pieces = {text};
+        QStringList pieces = { text };
         if (holdsSeparator(text, sep))
             pieces = splitAt(text, sep);
 

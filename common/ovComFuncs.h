@@ -45,7 +45,7 @@ void NumericKeyFilter(const QObject *control, int16_t &keyCode);
 // call" and gives false. `module` is the label the report names (OVReports keeps the procedure
 // in "modRPTMain").
 bool ExtractAll(const QString &fullPath, QString &fileName, QString &folder, QString &drive,
-                Deliverable deliverable = Deliverable::OVPro, const QString &module = QStringLiteral("ovComFuncs"));
+    Deliverable deliverable = Deliverable::OVPro, const QString &module = QStringLiteral("ovComFuncs"));
 
 // Hours (as many digits as needed), the separator, minutes in two digits: 125 -> "2:05".
 QString MinutesToTimeString(int32_t minutes, Deliverable deliverable = Deliverable::OVPro);

@@ -109,50 +109,49 @@ bool clsSignOn::mbIsFileExist(const QString &path)
     common::Procedure proc(m_owner, QStringLiteral("clsSignOn:mbIsFileExist"));
     proc.step(QString());
     bool result = false;
-    proc.run(
-        [&] {
-            platform::HourglassScope hourglass;
-            QString fileName;
-            QString folder;
-            QString drive;
-            // A bare file name has no folder to split off; it names a file in the working folder.
-            if (!path.isEmpty() && std::none_of(path.cbegin(), path.cend(), isSeparator)) {
-                fileName = path;
-                folder = QDir::currentPath();
-            } else {
-                ExtractAll(path, fileName, folder, drive);
-            }
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        QString fileName;
+        QString folder;
+        QString drive;
+        // A bare file name has no folder to split off; it names a file in the working folder.
+        if (!path.isEmpty() && std::none_of(path.cbegin(), path.cend(), isSeparator)) {
+            fileName = path;
+            folder = QDir::currentPath();
+        } else {
+            ExtractAll(path, fileName, folder, drive);
+        }
 
-            // The original file system matched names without regard to case; here the folder is
-            // searched for such a name, and the entry found is the file that gets opened.
-            QString found;
-            const QString normalised = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
-            const QFileInfo exact(normalised);
-            if (!fileName.isEmpty() && exact.isFile()) {
-                found = exact.fileName();
-                m_foundPath = normalised;
-            } else if (!fileName.isEmpty()) {
-                const QFileInfo parent(exact.absolutePath());
-                const QStringList entries
-                    = QDir(parent.absoluteFilePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-                for (const QString &entry : entries) {
-                    if (entry.compare(fileName, Qt::CaseInsensitive) == 0) {
-                        found = entry;
-                        m_foundPath = parent.absoluteFilePath() + QLatin1Char('/') + entry;
-                        break;
-                    }
+        // The original file system matched names without regard to case; here the folder is
+        // searched for such a name, and the entry found is the file that gets opened.
+        QString found;
+        const QString normalised = QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QFileInfo exact(normalised);
+        if (!fileName.isEmpty() && exact.isFile()) {
+            found = exact.fileName();
+            m_foundPath = normalised;
+        } else if (!fileName.isEmpty()) {
+            const QFileInfo parent(exact.absolutePath());
+            const QStringList entries
+                = QDir(parent.absoluteFilePath()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+            for (const QString &entry : entries) {
+                if (entry.compare(fileName, Qt::CaseInsensitive) == 0) {
+                    found = entry;
+                    m_foundPath = parent.absoluteFilePath() + QLatin1Char('/') + entry;
+                    break;
                 }
             }
+        }
 
-            if (found.toUpper() != fileName.toUpper() || fileName.isEmpty()) {
-                platform::MsgBox(QStringLiteral("Could not find ") + fileName + QStringLiteral(" file in: ") + kCrLf
-                        + folder + QStringLiteral(" location."),
-                    platform::vb::Critical | platform::vb::OKOnly, title());
-                result = false;
-            } else {
-                result = true;
-            }
-        });
+        if (found.toUpper() != fileName.toUpper() || fileName.isEmpty()) {
+            platform::MsgBox(QStringLiteral("Could not find ") + fileName + QStringLiteral(" file in: ") + kCrLf
+                    + folder + QStringLiteral(" location."),
+                platform::vb::Critical | platform::vb::OKOnly, title());
+            result = false;
+        } else {
+            result = true;
+        }
+    });
     return result;
 }
 

@@ -9,7 +9,7 @@ namespace guardlink {
 // machine can use other ports.
 struct GuardEndpoints
 {
-    QString bindAddress;      // "" listens on every IPv4 interface
+    QString bindAddress; // "" listens on every IPv4 interface
     quint16 localPort = 5001;
     quint16 remotePort = 1001;
 };

@@ -62,8 +62,7 @@ QString clsWardenMsg::line(const QString &field3, const QString &field7, bool ex
     fields << m_PCNo << QString::number(m_Status) << field3;
     if (extraField)
         fields << QString();
-    fields << m_TimeCode << m_PrePaidName << QString::number(m_TimeLimit) << field7 << m_HostName
-           << m_IPAddress;
+    fields << m_TimeCode << m_PrePaidName << QString::number(m_TimeLimit) << field7 << m_HostName << m_IPAddress;
     return fields.join(QLatin1Char('|'));
 }
 

@@ -32,7 +32,7 @@ bool frmRefreshPath::Show_RefreshPath(const QString &sName, const QString &sNetw
         common::Procedure show(proc.deliverable(), proc.place());
         show.step("02");
         show.run([&] { chosen = platform::fileDialog().showOpen(request); },
-                 [&](const vbrt::VbError &e) { return invalidName = e.number() == vbrt::errnum::InvalidFileName; });
+            [&](const vbrt::VbError &e) { return invalidName = e.number() == vbrt::errnum::InvalidFileName; });
         if (invalidName) {
             proc.step("03");
             request.fileName = QStringLiteral(" ");

@@ -17,20 +17,20 @@ public:
 
     // "PC " and the station number; the key of the PC collection.
     virtual QString PCID() const { return {}; }
-    virtual void setPCID(const QString &) {}
+    virtual void setPCID(const QString &) { }
 
     virtual QString IPAddress() const { return {}; }
-    virtual void setIPAddress(const QString &) {}
+    virtual void setIPAddress(const QString &) { }
 
     virtual QString NetPath() const { return {}; }
-    virtual void setNetPath(const QString &) {}
+    virtual void setNetPath(const QString &) { }
 
     virtual QString Bookmark() const { return {}; }
-    virtual void setBookmark(const QString &) {}
+    virtual void setBookmark(const QString &) { }
 
     // Last seen time of the station's reply file; kept in memory only.
     virtual QDateTime WEFDateModified() const { return {}; }
-    virtual void setWEFDateModified(const QDateTime &) {}
+    virtual void setWEFDateModified(const QDateTime &) { }
 };
 
 using PCItemPtr = std::shared_ptr<clsIPCItem>;

@@ -11,11 +11,11 @@ ProgramCommand programCommand(const QString &configuredText)
 {
     const QFileInfo file(configuredText);
     if (!configuredText.isEmpty() && file.exists() && file.isFile())
-        return {configuredText, {}};
+        return { configuredText, {} };
     const QStringList parts = QProcess::splitCommand(configuredText);
     if (parts.isEmpty())
         return {};
-    return {parts.first(), parts.mid(1)};
+    return { parts.first(), parts.mid(1) };
 }
 
 bool startConfigured(const QString &configuredText)

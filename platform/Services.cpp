@@ -103,7 +103,7 @@ class HeadlessShell : public IShell
 public:
     bool openWebAddress(const QString &) override { return false; }
     bool openDocument(const QString &) override { return false; }
-    void beep() override {}
+    void beep() override { }
 };
 
 class HeadlessFileDialog : public IFileDialog
@@ -116,7 +116,7 @@ public:
 class HeadlessHelp : public IHelp
 {
 public:
-    void show(const QString &, int) override {}
+    void show(const QString &, int) override { }
 };
 
 // Sound on Linux: the playback devices ALSA lists, and the desktop's command-line players.
@@ -143,10 +143,10 @@ public:
         Q_UNUSED(noDefault);
         if (!QFileInfo(path).isFile())
             return;
-        for (const char *player : {"paplay", "aplay"}) {
+        for (const char *player : { "paplay", "aplay" }) {
             const QString program = QStandardPaths::findExecutable(QLatin1String(player));
             if (!program.isEmpty()) {
-                services().processes->startDetached(program, {path});
+                services().processes->startDetached(program, { path });
                 return;
             }
         }
@@ -200,16 +200,26 @@ Services install(const Services &r)
 {
     Services &s = services();
     const Services previous = s;
-    if (r.messageBox) s.messageBox = r.messageBox;
-    if (r.inputBox) s.inputBox = r.inputBox;
-    if (r.pointer) s.pointer = r.pointer;
-    if (r.clock) s.clock = r.clock;
-    if (r.pump) s.pump = r.pump;
-    if (r.processes) s.processes = r.processes;
-    if (r.shell) s.shell = r.shell;
-    if (r.fileDialog) s.fileDialog = r.fileDialog;
-    if (r.help) s.help = r.help;
-    if (r.sound) s.sound = r.sound;
+    if (r.messageBox)
+        s.messageBox = r.messageBox;
+    if (r.inputBox)
+        s.inputBox = r.inputBox;
+    if (r.pointer)
+        s.pointer = r.pointer;
+    if (r.clock)
+        s.clock = r.clock;
+    if (r.pump)
+        s.pump = r.pump;
+    if (r.processes)
+        s.processes = r.processes;
+    if (r.shell)
+        s.shell = r.shell;
+    if (r.fileDialog)
+        s.fileDialog = r.fileDialog;
+    if (r.help)
+        s.help = r.help;
+    if (r.sound)
+        s.sound = r.sound;
     return previous;
 }
 

@@ -108,8 +108,8 @@ public:
 struct FileDialogRequest
 {
     QString title;
-    QString filter;      // VB pipe form: "Guard File(*.tmr)|*.tmr"
-    QString fileName;    // pre-set name
+    QString filter; // VB pipe form: "Guard File(*.tmr)|*.tmr"
+    QString fileName; // pre-set name
     QString initialDir;
     QString defaultExt;
 };
@@ -172,23 +172,56 @@ Services makeHeadlessServices(Context &owner);
 Services install(const Services &replacement);
 void restore(const Services &previous);
 
-inline IMessageBox &messageBox() { return *services().messageBox; }
-inline IInputBox &inputBox() { return *services().inputBox; }
-inline IPointer &pointer() { return *services().pointer; }
-inline IClock &clock() { return *services().clock; }
-inline IPump &pump() { return *services().pump; }
-inline IProcessRunner &processes() { return *services().processes; }
-inline IShell &shell() { return *services().shell; }
-inline IFileDialog &fileDialog() { return *services().fileDialog; }
-inline IHelp &help() { return *services().help; }
-inline ISound &sound() { return *services().sound; }
+inline IMessageBox &messageBox()
+{
+    return *services().messageBox;
+}
+inline IInputBox &inputBox()
+{
+    return *services().inputBox;
+}
+inline IPointer &pointer()
+{
+    return *services().pointer;
+}
+inline IClock &clock()
+{
+    return *services().clock;
+}
+inline IPump &pump()
+{
+    return *services().pump;
+}
+inline IProcessRunner &processes()
+{
+    return *services().processes;
+}
+inline IShell &shell()
+{
+    return *services().shell;
+}
+inline IFileDialog &fileDialog()
+{
+    return *services().fileDialog;
+}
+inline IHelp &help()
+{
+    return *services().help;
+}
+inline ISound &sound()
+{
+    return *services().sound;
+}
 
 // VB's MsgBox and DoEvents through the current bundle.
 inline int MsgBox(const QString &text, int style = vb::OKOnly, const QString &title = {})
 {
     return messageBox().show(text, style, title);
 }
-inline void DoEvents() { pump().pump(); }
+inline void DoEvents()
+{
+    pump().pump();
+}
 
 // The one way code shows the busy pointer: the hourglass for a scope, the default pointer again
 // on every way out (an error report resets it too, before its box).

@@ -12,14 +12,17 @@ using OleColor = quint32;
 namespace vbcolor {
 inline constexpr OleColor SystemFlag = 0x80000000u;
 
-inline constexpr OleColor ActiveTitleBar = 0x80000002u;   // highlight
+inline constexpr OleColor ActiveTitleBar = 0x80000002u; // highlight
 inline constexpr OleColor WindowBackground = 0x80000005u; // text box and cell background
 inline constexpr OleColor InactiveBorder = 0x8000000Bu;
 inline constexpr OleColor ButtonFace = 0x8000000Fu;
 inline constexpr OleColor Button3DLight = 0x80000016u;
 inline constexpr OleColor InfoBackground = 0x80000018u;
 
-constexpr bool isSystem(OleColor color) { return (color & SystemFlag) != 0; }
+constexpr bool isSystem(OleColor color)
+{
+    return (color & SystemFlag) != 0;
+}
 } // namespace vbcolor
 
 // VB's RGB(): red in the low byte.

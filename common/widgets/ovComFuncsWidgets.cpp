@@ -45,7 +45,8 @@ protected:
             const int key = static_cast<QKeyEvent *>(event)->key();
             return key != Qt::Key_Tab && key != Qt::Key_Backtab;
         }
-        default: return false;
+        default:
+            return false;
         }
     }
 };
@@ -93,8 +94,8 @@ void enableOne(bool enable, QWidget *control, TextControlRule rule)
     if (auto *flexGrid = qobject_cast<platform::FlexGrid *>(control)) {
         platform::FlexGridModel &grid = flexGrid->grid();
         grid.setCell(platform::flexcpBackColor, grid.FixedRows(), grid.FixedCols(), grid.Rows() - 1, grid.Cols() - 1,
-                     QVariant::fromValue<platform::OleColor>(enable ? platform::vbcolor::WindowBackground
-                                                                    : platform::vbcolor::ButtonFace));
+            QVariant::fromValue<platform::OleColor>(
+                enable ? platform::vbcolor::WindowBackground : platform::vbcolor::ButtonFace));
     }
 }
 

@@ -19,8 +19,7 @@ enum class TextControlRule {
 //  - a text box (QLineEdit, QTextEdit, QPlainTextEdit) or combo box: locked (read only) when not
 //    enabled, background the window colour when enabled, the button face when not;
 //  - a FlexGrid: every scrollable cell gets that same back colour.
-void EnableControls(bool enable, const QList<QWidget *> &controls,
-                    TextControlRule rule = TextControlRule::SetEnabled);
+void EnableControls(bool enable, const QList<QWidget *> &controls, TextControlRule rule = TextControlRule::SetEnabled);
 
 // Whether EnableControls has locked a text box or combo box.
 bool isLocked(const QWidget *control);

@@ -179,8 +179,7 @@ bool clsOV_Options::Update_Strings()
 
 void clsOV_Options::CreateDynamicIPsBuffer()
 {
-    common::Procedure proc(
-        Deliverable::OVPro, common::Place("clsOV_Options", "mCreateDynamicIPsBuffer"));
+    common::Procedure proc(Deliverable::OVPro, common::Place("clsOV_Options", "mCreateDynamicIPsBuffer"));
     proc.run([&] {
         proc.step("01");
         if (!m_objOVDBLib)

@@ -56,8 +56,7 @@ void clsOW_Member::Clear()
 
 void clsOW_Member::BuildPOSCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &colGoods)
 {
-    auto proc = common::Procedure(
-        common::Deliverable::OVPro, common::Place("clsOW_Member", "mBuildPOSCollection"));
+    auto proc = common::Procedure(common::Deliverable::OVPro, common::Place("clsOW_Member", "mBuildPOSCollection"));
     proc.run([&] {
         proc.step("01");
         m_POSs = vbrt::makeCollection<ovdblib::clsPOSItem>();

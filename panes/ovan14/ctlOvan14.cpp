@@ -76,8 +76,7 @@ QString nowHHMM()
 
 QString GetPCNameFromCaption(const QString &sCaption, int16_t &nPCNo)
 {
-    return panes::GetPCNameFromCaption(
-        sCaption, nPCNo, kLib, QStringLiteral("modOV_Common:GetPCNameFromCaption"));
+    return panes::GetPCNameFromCaption(sCaption, nPCNo, kLib, QStringLiteral("modOV_Common:GetPCNameFromCaption"));
 }
 
 // Disables the panel's frame while a handler works, so no second click enters the panel. The

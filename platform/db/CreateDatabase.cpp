@@ -13,7 +13,7 @@ void createDatabase(const QString &path, const QStringList &statements)
 {
     QList<Statement> plain;
     for (const QString &sql : statements)
-        plain.append({sql, {}});
+        plain.append({ sql, {} });
     createDatabase(path, plain);
 }
 

@@ -33,9 +33,12 @@ constexpr int ReadOnlyProperty = 383;
 QChar delimiterOf(SaveLoadSettings mode)
 {
     switch (mode) {
-    case flexFileCommaText: return QLatin1Char(',');
-    case flexFileTabText: return QLatin1Char('\t');
-    default: break;
+    case flexFileCommaText:
+        return QLatin1Char(',');
+    case flexFileTabText:
+        return QLatin1Char('\t');
+    default:
+        break;
     }
     // The whole-grid and formatting modes are not part of the grid yet.
     vbrt::raise(vbrt::errnum::InvalidProcedureCall);
@@ -354,7 +357,7 @@ FlexGridModel::Range FlexGridModel::range(int row1, int col1, int row2, int col2
         col2 = col1;
     checkCell(row1, col1);
     checkCell(row2, col2);
-    return {std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2)};
+    return { std::min(row1, row2), std::min(col1, col2), std::max(row1, row2), std::max(col1, col2) };
 }
 
 QVariant FlexGridModel::Cell(CellPropertySettings setting, int row1, int col1, int row2, int col2) const
@@ -362,16 +365,26 @@ QVariant FlexGridModel::Cell(CellPropertySettings setting, int row1, int col1, i
     const Range r = range(row1, col1, row2, col2);
     const CellData &cell = m_cells[size_t(r.row1)][size_t(r.col1)];
     switch (setting) {
-    case flexcpText: return cell.text;
-    case flexcpTextDisplay: return TextDisplay(r.row1, r.col1);
-    case flexcpBackColor: return cell.backColor ? QVariant::fromValue<OleColor>(*cell.backColor) : QVariant();
-    case flexcpForeColor: return cell.foreColor ? QVariant::fromValue<OleColor>(*cell.foreColor) : QVariant();
-    case flexcpAlignment: return cell.alignment.value_or(m_columns[size_t(r.col1)].alignment);
-    case flexcpPicture: return cell.picture;
-    case flexcpPictureAlignment: return cell.pictureAlignment ? QVariant(*cell.pictureAlignment) : QVariant();
-    case flexcpFontBold: return cell.bold.value_or(false);
-    case flexcpFontSize: return cell.fontSize ? QVariant(*cell.fontSize) : QVariant();
-    case flexcpFormat: return cell.format;
+    case flexcpText:
+        return cell.text;
+    case flexcpTextDisplay:
+        return TextDisplay(r.row1, r.col1);
+    case flexcpBackColor:
+        return cell.backColor ? QVariant::fromValue<OleColor>(*cell.backColor) : QVariant();
+    case flexcpForeColor:
+        return cell.foreColor ? QVariant::fromValue<OleColor>(*cell.foreColor) : QVariant();
+    case flexcpAlignment:
+        return cell.alignment.value_or(m_columns[size_t(r.col1)].alignment);
+    case flexcpPicture:
+        return cell.picture;
+    case flexcpPictureAlignment:
+        return cell.pictureAlignment ? QVariant(*cell.pictureAlignment) : QVariant();
+    case flexcpFontBold:
+        return cell.bold.value_or(false);
+    case flexcpFontSize:
+        return cell.fontSize ? QVariant(*cell.fontSize) : QVariant();
+    case flexcpFormat:
+        return cell.format;
     }
     invalidValue();
 }
@@ -381,8 +394,7 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, co
     setCell(setting, row1, col1, row1, col1, value);
 }
 
-void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, int row2, int col2,
-                            const QVariant &value)
+void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, int row2, int col2, const QVariant &value)
 {
     const Range r = range(row1, col1, row2, col2);
     switch (setting) {
@@ -393,8 +405,10 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
                 setTextMatrix(row, col, text);
         return;
     }
-    case flexcpTextDisplay: vbrt::raise(ReadOnlyProperty, QStringLiteral("Property is read-only"));
-    default: break;
+    case flexcpTextDisplay:
+        vbrt::raise(ReadOnlyProperty, QStringLiteral("Property is read-only"));
+    default:
+        break;
     }
     const auto forEach = [&](const auto &apply) {
         for (int row = r.row1; row <= r.row2; ++row)
@@ -461,7 +475,8 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
         forEach([&](CellData &cell) { cell.format = format; });
         return;
     }
-    default: break;
+    default:
+        break;
     }
     invalidValue();
 }
@@ -661,18 +676,18 @@ std::pair<int, int> FlexGridModel::MergedColumns(int row, int col) const
 {
     checkCell(row, col);
     if (m_mergeCells == flexMergeNever || !m_rowData[size_t(row)].merge)
-        return {col, col};
+        return { col, col };
     const auto &cells = m_cells[size_t(row)];
     const QString &text = cells[size_t(col)].text;
     if (text.isEmpty())
-        return {col, col};
+        return { col, col };
     int first = col;
     while (first > 0 && cells[size_t(first - 1)].text == text)
         --first;
     int last = col;
     while (last + 1 < m_cols && cells[size_t(last + 1)].text == text)
         ++last;
-    return {first, last};
+    return { first, last };
 }
 
 void FlexGridModel::AutoSize(int col1, int col2)
@@ -787,8 +802,7 @@ void FlexGridModel::loadWholeGrid(const QString &path)
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         invalidFile();
     const QJsonObject root = document.object();
-    if (root.value(QStringLiteral("format")).toString() != WholeGridTag
-        || intIn(root, "version", 1, 1, 0) != 1)
+    if (root.value(QStringLiteral("format")).toString() != WholeGridTag || intIn(root, "version", 1, 1, 0) != 1)
         invalidFile();
     const int rows = intIn(root, "rows", 0, MaxFileRows, -1);
     const int cols = intIn(root, "cols", 0, MaxFileCols, -1);
@@ -830,7 +844,8 @@ void FlexGridModel::loadWholeGrid(const QString &path)
             rowData[size_t(r)].merge = o.value(QStringLiteral("merge")).toBool(false);
         }
     }
-    std::vector<std::vector<CellData>> cells(static_cast<size_t>(rows), std::vector<CellData>(static_cast<size_t>(cols)));
+    std::vector<std::vector<CellData>> cells(
+        static_cast<size_t>(rows), std::vector<CellData>(static_cast<size_t>(cols)));
     const QJsonValue cellsValue = root.value(QStringLiteral("cells"));
     if (!cellsValue.isUndefined()) {
         if (!cellsValue.isArray())

@@ -20,7 +20,7 @@ namespace {
 struct NumberText
 {
     bool negative = false;
-    std::string integer;  // digits before the point, grouping removed
+    std::string integer; // digits before the point, grouping removed
     std::string fraction; // digits after the point
     long long exponent = 0;
 
@@ -143,13 +143,13 @@ double roundHalfEven(double value)
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-template <typename T>
-T roundedToRange(double value)
+template <typename T> T roundedToRange(double value)
 {
     if (!std::isfinite(value))
         raise(errnum::Overflow);
     const double r = roundHalfEven(value);
-    if (r < static_cast<double>(std::numeric_limits<T>::min()) || r > static_cast<double>(std::numeric_limits<T>::max()))
+    if (r < static_cast<double>(std::numeric_limits<T>::min())
+        || r > static_cast<double>(std::numeric_limits<T>::max()))
         raise(errnum::Overflow);
     return static_cast<T>(r);
 }
@@ -253,7 +253,7 @@ bool readTime(const QString &text, QTime &time)
     const QStringList pieces = text.split(QLatin1Char(':'));
     if (pieces.size() < 2 || pieces.size() > 3)
         return false;
-    int values[3] = {0, 0, 0};
+    int values[3] = { 0, 0, 0 };
     for (int i = 0; i < pieces.size(); ++i) {
         if (!allDigits(pieces[i]) || pieces[i].size() > 2)
             return false;

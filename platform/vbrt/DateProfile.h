@@ -8,10 +8,11 @@
 // machine's locale, and the run time's day 0 for values that carry only a time.
 namespace vbrt::dateprofile {
 
-inline constexpr const char *monthNames[12] = {"January", "February", "March",     "April",   "May",      "June",
-                                               "July",    "August",   "September", "October", "November", "December"};
+inline constexpr const char *monthNames[12] = { "January", "February", "March", "April", "May", "June", "July",
+    "August", "September", "October", "November", "December" };
 // Monday first, as QDate::dayOfWeek counts.
-inline constexpr const char *dayNames[7] = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+inline constexpr const char *dayNames[7]
+    = { "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday" };
 
 // Day 0 of the run time's date serial: a time with no date stood on this day.
 inline QDate dayZero()

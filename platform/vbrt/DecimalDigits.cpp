@@ -84,7 +84,7 @@ DecimalDigits DecimalDigits::rounded(int decimals, Tie tie) const
         }
     }
     if (kept.empty())
-        return DecimalDigits{};
+        return DecimalDigits {};
     r.m_digits = kept;
     r.m_exponent = exponent;
     r.normalise();

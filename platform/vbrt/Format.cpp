@@ -20,10 +20,10 @@ struct NumberPattern
 {
     QString prefix;
     QString suffix;
-    int integerZeros = 0;  // "0" placeholders before the point: the fewest integer digits shown
+    int integerZeros = 0; // "0" placeholders before the point: the fewest integer digits shown
     bool grouping = false; // "," among the integer placeholders
     bool point = false;
-    QString fraction;      // the "0" and "#" placeholders after the point
+    QString fraction; // the "0" and "#" placeholders after the point
 };
 
 bool isPlaceholder(QChar c)
@@ -96,7 +96,7 @@ struct DateToken
 {
     Part part = Part::Literal;
     int width = 0; // run length: "dd" is 2, "mmm" is 3
-    QString text;  // literal text, or the AM/PM pattern as written
+    QString text; // literal text, or the AM/PM pattern as written
 };
 
 qsizetype runLength(const QString &pattern, qsizetype from)
@@ -115,7 +115,7 @@ QList<DateToken> readDatePattern(const QString &pattern)
         if (!tokens.isEmpty() && tokens.last().part == Part::Literal)
             tokens.last().text += text;
         else
-            tokens.append({Part::Literal, 0, text});
+            tokens.append({ Part::Literal, 0, text });
     };
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern[i];
@@ -135,10 +135,10 @@ QList<DateToken> readDatePattern(const QString &pattern)
         }
         if (lower == QLatin1Char('a')) {
             bool marker = false;
-            for (const char *m : {"am/pm", "a/p"}) {
+            for (const char *m : { "am/pm", "a/p" }) {
                 const QString text = pattern.mid(i, static_cast<qsizetype>(std::strlen(m)));
                 if (text.compare(QLatin1String(m), Qt::CaseInsensitive) == 0) {
-                    tokens.append({Part::AmPm, 0, text});
+                    tokens.append({ Part::AmPm, 0, text });
                     i += text.size();
                     marker = true;
                     break;
@@ -181,11 +181,11 @@ QList<DateToken> readDatePattern(const QString &pattern)
         while (run > 0) {
             if (part == Part::Year) {
                 const int width = run >= 4 ? 4 : run >= 2 ? 2 : 1;
-                tokens.append({width == 1 ? Part::DayOfYear : Part::Year, width, {}});
+                tokens.append({ width == 1 ? Part::DayOfYear : Part::Year, width, {} });
                 run -= width;
             } else {
                 const int width = static_cast<int>(std::min<qsizetype>(run, maxWidth));
-                tokens.append({part, width, {}});
+                tokens.append({ part, width, {} });
                 run -= width;
             }
         }
@@ -201,7 +201,8 @@ QList<DateToken> readDatePattern(const QString &pattern)
         qsizetype next = i + 1;
         while (next < tokens.size() && tokens[next].part == Part::Literal)
             ++next;
-        if ((prev >= 0 && tokens[prev].part == Part::Hour) || (next < tokens.size() && tokens[next].part == Part::Second))
+        if ((prev >= 0 && tokens[prev].part == Part::Hour)
+            || (next < tokens.size() && tokens[next].part == Part::Second))
             t.part = Part::Minute;
     }
     return tokens;
@@ -215,13 +216,13 @@ QString number(int value, int width)
 QString timeText(const QTime &time)
 {
     return number(time.hour(), 2) + QLatin1Char(':') + number(time.minute(), 2) + QLatin1Char(':')
-           + number(time.second(), 2);
+        + number(time.second(), 2);
 }
 
 QString dateText(const QDate &date)
 {
     return number(date.day(), 2) + QLatin1Char('/') + number(date.month(), 2) + QLatin1Char('/')
-           + number(date.year(), 4);
+        + number(date.year(), 4);
 }
 
 } // namespace
@@ -232,8 +233,8 @@ QString Format(double value, const QString &pattern)
         return CStr(value);
     const NumberPattern p = readNumberPattern(pattern);
     const int decimals = static_cast<int>(p.fraction.size());
-    const DecimalDigits digits =
-        DecimalDigits::fromDouble(std::fabs(value)).rounded(decimals, DecimalDigits::Tie::AwayFromZero);
+    const DecimalDigits digits
+        = DecimalDigits::fromDouble(std::fabs(value)).rounded(decimals, DecimalDigits::Tie::AwayFromZero);
 
     std::string integer = digits.integerDigits();
     if (integer == "0")

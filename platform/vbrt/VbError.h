@@ -36,9 +36,9 @@ inline constexpr int ConnectionReset = 10054;
 inline constexpr int InvalidFileName = 20477;
 inline constexpr int CancelSelected = 32755;
 inline constexpr int WrongProtocolOrState = 40006;
-inline constexpr int E_FAIL = -2147467259;          // 0x80004005
-inline constexpr int TableNotFound = -2147217865;   // 0x80040E37
-inline constexpr int TableExists = -2147217900;     // 0x80040E14
+inline constexpr int E_FAIL = -2147467259; // 0x80004005
+inline constexpr int TableNotFound = -2147217865; // 0x80040E37
+inline constexpr int TableExists = -2147217900; // 0x80040E14
 } // namespace errnum
 
 // The run time's own description of a number ("Overflow", "Subscript out of range", ...);

@@ -18,11 +18,10 @@ FlexGridItemModel::FlexGridItemModel(FlexGridModel &grid, QObject *parent)
     connect(&m_grid, &FlexGridModel::shapeChanged, this, [this] { endResetModel(); });
     connect(&m_grid, &FlexGridModel::CellChanged, this, [this](int row, int col) {
         const QModelIndex cell = index(row, col);
-        emit dataChanged(cell, cell, {Qt::DisplayRole});
+        emit dataChanged(cell, cell, { Qt::DisplayRole });
     });
-    connect(&m_grid, &FlexGridModel::formattingChanged, this, [this](int row1, int col1, int row2, int col2) {
-        emit dataChanged(index(row1, col1), index(row2, col2));
-    });
+    connect(&m_grid, &FlexGridModel::formattingChanged, this,
+        [this](int row1, int col1, int row2, int col2) { emit dataChanged(index(row1, col1), index(row2, col2)); });
     connect(&m_grid, &FlexGridModel::columnChanged, this, [this](int col) {
         if (m_grid.Rows() > 0)
             emit dataChanged(index(0, col), index(m_grid.Rows() - 1, col));

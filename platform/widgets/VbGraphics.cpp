@@ -12,13 +12,20 @@ QColor toQColor(OleColor color, const QPalette &palette)
     if (!vbcolor::isSystem(color))
         return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
     switch (color) {
-    case vbcolor::ActiveTitleBar: return palette.color(QPalette::Highlight);
-    case vbcolor::WindowBackground: return palette.color(QPalette::Base);
-    case vbcolor::InactiveBorder: return palette.color(QPalette::Mid);
-    case vbcolor::ButtonFace: return palette.color(QPalette::Button);
-    case vbcolor::Button3DLight: return palette.color(QPalette::Light);
-    case vbcolor::InfoBackground: return palette.color(QPalette::ToolTipBase);
-    default: return palette.color(QPalette::Base);
+    case vbcolor::ActiveTitleBar:
+        return palette.color(QPalette::Highlight);
+    case vbcolor::WindowBackground:
+        return palette.color(QPalette::Base);
+    case vbcolor::InactiveBorder:
+        return palette.color(QPalette::Mid);
+    case vbcolor::ButtonFace:
+        return palette.color(QPalette::Button);
+    case vbcolor::Button3DLight:
+        return palette.color(QPalette::Light);
+    case vbcolor::InfoBackground:
+        return palette.color(QPalette::ToolTipBase);
+    default:
+        return palette.color(QPalette::Base);
     }
 }
 

@@ -29,11 +29,21 @@ public:
         box.setTextFormat(Qt::PlainText);
         box.setText(text);
         switch (style & vb::IconMask) {
-        case vb::Critical: box.setIcon(QMessageBox::Critical); break;
-        case vb::Question: box.setIcon(QMessageBox::Question); break;
-        case vb::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case vb::Information: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case vb::Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case vb::Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case vb::Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case vb::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
         }
         switch (style & vb::ButtonsMask) {
         case vb::OKCancel:
@@ -59,10 +69,14 @@ public:
             platform::help().show(QString(), 0);
         }
         switch (answer) {
-        case QMessageBox::Cancel: return vb::ResultCancel;
-        case QMessageBox::Yes: return vb::ResultYes;
-        case QMessageBox::No: return vb::ResultNo;
-        default: return vb::ResultOK;
+        case QMessageBox::Cancel:
+            return vb::ResultCancel;
+        case QMessageBox::Yes:
+            return vb::ResultYes;
+        case QMessageBox::No:
+            return vb::ResultNo;
+        default:
+            return vb::ResultOK;
         }
     }
 };
@@ -73,8 +87,8 @@ public:
     QString ask(const QString &prompt, const QString &title, const QString &defaultText) override
     {
         bool ok = false;
-        const QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt,
-                                                   QLineEdit::Normal, defaultText, &ok);
+        const QString text
+            = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
         return ok ? text : QString();
     }
 };
@@ -121,14 +135,8 @@ public:
 class QtFileDialog : public IFileDialog
 {
 public:
-    QString showOpen(const FileDialogRequest &r) override
-    {
-        return run(r, QFileDialog::AcceptOpen);
-    }
-    QString showSave(const FileDialogRequest &r) override
-    {
-        return run(r, QFileDialog::AcceptSave);
-    }
+    QString showOpen(const FileDialogRequest &r) override { return run(r, QFileDialog::AcceptOpen); }
+    QString showSave(const FileDialogRequest &r) override { return run(r, QFileDialog::AcceptSave); }
 
 private:
     static QString run(const FileDialogRequest &r, QFileDialog::AcceptMode mode)

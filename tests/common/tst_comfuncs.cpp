@@ -35,13 +35,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("colon");
         QTest::addColumn<QString>("unpadded");
-        QTest::newRow("two hours five") << 125 << "2:05" << "2:05" << "2:5";
-        QTest::newRow("minutes only") << 5 << "0:05" << "0:05" << "0:5";
-        QTest::newRow("59") << 59 << "0:59" << "0:59" << "0:59";
-        QTest::newRow("60") << 60 << "1:00" << "1:00" << "1:0";
-        QTest::newRow("whole day") << 1440 << "24:00" << "24:00" << "24:0";
-        QTest::newRow("beyond a day") << 3000 << "50:00" << "50:00" << "50:0";
-        QTest::newRow("zero") << 0 << "0:00" << "0:00" << "0:0";
+        QTest::newRow("two hours five") << 125 << "2:05"
+                                        << "2:05"
+                                        << "2:5";
+        QTest::newRow("minutes only") << 5 << "0:05"
+                                      << "0:05"
+                                      << "0:5";
+        QTest::newRow("59") << 59 << "0:59"
+                            << "0:59"
+                            << "0:59";
+        QTest::newRow("60") << 60 << "1:00"
+                            << "1:00"
+                            << "1:0";
+        QTest::newRow("whole day") << 1440 << "24:00"
+                                   << "24:00"
+                                   << "24:0";
+        QTest::newRow("beyond a day") << 3000 << "50:00"
+                                      << "50:00"
+                                      << "50:0";
+        QTest::newRow("zero") << 0 << "0:00"
+                              << "0:00"
+                              << "0:0";
     }
 
     void minutesToTimeString()
@@ -151,26 +165,39 @@ private slots:
         QCOMPARE(env.messageBox.calls.size(), 1);
         QCOMPARE(env.messageBox.last().title, title);
         QCOMPARE(env.messageBox.last().text,
-                 QStringLiteral("9\r\n01/ovComFuncs:GetMinutesFromTime\r\nSubscript out of range"));
+            QStringLiteral("9\r\n01/ovComFuncs:GetMinutesFromTime\r\nSubscript out of range"));
     }
 
     void formatTimeEntry_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("hours only") << "9" << "09:00";
-        QTest::newRow("short minutes") << "9:5" << "09:05";
-        QTest::newRow("minutes over 59 dropped") << "9:75" << "09:00";
-        QTest::newRow("hours over 24") << "25:10" << "24:00";
-        QTest::newRow("past the day's end") << "24:30" << "24:00";
-        QTest::newRow("day's end stays") << "24:00" << "24:00";
-        QTest::newRow("last minute") << "23:59" << "23:59";
-        QTest::newRow("seconds dropped") << "7:30:15" << "07:30";
-        QTest::newRow("hours only over 24") << "30" << "24:00";
-        QTest::newRow("letters") << "abc" << "00:00";
-        QTest::newRow("empty") << "" << "00:00";
-        QTest::newRow("blanks") << "   " << "00:00";
-        QTest::newRow("hour with trailing separator") << "12:" << "12:00";
+        QTest::newRow("hours only") << "9"
+                                    << "09:00";
+        QTest::newRow("short minutes") << "9:5"
+                                       << "09:05";
+        QTest::newRow("minutes over 59 dropped") << "9:75"
+                                                 << "09:00";
+        QTest::newRow("hours over 24") << "25:10"
+                                       << "24:00";
+        QTest::newRow("past the day's end") << "24:30"
+                                            << "24:00";
+        QTest::newRow("day's end stays") << "24:00"
+                                         << "24:00";
+        QTest::newRow("last minute") << "23:59"
+                                     << "23:59";
+        QTest::newRow("seconds dropped") << "7:30:15"
+                                         << "07:30";
+        QTest::newRow("hours only over 24") << "30"
+                                            << "24:00";
+        QTest::newRow("letters") << "abc"
+                                 << "00:00";
+        QTest::newRow("empty") << ""
+                               << "00:00";
+        QTest::newRow("blanks") << "   "
+                                << "00:00";
+        QTest::newRow("hour with trailing separator") << "12:"
+                                                      << "12:00";
     }
 
     void formatTimeEntry()
@@ -266,11 +293,16 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
-        QTest::newRow("backslashes") << "C:\\Logs\\a.txt" << "C:\\Logs";
-        QTest::newRow("slashes") << "/var/log/a.txt" << "/var/log";
-        QTest::newRow("mixed, last one counts") << "C:\\a/b.txt" << "C:\\a";
-        QTest::newRow("trailing separator") << "C:\\Logs\\" << "C:\\Logs";
-        QTest::newRow("no separator") << "name.txt" << "name.txt";
+        QTest::newRow("backslashes") << "C:\\Logs\\a.txt"
+                                     << "C:\\Logs";
+        QTest::newRow("slashes") << "/var/log/a.txt"
+                                 << "/var/log";
+        QTest::newRow("mixed, last one counts") << "C:\\a/b.txt"
+                                                << "C:\\a";
+        QTest::newRow("trailing separator") << "C:\\Logs\\"
+                                            << "C:\\Logs";
+        QTest::newRow("no separator") << "name.txt"
+                                      << "name.txt";
     }
 
     void extractFilePath()
@@ -286,9 +318,18 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("drive");
-        QTest::newRow("windows path") << "C:\\Logs\\12-05-2005.txt" << "12-05-2005.txt" << "C:\\Logs" << "C:\\";
-        QTest::newRow("linux path") << "/var/log/x.txt" << "x.txt" << "/var/log" << "/va";
-        QTest::newRow("trailing separator") << "C:\\Logs\\" << "" << "C:\\Logs" << "C:\\";
+        QTest::newRow("windows path") << "C:\\Logs\\12-05-2005.txt"
+                                      << "12-05-2005.txt"
+                                      << "C:\\Logs"
+                                      << "C:\\";
+        QTest::newRow("linux path") << "/var/log/x.txt"
+                                    << "x.txt"
+                                    << "/var/log"
+                                    << "/va";
+        QTest::newRow("trailing separator") << "C:\\Logs\\"
+                                            << ""
+                                            << "C:\\Logs"
+                                            << "C:\\";
     }
 
     void extractAll()
@@ -304,7 +345,7 @@ private slots:
         QCOMPARE(gotFile, file);
         QCOMPARE(gotFolder, folder);
         QCOMPARE(gotDrive, drive);
-        QCOMPARE(env.pointer.history, QList<int>({platform::PointerHourglass, platform::PointerDefault}));
+        QCOMPARE(env.pointer.history, QList<int>({ platform::PointerHourglass, platform::PointerDefault }));
     }
 
     void extractAllOfAnEmptyPathChangesNothing()
@@ -322,8 +363,10 @@ private slots:
         QTest::addColumn<Deliverable>("deliverable");
         QTest::addColumn<QString>("module");
         QTest::addColumn<QString>("title");
-        QTest::newRow("console") << Deliverable::OVPro << "ovComFuncs" << "Orvane Pro";
-        QTest::newRow("reports program") << Deliverable::OVReports << "modRPTMain" << "OV Reports";
+        QTest::newRow("console") << Deliverable::OVPro << "ovComFuncs"
+                                 << "Orvane Pro";
+        QTest::newRow("reports program") << Deliverable::OVReports << "modRPTMain"
+                                         << "OV Reports";
     }
 
     void extractAllWithoutSeparatorReportsAfterSettingFolderAndDrive()
@@ -341,7 +384,7 @@ private slots:
         QCOMPARE(file, QStringLiteral("f"));
         QCOMPARE(env.messageBox.last().title, title);
         QCOMPARE(env.messageBox.last().text,
-                 QStringLiteral("5\r\n04/%1:ExtractAll\r\nInvalid procedure call or argument").arg(module));
+            QStringLiteral("5\r\n04/%1:ExtractAll\r\nInvalid procedure call or argument").arg(module));
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -351,20 +394,34 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<int>("attributes");
         QTest::addColumn<bool>("exists");
-        QTest::newRow("folder and name") << "Data" << "arf.dat" << 0 << true;
-        QTest::newRow("name in other case") << "Data" << "ARF.DAT" << 0 << true;
-        QTest::newRow("missing name") << "Data" << "none.dat" << 0 << false;
-        QTest::newRow("full path, blank name") << "Data/Arf.dat" << "  " << 0 << true;
-        QTest::newRow("full path, name in other case") << "Data/ARF.DAT" << "" << 0 << true;
-        QTest::newRow("full path, other file name") << "Data/Arf.dat" << "other.dat" << 0 << false;
-        QTest::newRow("full path, same file name") << "Data/Arf.dat" << "arf.DAT" << 0 << true;
-        QTest::newRow("undotted path, blank name") << "Data" << "" << 0 << false;
-        QTest::newRow("blank path") << "" << "arf.dat" << 0 << false;
-        QTest::newRow("backslash folder") << "Data\\" << "arf.dat" << 0 << true;
-        QTest::newRow("read-only found with 0") << "Data" << "locked.txt" << 0 << true;
-        QTest::newRow("folder not listed with 0") << "Data/Sub.d" << "" << 0 << false;
-        QTest::newRow("folder listed with 16") << "Data/Sub.d" << "" << 16 << true;
-        QTest::newRow("dotted folder") << "Data/Sub.d" << "inner.txt" << 0 << true;
+        QTest::newRow("folder and name") << "Data"
+                                         << "arf.dat" << 0 << true;
+        QTest::newRow("name in other case") << "Data"
+                                            << "ARF.DAT" << 0 << true;
+        QTest::newRow("missing name") << "Data"
+                                      << "none.dat" << 0 << false;
+        QTest::newRow("full path, blank name") << "Data/Arf.dat"
+                                               << "  " << 0 << true;
+        QTest::newRow("full path, name in other case") << "Data/ARF.DAT"
+                                                       << "" << 0 << true;
+        QTest::newRow("full path, other file name") << "Data/Arf.dat"
+                                                    << "other.dat" << 0 << false;
+        QTest::newRow("full path, same file name") << "Data/Arf.dat"
+                                                   << "arf.DAT" << 0 << true;
+        QTest::newRow("undotted path, blank name") << "Data"
+                                                   << "" << 0 << false;
+        QTest::newRow("blank path") << ""
+                                    << "arf.dat" << 0 << false;
+        QTest::newRow("backslash folder") << "Data\\"
+                                          << "arf.dat" << 0 << true;
+        QTest::newRow("read-only found with 0") << "Data"
+                                                << "locked.txt" << 0 << true;
+        QTest::newRow("folder not listed with 0") << "Data/Sub.d"
+                                                  << "" << 0 << false;
+        QTest::newRow("folder listed with 16") << "Data/Sub.d"
+                                               << "" << 16 << true;
+        QTest::newRow("dotted folder") << "Data/Sub.d"
+                                       << "inner.txt" << 0 << true;
     }
 
     void fileExists()

@@ -32,12 +32,12 @@ struct Form
         auto *layout = new QVBoxLayout(&window);
         for (QWidget *w : controls())
             layout->addWidget(w);
-        combo->addItems({QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")});
+        combo->addItems({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
         grid->grid().setRows(3);
         grid->grid().setCols(3);
     }
 
-    QList<QWidget *> controls() const { return {line, text, combo, button, grid}; }
+    QList<QWidget *> controls() const { return { line, text, combo, button, grid }; }
 };
 
 QColor base(const QWidget *w)
@@ -132,7 +132,7 @@ private slots:
         // No scrollable row: colouring the grid fails, the controls after it still follow.
         form.grid->grid().setRows(1);
         QWidget *missing = nullptr;
-        common::EnableControls(false, {missing, form.grid, form.line});
+        common::EnableControls(false, { missing, form.grid, form.line });
         QVERIFY(!form.grid->isEnabled());
         QVERIFY(!form.line->isEnabled());
         QVERIFY(form.line->isReadOnly());

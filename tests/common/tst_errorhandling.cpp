@@ -20,8 +20,8 @@ private slots:
         env.pointer.setScreen(platform::PointerHourglass);
         vbrt::Err().Description = QStringLiteral("Unspecified error");
 
-        common::HandleError(Deliverable::DbGate, -2147467259, QStringLiteral("clsSignOn:mbSet_DBConnection"),
-                            QStringLiteral("02"));
+        common::HandleError(
+            Deliverable::DbGate, -2147467259, QStringLiteral("clsSignOn:mbSet_DBConnection"), QStringLiteral("02"));
 
         QCOMPARE(env.messageBox.calls.size(), 1);
         const auto &box = env.messageBox.last();
@@ -37,14 +37,15 @@ private slots:
         testsupport::TestEnvironment env;
         vbrt::Err().Description = QStringLiteral("Overflow");
         common::HandleError(Deliverable::OVCalc, 6, QStringLiteral("clsCalcMain:Calculate"), QStringLiteral("03"),
-                            QStringLiteral("Own words"));
+            QStringLiteral("Own words"));
         QCOMPARE(env.messageBox.last().text, QStringLiteral("6\r\n03/clsCalcMain:Calculate\r\nOwn words"));
     }
 
     void emptyStepStartsTheMiddleLineWithASlash()
     {
         testsupport::TestEnvironment env;
-        common::HandleError(Deliverable::DbGate, 53, QStringLiteral("clsSignOn:DBPath"), QString(), QStringLiteral("x"));
+        common::HandleError(
+            Deliverable::DbGate, 53, QStringLiteral("clsSignOn:DBPath"), QString(), QStringLiteral("x"));
         QCOMPARE(env.messageBox.last().text.section(QStringLiteral("\r\n"), 1, 1), QStringLiteral("/clsSignOn:DBPath"));
     }
 
@@ -52,7 +53,8 @@ private slots:
     {
         testsupport::TestEnvironment env;
         env.pointer.setScreen(platform::PointerHourglass);
-        common::HandleError(Deliverable::OVMemDB, 5, QStringLiteral("frmMain:Load"), QStringLiteral("01"), QStringLiteral("t"));
+        common::HandleError(
+            Deliverable::OVMemDB, 5, QStringLiteral("frmMain:Load"), QStringLiteral("01"), QStringLiteral("t"));
         QCOMPARE(env.pointer.screen(), platform::PointerHourglass);
         QCOMPARE(env.messageBox.calls.size(), 1);
     }
@@ -65,15 +67,16 @@ private slots:
         vbrt::Err().Description = QStringLiteral("File not found");
 
         common::HandleError(Deliverable::OVLivUPD, 53, QStringLiteral("frmTransfer:GetFile"), QStringLiteral("04"));
-        common::HandleError(Deliverable::OVLivUPD, 6, QStringLiteral("modMain:Main"), QStringLiteral("01"), QStringLiteral("x"));
+        common::HandleError(
+            Deliverable::OVLivUPD, 6, QStringLiteral("modMain:Main"), QStringLiteral("01"), QStringLiteral("x"));
 
         QCOMPARE(env.messageBox.calls.size(), 0);
         QCOMPARE(ended, 2);
         QFile log(platform::joinPath(env.programFolder(), QStringLiteral("ovluelog.dat")));
         QVERIFY(log.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(log.readAll()),
-                 QStringLiteral("\"53\r\n04/frmTransfer:GetFile\r\nFile not found\"\r\n"
-                                "\"6\r\n01/modMain:Main\r\nx\"\r\n"));
+            QStringLiteral("\"53\r\n04/frmTransfer:GetFile\r\nFile not found\"\r\n"
+                           "\"6\r\n01/modMain:Main\r\nx\"\r\n"));
         common::setProgramEnd([] {});
     }
 
@@ -105,10 +108,10 @@ private slots:
         common::Procedure proc(Deliverable::DbGate, QStringLiteral("clsSignOn:x"));
         int seen = 0;
         proc.run([&] { vbrt::raise(vbrt::errnum::ProviderNotFound); },
-                 [&](const vbrt::VbError &e) {
-                     seen = e.number();
-                     return true;
-                 });
+            [&](const vbrt::VbError &e) {
+                seen = e.number();
+                return true;
+            });
         QCOMPARE(seen, 3706);
         QCOMPARE(env.messageBox.calls.size(), 0);
     }

@@ -41,15 +41,15 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<int>("row");
         QTest::addColumn<QString>("remaining");
-        QTest::newRow("scan: one blank") << QStringList{"x", "", "y"} << 0 << "ac";
+        QTest::newRow("scan: one blank") << QStringList { "x", "", "y" } << 0 << "ac";
         // Of two adjacent blank rows the pass removes the first and steps over the second.
-        QTest::newRow("scan: rows 2 and 3 blank") << QStringList{"x", "", "", "y"} << 0 << "acd";
-        QTest::newRow("scan: three blanks") << QStringList{"", "", "", "d", "e"} << 0 << "bde";
-        QTest::newRow("scan: last row blank") << QStringList{"x", ""} << 0 << "a";
-        QTest::newRow("scan: blanks are not empty") << QStringList{" ", "x"} << 0 << "ab";
-        QTest::newRow("one row, blank") << QStringList{"x", "", "y"} << 2 << "ac";
-        QTest::newRow("one row, not blank") << QStringList{"x", "", "y"} << 1 << "abc";
-        QTest::newRow("negative row does nothing") << QStringList{"", ""} << -1 << "ab";
+        QTest::newRow("scan: rows 2 and 3 blank") << QStringList { "x", "", "", "y" } << 0 << "acd";
+        QTest::newRow("scan: three blanks") << QStringList { "", "", "", "d", "e" } << 0 << "bde";
+        QTest::newRow("scan: last row blank") << QStringList { "x", "" } << 0 << "a";
+        QTest::newRow("scan: blanks are not empty") << QStringList { " ", "x" } << 0 << "ab";
+        QTest::newRow("one row, blank") << QStringList { "x", "", "y" } << 2 << "ac";
+        QTest::newRow("one row, not blank") << QStringList { "x", "", "y" } << 1 << "abc";
+        QTest::newRow("negative row does nothing") << QStringList { "", "" } << -1 << "ab";
     }
 
     void checkForBlankRows()
@@ -70,12 +70,12 @@ private slots:
         testsupport::TestEnvironment env;
         env.messageBox.expect(platform::vb::ResultOK);
         FlexGridModel grid;
-        fill(grid, {"x"});
+        fill(grid, { "x" });
         common::CheckForBlankRows(grid, 1, 5);
         QCOMPARE(env.messageBox.calls.size(), 1);
         QCOMPARE(env.messageBox.last().title, QStringLiteral("Orvane Pro"));
         QCOMPARE(env.messageBox.last().text.section(QStringLiteral("\r\n"), 0, 1),
-                 QStringLiteral("381\r\n01/ovGridCommon:CheckForBlankRows"));
+            QStringLiteral("381\r\n01/ovGridCommon:CheckForBlankRows"));
         QCOMPARE(labels(grid), QStringLiteral("a"));
     }
 
@@ -94,7 +94,7 @@ private slots:
         QFETCH(int, rows);
         testsupport::TestEnvironment env;
         FlexGridModel grid;
-        fill(grid, {"x", "y", "z"});
+        fill(grid, { "x", "y", "z" });
         common::AddRowIfNeeded(grid, row);
         QCOMPARE(grid.Rows(), rows);
         QCOMPARE(env.messageBox.calls.size(), 0);
@@ -103,7 +103,7 @@ private slots:
     void setColumnForAllRowsNumbersTheDataRows()
     {
         FlexGridModel grid;
-        fill(grid, {"x", "y", "z"});
+        fill(grid, { "x", "y", "z" });
         grid.setTextMatrix(0, 0, QStringLiteral("No"));
         common::SetColumnForAllRows(grid, 0);
         QCOMPARE(grid.TextMatrix(0, 0), QStringLiteral("No"));
@@ -118,7 +118,7 @@ private slots:
     void addGridRowAddsOne()
     {
         FlexGridModel grid;
-        fill(grid, {"x"});
+        fill(grid, { "x" });
         common::AddGridRow(grid);
         QCOMPARE(grid.Rows(), 3);
     }
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QString, remaining);
         testsupport::TestEnvironment env; // errors are ignored: no box
         FlexGridModel grid;
-        fill(grid, {"x", "y", "z"});
+        fill(grid, { "x", "y", "z" });
         grid.setTextMatrix(0, 1, QStringLiteral("Name"));
         common::RemoveGridRow(grid, row);
         QCOMPARE(labels(grid), remaining);
@@ -155,7 +155,7 @@ private slots:
     {
         testsupport::TestEnvironment env;
         FlexGridModel grid;
-        fill(grid, {"Coffee", "", "Tea"});
+        fill(grid, { "Coffee", "", "Tea" });
         common::CheckForBlankRows(grid, 1, 0);
         common::AddRowIfNeeded(grid, grid.Rows() - 1);
         common::SetColumnForAllRows(grid, 0);

@@ -15,9 +15,15 @@ private slots:
         QTest::addColumn<QString>("oldPath");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("initialDir");
-        QTest::newRow("conventional name") << "/mnt/pc3/guard.tmr" << "/mnt/pc3/guard.tmr" << "/mnt/pc3/";
-        QTest::newRow("blanks around") << "  /mnt/pc3/guard.tmr " << "/mnt/pc3/guard.tmr" << "/mnt/pc3/";
-        QTest::newRow("nine characters or fewer") << "guard.tmr" << "guard.tmr" << "guard.tmr";
+        QTest::newRow("conventional name") << "/mnt/pc3/guard.tmr"
+                                           << "/mnt/pc3/guard.tmr"
+                                           << "/mnt/pc3/";
+        QTest::newRow("blanks around") << "  /mnt/pc3/guard.tmr "
+                                       << "/mnt/pc3/guard.tmr"
+                                       << "/mnt/pc3/";
+        QTest::newRow("nine characters or fewer") << "guard.tmr"
+                                                  << "guard.tmr"
+                                                  << "guard.tmr";
     }
 
     void dialogIsPreparedForTheGuardFile()
@@ -37,22 +43,22 @@ private slots:
         QCOMPARE(r.defaultExt, QStringLiteral(".tmr"));
         QCOMPARE(r.fileName, fileName);
         QCOMPARE(r.initialDir, initialDir);
-        QCOMPARE(env.pointer.history, (QList<int>{platform::PointerHourglass, platform::PointerDefault}));
+        QCOMPARE(env.pointer.history, (QList<int> { platform::PointerHourglass, platform::PointerDefault }));
     }
 
     void answers_data()
     {
-        QTest::addColumn<QStringList>("script");   // "!n": the dialog raises n; "" cancels
+        QTest::addColumn<QStringList>("script"); // "!n": the dialog raises n; "" cancels
         QTest::addColumn<bool>("picked");
         QTest::addColumn<int>("dialogs");
         QTest::addColumn<int>("boxes");
-        QTest::newRow("another file") << QStringList{"/mnt/b/guard.tmr"} << true << 1 << 0;
-        QTest::newRow("the same file") << QStringList{"/mnt/a/guard.tmr"} << false << 1 << 0;
-        QTest::newRow("cancel") << QStringList{""} << false << 1 << 0;
-        QTest::newRow("invalid name, then a file") << QStringList{"!20477", "/mnt/b/guard.tmr"} << true << 2 << 0;
+        QTest::newRow("another file") << QStringList { "/mnt/b/guard.tmr" } << true << 1 << 0;
+        QTest::newRow("the same file") << QStringList { "/mnt/a/guard.tmr" } << false << 1 << 0;
+        QTest::newRow("cancel") << QStringList { "" } << false << 1 << 0;
+        QTest::newRow("invalid name, then a file") << QStringList { "!20477", "/mnt/b/guard.tmr" } << true << 2 << 0;
         // Cancelling the second dialog offered " " must not count as picking " ".
-        QTest::newRow("invalid name, then cancel") << QStringList{"!20477", ""} << false << 2 << 0;
-        QTest::newRow("dialog failure is reported") << QStringList{"!5"} << false << 1 << 1;
+        QTest::newRow("invalid name, then cancel") << QStringList { "!20477", "" } << false << 2 << 0;
+        QTest::newRow("dialog failure is reported") << QStringList { "!5" } << false << 1 << 1;
     }
 
     void answers()

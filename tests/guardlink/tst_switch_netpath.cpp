@@ -28,8 +28,8 @@ class NetHall
 {
 public:
     explicit NetHall(bool replyFiles = true, bool wefFolder = true)
-        : link(GuardEndpoints{QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(),
-                              testsupport::GuardPeer::freePort()})
+        : link(GuardEndpoints {
+            QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(), testsupport::GuardPeer::freePort() })
         , pcs(vbrt::makeCollection<ovdblib::clsIPCItem>())
     {
         QDir root(env.path(QString()));
@@ -38,7 +38,7 @@ public:
         root.mkpath(QStringLiteral("share3b"));
         if (wefFolder)
             root.mkpath(QStringLiteral("WEF"));
-        const QStringList paths{path("share1/guard.tmr"), QString(), path("share3/guard.tmr")};
+        const QStringList paths { path("share1/guard.tmr"), QString(), path("share3/guard.tmr") };
         for (int i = 1; i <= 3; ++i) {
             auto pc = std::make_shared<ovdblib::clsPCItem>();
             pc->setPCID(QStringLiteral("PC %1").arg(i));
@@ -48,7 +48,7 @@ public:
         }
         link.setPCItems(pcs);
         QObject::connect(&link, &clsSwitch::DataArrived,
-                         [this](clsWardenMsg *m) { received << m->PCNo() + QLatin1Char('|') + QString::number(m->Status()); });
+            [this](clsWardenMsg *m) { received << m->PCNo() + QLatin1Char('|') + QString::number(m->Status()); });
         initialised = link.Switch_Initialize(NetworkPathMode, replyFiles, path("WEF"));
     }
 
@@ -88,8 +88,7 @@ class AnsweringDialog : public platform::IFileDialog
 public:
     explicit AnsweringDialog(std::function<QString()> answer)
         : m_answer(std::move(answer))
-    {
-    }
+    { }
     QString showOpen(const platform::FileDialogRequest &request) override
     {
         titles << request.title;
@@ -134,7 +133,9 @@ private slots:
         const QString guardFile = hall.path("share3/guard.tmr");
         NetHall::write(guardFile, "3|1|-|-|-|0|-|an older and longer line\r\nsecond\r\n", QDateTime::currentDateTime());
         QVERIFY(hall.link.UpdateWardenStatus(QStringLiteral("PC 3"), QStringLiteral("3|2|60|-|Std £1|0|-|H|A")));
-        QCOMPARE(NetHall::content(guardFile), QByteArray("3|2|60|-|Std \xA3" "1|0|-|H|A\r\n"));
+        QCOMPARE(NetHall::content(guardFile),
+            QByteArray("3|2|60|-|Std \xA3"
+                       "1|0|-|H|A\r\n"));
         QCOMPARE(hall.link.NetworkPath(), guardFile);
         QVERIFY(!hall.link.PerformUpdate());
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
@@ -186,13 +187,13 @@ private slots:
         NetHall::write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t0.addSecs(2));
         hall.tick();
         hall.tick();
-        QCOMPARE(hall.received, QStringList{"3|1"});
+        QCOMPARE(hall.received, QStringList { "3|1" });
         QCOMPARE(hall.pc(3)->WEFDateModified(), t0.addSecs(2));
 
         // Rewritten within the second already seen: not read.
         NetHall::write(hall.replyFile(3), "3|2|30|-|-|0|-\r\n", t0.addSecs(2).addMSecs(700));
         hall.tick();
-        QCOMPARE(hall.received, QStringList{"3|1"});
+        QCOMPARE(hall.received, QStringList { "3|1" });
     }
 
     void emptyReplyGivesNoEventAndIsTriedAgain()
@@ -209,7 +210,7 @@ private slots:
         // The guard fills it in the same second: the next tick still reads it.
         NetHall::write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t0.addSecs(5));
         hall.tick();
-        QCOMPARE(hall.received, QStringList{"3|1"});
+        QCOMPARE(hall.received, QStringList { "3|1" });
     }
 
     // A reply file speaks for its own station only, and outside input never brings up a box.
@@ -217,13 +218,13 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QStringList>("received");
-        QTest::newRow("its own station") << QByteArray("3|2|60|-|Std|90|-|H|A\r\n") << QStringList{"3|2"};
-        QTest::newRow("another station") << QByteArray("1|2|60|-|Std|90|-|H|A\r\n") << QStringList{};
-        QTest::newRow("station number with a leading zero") << QByteArray("03|2|60|-|-|0|-\r\n") << QStringList{};
-        QTest::newRow("status is a letter") << QByteArray("3|x|60|-|-|0|-\r\n") << QStringList{};
-        QTest::newRow("fewer than seven fields") << QByteArray("3|2|60\r\n") << QStringList{};
-        QTest::newRow("status 13") << QByteArray("3|13|0|-|-|0|-\r\n") << QStringList{};
-        QTest::newRow("overlong line") << QByteArray("3|1|-|-|-|0|-|") + QByteArray(4100, 'H') << QStringList{};
+        QTest::newRow("its own station") << QByteArray("3|2|60|-|Std|90|-|H|A\r\n") << QStringList { "3|2" };
+        QTest::newRow("another station") << QByteArray("1|2|60|-|Std|90|-|H|A\r\n") << QStringList {};
+        QTest::newRow("station number with a leading zero") << QByteArray("03|2|60|-|-|0|-\r\n") << QStringList {};
+        QTest::newRow("status is a letter") << QByteArray("3|x|60|-|-|0|-\r\n") << QStringList {};
+        QTest::newRow("fewer than seven fields") << QByteArray("3|2|60\r\n") << QStringList {};
+        QTest::newRow("status 13") << QByteArray("3|13|0|-|-|0|-\r\n") << QStringList {};
+        QTest::newRow("overlong line") << QByteArray("3|1|-|-|-|0|-|") + QByteArray(4100, 'H') << QStringList {};
     }
 
     void replyFileSpeaksForItsOwnStation()
@@ -312,11 +313,11 @@ private slots:
             hall.link.UpdateWardenStatus(QStringLiteral("PC 1"), QStringLiteral("1|2|30|-|-|0|-|H|A"));
             return found;
         });
-        const platform::Services previous = platform::install(platform::Services{.fileDialog = &dialog});
+        const platform::Services previous = platform::install(platform::Services { .fileDialog = &dialog });
 
         QVERIFY(hall.link.UpdateWardenStatus(QStringLiteral("PC 3"), QStringLiteral("3|1|-|-|-|0|-|H|A")));
         platform::restore(previous);
-        QCOMPARE(dialog.titles, QStringList{"Select Network path for PC 3"});
+        QCOMPARE(dialog.titles, QStringList { "Select Network path for PC 3" });
         QCOMPARE(hall.pc(3)->NetPath(), found);
         QCOMPARE(hall.pc(1)->NetPath(), pc1File);
         QCOMPARE(NetHall::content(found), QByteArray("3|1|-|-|-|0|-|H|A\r\n"));
@@ -339,11 +340,11 @@ private slots:
 
     void pingReadsTheGuardFile_data()
     {
-        QTest::addColumn<QByteArray>("content");   // "<none>": no guard file
+        QTest::addColumn<QByteArray>("content"); // "<none>": no guard file
         QTest::addColumn<QStringList>("received");
-        QTest::newRow("line of the station") << QByteArray("3|2|60|-|Std|90|-|H|A\r\n") << QStringList{"3|2"};
-        QTest::newRow("line of another station") << QByteArray("1|2|60|-|Std|90|-|H|A\r\n") << QStringList{};
-        QTest::newRow("no guard file") << QByteArray("<none>") << QStringList{};
+        QTest::newRow("line of the station") << QByteArray("3|2|60|-|Std|90|-|H|A\r\n") << QStringList { "3|2" };
+        QTest::newRow("line of another station") << QByteArray("1|2|60|-|Std|90|-|H|A\r\n") << QStringList {};
+        QTest::newRow("no guard file") << QByteArray("<none>") << QStringList {};
     }
 
     void pingReadsTheGuardFile()

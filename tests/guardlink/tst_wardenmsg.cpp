@@ -39,8 +39,8 @@ struct Fields
 
 Fields fieldsOf(const clsWardenMsg &m)
 {
-    return {m.PCNo(), m.Status(), m.Minutes(), m.TimeCode(), m.PrePaidName(), m.TimeLimit(), m.Message(),
-            m.HostName(), m.IPAddress()};
+    return { m.PCNo(), m.Status(), m.Minutes(), m.TimeCode(), m.PrePaidName(), m.TimeLimit(), m.Message(), m.HostName(),
+        m.IPAddress() };
 }
 
 void compareFields(const clsWardenMsg &m, const Fields &f)
@@ -66,7 +66,7 @@ private slots:
     void newMessageHoldsPlaceholders()
     {
         clsWardenMsg m;
-        compareFields(m, {"-", 0, 0, "-", "-", 0, "-", "", ""});
+        compareFields(m, { "-", 0, 0, "-", "-", 0, "-", "", "" });
         QCOMPARE(m.CreateDataForClient(), QString());
     }
 
@@ -102,11 +102,11 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("line");
-        for (int s : {1, 3, 4, 6, 7, 9})
+        for (int s : { 1, 3, 4, 6, 7, 9 })
             QTest::addRow("%d: no minutes", s) << s << QStringLiteral("3|%1|-|T|P|90|M|H|A").arg(s);
-        for (int s : {2, 5, 8, 12})
+        for (int s : { 2, 5, 8, 12 })
             QTest::addRow("%d: minutes", s) << s << QStringLiteral("3|%1|60|T|P|90|M|H|A").arg(s);
-        for (int s : {0, 10, 11, 13})
+        for (int s : { 0, 10, 11, 13 })
             QTest::addRow("%d: nothing", s) << s << QString();
     }
 
@@ -163,33 +163,60 @@ private slots:
         QTest::addColumn<QString>("hostName");
         QTest::addColumn<QString>("ipAddress");
 
-        QTest::newRow("seven fields leave host and address empty")
-            << "3|2|60|-|S|60|-" << true << "3" << 2 << 60 << "-" << "S" << 60 << "-" << "" << "";
-        QTest::newRow("placeholders give zero minutes and limit")
-            << "3|1|-|-|-|0|-|H|A" << true << "3" << 1 << 0 << "-" << "-" << 0 << "-" << "H" << "A";
-        QTest::newRow("eight fields give the host only")
-            << "3|1|-|-|-|0|-|H" << true << "3" << 1 << 0 << "-" << "-" << 0 << "-" << "H" << "";
-        QTest::newRow("extra fields are ignored")
-            << "3|2|5|C|P|7|M|H|A|x|y" << true << "3" << 2 << 5 << "C" << "P" << 7 << "M" << "H" << "A";
-        QTest::newRow("halves go to the even minute: 2.5")
-            << "3|2|2.5|-|-|0.5|-" << true << "3" << 2 << 2 << "-" << "-" << 0 << "-" << "" << "";
-        QTest::newRow("halves go to the even minute: 3.5")
-            << "3|2|3.5|-|-|1.5|-" << true << "3" << 2 << 4 << "-" << "-" << 2 << "-" << "" << "";
+        QTest::newRow("seven fields leave host and address empty") << "3|2|60|-|S|60|-" << true << "3" << 2 << 60 << "-"
+                                                                   << "S" << 60 << "-"
+                                                                   << ""
+                                                                   << "";
+        QTest::newRow("placeholders give zero minutes and limit") << "3|1|-|-|-|0|-|H|A" << true << "3" << 1 << 0 << "-"
+                                                                  << "-" << 0 << "-"
+                                                                  << "H"
+                                                                  << "A";
+        QTest::newRow("eight fields give the host only") << "3|1|-|-|-|0|-|H" << true << "3" << 1 << 0 << "-"
+                                                         << "-" << 0 << "-"
+                                                         << "H"
+                                                         << "";
+        QTest::newRow("extra fields are ignored") << "3|2|5|C|P|7|M|H|A|x|y" << true << "3" << 2 << 5 << "C"
+                                                  << "P" << 7 << "M"
+                                                  << "H"
+                                                  << "A";
+        QTest::newRow("halves go to the even minute: 2.5") << "3|2|2.5|-|-|0.5|-" << true << "3" << 2 << 2 << "-"
+                                                           << "-" << 0 << "-"
+                                                           << ""
+                                                           << "";
+        QTest::newRow("halves go to the even minute: 3.5") << "3|2|3.5|-|-|1.5|-" << true << "3" << 2 << 4 << "-"
+                                                           << "-" << 2 << "-"
+                                                           << ""
+                                                           << "";
         QTest::newRow("the number at the start of a field")
-            << "3|2|45min|-|-|30 left|-" << true << "3" << 2 << 45 << "-" << "-" << 30 << "-" << "" << "";
-        QTest::newRow("negative minutes") << "3|2|-15|-|-|0|-" << true << "3" << 2 << -15 << "-" << "-" << 0
-                                          << "-" << "" << "";
+            << "3|2|45min|-|-|30 left|-" << true << "3" << 2 << 45 << "-"
+            << "-" << 30 << "-"
+            << ""
+            << "";
+        QTest::newRow("negative minutes") << "3|2|-15|-|-|0|-" << true << "3" << 2 << -15 << "-"
+                                          << "-" << 0 << "-"
+                                          << ""
+                                          << "";
         QTest::newRow("texts are kept as they stand")
-            << " 3 | 2 | 1 | c | p | 2 | m |h|a" << true << " 3 " << 2 << 1 << " c " << " p " << 2 << " m "
-            << "h" << "a";
-        QTest::newRow("empty host in the line reads empty")
-            << "3|1|-|-|-|0|-||A" << true << "3" << 1 << 0 << "-" << "-" << 0 << "-" << "" << "A";
-        QTest::newRow("empty first field is refused")
-            << "|2|60|-|-|0|-" << false << "-" << 0 << 0 << "-" << "-" << 0 << "-" << "" << "";
-        QTest::newRow("blank first field is refused")
-            << "   |2|60|-|-|0|-" << false << "-" << 0 << 0 << "-" << "-" << 0 << "-" << "" << "";
-        QTest::newRow("empty second field keeps the station number")
-            << "3||60|-|-|0|-" << false << "3" << 0 << 0 << "-" << "-" << 0 << "-" << "" << "";
+            << " 3 | 2 | 1 | c | p | 2 | m |h|a" << true << " 3 " << 2 << 1 << " c "
+            << " p " << 2 << " m "
+            << "h"
+            << "a";
+        QTest::newRow("empty host in the line reads empty") << "3|1|-|-|-|0|-||A" << true << "3" << 1 << 0 << "-"
+                                                            << "-" << 0 << "-"
+                                                            << ""
+                                                            << "A";
+        QTest::newRow("empty first field is refused") << "|2|60|-|-|0|-" << false << "-" << 0 << 0 << "-"
+                                                      << "-" << 0 << "-"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("blank first field is refused") << "   |2|60|-|-|0|-" << false << "-" << 0 << 0 << "-"
+                                                      << "-" << 0 << "-"
+                                                      << ""
+                                                      << "";
+        QTest::newRow("empty second field keeps the station number") << "3||60|-|-|0|-" << false << "3" << 0 << 0 << "-"
+                                                                     << "-" << 0 << "-"
+                                                                     << ""
+                                                                     << "";
     }
 
     void parse()
@@ -208,7 +235,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QString, hostName);
         QFETCH(QString, ipAddress);
-        compareFields(m, {pcNo, status, minutes, timeCode, prePaidName, timeLimit, message, hostName, ipAddress});
+        compareFields(m, { pcNo, status, minutes, timeCode, prePaidName, timeLimit, message, hostName, ipAddress });
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
@@ -226,9 +253,12 @@ private slots:
         QTest::addColumn<QString>("pcNo");
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("minutes");
-        QTest::newRow("status is a letter") << "3|x|60|-|-|0|-" << "3" << 0 << 0;
-        QTest::newRow("fewer than seven fields") << "3|2|60|T|P" << "3" << 2 << 60;
-        QTest::newRow("two fields only") << "3|2" << "3" << 2 << 0;
+        QTest::newRow("status is a letter") << "3|x|60|-|-|0|-"
+                                            << "3" << 0 << 0;
+        QTest::newRow("fewer than seven fields") << "3|2|60|T|P"
+                                                 << "3" << 2 << 60;
+        QTest::newRow("two fields only") << "3|2"
+                                         << "3" << 2 << 0;
     }
 
     void brokenLinesAreReported()
@@ -241,7 +271,7 @@ private slots:
         clsWardenMsg m = filled(wmPing);
         QVERIFY(!m.TranslateData(line));
         // Fields reached before the failure keep their new values, the rest are reset.
-        compareFields(m, {pcNo, status, minutes, "-", "-", 0, "-", "", ""});
+        compareFields(m, { pcNo, status, minutes, "-", "-", 0, "-", "", "" });
         QCOMPARE(env.messageBox.calls.size(), 1);
         QCOMPARE(env.messageBox.last().title, QStringLiteral("GuardLink"));
         QVERIFY(env.messageBox.last().text.contains(QStringLiteral("clsWardenMsg:TranslateData")));
@@ -261,7 +291,7 @@ private slots:
         QCOMPARE(line.count(QLatin1Char('|')), 9);
         clsWardenMsg m;
         QVERIFY(m.TranslateData(line));
-        compareFields(m, {"3", 11, 0, "", "T", 0, "90", "M", "H"});
+        compareFields(m, { "3", 11, 0, "", "T", 0, "90", "M", "H" });
     }
 
     void builtLinesReadBack()
@@ -278,8 +308,8 @@ private slots:
             return s;
         };
         for (int round = 0; round < 500; ++round) {
-            for (EWardenMsg status : {wmActive, wmDeactive, wmRestart, wmShutdown, wmPing, wmMessage, wmLoginOK,
-                                      wmDeactiveNoLock}) {
+            for (EWardenMsg status :
+                { wmActive, wmDeactive, wmRestart, wmShutdown, wmPing, wmMessage, wmLoginOK, wmDeactiveNoLock }) {
                 clsWardenMsg sent;
                 sent.setPCNo(QString::number(random.bounded(1, 200)));
                 sent.setStatus(status);

@@ -76,9 +76,10 @@ private slots:
             blankHooks.append({ QString::number(id), QString::number(id) + QStringLiteral(",,0") });
         QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT HookID, HookData FROM Hooks ORDER BY HookID")), blankHooks);
 
-        QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT Account_ID, Name, Password FROM Account ORDER BY Account_ID")),
-            QList<QStringList>({ { "1", "Admin", "" }, { "2", "Manager", "" }, { "3", "Supervisor", "" },
-                { "4", "User", "" } }));
+        QCOMPARE(
+            dbpeek::rows(path, QStringLiteral("SELECT Account_ID, Name, Password FROM Account ORDER BY Account_ID")),
+            QList<QStringList>(
+                { { "1", "Admin", "" }, { "2", "Manager", "" }, { "3", "Supervisor", "" }, { "4", "User", "" } }));
         QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT Program_ID, ProgramName FROM Program WHERE Program_ID=3")),
             QList<QStringList>({ { "3", "OVLog View" } }));
         QCOMPARE(dbpeek::rows(path, kProgram3Options),

@@ -787,8 +787,8 @@ private slots:
                 pc->setIPAddress(QStringLiteral("10.9.0.") + pc->PCID().mid(3));
             before = commitsSoFar(hall.path);
             QVERIFY(data.Update_PCItems());
-            QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID=?"),
-                         { QStringLiteral("PC 250") }),
+            QCOMPARE(testsupport::dbpeek::column(hall.path,
+                         QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID=?"), { QStringLiteral("PC 250") }),
                 QStringList { QStringLiteral("10.9.0.250") });
         }
         QCOMPARE(commitsSoFar(hall.path) - before, 1u);
@@ -869,18 +869,20 @@ private slots:
         if (writer == QLatin1String("insert")) {
             for (int n = 1; n < failingRow; ++n)
                 expected << QStringLiteral("PC %1").arg(n);
-            QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")), expected);
+            QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")),
+                expected);
         } else if (writer == QLatin1String("delete")) {
             // Stations 11 onwards are deleted in order; the failing one and those after it stay.
             for (int n = 1; n <= 250; ++n) {
                 if (n <= 10 || n >= 10 + failingRow)
                     expected << QStringLiteral("PC %1").arg(n);
             }
-            QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")), expected);
+            QCOMPARE(testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT PC_ID FROM PCItems ORDER BY rowid")),
+                expected);
             QCOMPARE(data.PCItems()->count(), 250);
         } else {
-            const QStringList addresses
-                = testsupport::dbpeek::column(hall.path, QStringLiteral("SELECT IPAddress FROM PCItems ORDER BY rowid"));
+            const QStringList addresses = testsupport::dbpeek::column(
+                hall.path, QStringLiteral("SELECT IPAddress FROM PCItems ORDER BY rowid"));
             QCOMPARE(addresses.size(), 250);
             QCOMPARE(addresses.count(QStringLiteral("10.9.0.1")), failingRow - 1);
             QCOMPARE(addresses.value(failingRow - 2), QStringLiteral("10.9.0.1"));

@@ -23,14 +23,30 @@ private slots:
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("blank address") << "IPAddress" << "   " << "000.000.000.000";
-        QTest::newRow("empty address") << "IPAddress" << "" << "000.000.000.000";
-        QTest::newRow("address kept untrimmed") << "IPAddress" << " 10.0.0.1 " << " 10.0.0.1 ";
-        QTest::newRow("empty net path") << "NetPath" << "" << "C:\\";
-        QTest::newRow("blank net path") << "NetPath" << "  " << "C:\\";
-        QTest::newRow("empty bookmark") << "Bookmark" << "" << " ";
-        QTest::newRow("blank bookmark kept") << "Bookmark" << "   " << "   ";
-        QTest::newRow("identifier unchanged") << "PCID" << "PC 3" << "PC 3";
+        QTest::newRow("blank address") << "IPAddress"
+                                       << "   "
+                                       << "000.000.000.000";
+        QTest::newRow("empty address") << "IPAddress"
+                                       << ""
+                                       << "000.000.000.000";
+        QTest::newRow("address kept untrimmed") << "IPAddress"
+                                                << " 10.0.0.1 "
+                                                << " 10.0.0.1 ";
+        QTest::newRow("empty net path") << "NetPath"
+                                        << ""
+                                        << "C:\\";
+        QTest::newRow("blank net path") << "NetPath"
+                                        << "  "
+                                        << "C:\\";
+        QTest::newRow("empty bookmark") << "Bookmark"
+                                        << ""
+                                        << " ";
+        QTest::newRow("blank bookmark kept") << "Bookmark"
+                                             << "   "
+                                             << "   ";
+        QTest::newRow("identifier unchanged") << "PCID"
+                                              << "PC 3"
+                                              << "PC 3";
     }
 
     void pcRecordWriteRules()

@@ -442,16 +442,21 @@ private slots:
         QTest::addColumn<QDateTime>("from");
         QTest::addColumn<QDateTime>("to");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("d: one second crosses midnight") << "d" << at(2005, 10, 26, 23, 59, 59) << at(2005, 10, 27) << qint64(1);
+        QTest::newRow("d: one second crosses midnight")
+            << "d" << at(2005, 10, 26, 23, 59, 59) << at(2005, 10, 27) << qint64(1);
         QTest::newRow("d: same day") << "d" << at(2005, 10, 26) << at(2005, 10, 26, 23, 59, 59) << qint64(0);
         QTest::newRow("d: backwards") << "d" << at(2005, 10, 27) << at(2005, 10, 26, 12) << qint64(-1);
         QTest::newRow("y counts days") << "y" << at(2005, 12, 31) << at(2006, 1, 2) << qint64(2);
-        QTest::newRow("h: one second crosses the hour") << "h" << at(2005, 1, 1, 10, 59, 59) << at(2005, 1, 1, 11) << qint64(1);
-        QTest::newRow("h: 59 minutes inside the hour") << "h" << at(2005, 1, 1, 10) << at(2005, 1, 1, 10, 59, 59) << qint64(0);
+        QTest::newRow("h: one second crosses the hour")
+            << "h" << at(2005, 1, 1, 10, 59, 59) << at(2005, 1, 1, 11) << qint64(1);
+        QTest::newRow("h: 59 minutes inside the hour")
+            << "h" << at(2005, 1, 1, 10) << at(2005, 1, 1, 10, 59, 59) << qint64(0);
         QTest::newRow("H upper case") << "H" << at(2005, 1, 1, 10) << at(2005, 1, 1, 13) << qint64(3);
         // Clocks in London go forward at 01:00 that night: three wall-clock hours, two real ones.
-        QTest::newRow("h: wall clock across summer time") << "h" << at(2005, 3, 27, 0, 30) << at(2005, 3, 27, 3, 30) << qint64(3);
-        QTest::newRow("n: one second crosses the minute") << "n" << at(2005, 1, 1, 10, 0, 59) << at(2005, 1, 1, 10, 1) << qint64(1);
+        QTest::newRow("h: wall clock across summer time")
+            << "h" << at(2005, 3, 27, 0, 30) << at(2005, 3, 27, 3, 30) << qint64(3);
+        QTest::newRow("n: one second crosses the minute")
+            << "n" << at(2005, 1, 1, 10, 0, 59) << at(2005, 1, 1, 10, 1) << qint64(1);
         QTest::newRow("n: over midnight") << "n" << at(2005, 1, 1, 23, 50) << at(2005, 1, 2, 0, 10) << qint64(20);
         QTest::newRow("n: times without dates") << "n" << timeOnly(10, 0) << timeOnly(11, 30) << qint64(90);
         QTest::newRow("s") << "s" << at(2005, 1, 1, 23, 59, 30) << at(2005, 1, 2, 0, 0, 15) << qint64(45);

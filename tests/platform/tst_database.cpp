@@ -357,8 +357,8 @@ private slots:
     void whatATemporaryFieldGivesOutlivesIt()
     {
         auto connection = openFresh();
-        db::Recordset rs = connection->query(
-            QStringLiteral("SELECT ProgramName, Program_ID FROM Program ORDER BY Program_ID"));
+        db::Recordset rs
+            = connection->query(QStringLiteral("SELECT ProgramName, Program_ID FROM Program ORDER BY Program_ID"));
         const vbrt::Variant &name = rs.Fields(0).Value();
         const QString &column = rs.Fields(1).Name();
         const vbrt::Variant &id = rs.Fields(QStringLiteral("program_id")).Value();

@@ -12,9 +12,9 @@
 
 #include <functional>
 
-using testsupport::errorOf;
 using platform::FlexGridModel;
 using platform::OleColor;
+using testsupport::errorOf;
 
 namespace {
 
@@ -424,11 +424,12 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("not JSON") << QByteArray("r0c0,r0c1\r\n");
         QTest::newRow("someone else's JSON") << QByteArray(R"({"rows":2,"cols":2})");
-        QTest::newRow("too many rows") << QByteArray(R"({"format":"orvane-flexgrid","version":1,"rows":100000000,"cols":2})");
-        QTest::newRow("cell outside the grid")
-            << QByteArray(R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":5,"c":0,"text":"x"}]})");
-        QTest::newRow("text of the wrong kind")
-            << QByteArray(R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"text":5}]})");
+        QTest::newRow("too many rows") << QByteArray(
+            R"({"format":"orvane-flexgrid","version":1,"rows":100000000,"cols":2})");
+        QTest::newRow("cell outside the grid") << QByteArray(
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":5,"c":0,"text":"x"}]})");
+        QTest::newRow("text of the wrong kind") << QByteArray(
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"text":5}]})");
         QTest::newRow("a later version") << QByteArray(R"({"format":"orvane-flexgrid","version":2,"rows":2,"cols":2})");
     }
 
@@ -494,7 +495,8 @@ private slots:
     void autoSizeTakesTheWidestShownText()
     {
         FlexGridModel grid;
-        grid.setTextMeasurer([](const QString &text, bool bold, double) { return int(text.size()) * (bold ? 200 : 100); });
+        grid.setTextMeasurer(
+            [](const QString &text, bool bold, double) { return int(text.size()) * (bold ? 200 : 100); });
         grid.setTextMatrix(1, 2, QStringLiteral("abcd"));
         grid.setTextMatrix(2, 2, QStringLiteral("ab"));
         grid.setCell(platform::flexcpFontBold, 2, 2, true);

@@ -26,13 +26,13 @@ private slots:
             const char *at1234_5;
             const char *at0_005;
         } rows[] = {
-            {"#,##0.00", "0.00", "1.00", "1,234.50", "0.01"},
-            {"#,###.##", ".", "1.", "1,234.5", ".01"},
-            {"####.##", ".", "1.", "1234.5", ".01"},
-            {"#####0.00", "0.00", "1.00", "1234.50", "0.01"},
-            {"####0.00", "0.00", "1.00", "1234.50", "0.01"},
-            {"0", "0", "1", "1235", "0"},
-            {"0.00", "0.00", "1.00", "1234.50", "0.01"},
+            { "#,##0.00", "0.00", "1.00", "1,234.50", "0.01" },
+            { "#,###.##", ".", "1.", "1,234.5", ".01" },
+            { "####.##", ".", "1.", "1234.5", ".01" },
+            { "#####0.00", "0.00", "1.00", "1234.50", "0.01" },
+            { "####0.00", "0.00", "1.00", "1234.50", "0.01" },
+            { "0", "0", "1", "1235", "0" },
+            { "0.00", "0.00", "1.00", "1234.50", "0.01" },
         };
         for (const auto &r : rows) {
             const QString p = QString::fromLatin1(r.pattern);
@@ -94,7 +94,8 @@ private slots:
         QTest::newRow("am/pm keeps its case") << "h:nn am/pm" << morning << "9:05 am";
         QTest::newRow("half past midnight") << "hh:nn A/P" << QDateTime(QDate(2005, 1, 1), QTime(0, 30)) << "12:30 A";
         QTest::newRow("quoted and escaped text") << "\"at\" hh:nn \\d" << evening << "at 21:10 d";
-        QTest::newRow("time only under a date pattern") << "dd/mm/yyyy" << QDateTime(QDate(), QTime(10, 0)) << "30/12/1899";
+        QTest::newRow("time only under a date pattern")
+            << "dd/mm/yyyy" << QDateTime(QDate(), QTime(10, 0)) << "30/12/1899";
         QTest::newRow("no pattern is general date") << "" << evening << "20/02/2006 21:10:05";
     }
 
@@ -118,7 +119,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::newRow("date and time") << QDateTime(QDate(2006, 2, 20), QTime(21, 10, 5)) << "20/02/2006 21:10:05";
         QTest::newRow("midnight shows the date only") << QDateTime(QDate(2006, 2, 20), QTime(0, 0)) << "20/02/2006";
-        QTest::newRow("one second past midnight") << QDateTime(QDate(2006, 2, 20), QTime(0, 0, 1)) << "20/02/2006 00:00:01";
+        QTest::newRow("one second past midnight")
+            << QDateTime(QDate(2006, 2, 20), QTime(0, 0, 1)) << "20/02/2006 00:00:01";
         QTest::newRow("no date shows the time only") << QDateTime(QDate(), QTime(9, 5)) << "09:05:00";
         QTest::newRow("nothing at all is midnight") << QDateTime() << "00:00:00";
     }

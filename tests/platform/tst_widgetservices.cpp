@@ -73,8 +73,8 @@ private slots:
             box->button(QMessageBox::Help)->click();
         });
         QCOMPARE(platform::MsgBox(QStringLiteral("Fatal"), platform::vb::Critical | platform::vb::HelpButton,
-                                  QStringLiteral("Orvane Pro")),
-                 platform::vb::ResultOK);
+                     QStringLiteral("Orvane Pro")),
+            platform::vb::ResultOK);
         QCOMPARE(opened, 2);
     }
 
@@ -86,8 +86,8 @@ private slots:
             seen = box->textFormat();
             box->button(QMessageBox::Ok)->click();
         });
-        platform::MsgBox(QStringLiteral("<b>Bob</b> is on PC 3"), platform::vb::Exclamation,
-                         QStringLiteral("Orvane Pro"));
+        platform::MsgBox(
+            QStringLiteral("<b>Bob</b> is on PC 3"), platform::vb::Exclamation, QStringLiteral("Orvane Pro"));
         QCOMPARE(seen, Qt::PlainText);
     }
 
@@ -121,11 +121,14 @@ private slots:
     {
         QTest::addColumn<QString>("vb");
         QTest::addColumn<QString>("qt");
-        QTest::newRow("guard file") << "Guard File(*.tmr)|*.tmr" << "Guard File (*.tmr)";
-        QTest::newRow("two filters") << "Text|*.txt|All|*.*" << "Text (*.txt);;All (*.*)";
+        QTest::newRow("guard file") << "Guard File(*.tmr)|*.tmr"
+                                    << "Guard File (*.tmr)";
+        QTest::newRow("two filters") << "Text|*.txt|All|*.*"
+                                     << "Text (*.txt);;All (*.*)";
         QTest::newRow("windows programs") << "Application(*.exe)|*.exe|Batch file(*.bat)|*.bat"
                                           << "Application (*);;Batch file (*)";
-        QTest::newRow("trailing blank") << "Rich text|*.rtf " << "Rich text (*.rtf)";
+        QTest::newRow("trailing blank") << "Rich text|*.rtf "
+                                        << "Rich text (*.rtf)";
         QTest::newRow("words in parentheses stay")
             << "CSV (Comma delimited) (*.csv)|*.csv|Text (Tab delimited) (*.txt)|*.txt|"
             << "CSV (Comma delimited) (*.csv);;Text (Tab delimited) (*.txt)";

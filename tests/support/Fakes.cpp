@@ -9,7 +9,7 @@ namespace testsupport {
 
 int FakeMessageBox::show(const QString &text, int style, const QString &title)
 {
-    calls.append({text, style, title});
+    calls.append({ text, style, title });
     if (!m_answers.empty()) {
         const int answer = m_answers.front();
         m_answers.pop_front();
@@ -26,7 +26,7 @@ int FakeMessageBox::show(const QString &text, int style, const QString &title)
 
 QString FakeInputBox::ask(const QString &prompt, const QString &title, const QString &)
 {
-    calls.append({prompt, title});
+    calls.append({ prompt, title });
     if (m_answers.empty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected input box [%1] %2").arg(title, prompt)), __FILE__, __LINE__);
         return {};

@@ -81,8 +81,7 @@ class FakeClock : public platform::IClock
 public:
     explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)))
         : m_now(std::move(start))
-    {
-    }
+    { }
     QDateTime now() const override { return m_now; }
     qint64 tickMs() const override { return m_tick; }
 
@@ -94,7 +93,11 @@ public:
         m_tick += seconds * 1000;
     }
     void advanceMinutes(qint64 minutes) { advanceSeconds(minutes * 60); }
-    void advanceMs(qint64 ms) { m_tick += ms; m_now = m_now.addMSecs(ms); }
+    void advanceMs(qint64 ms)
+    {
+        m_tick += ms;
+        m_now = m_now.addMSecs(ms);
+    }
 
 private:
     QDateTime m_now;
@@ -131,12 +134,12 @@ public:
     };
     bool startDetached(const QString &program, const QStringList &arguments) override
     {
-        calls.append({program, arguments, false});
+        calls.append({ program, arguments, false });
         return result;
     }
     bool runAndWait(const QString &program, const QStringList &arguments) override
     {
-        calls.append({program, arguments, true});
+        calls.append({ program, arguments, true });
         return result;
     }
     QList<Call> calls;
@@ -167,11 +170,11 @@ class FakeFileDialog : public platform::IFileDialog
 public:
     struct Answer
     {
-        QString path;          // "" = cancel
-        int raiseNumber = 0;   // raise this run-time error instead
+        QString path; // "" = cancel
+        int raiseNumber = 0; // raise this run-time error instead
     };
-    void expect(const QString &path) { m_answers.push_back({path, 0}); }
-    void expectError(int number) { m_answers.push_back({QString(), number}); }
+    void expect(const QString &path) { m_answers.push_back({ path, 0 }); }
+    void expectError(int number) { m_answers.push_back({ QString(), number }); }
 
     QString showOpen(const platform::FileDialogRequest &request) override;
     QString showSave(const platform::FileDialogRequest &request) override;
@@ -185,7 +188,7 @@ private:
 class FakeHelp : public platform::IHelp
 {
 public:
-    void show(const QString &helpFile, int context) override { calls.append({helpFile, context}); }
+    void show(const QString &helpFile, int context) override { calls.append({ helpFile, context }); }
     QList<QPair<QString, int>> calls;
 };
 
@@ -204,7 +207,7 @@ public:
         ++deviceQueries;
         return devices;
     }
-    void playAsync(const QString &path, bool noDefault) override { played.append({path, noDefault}); }
+    void playAsync(const QString &path, bool noDefault) override { played.append({ path, noDefault }); }
 
     int devices = 1;
     int deviceQueries = 0;

@@ -45,8 +45,8 @@ public:
 
     // One datagram to the console, the line in Windows-1252.
     bool send(const QString &line, quint16 consolePort, const QString &consoleAddress = QStringLiteral("127.0.0.1"));
-    bool sendBytes(const QByteArray &bytes, quint16 consolePort,
-                   const QString &consoleAddress = QStringLiteral("127.0.0.1"));
+    bool sendBytes(
+        const QByteArray &bytes, quint16 consolePort, const QString &consoleAddress = QStringLiteral("127.0.0.1"));
 
     // A UDP port nothing listens on at the moment on that address.
     static quint16 freePort(const QString &address = QStringLiteral("127.0.0.1"));
