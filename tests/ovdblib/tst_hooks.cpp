@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/Scripts.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -23,18 +24,6 @@ std::shared_ptr<clsHookItem> hook(EHookID id, const QString &path, int16_t wait)
     item->setAppExecPath(path);
     item->setWait(wait);
     return item;
-}
-
-// A small executable shell script in the test's folder.
-QString writeScript(const QString &path, const QByteArray &body)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write("#!/bin/sh\n" + body + "\n");
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return path;
 }
 
 } // namespace
@@ -280,7 +269,7 @@ private slots:
         QVERIFY(QDir().mkpath(folder));
         if (!existingFile.isEmpty()) {
             QVERIFY(QDir().mkpath(QFileInfo(folder + '/' + existingFile).path()));
-            QVERIFY(!writeScript(folder + '/' + existingFile, "true").isEmpty());
+            QVERIFY(!testsupport::writeScript(folder + '/' + existingFile, "true").isEmpty());
         }
 
         clsHooks hooks;
@@ -299,8 +288,8 @@ private slots:
         env.useRealProcesses();
         env.pump.processRealEvents = true;
         const QString marker = env.path(QStringLiteral("ended"));
-        const QString script
-            = writeScript(env.path(QStringLiteral("slow hook.sh")), "sleep 0.5\necho done > '" + marker.toUtf8() + "'");
+        const QString script = testsupport::writeScript(
+            env.path(QStringLiteral("slow hook.sh")), "sleep 0.5\necho done > '" + marker.toUtf8() + "'");
         QVERIFY(!script.isEmpty());
 
         clsHooks hooks;
@@ -327,8 +316,8 @@ private slots:
         testsupport::TestEnvironment env;
         env.useRealProcesses();
         const QString marker = env.path(QStringLiteral("ended"));
-        const QString script
-            = writeScript(env.path(QStringLiteral("hook.sh")), "sleep 0.5\necho done > '" + marker.toUtf8() + "'");
+        const QString script = testsupport::writeScript(
+            env.path(QStringLiteral("hook.sh")), "sleep 0.5\necho done > '" + marker.toUtf8() + "'");
         clsHooks hooks;
         QVERIFY(hooks.AddOverWrite(hook(hiAfterEnd, script, 0)));
 
@@ -343,7 +332,7 @@ private slots:
         env.useRealProcesses();
         env.pump.processRealEvents = true;
         const QString marker = env.path(QStringLiteral("injected"));
-        const QString script = writeScript(env.path(QStringLiteral("hook.sh")), "true");
+        const QString script = testsupport::writeScript(env.path(QStringLiteral("hook.sh")), "true");
 
         clsHooks hooks;
         QVERIFY(hooks.AddOverWrite(hook(hiAfterClear, script + ";touch " + marker, 1)));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/DatabasePeek.h"
 #include "ovlogimp/ReportsDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -74,9 +75,7 @@ inline int count(const QString &path, const QString &table)
 
 inline void exec(const QString &path, const QString &sql, const QVariantList &params = {})
 {
-    db::Connection connection;
-    connection.Open(path);
-    connection.Execute(sql, params);
+    testsupport::dbpeek::exec(path, sql, params);
 }
 
 } // namespace logfixture

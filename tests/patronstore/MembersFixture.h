@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/DatabasePeek.h"
 #include "patronstore/MembersDatabase.h"
 #include "patronstore/PatronStoreHost.h"
 #include "patronstore/clsMemberFactory.h"
@@ -54,29 +55,14 @@ struct MembersFixture
 
     void exec(const QString &sql, const QVariantList &params = {}) const
     {
-        db::Connection connection;
-        connection.Open(path);
-        connection.Execute(sql, params);
+        testsupport::dbpeek::exec(path, sql, params);
     }
 
-    // Every row of the query, each as its fields' texts ("<null>" for Null), read through a
-    // connection of its own, as another program on the file would.
+    // Every row of the query, read through a connection of its own, as another program on the
+    // file would.
     QList<QStringList> rows(const QString &sql, const QVariantList &params = {}) const
     {
-        db::Connection connection;
-        connection.Open(path);
-        db::Recordset rs = connection.query(sql, params);
-        QList<QStringList> result;
-        while (!rs.Eof()) {
-            QStringList row;
-            for (int i = 0; i < rs.Fields().Count(); ++i) {
-                const vbrt::Variant &value = rs.Fields(i).Value();
-                row.append(value.isNull() ? QStringLiteral("<null>") : value.toString());
-            }
-            result.append(row);
-            rs.MoveNext();
-        }
-        return result;
+        return testsupport::dbpeek::rows(path, sql, params);
     }
 
     int count(const QString &table) const

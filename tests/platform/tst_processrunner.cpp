@@ -1,4 +1,5 @@
 #include "platform/ProgramCommand.h"
+#include "tests/support/Scripts.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -6,17 +7,6 @@
 #include <QTest>
 
 namespace {
-
-QString writeScript(const QString &path, const QByteArray &body)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write("#!/bin/sh\n" + body + "\n");
-    file.close();
-    file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser);
-    return path;
-}
 
 QByteArray contentOf(const QString &path)
 {
@@ -42,7 +32,7 @@ private slots:
         env.useRealProcesses();
         env.pump.processRealEvents = true;
         const QString status = env.path(QStringLiteral("status"));
-        const QString script = writeScript(env.path(QStringLiteral("reads input.sh")),
+        const QString script = testsupport::writeScript(env.path(QStringLiteral("reads input.sh")),
             "timeout 5 cat > /dev/null\necho $? > '" + status.toUtf8() + "'");
         QVERIFY(!script.isEmpty());
 
