@@ -27,9 +27,9 @@ const Column kColumns[] = {
     { "Last Name", "fldLastName", 110, 75, false },
     { "Start Date", "fldStartDate", 185, 58, false },
     { "End Date", "fldEndDate", 243, 58, false },
-    { "Email", "fldEmail", 301, 110, false },
-    { "Balance", "fldBalance", 411, 52, true },
-    { "Time spent", "fldTimeSpent", 463, 60, true },
+    { "Email", "fldEmail", 301, 100, false },
+    { "Balance", "fldBalance", 401, 56, true },
+    { "Time spent", "fldTimeSpent", 457, 66, true },
 };
 
 QRectF cell(const Column &c, double top, double height)
