@@ -214,4 +214,39 @@ clsRDueMembers::clsRDueMembers(HostPtr host, report::IReportViewer *viewer)
     : MemberListReport(std::move(host), viewer, "clsRDueMembers", true)
 { }
 
+std::unique_ptr<IReport> GetReport(const HostPtr &host, int eWhatReport, report::IReportViewer *viewer)
+{
+    switch (eWhatReport) {
+    case ertMemberDetails:
+        return std::make_unique<clsRTransactions>(host, viewer);
+    case ertValidMembers:
+        return std::make_unique<clsRValidMembers>(host, viewer);
+    case ertDueMembers:
+        return std::make_unique<clsRDueMembers>(host, viewer);
+    default:
+        return nullptr;
+    }
+}
+
+void PrintMember(
+    const HostPtr &host, const MemberPtr &objMember, bool bModal, bool bToPrinter, report::IReportViewer *viewer)
+{
+    common::Procedure proc(common::Deliverable::PatronStore, QStringLiteral("clsMemberFactory:PrintMember "));
+    proc.run([&] {
+        proc.step("01");
+        if (!objMember)
+            return;
+        proc.step("02");
+        std::unique_ptr<IReport> statement = GetReport(host, ertMemberDetails, viewer);
+        // The member goes to the query as its ID, bound.
+        if (!statement->Create(ersUnspecified, objMember->ID()))
+            return;
+        proc.step("03");
+        if (bToPrinter)
+            statement->PrintIt();
+        else
+            statement->Show(bModal);
+    });
+}
+
 } // namespace patronstore

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patronstore/PatronStoreHost.h"
+#include "patronstore/clsMemberItem.h"
 #include "patronstore/report/IReport.h"
 
 #include <memory>
@@ -83,5 +84,12 @@ public:
     QString Name() const override { return QStringLiteral("Expired Memberships"); }
     enumReportTypes ReportType() const override { return ertDueMembers; }
 };
+
+// The member factory's report calls. They live beside the reports, as the factory's library
+// needs no painting: GetReport gives a new report of the type, none for any other value;
+// PrintMember previews (modal when asked) or prints the statement of one member.
+std::unique_ptr<IReport> GetReport(const HostPtr &host, int eWhatReport, report::IReportViewer *viewer);
+void PrintMember(
+    const HostPtr &host, const MemberPtr &objMember, bool bModal, bool bToPrinter, report::IReportViewer *viewer);
 
 } // namespace patronstore

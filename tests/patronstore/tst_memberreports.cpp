@@ -242,6 +242,37 @@ private slots:
         QCOMPARE(viewer.printed.size(), 1);
     }
 
+    void printMemberPreviewsOrPrintsOneMember()
+    {
+        addMember(
+            QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 0, 0, 1);
+        addMember(
+            QStringLiteral("2"), QStringLiteral("Bob"), QStringLiteral("Cole"), QStringLiteral("01/01/2030"), 0, 0, 2);
+        QVERIFY(!GetReport(fx->host, 3, &viewer));
+        QCOMPARE(int(GetReport(fx->host, ertDueMembers, &viewer)->ReportType()), int(ertDueMembers));
+
+        MemberPtr bob = fx->newMember();
+        bob->setID(QStringLiteral("2"));
+        PrintMember(fx->host, bob, true, false, &viewer);
+        QCOMPARE(viewer.shown.size(), 1);
+        QCOMPARE(viewer.modals, QList<bool>({ true }));
+        QCOMPARE(column(bandLog(viewer.shown[0], QStringLiteral("GroupHeader1")), QStringLiteral("fldID")),
+            QStringList({ "2" }));
+        // To the printer: no preview, whatever bModal says.
+        PrintMember(fx->host, bob, true, true, &viewer);
+        QCOMPARE(viewer.shown.size(), 1);
+        QCOMPARE(viewer.printed.size(), 1);
+
+        MemberPtr nobody = fx->newMember();
+        nobody->setID(QStringLiteral("9"));
+        PrintMember(fx->host, nobody, false, false, &viewer);
+        QCOMPARE(viewer.shown.size(), 1);
+        QCOMPARE(fx->env.messageBox.calls.size(), 1);
+        QCOMPARE(fx->env.messageBox.calls[0].text, QStringLiteral("No records found"));
+        PrintMember(fx->host, nullptr, false, false, &viewer);
+        QCOMPARE(fx->env.messageBox.calls.size(), 1);
+    }
+
     void validVersusExpiredByDueDate()
     {
         addMember(QStringLiteral("1"), QStringLiteral("Yesterday"), QStringLiteral("A"), QStringLiteral("13/12/2026"),
