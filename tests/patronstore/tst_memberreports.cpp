@@ -463,6 +463,20 @@ private slots:
         valid.SaveIt(path);
         QCOMPARE(QFile::exists(path), written);
         QCOMPARE(fx->env.messageBox.calls.size(), written ? 0 : 1);
+        if (name.endsWith(QLatin1String(".xls"))) {
+            QString error;
+            const QList<QStringList> rows = readback::workbookRows(path, &error);
+            if (rows.isEmpty() && !error.isEmpty())
+                QSKIP(qPrintable(QStringLiteral("openpyxl cannot read it: ") + error));
+            QVERIFY(rows.contains(
+                QStringList({ "1", "Ann", "Bell", "01/01/2026", "01/01/2030", "ann@example.org", "12.5", "2:05" })));
+            QVERIFY(rows.contains(QStringList({ "1 users", "12.5", "2:05" })));
+        }
+        if (name.endsWith(QLatin1String(".TXT"))) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains("1\tAnn\tBell\t01/01/2026\t01/01/2030\tann@example.org\t12.5\t2:05\r\n"));
+        }
         if (written && name.endsWith(QLatin1String(".rtf")) && readback::have(QStringLiteral("unrtf"))) {
             const QString text = readback::rtfAsText(path);
             for (const char *expected : { "Valid Memberships", "Ann", "12.5", "2:05", "1 users" })
