@@ -1,0 +1,42 @@
+#pragma once
+
+#include "patronstore/PatronStoreHost.h"
+#include "patronstore/clsMemberItem.h"
+#include "platform/report/BandReport.h"
+
+#include <cstdint>
+
+namespace patronstore {
+
+// The member statement ("Member Account Details"): for each member a header with the member's
+// details and balance, then the account's transactions with a running balance. A member whose
+// account holds no transaction shows the header alone.
+class acrMember : public report::BandReport
+{
+public:
+    acrMember();
+
+    // Keeps the members (accounts and transactions loaded); False for none.
+    bool Initialise(MemberCollection colMembers);
+
+protected:
+    void reportStart() override;
+    void groupHeaderFormat() override;
+    bool detailFormat() override;
+    void pageFooterFormat(int page) override;
+
+private:
+    void setText(const char *field, const QString &text);
+    QString text(const char *field);
+    TransactionCollection transactionsOf(const MemberPtr &member) const;
+
+    MemberPtr m_member;
+    int32_t m_transPosition = -1;
+    double m_runningBalance = 0;
+    MemberCollection m_members;
+    int32_t m_memberPosition = -1;
+    bool m_headerShown = false;
+    QColor m_back;
+};
+
+} // namespace patronstore

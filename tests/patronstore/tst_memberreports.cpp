@@ -1,0 +1,510 @@
+// The membership reports: the three report objects, their queries and orders, and the list and
+// statement layouts read back through the band log and as files.
+
+#include "tests/patronstore/MembersFixture.h"
+#include "tests/platform/ReadBack.h"
+
+#include "patronstore/report/MemberReports.h"
+#include "platform/report/BandLog.h"
+#include "platform/report/BandReport.h"
+#include "platform/report/IReportViewer.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/vbrt/Format.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace patronstore;
+using report::bandLog;
+
+namespace {
+
+class RecordingViewer : public report::IReportViewer
+{
+public:
+    void showReport(const report::Document &document, bool modal) override
+    {
+        shown.append(document);
+        modals.append(modal);
+    }
+    bool printReport(const report::Document &document) override
+    {
+        printed.append(document);
+        return true;
+    }
+    QList<report::Document> shown;
+    QList<bool> modals;
+    QList<report::Document> printed;
+};
+
+std::unique_ptr<IReport> makeReport(int type, const HostPtr &host, report::IReportViewer *viewer)
+{
+    switch (type) {
+    case ertMemberDetails:
+        return std::make_unique<clsRTransactions>(host, viewer);
+    case ertValidMembers:
+        return std::make_unique<clsRValidMembers>(host, viewer);
+    default:
+        return std::make_unique<clsRDueMembers>(host, viewer);
+    }
+}
+
+QStringList column(const QList<report::LoggedBand> &bands, const QString &field)
+{
+    QStringList texts;
+    for (const auto &band : bands)
+        texts.append(band.field(field));
+    return texts;
+}
+
+// The captions of the labels of the first band of a section (the band log holds fields only).
+QStringList labels(const report::Document &document, const QString &section)
+{
+    QStringList texts;
+    for (const report::PlacedBand *band : document.bands()) {
+        if (band->section != section)
+            continue;
+        for (const report::Control &control : band->controls)
+            if (control.kind == report::Control::Label)
+                texts.append(control.text);
+        break;
+    }
+    return texts;
+}
+
+} // namespace
+
+class TestMemberReports : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MembersFixture> fx;
+    RecordingViewer viewer;
+
+    // A member with an account holding the balance; the clock's today is 14/12/2026.
+    void addMember(const QString &id, const QString &first, const QString &last, const QString &due, double minutes,
+        double balance, int accountNo)
+    {
+        fx->addMemberRow({ id, first, last, QStringLiteral("1 High St"), QStringLiteral("01/01/2026"), due,
+            QStringLiteral("01/01/2026"), QStringLiteral("%1@example.org").arg(first.toLower()), QStringLiteral("0123"),
+            QString(), minutes });
+        fx->exec(QStringLiteral("INSERT INTO Accounts (AccountNo,Member_ID,Ballance,Comments) VALUES (?,?,?,'')"),
+            { accountNo, id, balance });
+    }
+    void addTransaction(int accountNo, int number, double credit, double debit, const QString &comment)
+    {
+        fx->exec(QStringLiteral("INSERT INTO Transactions (AccountNo,Transact_ID,Credit,Debit,TransDate,BallanceLine,"
+                                "Comments) VALUES (?,?,?,?,?,0,?)"),
+            { accountNo, number, credit, debit, QDateTime(QDate(2026, 12, 1).addDays(number - 1), QTime(9, 30)),
+                comment });
+    }
+    report::BandReport *create(
+        IReport &report, int sort = ersUnspecified, const std::optional<QString> &member = std::nullopt)
+    {
+        if (!report.Create(sort, member))
+            return nullptr;
+        return report.CurrentReport();
+    }
+
+private slots:
+    void init()
+    {
+        fx = std::make_unique<MembersFixture>();
+        QVERIFY(fx->connected);
+        viewer = RecordingViewer();
+    }
+    void cleanup() { fx.reset(); }
+
+    void namesAndTypes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("statement") << 0 << "Member Account Details";
+        QTest::newRow("valid") << 1 << "Valid Memberships";
+        QTest::newRow("expired") << 2 << "Expired Memberships";
+    }
+    void namesAndTypes()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, name);
+        auto report = makeReport(type, fx->host, &viewer);
+        QCOMPARE(report->Name(), name);
+        QCOMPARE(int(report->ReportType()), type);
+        // Nothing to show before a successful Create.
+        QVERIFY_THROWS_EXCEPTION(vbrt::VbError, report->Show());
+        QVERIFY_THROWS_EXCEPTION(vbrt::VbError, report->CurrentReport());
+    }
+
+    void sortTexts_data()
+    {
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("sortBy");
+        QTest::newRow("unspecified") << 0 << " "
+                                     << " "
+                                     << "Not specified";
+        QTest::newRow("id") << 1 << " ORDER BY Members.ID"
+                            << " ORDER BY Members.ID"
+                            << "MemberID";
+        QTest::newRow("minutes") << 2 << " ORDER BY Members.MinutesUsed, Members.ID"
+                                 << " ORDER BY Members.MinutesUsed DESC, Members.ID"
+                                 << "Time Used";
+        QTest::newRow("first") << 3 << " ORDER BY Members.FirstName, Members.LastName"
+                               << " ORDER BY Members.FirstName, Members.LastName"
+                               << "First Name";
+        QTest::newRow("last") << 4 << " ORDER BY Members.LastName, Members.FirstName"
+                              << " ORDER BY Members.LastName, Members.FirstName"
+                              << "Last Name";
+        QTest::newRow("other") << 7 << " "
+                               << " "
+                               << "Not specified";
+    }
+    void sortTexts()
+    {
+        QFETCH(int, sort);
+        QFETCH(QString, statement);
+        QFETCH(QString, list);
+        QFETCH(QString, sortBy);
+        QCOMPARE(ReportOrderText(ertMemberDetails, sort), statement);
+        QCOMPARE(ReportOrderText(ertDueMembers, sort), list);
+        QCOMPARE(SortByText(sort), sortBy);
+        QVariantList params;
+        QVERIFY(clsRTransactions::sqlText(sort, std::nullopt, &params).endsWith(statement));
+        QVERIFY(params.isEmpty());
+
+        addMember(
+            QStringLiteral("7"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 5, 0, 1);
+        clsRValidMembers valid(fx->host, &viewer);
+        report::BandReport *layout = create(valid, sort);
+        QVERIFY(layout);
+        QCOMPARE(
+            bandLog(layout->Run(), QStringLiteral("PageHeader")).first().field(QStringLiteral("fldSortBy")), sortBy);
+    }
+
+    void minutesSortRunsUpForTheStatementAndDownForTheLists()
+    {
+        addMember(
+            QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 90, 0, 1);
+        addMember(
+            QStringLiteral("2"), QStringLiteral("Bob"), QStringLiteral("Cole"), QStringLiteral("01/01/2030"), 30, 0, 2);
+        addMember(
+            QStringLiteral("3"), QStringLiteral("Cy"), QStringLiteral("Dean"), QStringLiteral("01/01/2030"), 30, 0, 3);
+        clsRTransactions statement(fx->host, &viewer);
+        report::BandReport *layout = create(statement, ersMinutesUsed);
+        QVERIFY(layout);
+        QCOMPARE(column(bandLog(layout->Run(), QStringLiteral("GroupHeader1")), QStringLiteral("fldID")),
+            QStringList({ "2", "3", "1" }));
+        clsRValidMembers valid(fx->host, &viewer);
+        layout = create(valid, ersMinutesUsed);
+        QVERIFY(layout);
+        QCOMPARE(column(bandLog(layout->Run(), QStringLiteral("Detail")), QStringLiteral("fldID")),
+            QStringList({ "1", "2", "3" }));
+        clsRDueMembers due(fx->host, &viewer);
+        layout = create(due, ersLastName);
+        QVERIFY(layout);
+        QCOMPARE(bandLog(layout->Run(), QStringLiteral("Detail")).size(), 0);
+    }
+
+    void anUnknownMemberFindsNoRecords_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("unknown") << "999";
+        // The ID is bound, so text that would widen a written condition finds nobody either.
+        QTest::newRow("condition text") << "1' OR '1'='1";
+    }
+    void anUnknownMemberFindsNoRecords()
+    {
+        QFETCH(QString, id);
+        addMember(
+            QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 0, 0, 1);
+        clsRTransactions statement(fx->host, &viewer);
+        QVERIFY(!statement.Create(ersUnspecified, id));
+        QCOMPARE(fx->env.messageBox.calls.size(), 1);
+        QCOMPARE(fx->env.messageBox.calls[0].text, QStringLiteral("No records found"));
+        QCOMPARE(fx->env.messageBox.calls[0].icon(), int(platform::vb::Exclamation));
+        QCOMPARE(fx->env.messageBox.calls[0].title, QStringLiteral("Membership DB Service"));
+        QVERIFY_THROWS_EXCEPTION(vbrt::VbError, statement.Show());
+        QVERIFY(viewer.shown.isEmpty());
+
+        // The known member alone, and a failed Create keeps the statement made before it.
+        QVERIFY(statement.Create(ersUnspecified, QStringLiteral("1")));
+        report::BandReport *before = statement.CurrentReport();
+        QVERIFY(!statement.Create(ersUnspecified, id));
+        QCOMPARE(statement.CurrentReport(), before);
+        QCOMPARE(column(bandLog(before->Run(), QStringLiteral("GroupHeader1")), QStringLiteral("fldID")),
+            QStringList({ "1" }));
+        statement.Show(true);
+        QCOMPARE(viewer.modals, QList<bool>({ true }));
+        statement.PrintIt();
+        QCOMPARE(viewer.printed.size(), 1);
+    }
+
+    void printMemberPreviewsOrPrintsOneMember()
+    {
+        addMember(
+            QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 0, 0, 1);
+        addMember(
+            QStringLiteral("2"), QStringLiteral("Bob"), QStringLiteral("Cole"), QStringLiteral("01/01/2030"), 0, 0, 2);
+        QVERIFY(!GetReport(fx->host, 3, &viewer));
+        QCOMPARE(int(GetReport(fx->host, ertDueMembers, &viewer)->ReportType()), int(ertDueMembers));
+
+        MemberPtr bob = fx->newMember();
+        bob->setID(QStringLiteral("2"));
+        PrintMember(fx->host, bob, true, false, &viewer);
+        QCOMPARE(viewer.shown.size(), 1);
+        QCOMPARE(viewer.modals, QList<bool>({ true }));
+        QCOMPARE(column(bandLog(viewer.shown[0], QStringLiteral("GroupHeader1")), QStringLiteral("fldID")),
+            QStringList({ "2" }));
+        // To the printer: no preview, whatever bModal says.
+        PrintMember(fx->host, bob, true, true, &viewer);
+        QCOMPARE(viewer.shown.size(), 1);
+        QCOMPARE(viewer.printed.size(), 1);
+
+        MemberPtr nobody = fx->newMember();
+        nobody->setID(QStringLiteral("9"));
+        PrintMember(fx->host, nobody, false, false, &viewer);
+        QCOMPARE(viewer.shown.size(), 1);
+        QCOMPARE(fx->env.messageBox.calls.size(), 1);
+        QCOMPARE(fx->env.messageBox.calls[0].text, QStringLiteral("No records found"));
+        PrintMember(fx->host, nullptr, false, false, &viewer);
+        QCOMPARE(fx->env.messageBox.calls.size(), 1);
+    }
+
+    void validVersusExpiredByDueDate()
+    {
+        addMember(QStringLiteral("1"), QStringLiteral("Yesterday"), QStringLiteral("A"), QStringLiteral("13/12/2026"),
+            0, 0, 1);
+        addMember(
+            QStringLiteral("2"), QStringLiteral("Today"), QStringLiteral("B"), QStringLiteral("14/12/2026"), 0, 0, 2);
+        addMember(QStringLiteral("3"), QStringLiteral("Tomorrow"), QStringLiteral("C"), QStringLiteral("15/12/2026"), 0,
+            0, 3);
+        addMember(QStringLiteral("4"), QStringLiteral("LastYear"), QStringLiteral("D"), QStringLiteral("20/12/2025"), 0,
+            0, 4);
+        clsRValidMembers valid(fx->host, &viewer);
+        report::BandReport *layout = create(valid, ersMemberID);
+        QVERIFY(layout);
+        QCOMPARE(column(bandLog(layout->Run(), QStringLiteral("Detail")), QStringLiteral("fldFirstName")),
+            QStringList({ "Tomorrow" }));
+        clsRDueMembers due(fx->host, &viewer);
+        layout = create(due, ersMemberID);
+        QVERIFY(layout);
+        QCOMPARE(column(bandLog(layout->Run(), QStringLiteral("Detail")), QStringLiteral("fldFirstName")),
+            QStringList({ "Yesterday", "LastYear" }));
+        QCOMPARE(labels(layout->Run(), QStringLiteral("PageHeader")).first(), QStringLiteral("Expired Memberships"));
+    }
+
+    void listLayout()
+    {
+        addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 125,
+            12.5, 1);
+        addMember(QStringLiteral("2"), QStringLiteral("Bob"), QStringLiteral("Cole"), QStringLiteral("02/01/2030"), 60,
+            1234.25, 2);
+        addMember(
+            QStringLiteral("3"), QStringLiteral("Cy"), QStringLiteral("Dean"), QStringLiteral("03/01/2030"), 5, 0, 3);
+        clsRValidMembers valid(fx->host, &viewer);
+        report::BandReport *layout = create(valid, ersMemberID);
+        QVERIFY(layout);
+        const report::Document &doc = layout->Run();
+        QCOMPARE(doc.title, QStringLiteral("OV Memberships"));
+        const auto header = bandLog(doc, QStringLiteral("PageHeader")).first();
+        QCOMPARE(labels(doc, QStringLiteral("PageHeader")),
+            QStringList({ "Valid Memberships", "Report Date:", "Sort by:" }));
+        QCOMPARE(header.field(QStringLiteral("fldReportDate")), QStringLiteral("14/12/2026"));
+        QCOMPARE(header.field(QStringLiteral("fldSortBy")), QStringLiteral("MemberID"));
+        const auto titles = labels(doc, QStringLiteral("GroupHeader1"));
+        QCOMPARE(titles,
+            QStringList(
+                { "ID", "First Name", "Last Name", "Start Date", "End Date", "Email", "Balance", "Time spent" }));
+        const auto rows = bandLog(doc, QStringLiteral("Detail"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0].texts,
+            QStringList({ "1", "Ann", "Bell", "01/01/2026", "01/01/2030", "ann@example.org", "12.5", "2:05" }));
+        QCOMPARE(column(rows, QStringLiteral("fldBalance")), QStringList({ "12.5", "1234.25", "0" }));
+        QCOMPARE(column(rows, QStringLiteral("fldTimeSpent")), QStringList({ "2:05", "1:00", "0:05" }));
+        const auto totals = bandLog(doc, QStringLiteral("GroupFooter1")).first();
+        QCOMPARE(totals.field(QStringLiteral("fldETotalUsers")), QStringLiteral("3 users"));
+        QCOMPARE(totals.field(QStringLiteral("fldE_TotalBalance")), QStringLiteral("1246.75"));
+        QCOMPARE(totals.field(QStringLiteral("fldE_TotalTimeSpent")), QStringLiteral("3:10"));
+        const auto footer = bandLog(doc, QStringLiteral("PageFooter")).first();
+        QCOMPARE(footer.field(QStringLiteral("fldPage")), QStringLiteral("Page 1"));
+        QCOMPARE(footer.field(QStringLiteral("fldVersion")), QStringLiteral("Members summary 2.0.0"));
+        QCOMPARE(footer.field(QStringLiteral("fldPrintedAt")), vbrt::GeneralDate(fx->env.clock.now()));
+    }
+
+    void anEmptyListCountsNoUsers()
+    {
+        clsRDueMembers due(fx->host, &viewer);
+        report::BandReport *layout = create(due);
+        QVERIFY(layout);
+        const auto totals = bandLog(layout->Run(), QStringLiteral("GroupFooter1"));
+        QCOMPARE(totals.size(), 1);
+        QCOMPARE(totals[0].field(QStringLiteral("fldETotalUsers")), QStringLiteral("0 users"));
+        QCOMPARE(bandLog(layout->Run(), QStringLiteral("GroupHeader1")).size(), 1);
+    }
+
+    void statementLayout()
+    {
+        addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 125,
+            12.5, 1);
+        addTransaction(1, 1, 10, 0, QStringLiteral("Opening"));
+        addTransaction(1, 2, 0, -4, QStringLiteral("Time"));
+        addTransaction(1, 3, 1234.5, 0, QStringLiteral("Top up"));
+        addMember(
+            QStringLiteral("2"), QStringLiteral("Bob"), QStringLiteral("Cole"), QStringLiteral("01/01/2030"), 0, 0, 2);
+        addMember(
+            QStringLiteral("3"), QStringLiteral("Cy"), QStringLiteral("Dean"), QStringLiteral("01/01/2030"), 0, 2, 3);
+        addTransaction(3, 1, 2, 0, QStringLiteral("Opening"));
+        clsRTransactions statement(fx->host, &viewer);
+        report::BandReport *layout = create(statement, ersMemberID);
+        QVERIFY(layout);
+        const report::Document &doc = layout->Run();
+        QCOMPARE(doc.title, QStringLiteral("Member details"));
+
+        const auto headers = bandLog(doc, QStringLiteral("GroupHeader1"));
+        QCOMPARE(column(headers, QStringLiteral("fldID")), QStringList({ "1", "2", "3" }));
+        const auto &ann = headers[0];
+        QCOMPARE(labels(doc, QStringLiteral("GroupHeader1")),
+            QStringList({ "Member Statement", "ID", "First Name:", "Last Name:", "Address:", "Email:", "Telephone:",
+                "Start Date:", "End Date:", "Time Used:", "Balance", "No", "Date", "Details", "Credit", "Debit",
+                "Balance" }));
+        QCOMPARE(ann.field(QStringLiteral("fldFirstName")), QStringLiteral("Ann"));
+        QCOMPARE(ann.field(QStringLiteral("fldSurname")), QStringLiteral("Bell"));
+        QCOMPARE(ann.field(QStringLiteral("fldAddress")), QStringLiteral("1 High St"));
+        QCOMPARE(ann.field(QStringLiteral("fldEmail")), QStringLiteral("ann@example.org"));
+        QCOMPARE(ann.field(QStringLiteral("fldPhoneNo")), QStringLiteral("0123"));
+        QCOMPARE(ann.field(QStringLiteral("fldStartDate")), QStringLiteral("01/01/2026"));
+        QCOMPARE(ann.field(QStringLiteral("fldEndDate")), QStringLiteral("01/01/2030"));
+        QCOMPARE(ann.field(QStringLiteral("fldTimeUsed")), QStringLiteral("2:05"));
+        QCOMPARE(ann.field(QStringLiteral("fldEndBalance")), QStringLiteral("12.50"));
+
+        // Bob's account holds no transaction: his header stands right before Cy's.
+        QList<QString> order;
+        for (const report::PlacedBand *band : doc.bands())
+            if (band->kind == report::Section::GroupHeader || band->kind == report::Section::Detail)
+                order.append(band->section);
+        QCOMPARE(order,
+            QStringList({ "GroupHeader1", "Detail", "Detail", "Detail", "GroupHeader1", "GroupHeader1", "Detail" }));
+
+        const auto rows = bandLog(doc, QStringLiteral("Detail"));
+        QCOMPARE(rows[0].texts,
+            QStringList({ "1", vbrt::GeneralDate(QDateTime(QDate(2026, 12, 1), QTime(9, 30))), "Opening", "10.00",
+                "0.00", "10.00" }));
+        QCOMPARE(column(rows, QStringLiteral("fldDebit")), QStringList({ "0.00", "-4.00", "0.00", "0.00" }));
+        QCOMPARE(column(rows, QStringLiteral("fldBallance")), QStringList({ "10.00", "6.00", "1,240.50", "2.00" }));
+
+        // Row colours alternate from white and run on across members.
+        QList<QColor> colours;
+        for (const report::PlacedBand *band : doc.bands())
+            for (const report::Control &control : band->controls)
+                if (control.name == QLatin1String("lblTransBack"))
+                    colours.append(control.backColor);
+        const QColor white(0xFF, 0xFF, 0xFF);
+        const QColor pale(0xFF, 0xFF, 0xC0);
+        QCOMPARE(colours, QList<QColor>({ white, pale, white, pale }));
+
+        const auto footer = bandLog(doc, QStringLiteral("PageFooter")).first();
+        QCOMPARE(footer.field(QStringLiteral("fldPage")), QStringLiteral("Page 1"));
+        QCOMPARE(footer.field(QStringLiteral("fldVersion")), QStringLiteral("Member details. 2.0.0"));
+        QCOMPARE(footer.field(QStringLiteral("fldPrintedAt")), vbrt::GeneralDate(fx->env.clock.now()));
+    }
+
+    void longStatementsPageAndListTheirMembers()
+    {
+        addMember(
+            QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 0, 0, 1);
+        for (int i = 1; i <= 40; ++i)
+            addTransaction(1, i, 1, 0, QStringLiteral("Top up"));
+        addMember(
+            QStringLiteral("2"), QStringLiteral("Bob"), QStringLiteral("Cole"), QStringLiteral("01/01/2030"), 0, 0, 2);
+        for (int i = 1; i <= 28; ++i)
+            addTransaction(2, i, 0, -1, QStringLiteral("Time"));
+        clsRTransactions statement(fx->host, &viewer);
+        report::BandReport *layout = create(statement, ersMemberID);
+        QVERIFY(layout);
+        const report::Document &doc = layout->Run();
+        QCOMPARE(doc.pages.size(), 2);
+        const auto footers = bandLog(doc, QStringLiteral("PageFooter"));
+        QCOMPARE(footers.size(), doc.pages.size());
+        for (int i = 0; i < footers.size(); ++i)
+            QCOMPARE(footers[i].field(QStringLiteral("fldPage")), QStringLiteral("Page %1").arg(i + 1));
+        QCOMPARE(bandLog(doc, QStringLiteral("Detail")).last().field(QStringLiteral("fldBallance")),
+            QStringLiteral("-28.00"));
+        // One entry per page, under "Members", for the member whose header the page shows last.
+        QCOMPARE(doc.toc.size(), doc.pages.size());
+        QCOMPARE(doc.toc.first().path, QStringLiteral("Members\\1-Ann Bell"));
+        QCOMPARE(doc.toc.last().path, QStringLiteral("Members\\2-Bob Cole"));
+        QCOMPARE(doc.toc.last().page, doc.pages.size());
+
+        if (qEnvironmentVariableIsSet("ORVANE_SHOT_DIR"))
+            QVERIFY(report::writePdf(doc, qEnvironmentVariable("ORVANE_SHOT_DIR") + QStringLiteral("/statement.pdf")));
+    }
+
+    void saveByEnding_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("rtf lower case") << "list.rtf" << true;
+        QTest::newRow("text") << "list.TXT" << true;
+        QTest::newRow("workbook") << "list.xls" << true;
+        QTest::newRow("word") << "list.doc" << false;
+    }
+    void saveByEnding()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, written);
+        addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 125,
+            12.5, 1);
+        clsRValidMembers valid(fx->host, &viewer);
+        QVERIFY(valid.Create(ersMemberID));
+        const QString path = fx->env.path(name);
+        valid.SaveIt(path);
+        QCOMPARE(QFile::exists(path), written);
+        QCOMPARE(fx->env.messageBox.calls.size(), written ? 0 : 1);
+        if (name.endsWith(QLatin1String(".xls"))) {
+            QString error;
+            const QList<QStringList> rows = readback::workbookRows(path, &error);
+            if (rows.isEmpty() && !error.isEmpty())
+                QSKIP(qPrintable(QStringLiteral("openpyxl cannot read it: ") + error));
+            QVERIFY(rows.contains(
+                QStringList({ "1", "Ann", "Bell", "01/01/2026", "01/01/2030", "ann@example.org", "12.5", "2:05" })));
+            QVERIFY(rows.contains(QStringList({ "1 users", "12.5", "2:05" })));
+        }
+        if (name.endsWith(QLatin1String(".TXT"))) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains("1\tAnn\tBell\t01/01/2026\t01/01/2030\tann@example.org\t12.5\t2:05\r\n"));
+        }
+        if (written && name.endsWith(QLatin1String(".rtf")) && readback::have(QStringLiteral("unrtf"))) {
+            const QString text = readback::rtfAsText(path);
+            for (const char *expected : { "Valid Memberships", "Ann", "12.5", "2:05", "1 users" })
+                QVERIFY2(text.contains(QLatin1String(expected)), expected);
+        }
+    }
+
+    void thePdfShowsTheList()
+    {
+        if (!readback::have(QStringLiteral("pdftotext")))
+            QSKIP("pdftotext is not installed (poppler-utils)");
+        addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 125,
+            12.5, 1);
+        addMember(QStringLiteral("2"), QStringLiteral("Bob"), QStringLiteral("Cole"), QStringLiteral("02/01/2030"), 60,
+            1234.25, 2);
+        clsRValidMembers valid(fx->host, &viewer);
+        report::BandReport *layout = create(valid, ersLastName);
+        QVERIFY(layout);
+        const QString path = fx->env.path(QStringLiteral("list.pdf"));
+        QVERIFY(report::writePdf(layout->Run(), path));
+        if (qEnvironmentVariableIsSet("ORVANE_SHOT_DIR"))
+            QFile::copy(path, qEnvironmentVariable("ORVANE_SHOT_DIR") + QStringLiteral("/list.pdf"));
+        const QString text = readback::pdfAsText(path);
+        for (const char *expected : { "Valid Memberships", "Report Date:", "Last Name", "Time spent", "1234.25",
+                 "2 users", "3:05", "Page 1", "Members summary 2.0.0" })
+            QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    }
+};
+
+QTEST_MAIN(TestMemberReports)
+#include "tst_memberreports.moc"
