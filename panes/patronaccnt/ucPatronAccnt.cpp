@@ -21,6 +21,7 @@
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -79,6 +80,13 @@ void setUpGrid(FlexGrid *grid, const std::initializer_list<Column> &columns, int
         model.setColWidth(col, column.width);
         ++col;
     }
+    // The current cell shows by its focus frame only, as in the grids of the other panes.
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->clearSelection();
+    // As the goods grid: the widths are narrow, a small type keeps the headers readable.
+    QFont small = grid->font();
+    small.setPointSizeF(std::min<qreal>(small.pointSizeF(), 7.5));
+    grid->setFont(small);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
@@ -163,6 +171,10 @@ ucPatronAccnt::ucPatronAccnt(patronstore::HostPtr host, std::shared_ptr<CurrentM
     , mHost(std::move(host))
     , mCurrent(current ? std::move(current) : std::make_shared<CurrentMember>())
 {
+    // The small type of the station panes: the grids' column widths are made for it.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
     mBuildControls();
     mSetGUI();
     resize(platform::twipsToPixelsX(8400, this), platform::twipsToPixelsY(3600, this));
@@ -691,6 +703,13 @@ void ucPatronAccnt::mPopulateTransactionsGrid(const AccountPtr &objAccount)
             grid.setTextMatrix(i, 4, item->Comment());
             proc.step("08");
             grid.setRows(i + 2);
+        }
+        // Dates and details are wider in this type than the columns were made for; the
+        // columns grow to show them whole, and never shrink below their set widths.
+        for (const int col : { 1, 4 }) {
+            const int width = grid.ColWidth(col);
+            grid.AutoSize(col);
+            grid.setColWidth(col, std::max(width, grid.ColWidth(col) + 120));
         }
     });
 }
