@@ -201,9 +201,6 @@ void ucPatronAccnt::mBuildControls()
         { { "Member ID", 960 }, { "First Name", 1380 }, { "Last Name", 1410 }, { "Time Used", 960 },
             { "Date Expired", 1305 } },
         2);
-    // The member row is typed into only once the host hands over the identifiers, but the
-    // search reads the names the user may have typed: the cells are editable from the start.
-    fgMemDetails->grid().setEditable(platform::flexEDKbdMouse);
 
     fraButtons = new QFrame(fraMemDetails);
     fraButtons->setObjectName(QStringLiteral("fraButtons"));

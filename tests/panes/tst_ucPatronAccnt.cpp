@@ -286,6 +286,21 @@ private slots:
         QCOMPARE(pane.accountGrid()->grid().TextMatrix(1, 2), QStringLiteral("95"));
     }
 
+    // Minutes added in the members program after the member was shown are kept.
+    void minutesAreAddedToThoseInTheFile()
+    {
+        AccountFixture f;
+        ucPatronAccnt pane(f.host);
+        QVERIFY(pane.Initialise(f.member(QStringLiteral("1"))));
+        f.exec(QStringLiteral("UPDATE Members SET MinutesUsed=200 WHERE ID='1'"));
+
+        QVERIFY(pane.UpdateMinutes(30));
+
+        QCOMPARE(f.rows(QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID='1'")).value(0).value(0),
+            QStringLiteral("230"));
+        QCOMPARE(pane.memberGrid()->grid().TextMatrix(1, 3), QStringLiteral("3:50"));
+    }
+
     void aFailedUpdateRestoresTheBalance()
     {
         AccountFixture f;
