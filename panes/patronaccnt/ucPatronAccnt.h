@@ -1,0 +1,151 @@
+#pragma once
+
+#include "patronstore/PatronStoreHost.h"
+#include "patronstore/clsMemberItem.h"
+
+#include <QVariantMap>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QFrame;
+class QGroupBox;
+class QPushButton;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace patronaccnt {
+
+enum enumMemOCXEditMode {
+    enuEditNone = 0,
+    enuEditAccount = 1,
+    enuEditTransactions = 2,
+    enuEditAll = 3,
+};
+
+enum enumMemOCXBorderStyle {
+    enuBorderNone = 0,
+    enuBorderFixed = 1,
+};
+
+// The member the panes of one host show. Every pane made with the same object shows and
+// changes the same member; the host that makes the panes owns it.
+struct CurrentMember
+{
+    patronstore::MemberPtr member;
+};
+
+// The member account pane: one member's details, the account with its balance and the
+// account's transactions, a search by identifier or names, and an amount cell that credits or
+// debits the account. It holds no data of its own: everything comes from the members service
+// of the host given.
+//
+// Hosts connect the events with Qt::DirectConnection: each handler runs before the raising
+// statement goes on, so the by-reference answers count.
+class ucPatronAccnt : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Panes made with the same CurrentMember share it; a null one gives the pane its own.
+    explicit ucPatronAccnt(
+        patronstore::HostPtr host, std::shared_ptr<CurrentMember> current = nullptr, QWidget *parent = nullptr);
+    ~ucPatronAccnt() override;
+
+    // The current member's identifier, "" when there is none.
+    QString MemberID() const;
+    int OCXBorderStyle() const { return meOCXBorderStyle; }
+    void setOCXBorderStyle(int value);
+    bool HideSearch() const { return mbHideSearch; }
+    void setHideSearch(bool value);
+    // Takes effect at the next appearance update (another property set, or ClearAll(0)).
+    int EditMode() const { return meEditMode; }
+    void setEditMode(int value);
+    bool HideTransactions() const { return mbHideTransactions; }
+    void setHideTransactions(bool value);
+
+    bool Initialise(const patronstore::MemberPtr &objMember);
+    // Searches by the texts given; with all three empty it clears the pane instead.
+    void FetchMember(const QString &strMemID = {}, const QString &strFirstName = {}, const QString &strLastName = {},
+        qintptr lngWndHndl = 0);
+    // 0 everything (and no current member), 1 the member row, 2 the account row, 3 the
+    // transactions.
+    void ClearAll(int32_t lngWhatGrid);
+    // The identifiers of the members as the drop-down list of the identifier cell.
+    void SetMemberIDsCombo(const patronstore::MemberCollection &colMembers);
+    // Adds the amount (negative to take off) to the current member's balance, with the details
+    // as the transaction's comment. False when the host cancelled or the account could not be
+    // written (the balance is then as it was).
+    bool UpdateBallance(double dblDCAmount, const QString &strTransDetails = {});
+    bool UpdateMinutes(int32_t lMinutes);
+
+    // The host form's property bag.
+    void ReadProperties(const QVariantMap &bag);
+    void WriteProperties(QVariantMap &bag) const;
+
+    void UserControl_Resize();
+
+    // For the host's tests and screenshots.
+    platform::FlexGrid *memberGrid() const { return fgMemDetails; }
+    platform::FlexGrid *accountGrid() const { return fgAccnt; }
+    platform::FlexGrid *transactionGrid() const { return fgTrans; }
+    QPushButton *searchButton() const { return cmdSearch; }
+    QPushButton *clearButton() const { return cmdClear; }
+
+    // Every key typed into the amount cell passes here; 0 drops it.
+    void fgAccnt_KeyPressEdit(int &keyAscii) const;
+
+signals:
+    void SerachResults(patronstore::MemberCollection colMembers, bool &bolShowSelect, QObject *&YourHandle);
+    void BeforeBallanceChanged(double dblAmount, double dblCurrentBallance, bool &bolCancel);
+    void MemberChanged(const QString &strMemberID);
+    void BeforeMinutesChanged(int32_t lMinutes, bool &bCancel);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class CellDelegate;
+
+    void mBuildControls();
+    void mSetGUI();
+    void mSetMemIDComboList();
+    bool mbSerach(bool bIDOnly);
+    void cmdSearch_Click();
+    void fgMemDetails_BeforeEdit(int row, int col, bool &cancel);
+    void fgMemDetails_AfterEdit(int row, int col);
+    void fgAccnt_BeforeEdit(int row, int col, bool &cancel);
+    void fgAccnt_AfterEdit(int row, int col);
+    void fgAccnt_Click(int row, int col);
+    void mPopulateGrids(int32_t lngWhatGrid);
+    void mPopulateMemberGrid(const patronstore::MemberPtr &objMember);
+    void mPopulateAccntGrid(const patronstore::AccountPtr &objAccount);
+    void mPopulateTransactionsGrid(const patronstore::AccountPtr &objAccount);
+    QString msCreateMemIDComboString(const patronstore::MemberCollection &colMembers);
+    patronstore::MemberPtr &current() const { return mCurrent->member; }
+
+    patronstore::HostPtr mHost;
+    std::shared_ptr<CurrentMember> mCurrent;
+    bool mbHideTransactions = false;
+    int meEditMode = enuEditNone;
+    int meOCXBorderStyle = enuBorderNone;
+    bool mbHideSearch = false;
+    QString msMemIDComboList;
+
+    QFrame *fraMemDetails;
+    QGroupBox *fraSearch;
+    QFrame *fraButtons;
+    QPushButton *cmdSearch;
+    QPushButton *cmdClear;
+    platform::FlexGrid *fgMemDetails;
+    platform::FlexGrid *fgAccnt;
+    platform::FlexGrid *fgTrans;
+    CellDelegate *mIdDelegate;
+    CellDelegate *mAmountDelegate;
+};
+
+} // namespace patronaccnt

@@ -1,0 +1,326 @@
+#include "PanesFixture.h"
+
+#include "panes/patronaccnt/ucPatronAccnt.h"
+#include "patronstore/ISearchSelectDialog.h"
+#include "patronstore/clsAccountItem.h"
+#include "platform/grid/FlexGridModel.h"
+#include "platform/widgets/FlexGrid.h"
+#include "tests/patronstore/MembersFixture.h"
+#include "tests/support/DatabaseFaults.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+using namespace patronstore;
+using patronaccnt::ucPatronAccnt;
+
+namespace {
+
+// Answers the search from a script instead of a window: picks the member given, or closes.
+class ScriptedDialog : public ISearchSelectDialog
+{
+public:
+    struct Script
+    {
+        QString pick; // "" closes with the close box
+        int made = 0;
+        QObject *owner = nullptr;
+    };
+    explicit ScriptedDialog(Script &script)
+        : m_script(script)
+    {
+        ++m_script.made;
+    }
+    bool Initialise(MemberCollection results) override
+    {
+        m_results = results;
+        m_final = results;
+        return true;
+    }
+    void ShowModal(QObject *owner) override
+    {
+        m_script.owner = owner;
+        if (m_script.pick.isEmpty()) {
+            m_canceled = true;
+            return;
+        }
+        m_final = vbrt::makeCollection<clsMemberItem>();
+        m_final->add(m_results->item(m_script.pick), m_script.pick);
+    }
+    bool Canceled() const override { return m_canceled; }
+    MemberCollection FinalResults() const override { return m_final; }
+    void Close() override { }
+
+private:
+    Script &m_script;
+    MemberCollection m_results;
+    MemberCollection m_final;
+    bool m_canceled = false;
+};
+
+// John Smith (1) with 125 minutes used and an account of 40 with three transactions; Ann Lee
+// (2) and Ann Long (3), each with an account of 10.
+struct AccountFixture : MembersFixture
+{
+    AccountFixture()
+    {
+        addMemberRow(
+            { "1", "John", "Smith", "1 High St", "01/01/2026", "01/01/2030", "01/01/2026", "", "0123", "", 125 });
+        addMember(QStringLiteral("2"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        addMember(QStringLiteral("3"), QStringLiteral("Ann"), QStringLiteral("Long"));
+        const AccountPtr john = open(QStringLiteral("1"), 10);
+        john->setBallance(50);
+        john->Update();
+        john->setBallance(40);
+        john->Update();
+        open(QStringLiteral("2"), 10);
+        open(QStringLiteral("3"), 10);
+    }
+
+    AccountPtr open(const QString &id, double balance) const
+    {
+        auto account = std::make_shared<clsAccountItem>(host);
+        account->setMemberID(id);
+        account->setBallance(balance);
+        account->setComment(QStringLiteral("Opened"));
+        account->CreateNewAccount();
+        return account;
+    }
+
+    QString balanceOf(const QString &id) const
+    {
+        return rows(QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), { id }).value(0).value(0);
+    }
+
+    MemberPtr member(const QString &id) const
+    {
+        MemberPtr found;
+        factory->ValidateMemberID(id, found);
+        return found;
+    }
+};
+
+QStringList row(const platform::FlexGrid *grid, int r)
+{
+    QStringList texts;
+    for (int col = 0; col < grid->grid().Cols(); ++col)
+        texts.append(grid->grid().TextMatrix(r, col));
+    return texts;
+}
+
+} // namespace
+
+class TestUcPatronAccnt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The host hears of the results first, then of the new member, and only then are the grids
+    // filled.
+    void oneMatchFillsAllThreeGridsAfterTheEvents()
+    {
+        AccountFixture f;
+        QVERIFY(f.connected);
+        ucPatronAccnt pane(f.host);
+        pane.setHideTransactions(false);
+        QStringList events;
+        connect(
+            &pane, &ucPatronAccnt::SerachResults, &pane,
+            [&](MemberCollection results, bool &show, QObject *&handle) {
+                events.append(
+                    QStringLiteral("SerachResults %1 %2 %3").arg(results->count()).arg(show).arg(handle == nullptr));
+            },
+            Qt::DirectConnection);
+        connect(
+            &pane, &ucPatronAccnt::MemberChanged, &pane,
+            [&](const QString &id) {
+                events.append(QStringLiteral("MemberChanged %1 account '%2'")
+                                  .arg(id, pane.accountGrid()->grid().TextMatrix(1, 1)));
+            },
+            Qt::DirectConnection);
+
+        pane.FetchMember(QString(), QString(), QStringLiteral("Smith"));
+
+        QCOMPARE(events, QStringList({ "SerachResults 1 1 1", "MemberChanged 1 account ''" }));
+        QCOMPARE(pane.MemberID(), QStringLiteral("1"));
+        QCOMPARE(row(pane.memberGrid(), 1), QStringList({ "1", "John", "Smith", "2:05", "01/01/2030" }));
+        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40", "", "Opened" }));
+        const platform::FlexGridModel &trans = pane.transactionGrid()->grid();
+        QCOMPARE(trans.Rows(), 5);
+        QCOMPARE(trans.TextMatrix(1, 0), QStringLiteral("1"));
+        QCOMPARE(trans.TextMatrix(3, 0), QStringLiteral("3"));
+        QCOMPARE(trans.TextMatrix(4, 0), QString());
+
+        pane.resize(640, 260);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        if (qEnvironmentVariableIsSet("ORVANE_SHOT_DIR"))
+            pane.grab().save(qEnvironmentVariable("ORVANE_SHOT_DIR") + QStringLiteral("/ucPatronAccnt.png"));
+    }
+
+    void severalMatchesAskTheHostsDialog_data()
+    {
+        QTest::addColumn<bool>("showSelect");
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<int>("dialogs");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("lastName");
+        QTest::newRow("picked") << true << "3" << 1 << "3"
+                                << "Long";
+        QTest::newRow("closed without a choice") << true << "" << 1 << "1"
+                                                 << "Smith";
+        QTest::newRow("host wants no dialog") << false << "3" << 0 << "1"
+                                              << "Smith";
+    }
+
+    void severalMatchesAskTheHostsDialog()
+    {
+        QFETCH(bool, showSelect);
+        QFETCH(QString, pick);
+        QFETCH(int, dialogs);
+        QFETCH(QString, member);
+        QFETCH(QString, lastName);
+        AccountFixture f;
+        ScriptedDialog::Script script;
+        script.pick = pick;
+        f.host->setSearchSelectDialogFactory([&] { return std::make_unique<ScriptedDialog>(script); });
+        QWidget owner;
+        ucPatronAccnt pane(f.host);
+        QVERIFY(pane.Initialise(f.member(QStringLiteral("1"))));
+        connect(
+            &pane, &ucPatronAccnt::SerachResults, &pane,
+            [&](MemberCollection results, bool &show, QObject *&handle) {
+                QCOMPARE(results->count(), 2);
+                show = showSelect;
+                handle = &owner;
+            },
+            Qt::DirectConnection);
+
+        // The console empties the member row before it asks for a member.
+        pane.ClearAll(1);
+        pane.FetchMember(QString(), QStringLiteral("Ann"));
+
+        QCOMPARE(script.made, dialogs);
+        if (dialogs)
+            QCOMPARE(script.owner, &owner);
+        QCOMPARE(pane.MemberID(), member);
+        // Without a choice the grids show the member kept, filled again.
+        QCOMPARE(pane.memberGrid()->grid().TextMatrix(1, 2), lastName);
+        QCOMPARE(pane.accountGrid()->grid().TextMatrix(1, 2), member == QLatin1String("1") ? "40" : "10");
+    }
+
+    // Keys other than digits, "-" and "." never reach the amount cell.
+    void anAmountTypedInEditMode1ChangesTheBalance()
+    {
+        AccountFixture f;
+        ucPatronAccnt pane(f.host);
+        pane.setEditMode(patronaccnt::enuEditAccount);
+        pane.setHideTransactions(false);
+        QVERIFY(!pane.accountGrid()->grid().ColHidden(3));
+        QVERIFY(pane.Initialise(f.member(QStringLiteral("1"))));
+        QList<std::pair<double, double>> asked;
+        connect(
+            &pane, &ucPatronAccnt::BeforeBallanceChanged, &pane,
+            [&](double amount, double balance, bool &) {
+                asked.append({ amount, balance });
+            },
+            Qt::DirectConnection);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+
+        platform::FlexGrid *grid = pane.accountGrid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 3));
+        QTest::keyClick(grid, '-');
+        auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("amountEditor"));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("a5x"));
+        QCOMPARE(editor->text(), QStringLiteral("-5"));
+        QTest::keyClick(editor, Qt::Key_Return);
+
+        QTRY_COMPARE(asked.size(), 1);
+        QCOMPARE(asked, (QList<std::pair<double, double>> { { -5.0, 40.0 } }));
+        QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("35"));
+        QCOMPARE(row(grid, 1), QStringList({ "+", "1", "35", "", "Opened" }));
+        QCOMPARE(pane.transactionGrid()->grid().Rows(), 6);
+        QCOMPARE(pane.transactionGrid()->grid().TextMatrix(4, 3), QStringLiteral("-5"));
+    }
+
+    void aCancelledChangeKeepsEverything()
+    {
+        AccountFixture f;
+        ucPatronAccnt pane(f.host);
+        pane.setHideTransactions(false);
+        QVERIFY(pane.Initialise(f.member(QStringLiteral("1"))));
+        connect(
+            &pane, &ucPatronAccnt::BeforeBallanceChanged, &pane, [&](double, double, bool &cancel) { cancel = true; },
+            Qt::DirectConnection);
+        const int transactions = f.count(QStringLiteral("Transactions"));
+
+        QVERIFY(!pane.UpdateBallance(-5, QStringLiteral("PC 1")));
+
+        QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("40"));
+        QCOMPARE(f.count(QStringLiteral("Transactions")), transactions);
+        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40", "", "Opened" }));
+        QCOMPARE(pane.transactionGrid()->grid().Rows(), 5);
+        QCOMPARE(pane.MemberID(), QStringLiteral("1"));
+    }
+
+    // A top-up made in the members program after the member was shown is not written over.
+    void theBalanceChangeStartsFromTheFile()
+    {
+        AccountFixture f;
+        ucPatronAccnt pane(f.host);
+        const MemberPtr john = f.member(QStringLiteral("1"));
+        QVERIFY(pane.Initialise(john));
+        f.exec(QStringLiteral("UPDATE Accounts SET Ballance=100 WHERE Member_ID='1'"));
+        double seen = 0;
+        connect(
+            &pane, &ucPatronAccnt::BeforeBallanceChanged, &pane,
+            [&](double, double balance, bool &) { seen = balance; }, Qt::DirectConnection);
+
+        QVERIFY(pane.UpdateBallance(-5, QStringLiteral("PC 1")));
+
+        QCOMPARE(seen, 100.0);
+        QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("95"));
+        QCOMPARE(pane.accountGrid()->grid().TextMatrix(1, 2), QStringLiteral("95"));
+    }
+
+    // Minutes added in the members program after the member was shown are kept.
+    void minutesAreAddedToThoseInTheFile()
+    {
+        AccountFixture f;
+        ucPatronAccnt pane(f.host);
+        QVERIFY(pane.Initialise(f.member(QStringLiteral("1"))));
+        f.exec(QStringLiteral("UPDATE Members SET MinutesUsed=200 WHERE ID='1'"));
+
+        QVERIFY(pane.UpdateMinutes(30));
+
+        QCOMPARE(f.rows(QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID='1'")).value(0).value(0),
+            QStringLiteral("230"));
+        QCOMPARE(pane.memberGrid()->grid().TextMatrix(1, 3), QStringLiteral("3:50"));
+    }
+
+    void aFailedUpdateRestoresTheBalance()
+    {
+        AccountFixture f;
+        ucPatronAccnt pane(f.host);
+        pane.setHideTransactions(false);
+        const MemberPtr john = f.member(QStringLiteral("1"));
+        QVERIFY(pane.Initialise(john));
+        testsupport::DatabaseFaults faults;
+        faults.failStatement(QStringLiteral("INSERT INTO Transactions"), 1, vbrt::errnum::E_FAIL);
+        f.env.messageBox.expect(platform::vb::ResultOK);
+
+        QVERIFY(!pane.UpdateBallance(-5, QStringLiteral("PC 1")));
+
+        QCOMPARE(john->Account()->Ballance(), 40.0);
+        QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("40"));
+        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40", "", "Opened" }));
+        QCOMPARE(pane.transactionGrid()->grid().Rows(), 5);
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestUcPatronAccnt)
+#include "tst_ucPatronAccnt.moc"
