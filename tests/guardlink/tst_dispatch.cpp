@@ -312,7 +312,8 @@ private slots:
         });
         const qint64 late = testsupport::worstTickLateness([&] { return over.load(); });
         flood.join();
-        QVERIFY2(late <= 250, qPrintable(QStringLiteral("a tick came %1 ms late (%2 lines)").arg(late).arg(lines)));
+        QVERIFY2(late <= 250 * testsupport::timingAllowance(),
+            qPrintable(QStringLiteral("a tick came %1 ms late (%2 lines)").arg(late).arg(lines)));
         QVERIFY(lines > 0);
     }
 

@@ -405,7 +405,7 @@ private slots:
         const qint64 late = testsupport::worstTickLateness([&] { return floodOver.load(); });
         flood.join();
 
-        QVERIFY2(late <= 50,
+        QVERIFY2(late <= 50 * testsupport::timingAllowance(),
             qPrintable(QStringLiteral("a tick came %1 ms late (%2 flood lines)").arg(late).arg(floodLines.load())));
         const auto stationReplies = [&] {
             return int(std::count_if(

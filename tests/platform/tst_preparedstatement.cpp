@@ -89,21 +89,25 @@ private slots:
         connection.Open(path);
         QCOMPARE(testsupport::errorOf([&] { db::PreparedStatement(connection, QStringLiteral("SELECT * FROM nope")); }),
             vbrt::errnum::TableNotFound);
-        connection.Execute(QStringLiteral("CREATE UNIQUE INDEX one ON t (id)"));
-        db::PreparedStatement insert(connection, QStringLiteral("INSERT INTO t (id,pos,v) VALUES (?,?,?)"));
-        insert.Execute({ 1, 1, 1 });
-        const vbrt::VbError error = testsupport::raised([&] { insert.Execute({ 1, 2, 2 }); });
-        QCOMPARE(error.number(), vbrt::errnum::E_FAIL);
-        QVERIFY(error.description().contains(QStringLiteral("UNIQUE")));
-        // The statement is usable after a failed row.
-        insert.Execute({ 2, 1, 1 });
+        // A statement must be gone before its connection closes: SQLite keeps a handle with a
+        // live statement open for good.
+        {
+            connection.Execute(QStringLiteral("CREATE UNIQUE INDEX one ON t (id)"));
+            db::PreparedStatement insert(connection, QStringLiteral("INSERT INTO t (id,pos,v) VALUES (?,?,?)"));
+            insert.Execute({ 1, 1, 1 });
+            const vbrt::VbError error = testsupport::raised([&] { insert.Execute({ 1, 2, 2 }); });
+            QCOMPARE(error.number(), vbrt::errnum::E_FAIL);
+            QVERIFY(error.description().contains(QStringLiteral("UNIQUE")));
+            // The statement is usable after a failed row.
+            insert.Execute({ 2, 1, 1 });
 
-        // The fault seam sees every row.
-        testsupport::DatabaseFaults faults;
-        faults.failStatement(QStringLiteral("INSERT INTO t"), 2, vbrt::errnum::E_FAIL);
-        insert.Execute({ 3, 1, 1 });
-        QCOMPARE(testsupport::errorOf([&] { insert.Execute({ 4, 1, 1 }); }), vbrt::errnum::E_FAIL);
-        QCOMPARE(connection.query(QStringLiteral("SELECT COUNT(*) FROM t")).Fields(0).Value().toLong(), 3);
+            // The fault seam sees every row.
+            testsupport::DatabaseFaults faults;
+            faults.failStatement(QStringLiteral("INSERT INTO t"), 2, vbrt::errnum::E_FAIL);
+            insert.Execute({ 3, 1, 1 });
+            QCOMPARE(testsupport::errorOf([&] { insert.Execute({ 4, 1, 1 }); }), vbrt::errnum::E_FAIL);
+            QCOMPARE(connection.query(QStringLiteral("SELECT COUNT(*) FROM t")).Fields(0).Value().toLong(), 3);
+        }
 
         connection.Close();
         QCOMPARE(testsupport::errorOf([&] { db::PreparedStatement(connection, QStringLiteral("SELECT 1")); }),

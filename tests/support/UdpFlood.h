@@ -7,6 +7,24 @@
 
 namespace testsupport {
 
+// How many times longer a timing bound may be in this build: code under AddressSanitizer runs
+// two to three times slower, and a bound on the event loop's lateness must stay a bound on the
+// code, not on the instrumentation.
+constexpr int timingAllowance()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return 3;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return 3;
+#else
+    return 1;
+#endif
+#else
+    return 1;
+#endif
+}
+
 // A UDP sender for a thread of its own, as another machine on the hall's network: a busy
 // console cannot slow it down. Sending is a plain system call, safe from any thread.
 //
