@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds the suite into ./build (or $BUILD_DIR). Extra arguments go to CMake's
 # configure step (e.g. -DORVANE_SANITIZE="address;undefined"); BUILD_TARGET builds one target
-# only. Under CI (CI set and not "false") every warning is an error.
+# (or several, separated by blanks). Under CI (CI set and not "false") every warning is an error.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
@@ -22,6 +22,7 @@ cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-Debug}" 
   "${launcher[@]}" "$@"
 target=()
 if [ -n "${BUILD_TARGET:-}" ]; then
-  target=(--target "$BUILD_TARGET")
+  read -ra names <<< "$BUILD_TARGET"
+  target=(--target "${names[@]}")
 fi
 cmake --build "$build" --parallel "${BUILD_JOBS:-$(nproc)}" "${target[@]}"
