@@ -44,19 +44,6 @@ QRectF cell(const Column &c, double top, double height)
     return QRectF(c.left, top, c.width - (c.right ? 6 : 0), height);
 }
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-Qt::Alignment alignOf(bool right)
-{
-    return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-
 // A stored log date: a date, or its ISO text as the database hands it out.
 QDate logDate(const vbrt::Variant &value)
 {
@@ -140,11 +127,7 @@ acrUserSessions::acrUserSessions(clsRPTFactory &factory)
         addField(footer, QLatin1String(figures[i][1]), QRectF(250, y, 90, 14), arial(9), alignOf(true));
     }
 
-    auto &pageFooter = addSection(report::Section::PageFooter, QStringLiteral("PageFooter"), 34);
-    addLine(pageFooter, QStringLiteral("linPageFooter"), QPointF(0, 2), QPointF(w, 2));
-    addField(pageFooter, QStringLiteral("fldPage"), QRectF(w - 120, 5, 120, 12), arial(8), alignOf(true));
-    addField(pageFooter, QStringLiteral("fldVersion"), QRectF(0, 19, 260, 12), arial(8));
-    addField(pageFooter, QStringLiteral("fldPrintedAt"), QRectF(w - 260, 19, 260, 12), arial(8), alignOf(true));
+    addStandardPageFooter();
 }
 
 int32_t acrUserSessions::minutesOf(const QString &totalTime)

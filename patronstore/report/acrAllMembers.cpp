@@ -37,19 +37,6 @@ QRectF cell(const Column &c, double top, double height)
     return QRectF(c.left, top, c.width - (c.right ? 4 : 2), height);
 }
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-Qt::Alignment alignOf(bool right)
-{
-    return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-
 common::Procedure procedure(const char *handler)
 {
     return common::Procedure(common::Deliverable::PatronStore, common::Place("acrAllMembers", handler));
@@ -96,11 +83,7 @@ acrAllMembers::acrAllMembers()
     addField(footer, QStringLiteral("fldE_TotalBalance"), cell(kColumns[6], 6, 13), arial(8, true), alignOf(true));
     addField(footer, QStringLiteral("fldE_TotalTimeSpent"), cell(kColumns[7], 6, 13), arial(8, true), alignOf(true));
 
-    auto &pageFooter = addSection(report::Section::PageFooter, QStringLiteral("PageFooter"), 34);
-    addLine(pageFooter, QStringLiteral("linPageFooter"), QPointF(0, 2), QPointF(w, 2));
-    addField(pageFooter, QStringLiteral("fldPage"), QRectF(w - 120, 5, 120, 12), arial(8), alignOf(true));
-    addField(pageFooter, QStringLiteral("fldVersion"), QRectF(0, 19, 260, 12), arial(8));
-    addField(pageFooter, QStringLiteral("fldPrintedAt"), QRectF(w - 260, 19, 260, 12), arial(8), alignOf(true));
+    addStandardPageFooter();
 }
 
 void acrAllMembers::setText(const char *field, const QString &text)

@@ -37,19 +37,6 @@ QRectF cell(const Column &c, double top, double height)
     return QRectF(c.left + 2, top, c.width - 6, height);
 }
 
-QFont arial(double points, bool bold = false)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-Qt::Alignment alignOf(bool right)
-{
-    return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-
 common::Procedure procedure(const char *handler)
 {
     return common::Procedure(common::Deliverable::PatronStore, common::Place("acrMember", handler));
@@ -98,11 +85,7 @@ acrMember::acrMember()
     for (const Column &c : kColumns)
         addField(detail, QLatin1String(c.field), cell(c, 1, 13), arial(8), alignOf(c.right));
 
-    auto &pageFooter = addSection(report::Section::PageFooter, QStringLiteral("PageFooter"), 34);
-    addLine(pageFooter, QStringLiteral("linPageFooter"), QPointF(0, 2), QPointF(w, 2));
-    addField(pageFooter, QStringLiteral("fldPage"), QRectF(w - 120, 5, 120, 12), arial(8), alignOf(true));
-    addField(pageFooter, QStringLiteral("fldVersion"), QRectF(0, 19, 260, 12), arial(8));
-    addField(pageFooter, QStringLiteral("fldPrintedAt"), QRectF(w - 260, 19, 260, 12), arial(8), alignOf(true));
+    addStandardPageFooter();
 }
 
 bool acrMember::Initialise(MemberCollection colMembers)

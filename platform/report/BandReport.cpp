@@ -131,6 +131,30 @@ Control &BandReport::addPicture(Section &section, const QString &name, const QRe
     return appendControl(section, c);
 }
 
+QFont BandReport::arial(double points, bool bold)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+Qt::Alignment BandReport::alignOf(bool right)
+{
+    return (right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+}
+
+Section &BandReport::addStandardPageFooter()
+{
+    const double w = printableWidth();
+    auto &footer = addSection(Section::PageFooter, QStringLiteral("PageFooter"), 34);
+    addLine(footer, QStringLiteral("linPageFooter"), QPointF(0, 2), QPointF(w, 2));
+    addField(footer, QStringLiteral("fldPage"), QRectF(w - 120, 5, 120, 12), arial(8), alignOf(true));
+    addField(footer, QStringLiteral("fldVersion"), QRectF(0, 19, 260, 12), arial(8));
+    addField(footer, QStringLiteral("fldPrintedAt"), QRectF(w - 260, 19, 260, 12), arial(8), alignOf(true));
+    return footer;
+}
+
 void BandReport::addTocEntry(const QString &path)
 {
     if (m_document)

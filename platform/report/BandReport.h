@@ -56,6 +56,14 @@ public:
     Control &addBox(Section &section, const QString &name, const QRectF &rect);
     Control &addPicture(Section &section, const QString &name, const QRectF &rect, const QImage &picture);
 
+    // The suite's reports share one type face and put figures on the right.
+    static QFont arial(double points, bool bold = false);
+    static Qt::Alignment alignOf(bool right);
+    // The page footer every report of the suite ends its pages with: a rule, then "fldPage" on the
+    // right, "fldVersion" below on the left and "fldPrintedAt" below on the right, filled by the
+    // layout's pageFooterFormat.
+    Section &addStandardPageFooter();
+
     // Called by the layout while a detail band is formatted.
     void setGroupBreak(const QVariant &value) { m_groupBreak = value; }
     // Table of contents entry on the page being laid out ("Users\Normal\PC 1\3").
