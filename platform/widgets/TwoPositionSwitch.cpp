@@ -73,8 +73,12 @@ void TwoPositionSwitch::setCaptions(const QString &postPaid, const QString &preP
 QSize TwoPositionSwitch::sizeHint() const
 {
     const QFontMetrics fm = fontMetrics();
+    // The caption of the side the lever stands on is bold: room for both bold.
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics bm(bold);
     const int lever = fm.height() * 3;
-    const int captions = fm.horizontalAdvance(m_postCaption) + fm.horizontalAdvance(m_preCaption);
+    const int captions = bm.horizontalAdvance(m_postCaption) + bm.horizontalAdvance(m_preCaption) + 2;
     const int gaps = (m_postCaption.isEmpty() ? 0 : fm.height() / 2) + (m_preCaption.isEmpty() ? 0 : fm.height() / 2);
     return { lever + captions + gaps + 4, fm.height() + 8 };
 }
