@@ -196,6 +196,31 @@ private slots:
         QCOMPARE(w.statusPanelText(3), QStringLiteral("PC in Use: 1"));
     }
 
+    // Pre-paid elements are made on demand, but a pre-paid session the recovery file brings
+    // back gets its element while the grid is filled, running where it was.
+    void recoveredPrePaidSessionGetsItsPanel()
+    {
+        Hall h;
+        QVERIFY(h.window->Initialise());
+        h.window->mbLoadControls(2);
+        h.window->fgSystems()->grid().setRow(3);
+        h.station(3).setLocalDefault(true);
+        h.startPrePaid(2, QStringLiteral("1"), QStringLiteral("00"));
+        const QString state = h.station(3).B4StateString();
+        QVERIFY(!state.isEmpty());
+        h.window->oneWindow()->AutoSave();
+        h.window.reset();
+        h.window = std::make_unique<onewintest::Window>(h.console.root());
+        QVERIFY(h.window->Initialise());
+        auto &w = *h.window;
+        QVERIFY(!w.isB4Loaded(1));
+        QVERIFY(w.isB4Loaded(2));
+        QVERIFY(w.ovaB4Screen(2)->InUse());
+        QCOMPARE(w.ovaB4Screen(2)->Caption(), QStringLiteral("PC 3"));
+        QCOMPARE(w.ovaB4Screen(2)->ChargeName(), QStringLiteral("Example1"));
+        QCOMPARE(w.fgSystems()->grid().Cell(platform::flexcpPicture, 3, 0).toString(), QStringLiteral("activeb4"));
+    }
+
     void statusBarTexts_data()
     {
         QTest::addColumn<bool>("useWarden");
@@ -592,24 +617,55 @@ private slots:
         QCOMPARE(h.station(1).B4StateString(), h.window->ovaB4Screen(0)->OW_GetState());
     }
 
-    // A hook that cannot run is reported and the sale is still booked: takings, session line,
-    // after-hook attempt and a free station.
+    // A hook that cannot run is reported (both the one before and the one after) and the
+    // event's bookkeeping happens all the same.
+    void hookTroubleNeverSkipsTheBookkeeping_data()
+    {
+        QTest::addColumn<Step>("before");
+        QTest::addColumn<Step>("event");
+        QTest::addColumn<Step>("booked");
+        QTest::newRow("post-paid Start") << Step([](Hall &h) { selectRow(h, 2); }) << Step([](Hall &h) {
+            h.window->ovaScreen()->Start();
+        }) << Step([](Hall &h) {
+            QVERIFY(h.station(2).InUse());
+            QCOMPARE(h.station(2).WardenStatus(), 2);
+            QVERIFY(h.copyLog().constLast().contains(QLatin1String("PC 2 was started")));
+            QCOMPARE(h.window->statusPanelText(3), QStringLiteral("PC in Use: 1"));
+        });
+        QTest::newRow("post-paid Save") << Step([](Hall &h) {
+            postPaidStart(h, 2);
+            h.window->ovaScreen()->setLogString(QStringLiteral("PC 2, 10:00,10:30,0:30||Example1:£1.00, £1.00"));
+        }) << Step([](Hall &h) {
+            h.window->ovaScreen_SaveClick(1, 1, 0, QString());
+        }) << Step([](Hall &h) {
+            QCOMPARE(h.console.root().Total(), QStringLiteral("1"));
+            QVERIFY(!h.station(2).InUse());
+            QCOMPARE(h.mainLog().constLast(),
+                consoletest::quoted(QStringLiteral("PC 2, 10:00,10:30,0:30||Example1:£1.00, £1.00,")));
+            QCOMPARE(h.window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+        });
+        QTest::newRow("pre-paid Clear") << Step(prePaidRunning) << Step([](Hall &h) {
+            h.window->ovaB4Screen_ClearClick(0);
+        }) << Step([](Hall &h) {
+            QVERIFY(!h.station(1).InUse());
+            QCOMPARE(h.station(1).EndTime(), QString());
+            QVERIFY(h.copyLog().constLast().contains(QLatin1String("PC 1 was cleared")));
+        });
+    }
     void hookTroubleNeverSkipsTheBookkeeping()
     {
+        QFETCH(Step, before);
+        QFETCH(Step, event);
+        QFETCH(Step, booked);
         Hall h;
         QVERIFY(h.window->Initialise());
-        // Points 7 and 8 lose their records: running them fails.
+        before(h);
+        // Every hook point loses its record: running any of them fails.
         h.console.root().Hooks()->Reset();
-        postPaidStart(h, 2);
-        h.window->ovaScreen()->setLogString(QStringLiteral("PC 2, 10:00,10:30,0:30||Example1:£1.00, £1.00"));
         h.console.env.messageBox.calls.clear();
-        h.window->ovaScreen_SaveClick(1, 1, 0, QString());
+        event(h);
         QCOMPARE(reports(h.console.env), (QStringList { "00/frmOV_OneWin:mRunHook", "00/frmOV_OneWin:mRunHook" }));
-        QCOMPARE(h.console.root().Total(), QStringLiteral("1"));
-        QVERIFY(!h.station(2).InUse());
-        QCOMPARE(h.mainLog().constLast(),
-            consoletest::quoted(QStringLiteral("PC 2, 10:00,10:30,0:30||Example1:£1.00, £1.00,")));
-        QCOMPARE(h.window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+        booked(h);
     }
 
     // A session line the log refuses: the sale is not booked, so the station keeps its
