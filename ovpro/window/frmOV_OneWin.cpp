@@ -98,20 +98,31 @@ void drawText(QPainter &p, const QString &text, const QColor &colour)
 
 } // namespace
 
-frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Parts parts, QWidget *parent)
+frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Shared shared, QWidget *parent)
     : QMainWindow(parent)
     , m_objMain(objMain)
-    , m_parts(std::move(parts))
+    , m_shared(std::move(shared))
 {
-    if (!m_parts.panelLibrary)
-        m_parts.panelLibrary = std::make_shared<ovan14::PanelLibrary>();
+    if (!m_shared.panelLibrary)
+        m_shared.panelLibrary = std::make_shared<ovan14::PanelLibrary>();
     setObjectName(QStringLiteral("frmOV_OneWin"));
     setWindowTitle(Title);
     mBuildPictures();
     mBuildControls();
 }
 
-frmOV_OneWin::~frmOV_OneWin() = default;
+frmOV_OneWin::~frmOV_OneWin()
+{
+    // The panels and the grid go after this object's own state: nothing they raise on their
+    // way out may reach the handlers any more.
+    m_fgSystems->grid().disconnect(this);
+    m_ovaScreen->disconnect(this);
+    for (const auto &element : m_ovaB4Screen)
+        if (element)
+            element->disconnect(this);
+    if (m_ucPatronAccnt1)
+        m_ucPatronAccnt1->disconnect(this);
+}
 
 void frmOV_OneWin::mBuildPictures()
 {
@@ -201,7 +212,7 @@ void frmOV_OneWin::mBuildControls()
 
     m_fraPanels = new QWidget(central);
     m_fraPanels->setObjectName(QStringLiteral("fraPanels"));
-    m_ovaScreen = new ovan14::ctlOvan14(m_parts.panelLibrary, m_fraPanels);
+    m_ovaScreen = new ovan14::ctlOvan14(m_shared.panelLibrary, m_fraPanels);
     m_ovaScreen->setObjectName(QStringLiteral("ovaScreen"));
     // The panel kinds lie in one place; the one in front hides the others completely.
     m_ovaScreen->setAutoFillBackground(true);
@@ -215,8 +226,8 @@ void frmOV_OneWin::mBuildControls()
     // Element 0 of the pre-paid panels comes with the window.
     mLoadB4Element(0);
 
-    if (m_parts.memberHost) {
-        m_ucPatronAccnt1 = new patronaccnt::ucPatronAccnt(m_parts.memberHost, m_parts.currentMember, central);
+    if (m_shared.memberHost) {
+        m_ucPatronAccnt1 = new patronaccnt::ucPatronAccnt(m_shared.memberHost, m_shared.currentMember, central);
         m_ucPatronAccnt1->setObjectName(QStringLiteral("ucPatronAccnt1"));
     }
 
@@ -274,8 +285,8 @@ void frmOV_OneWin::mLoadB4Element(int16_t nIndex)
 {
     if (isB4Loaded(nIndex))
         vbrt::raise(vbrt::errnum::ObjectAlreadyLoaded);
-    if (m_parts.b4PanelLoadFault) {
-        if (const int fault = m_parts.b4PanelLoadFault(nIndex))
+    if (m_shared.b4PanelLoadFault) {
+        if (const int fault = m_shared.b4PanelLoadFault(nIndex))
             vbrt::raise(fault);
     }
     if (m_ovaB4Screen.size() <= size_t(nIndex))
@@ -1389,7 +1400,7 @@ void frmOV_OneWin::chkDontPrintBills_Click()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Where the console's other window parts come in
+// Where the console's other window pieces come in
 
 void frmOV_OneWin::ProcessWardenMsg(guardlink::clsWardenMsg *) { }
 

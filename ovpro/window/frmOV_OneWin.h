@@ -61,7 +61,7 @@ class frmOV_OneWin : public QMainWindow
 
 public:
     // What the window shares with the rest of the console.
-    struct Parts
+    struct Shared
     {
         // The post-paid panels' shared charge engine holder; null: one of the window's own.
         std::shared_ptr<ovan14::PanelLibrary> panelLibrary;
@@ -73,7 +73,7 @@ public:
         std::function<int(int16_t nIndex)> b4PanelLoadFault;
     };
 
-    explicit frmOV_OneWin(clsOV_Main &objMain, Parts parts = {}, QWidget *parent = nullptr);
+    explicit frmOV_OneWin(clsOV_Main &objMain, Shared shared = {}, QWidget *parent = nullptr);
     ~frmOV_OneWin() override;
 
     // Sets the window up; False as soon as a step fails (the start-up then ends the console).
@@ -158,7 +158,7 @@ public:
     QAction *mnuActionResetAll = nullptr;
     QAction *mnuActionPingAll = nullptr;
 
-    // Window state the other parts of the window read and renew.
+    // Window state the other pieces of the window read and renew.
     clsOneWindow *oneWindow() const { return m_objOneWindow.get(); }
     int16_t pcCount() const { return m_nPCCount; }
     int32_t screenMode() const { return m_nScreenMode; }
@@ -180,7 +180,7 @@ public:
 
     // Guard replies, pings, the control timer, station selection, the member pane, the
     // add-ins menu, the console's exit and the layout are the business of the console's other
-    // window parts; these are where they come in. The defaults do the least that keeps a
+    // window pieces; these are where they come in. The defaults do the least that keeps a
     // window usable on its own.
     virtual void ProcessWardenMsg(guardlink::clsWardenMsg *objWM);
     virtual void mPingAll();
@@ -230,7 +230,7 @@ private:
     void fgSystems_RowColChange();
 
     clsOV_Main &m_objMain;
-    Parts m_parts;
+    Shared m_shared;
     std::unique_ptr<guardlink::clsWardenMsg> mobjWardenMsg;
 
     QHash<QString, QPixmap> m_imgSystems;

@@ -29,7 +29,7 @@
 // 127.0.0.(10 + n)) and, when asked for, a members database with member "1" holding an account.
 namespace onewintest {
 
-// The window with the parts of the other window pieces replaced by recorders.
+// The window with what the console's other window pieces add replaced by recorders.
 class Window : public ovpro::frmOV_OneWin
 {
 public:
@@ -113,7 +113,7 @@ public:
         // The start-up opens the day's log with its date line before any window exists.
         ovpro::AppendData(main, QString(), 0);
 
-        ovpro::frmOV_OneWin::Parts parts;
+        ovpro::frmOV_OneWin::Shared shared;
         if (opts.members) {
             membersPath = console.env.path(QStringLiteral("memdb.mdb"));
             patronstore::CreateMembersDatabase(membersPath);
@@ -129,10 +129,10 @@ public:
             account->setBallance(40);
             account->setComment(QStringLiteral("Opened"));
             account->CreateNewAccount();
-            parts.memberHost = memberHost;
+            shared.memberHost = memberHost;
         }
-        parts.b4PanelLoadFault = [this](int16_t nIndex) { return nIndex == failAt ? failWith : 0; };
-        window = std::make_unique<Window>(main, parts);
+        shared.b4PanelLoadFault = [this](int16_t nIndex) { return nIndex == failAt ? failWith : 0; };
+        window = std::make_unique<Window>(main, shared);
     }
 
     ~Hall()

@@ -173,6 +173,38 @@ private slots:
         QCOMPARE(w.userCaptions(), (QStringList { "Example1", "Example2", "Example3" }));
     }
 
+    // Elements set up at start may offer the don't-run-guard box only with the guard in use;
+    // one made later looks at the disable option alone.
+    void dontRunWardenBoxOnTheElements_data()
+    {
+        QTest::addColumn<bool>("useWarden");
+        QTest::addColumn<bool>("disabled");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<bool>("later");
+        QTest::newRow("guard in use") << true << false << true << true;
+        QTest::newRow("guard off") << false << false << false << true;
+        QTest::newRow("box disabled by option") << true << true << false << false;
+    }
+    void dontRunWardenBoxOnTheElements()
+    {
+        QFETCH(bool, useWarden);
+        QFETCH(bool, disabled);
+        QFETCH(bool, atStart);
+        QFETCH(bool, later);
+        Options o;
+        o.useWarden = useWarden;
+        Hall h(o);
+        h.console.root().OV_RegSettings()->OVRegItem()->setDisableDontRunWarden(disabled);
+        QVERIFY(h.window->Initialise());
+        QVERIFY(h.window->mbLoadControls(3));
+        const auto box = [&](int16_t i) {
+            return Hall::consoletest_child<QCheckBox>(h.window->ovaB4Screen(i), "chkDontWarden")->isEnabled();
+        };
+        QCOMPARE(box(0), atStart);
+        QCOMPARE(box(3), later);
+        QCOMPARE(h.window->ovaB4Screen(3)->Caption(), QStringLiteral("PC 4"));
+    }
+
     // A running post-paid station 1 from the recovery file decides the panel kind itself.
     void runningFirstStationShowsItsPanel()
     {
