@@ -379,6 +379,8 @@ QVariant FlexGridModel::Cell(CellPropertySettings setting, int row1, int col1, i
         return cell.picture;
     case flexcpPictureAlignment:
         return cell.pictureAlignment ? QVariant(*cell.pictureAlignment) : QVariant();
+    case flexcpChecked:
+        return cell.checked;
     case flexcpFontBold:
         return cell.bold.value_or(false);
     case flexcpFontSize:
@@ -452,6 +454,14 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
     case flexcpPicture: {
         const QString key = value.toString();
         forEach([&](CellData &cell) { cell.picture = key; });
+        return;
+    }
+    case flexcpChecked: {
+        bool ok = false;
+        const int checked = value.isValid() ? value.toInt(&ok) : flexNoCheckbox;
+        if (value.isValid() && (!ok || checked < flexNoCheckbox || checked > flexUnchecked))
+            invalidValue();
+        forEach([&](CellData &cell) { cell.checked = checked; });
         return;
     }
     case flexcpFontBold: {

@@ -26,6 +26,7 @@ enum CellPropertySettings {
     flexcpAlignment = 2, // AlignmentSettings; unset cells take the column's
     flexcpPicture = 3, // a picture key the view resolves ("" for none)
     flexcpPictureAlignment = 4, // AlignmentSettings of the picture in its cell
+    flexcpChecked = 5, // CellCheckedSettings; 0 for a cell without a check box
     flexcpBackColor = 6,
     flexcpForeColor = 7,
     flexcpFontSize = 12, // points; unset cells use the grid's font
@@ -45,6 +46,12 @@ enum AlignmentSettings {
     flexAlignRightCenter = 7,
     flexAlignRightBottom = 8,
     flexAlignGeneral = 9, // numbers right, other text left
+};
+
+enum CellCheckedSettings {
+    flexNoCheckbox = 0,
+    flexChecked = 1,
+    flexUnchecked = 2,
 };
 
 enum MergeSettings {
@@ -221,6 +228,7 @@ private:
         std::optional<int> alignment;
         QString picture;
         std::optional<int> pictureAlignment;
+        int checked = flexNoCheckbox;
         std::optional<bool> bold;
         std::optional<double> fontSize;
         QString format;

@@ -77,6 +77,12 @@ QVariant FlexGridItemModel::data(const QModelIndex &index, int role) const
             return QBrush(QApplication::palette().color(QPalette::ButtonText));
         return {};
     }
+    case Qt::CheckStateRole: {
+        const int checked = m_grid.Cell(flexcpChecked, index.row(), index.column()).toInt();
+        if (checked == flexNoCheckbox)
+            return {};
+        return checked == flexChecked ? Qt::Checked : Qt::Unchecked;
+    }
     default:
         return {};
     }
@@ -89,13 +95,25 @@ Qt::ItemFlags FlexGridItemModel::flags(const QModelIndex &index) const
     // Fixed cells are headers: they are never the current cell.
     if (isFixed(index))
         return Qt::ItemIsEnabled;
+    const bool hasCheckbox = m_grid.Cell(flexcpChecked, index.row(), index.column()).toInt() != flexNoCheckbox;
     if (m_grid.Editable() != flexEDNone)
-        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable
+            | (hasCheckbox ? Qt::ItemIsUserCheckable : Qt::NoItemFlags);
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 
 bool FlexGridItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
+    if (role == Qt::CheckStateRole && index.isValid() && !isFixed(index) && m_grid.Editable() != flexEDNone) {
+        bool cancel = false;
+        emit m_grid.BeforeEdit(index.row(), index.column(), cancel);
+        if (cancel)
+            return false;
+        const bool checked = value.toInt() == Qt::Checked;
+        m_grid.setCell(flexcpChecked, index.row(), index.column(), checked ? flexChecked : flexUnchecked);
+        emit m_grid.AfterEdit(index.row(), index.column());
+        return true;
+    }
     if (role != Qt::EditRole || !index.isValid() || isFixed(index) || m_grid.Editable() == flexEDNone)
         return false;
     m_grid.setTextMatrix(index.row(), index.column(), value.toString());

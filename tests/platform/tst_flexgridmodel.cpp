@@ -106,6 +106,8 @@ private slots:
             << Call([](FlexGridModel &g) { g.setCell(platform::flexcpBackColor, 1, 1, g.Rows(), 1, 255); }) << 381;
         QTest::newRow("displayed text is read only")
             << Call([](FlexGridModel &g) { g.setCell(platform::flexcpTextDisplay, 1, 1, "x"); }) << 383;
+        QTest::newRow("check state beyond greyed")
+            << Call([](FlexGridModel &g) { g.setCell(platform::flexcpChecked, 1, 1, 3); }) << 380;
         QTest::newRow("data-only file mode")
             << Call([](FlexGridModel &g) { g.SaveGrid("x.sft", platform::flexFileData); }) << 5;
     }
@@ -189,6 +191,23 @@ private slots:
         QVERIFY(grid.Cell(platform::flexcpBackColor, 2, 2).isValid());
         grid.Clear(platform::flexClearScrollable, platform::flexClearFormatting);
         QVERIFY(!grid.Cell(platform::flexcpBackColor, 2, 2).isValid());
+    }
+
+    // A check box belongs to its cell: the rest of the column has none, and clearing the
+    // formatting takes it away with the colours.
+    void checkBoxesAreKeptPerCell()
+    {
+        FlexGridModel grid;
+        grid.setRows(4);
+        grid.setCols(2);
+        grid.setCell(platform::flexcpChecked, 1, 1, 2, 1, platform::flexUnchecked);
+        grid.setCell(platform::flexcpChecked, 2, 1, platform::flexChecked);
+        QCOMPARE(grid.Cell(platform::flexcpChecked, 1, 1).toInt(), int(platform::flexUnchecked));
+        QCOMPARE(grid.Cell(platform::flexcpChecked, 2, 1).toInt(), int(platform::flexChecked));
+        QCOMPARE(grid.Cell(platform::flexcpChecked, 3, 1).toInt(), int(platform::flexNoCheckbox));
+        QCOMPARE(grid.TextMatrix(2, 1), QString());
+        grid.Clear(platform::flexClearScrollable, platform::flexClearFormatting);
+        QCOMPARE(grid.Cell(platform::flexcpChecked, 2, 1).toInt(), int(platform::flexNoCheckbox));
     }
 
     void clearScrollableLeavesTheHeaders()

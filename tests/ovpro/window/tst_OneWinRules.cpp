@@ -1,0 +1,121 @@
+#include "ovpro/window/OneWinRules.h"
+
+#include <QTest>
+
+using namespace ovpro::onewin;
+
+class TestOneWinRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void statusTexts_data()
+    {
+        QTest::addColumn<bool>("useWarden");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("canConnect");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("guard off, text ignored") << false << "pinging" << true << "Warden Status: Disabled";
+        QTest::newRow("text given") << true << "pinging" << false << "Warden: pinging";
+        QTest::newRow("selected station reachable") << true << "" << true << "Warden at: 10.0.0.7";
+        QTest::newRow("selected station unconfigured") << true << "" << false << "Screen Warden not used.";
+    }
+    void statusTexts()
+    {
+        QFETCH(bool, useWarden);
+        QFETCH(QString, text);
+        QFETCH(bool, canConnect);
+        QFETCH(QString, expected);
+        QCOMPARE(WardenPanelText(useWarden, text, canConnect, QStringLiteral("10.0.0.7")), expected);
+    }
+
+    void takingsAndCountTexts_data()
+    {
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("whole pounds") << "£" << 12.0 << "Total:£12";
+        QTest::newRow("no grouping, no fixed decimals") << "$" << 1234.5 << "Total:$1234.5";
+        QTest::newRow("nothing taken") << "€" << 0.0 << "Total:€0";
+    }
+    void takingsAndCountTexts()
+    {
+        QFETCH(QString, sign);
+        QFETCH(double, total);
+        QFETCH(QString, expected);
+        QCOMPARE(TotalPanelText(sign, total), expected);
+        QCOMPARE(PCsInUsePanelText(QStringLiteral("3")), QStringLiteral("PC in Use: 3"));
+    }
+
+    // The takings text is read the way Val reads it and written back as a plain number.
+    void addingToTheTakings_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("10 + 2.5") << "10" << 2.5 << "12.5";
+        QTest::newRow("nothing yet") << "" << 3.0 << "3";
+        QTest::newRow("cents that add up") << "0.1" << 0.2 << "0.3";
+        QTest::newRow("leading number only") << "7.5 pounds" << 0.5 << "8";
+        QTest::newRow("a refund") << "4" << -4.0 << "0";
+    }
+    void addingToTheTakings()
+    {
+        QFETCH(QString, total);
+        QFETCH(double, amount);
+        QFETCH(QString, expected);
+        QCOMPARE(AddToTotal(total, amount), expected);
+    }
+
+    void transferRules_data()
+    {
+        QTest::addColumn<bool>("prePaid");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("inUse");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("post-paid running") << false << ""
+                                           << "" << true << true;
+        QTest::newRow("post-paid ended") << false << "10:30"
+                                         << "" << true << false;
+        QTest::newRow("post-paid free") << false << ""
+                                        << "" << false << false;
+        QTest::newRow("pre-paid with time") << true << "0"
+                                            << "45" << true << true;
+        QTest::newRow("pre-paid, 0 and 00") << true << "0"
+                                            << "00" << true << false;
+        QTest::newRow("pre-paid, empty boxes") << true << ""
+                                               << "" << true << false;
+        QTest::newRow("pre-paid free") << true << "1"
+                                       << "00" << false << false;
+    }
+    void transferRules()
+    {
+        QFETCH(bool, prePaid);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, inUse);
+        QFETCH(bool, enabled);
+        QCOMPARE(
+            prePaid ? PrePaidTransferEnabled(first, second, inUse) : PostPaidTransferEnabled(first, inUse), enabled);
+    }
+
+    void resourceQuestion()
+    {
+        QCOMPARE(ControlsFailedQuestion(QStringLiteral("Out of memory"), 12, 7),
+            QStringLiteral("Out of memory\r\nCould not load '13' PC Screens.\r\nWould you like to use '6' instead?"));
+    }
+
+    void everyPictureHasItsOwnKey()
+    {
+        QStringList keys;
+        for (int16_t n = 1; n <= StationPictureCount; ++n)
+            keys << StationPictureKey(n);
+        QCOMPARE(keys.size(), QSet<QString>(keys.cbegin(), keys.cend()).size());
+        QVERIFY(!keys.contains(QString()));
+        QCOMPARE(StationPictureKey(picUnchanged), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOneWinRules)
+#include "tst_OneWinRules.moc"
