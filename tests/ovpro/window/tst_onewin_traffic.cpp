@@ -2,6 +2,8 @@
 // station, the answers to pings, the commands to checked stations and the pings of every guard.
 #include "tests/ovpro/window/OneWinFixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace onewintest;
@@ -372,6 +374,60 @@ private slots:
             = withRange ? QStringList { "Ping 127.0.0.31 ...", "Ping 127.0.0.32 ...", "" } : QStringList { "" };
         QCOMPARE(hall.window->statusBar, expected);
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
+    }
+
+    // Network-path mode: a ping reads the station's guard file, and the line found there is
+    // applied when it names that station.
+    void pingAllNetworkPath()
+    {
+        Hall hall(3, false);
+        hall.window->connectionMode = 2;
+        QDir(hall.console.env.path(QString())).mkpath(QStringLiteral("WEF"));
+        hall.settings()->setNetworkConnectionMode(2);
+        hall.settings()->setUseWEF(true);
+        hall.settings()->setWEFLocation(hall.console.env.path(QStringLiteral("WEF")));
+        const auto records = hall.main().OV_Options()->OVDBLib()->PCItems();
+        const QStringList files { hall.console.env.path(QStringLiteral("guard1.tmr")),
+            hall.console.env.path(QStringLiteral("guard2.tmr")) };
+        // Station 1's file holds a line of another station; station 3 has no guard file.
+        const QStringList lines { QStringLiteral("9|2|5|-|-|0|-|h|a"), QStringLiteral("2|1|-|-|-|0|-|h|a") };
+        for (int n = 1; n <= 2; ++n) {
+            QFile file(files.at(n - 1));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(lines.at(n - 1).toLatin1() + "\r\n");
+            records->item(QStringLiteral("PC %1").arg(n))->setNetPath(files.at(n - 1));
+            hall.station(n)->setConnectionStr(files.at(n - 1));
+        }
+        hall.station(3)->setConnectionStr(QStringLiteral("C:\\"));
+        QVERIFY(hall.main().GuardLink());
+
+        hall.traffic->mPingAll();
+
+        QCOMPARE(int(hall.station(1)->WardenStatus()), int(guardlink::wmPing));
+        QCOMPARE(int(hall.station(2)->WardenStatus()), int(wmActive));
+        QCOMPARE(int(hall.station(3)->WardenStatus()), 0);
+        QCOMPARE(hall.window->statusBar, (QStringList { "Ping 1 ...", "Ping 2 ...", "" }));
+        // In this mode the station keeps its guard file as its connection.
+        QCOMPARE(hall.station(2)->ConnectionStr(), files.at(1));
+        QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
+    }
+
+    // In dynamic mode a guard that reports from a new address of the range is followed there.
+    void stationFollowsItsGuardToANewAddress()
+    {
+        Hall hall(2, false);
+        hall.window->connectionMode = 3;
+        hall.settings()->setNetworkConnectionMode(3);
+        hall.settings()->setDynamicIPStart(QStringLiteral("127.0.0.31"));
+        hall.settings()->setDynamicIPEnd(QStringLiteral("127.0.0.32"));
+        hall.main().OV_Options()->CreateDynamicIPsBuffer();
+        QVERIFY(hall.main().GuardLink());
+        testsupport::GuardPeer moved(QStringLiteral("127.0.0.32"), hall.guardPort);
+
+        QVERIFY(moved.send(guardLine(QStringLiteral("2"), wmActive), hall.consolePort));
+        QVERIFY(QTest::qWaitFor([&] { return hall.station(2)->WardenStatus() == wmActive; }, 3000));
+        QCOMPARE(hall.station(2)->ConnectionStr(), QStringLiteral("127.0.0.32"));
+        QCOMPARE(hall.station(1)->ConnectionStr(), Hall::guardAddress(1));
     }
 
     void popUpMenuFollowsTheSelectedStation_data()
