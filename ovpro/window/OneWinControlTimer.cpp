@@ -1,0 +1,61 @@
+#include "ovpro/window/OneWinControlTimer.h"
+
+#include "common/modErrorHandling.h"
+#include "common/ovComFuncs.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/clsOneWindow.h"
+#include "ovpro/window/OneWinPort.h"
+#include "ovpro/window/OneWinTraffic.h"
+#include "platform/Services.h"
+#include "platform/vbrt/Convert.h"
+
+namespace ovpro {
+
+OneWinControlTimer::OneWinControlTimer(OneWinPort &port, clsOV_Main &objMain, OneWinTraffic &traffic)
+    : m_port(port)
+    , m_objMain(objMain)
+    , m_traffic(traffic)
+{ }
+
+void OneWinControlTimer::tmrControl_Timer()
+{
+    const QDateTime now = platform::clock().now();
+
+    int32_t autoSavePeriod = 0;
+    common::ignoringErrors([&] { autoSavePeriod = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
+    if (autoSavePeriod >= 1 && vbrt::DateDiff(QStringLiteral("n"), m_dtLastAutoSave, now) >= autoSavePeriod) {
+        // The panel in front may hold a post-paid session the record has not seen yet.
+        common::ignoringErrors([&] { m_port.mbGetOWDetailsFromOvan(m_port.mnSelectedStation()); });
+        common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSave(); });
+        // Renewed even after a failure, so the next try comes one period later, not every tick.
+        m_dtLastAutoSave = now;
+    }
+
+    if (!m_bGridTimeTick) {
+        vbrt::CollectionPtr<clsOW_Member> members;
+        common::ignoringErrors([&] { members = m_port.m_objOneWindow().OWMembers(); });
+        if (members) {
+            int16_t row = 0;
+            for (const auto &member : *members) {
+                ++row;
+                common::ignoringErrors([&] {
+                    if (member->InUse() && !member->LocalDefault())
+                        m_port.mSetRowTime(row, common::FormatMyTime(-1, member->DeriveMinutesUsedPAYG()));
+                });
+            }
+        }
+        m_bGridTimeTick = true;
+    } else {
+        m_bGridTimeTick = false;
+    }
+
+    int32_t pingPeriod = 0;
+    common::ignoringErrors([&] { pingPeriod = m_objMain.OV_RegSettings()->OVRegItem()->PingPeriod(); });
+    if (pingPeriod >= 1 && m_port.m_bUseWarden()
+        && vbrt::DateDiff(QStringLiteral("n"), m_dtLastPing, now) >= pingPeriod) {
+        common::ignoringErrors([&] { m_traffic.mPingAll(); });
+        m_dtLastPing = now;
+    }
+}
+
+} // namespace ovpro

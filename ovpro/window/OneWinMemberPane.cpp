@@ -1,0 +1,154 @@
+#include "ovpro/window/OneWinMemberPane.h"
+
+#include "common/modErrorHandling.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/clsOneWindow.h"
+#include "ovpro/window/OneWinPort.h"
+#include "platform/Services.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QMetaObject>
+
+namespace ovpro {
+namespace {
+
+common::Procedure procedure(const char *label)
+{
+    return common::Procedure(common::Deliverable::OVPro, common::Place("frmOV_OneWin", label));
+}
+
+const QString Title = QStringLiteral("Orvane Pro");
+
+// The pane's settings for the console: the account editable, no transactions, a fixed border,
+// the search shown.
+constexpr int enuEditAccount = 1;
+constexpr int enuBorderFixed = 1;
+
+// The members service is bound by name only.
+bool callFactory(QObject *factory, const char *member)
+{
+    bool result = false;
+    if (!QMetaObject::invokeMethod(factory, member, Qt::DirectConnection, Q_RETURN_ARG(bool, result)))
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return result;
+}
+
+} // namespace
+
+OneWinMemberPane::OneWinMemberPane(OneWinPort &port, clsOV_Main &objMain, OneWinConsoleCalls calls)
+    : m_port(port)
+    , m_objMain(objMain)
+    , m_calls(std::move(calls))
+{ }
+
+void OneWinMemberPane::mSetPatronAccnt()
+{
+    auto proc = procedure("mSetPatronAccnt");
+    proc.run([&] {
+        proc.step("00");
+        const bool hide = m_objMain.OV_RegSettings()->OVRegItem()->HidePatronAccnt();
+        m_port.setHidePatronAccnt(hide);
+        if (hide) {
+            m_port.ucPatronAccnt1_SetVisible(false);
+            return;
+        }
+        proc.step("01");
+        m_port.ucPatronAccnt1_SetEditMode(enuEditAccount);
+        m_port.ucPatronAccnt1_SetHideTransactions(true);
+        m_port.ucPatronAccnt1_SetOCXBorderStyle(enuBorderFixed);
+        m_port.ucPatronAccnt1_SetHideSearch(false);
+        proc.step("02");
+        const auto factory = m_objMain.DBMember();
+        if (!factory)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        if (!callFactory(factory.get(), "ConnectTo"))
+            return;
+        proc.step("03");
+        if (!callFactory(factory.get(), "CollectAll"))
+            return;
+        proc.step("04");
+        patronstore::MemberCollection all;
+        if (!QMetaObject::invokeMethod(factory.get(), "AllMemebersCollection", Qt::DirectConnection,
+                Q_RETURN_ARG(patronstore::MemberCollection, all)))
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        m_port.ucPatronAccnt1_SetMemberIDsCombo(all);
+    });
+}
+
+void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
+{
+    auto proc = procedure("mDisplayMemberAccnt");
+    proc.run([&] {
+        if (nStation <= 0)
+            return;
+        proc.step("00");
+        const auto station = m_port.mobjGetOWMember(nStation);
+        if (!station)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        // Taken before the pane is emptied: the pane's own events may change the record.
+        const QString memberID = station->MemberID();
+        m_port.ucPatronAccnt1_ClearAll(0);
+        proc.step("04");
+        m_port.ucPatronAccnt1_FetchMember(memberID);
+    });
+}
+
+void OneWinMemberPane::ucPatronAccnt1_SerachResults(
+    const patronstore::MemberCollection &colMembers, bool &bolShowSelect, QObject *&YourHandle)
+{
+    auto proc = procedure("ucPatronAccnt1_SerachResults");
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        if (colMembers && colMembers->count() > 1) {
+            proc.step("02");
+            bolShowSelect = true;
+            YourHandle = m_port.Me();
+        }
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void OneWinMemberPane::ucPatronAccnt1_BeforeBallanceChanged(
+    double dblAmount, double dblCurrentBallance, bool &bolCancel)
+{
+    if (dblAmount != 0 && dblAmount + dblCurrentBallance < 0) {
+        const int answer
+            = platform::MsgBox(QStringLiteral("Are you sure you want to create negative balance for this member?"),
+                platform::vb::YesNo + platform::vb::Question, Title);
+        if (answer == platform::vb::ResultNo)
+            bolCancel = true;
+    }
+}
+
+void OneWinMemberPane::ucPatronAccnt1_MemberChanged(const QString &strMemberID)
+{
+    auto proc = procedure("ucPatronAccnt1_MemberChanged");
+    proc.run([&] {
+        proc.step("00");
+        const int16_t n = m_port.mnSelectedStation();
+        proc.step("01");
+        const auto station = m_port.mobjGetOWMember(n);
+        if (!station)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        int16_t p = 0;
+        if (strMemberID != station->MemberID() && !strMemberID.isEmpty()
+            && m_calls.IsMemberUsed(m_port.m_objOneWindow().OWMembers(), strMemberID, p)) {
+            proc.step("02");
+            const int answer
+                = platform::MsgBox(QStringLiteral("This member is used already on PC ") + QString::number(p)
+                        + QStringLiteral(". Do you want to assgin his membership account on PC ") + QString::number(n),
+                    platform::vb::YesNo + platform::vb::Question, Title);
+            if (answer != platform::vb::ResultYes) {
+                // The pane goes back to the station's own member, so that what the pane shows
+                // is what the session's save will charge.
+                mDisplayMemberAccnt(n);
+                return;
+            }
+        }
+        proc.step("03");
+        station->setMemberID(strMemberID);
+    });
+}
+
+} // namespace ovpro

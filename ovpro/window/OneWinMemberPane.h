@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ovpro/window/OneWinConsoleCalls.h"
+#include "patronstore/PatronStoreHost.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class QObject;
+
+namespace ovpro {
+
+class OneWinPort;
+class clsOV_Main;
+
+// The main window's hosting of the member account pane: the pane's set-up over the members
+// service, showing a station's member, and the answers to the pane's events. The members
+// service is created only when the pane is shown.
+class OneWinMemberPane
+{
+public:
+    OneWinMemberPane(OneWinPort &port, clsOV_Main &objMain, OneWinConsoleCalls calls);
+
+    void mSetPatronAccnt();
+    void mDisplayMemberAccnt(int16_t nStation);
+
+    // The pane's events (connected directly: the by-reference answers count).
+    void ucPatronAccnt1_SerachResults(
+        const patronstore::MemberCollection &colMembers, bool &bolShowSelect, QObject *&YourHandle);
+    void ucPatronAccnt1_BeforeBallanceChanged(double dblAmount, double dblCurrentBallance, bool &bolCancel);
+    void ucPatronAccnt1_MemberChanged(const QString &strMemberID);
+
+private:
+    OneWinPort &m_port;
+    clsOV_Main &m_objMain;
+    OneWinConsoleCalls m_calls;
+};
+
+} // namespace ovpro
