@@ -1,5 +1,6 @@
 #include "ovpro/ConsoleWindows.h"
 
+#include "ovdblib/clsIPCItem.h"
 #include "ovpro/core/modOV_Main.h"
 #include "ovpro/core/widgets/frmOV_About.h"
 #include "ovpro/window/frmOV_Report.h"
@@ -89,7 +90,8 @@ StationListWindow::StationListWindow(modOV_Main &start)
     m_grid = new QTableWidget(window);
     m_grid->setObjectName(QStringLiteral("fgStations"));
     m_grid->setColumnCount(3);
-    m_grid->setHorizontalHeaderLabels({ QStringLiteral("Station"), QStringLiteral("Address"), QStringLiteral("State") });
+    m_grid->setHorizontalHeaderLabels(
+        { QStringLiteral("Station"), QStringLiteral("Address"), QStringLiteral("State") });
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->hide();
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -158,7 +160,10 @@ bool StationListWindow::Initialise()
     if (records) {
         for (const auto &record : *records) {
             m_grid->setItem(row, 0, new QTableWidgetItem(record->PCID()));
-            m_grid->setItem(row, 1, new QTableWidgetItem(record->IPAddress()));
+            const QString address = record->IPAddress();
+            m_grid->setItem(row, 1,
+                new QTableWidgetItem(
+                    address == QLatin1String(ovdblib::UnconfiguredIPAddress) ? QStringLiteral("(not set)") : address));
             m_grid->setItem(row, 2, new QTableWidgetItem(QStringLiteral("Free")));
             ++row;
         }

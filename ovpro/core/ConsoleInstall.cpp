@@ -15,7 +15,8 @@ bool InstallDefaults()
     if (!ovdblib::ensureProgramFolders())
         return false;
     try {
-        const QString mainPath = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        const QString mainPath
+            = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
         if (!QFileInfo::exists(mainPath))
             ovdblib::CreateMainDatabase(mainPath);
         const QString membersPath

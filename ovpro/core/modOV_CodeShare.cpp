@@ -485,8 +485,8 @@ bool ShowWardenConfig(ConsoleForms &forms)
 
 bool OptionsNotAvailable::Initialise(int)
 {
-    platform::MsgBox(QStringLiteral("The options dialog is not available yet."), platform::vb::Information,
-        kProgramTitle);
+    platform::MsgBox(
+        QStringLiteral("The options dialog is not available yet."), platform::vb::Information, kProgramTitle);
     return false;
 }
 
@@ -494,8 +494,8 @@ void OptionsNotAvailable::ShowModal() { }
 
 bool WardenConfigNotAvailable::Initialse()
 {
-    platform::MsgBox(QStringLiteral("The guard connection dialog is not available yet."),
-        platform::vb::Information, kProgramTitle);
+    platform::MsgBox(
+        QStringLiteral("The guard connection dialog is not available yet."), platform::vb::Information, kProgramTitle);
     return false;
 }
 

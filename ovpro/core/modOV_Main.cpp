@@ -56,8 +56,8 @@ void modOV_Main::Sub_Main()
     proc.run([&] {
         proc.step("01");
         if (!m_instanceLock)
-            m_instanceLock = std::make_unique<platform::InstanceLock>(
-                QStringLiteral("ovpro"), m_setup.instanceLockFolder);
+            m_instanceLock
+                = std::make_unique<platform::InstanceLock>(QStringLiteral("ovpro"), m_setup.instanceLockFolder);
         if (!m_instanceLock->tryLock()) {
             platform::MsgBox(QStringLiteral("You can only have one instance of the program running."),
                 platform::vb::Exclamation | platform::vb::OKOnly, kTitle);

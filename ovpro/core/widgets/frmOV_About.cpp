@@ -47,7 +47,8 @@ frmOV_About::frmOV_About(QWidget *parent)
     lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
     lblDisclaimer->setWordWrap(true);
 
-    lblContact = new QLabel(QStringLiteral("<a href=\"contact\">Contact ") + CompanyName() + QStringLiteral("</a>"), this);
+    lblContact
+        = new QLabel(QStringLiteral("<a href=\"contact\">Contact ") + CompanyName() + QStringLiteral("</a>"), this);
     lblContact->setObjectName(QStringLiteral("lblContact"));
     lblContact->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     connect(lblContact, &QLabel::linkActivated, this, [this] { lblContact_Click(); });
@@ -80,8 +81,8 @@ void frmOV_About::StartSysInfo()
     bool started = false;
     common::ignoringErrors([&] {
         QString sysInfoPath;
-        if (GetKeyValue(QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"),
-                QStringLiteral("PATH"), sysInfoPath)) {
+        if (GetKeyValue(QStringLiteral("HKEY_LOCAL_MACHINE"),
+                QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"), sysInfoPath)) {
             started = platform::startConfigured(sysInfoPath);
         } else if (GetKeyValue(QStringLiteral("HKEY_LOCAL_MACHINE"),
                        QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"), QStringLiteral("MSINFO"),

@@ -104,7 +104,8 @@ public:
     int16_t PROGRAM_ID() const override { return 3; }
     bool Initialise(const QString &sFilePath, bool bEndOfShift, int lLogedOnID) override
     {
-        m_events.add(QStringLiteral("report %1 %2 %3").arg(QFileInfo(sFilePath).fileName()).arg(bEndOfShift).arg(lLogedOnID));
+        m_events.add(
+            QStringLiteral("report %1 %2 %3").arg(QFileInfo(sFilePath).fileName()).arg(bEndOfShift).arg(lLogedOnID));
         if (bEndOfShift)
             m_eos = QFileInfo(sFilePath).absolutePath() + QStringLiteral("/EOS_report.sft");
         return result;
@@ -177,7 +178,8 @@ public:
 
     QString dailyLog() const
     {
-        return platform::joinPath(env.programFolder(), env.clock.now().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt"));
+        return platform::joinPath(
+            env.programFolder(), env.clock.now().toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt"));
     }
 
     testsupport::TestEnvironment env;

@@ -66,7 +66,7 @@ public:
     vbrt::CollectionPtr<ovdblib::clsHookItem> hooks;
 
 #define READ(type, name, value)                                                                                        \
-    type name() const override                                                                                        \
+    type name() const override                                                                                         \
     {                                                                                                                  \
         reads << QStringLiteral(#name);                                                                                \
         if (failAt == QLatin1String(#name))                                                                            \
@@ -127,18 +127,15 @@ class tst_ovpro_codeshare : public QObject
     Q_OBJECT
 
 private slots:
-    void appVersionIsThreeNumbers()
-    {
-        QCOMPARE(ovpro::GetAppVersion(), QStringLiteral("3.8.4"));
-    }
+    void appVersionIsThreeNumbers() { QCOMPARE(ovpro::GetAppVersion(), QStringLiteral("3.8.4")); }
 
     void pingGoesOnlyToAStationWithAnAddress()
     {
         Console hall;
         hall.env.pump.processRealEvents = true;
         const quint16 guardPort = testsupport::GuardPeer::freePort();
-        hall.setup.guardEndpoints = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"),
-            testsupport::GuardPeer::freePort(), guardPort };
+        hall.setup.guardEndpoints
+            = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(), guardPort };
         const auto records = hall.root().OV_Options()->OVDBLib()->PCItems();
         records->item(QStringLiteral("PC 1"))->setIPAddress(QStringLiteral("127.0.0.21"));
         hall.root().OV_RegSettings()->OVRegItem()->setNetworkConnectionMode(1);
@@ -162,8 +159,8 @@ private slots:
         Console hall;
         hall.env.pump.processRealEvents = true;
         const quint16 guardPort = testsupport::GuardPeer::freePort();
-        hall.setup.guardEndpoints = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"),
-            testsupport::GuardPeer::freePort(), guardPort };
+        hall.setup.guardEndpoints
+            = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(), guardPort };
         const auto records = hall.root().OV_Options()->OVDBLib()->PCItems();
         records->item(QStringLiteral("PC 1"))->setIPAddress(QStringLiteral("127.0.0.23"));
         hall.root().OV_RegSettings()->OVRegItem()->setNetworkConnectionMode(1);
@@ -189,8 +186,8 @@ private slots:
         QTest::newRow("nothing for 9") << 9 << QString() << QStringList {} << QStringList {};
         QTest::newRow("a path wins over the number")
             << 1 << QStringLiteral("/opt/addins/tool --quiet") << QStringList {} << QStringList { "/opt/addins/tool" };
-        QTest::newRow("a document opens") << 4 << QStringLiteral("<tmp>/notes.txt")
-                                          << QStringList { "<tmp>/notes.txt" } << QStringList {};
+        QTest::newRow("a document opens")
+            << 4 << QStringLiteral("<tmp>/notes.txt") << QStringList { "<tmp>/notes.txt" } << QStringList {};
         QTest::newRow("a program with blanks in its name runs as it is")
             << 0 << QStringLiteral("<tmp>/my tool") << QStringList {} << QStringList { "<tmp>/my tool" };
         QTest::newRow("backslash is a separator too")
@@ -434,7 +431,8 @@ private slots:
         QCOMPARE(dialog.reads.constLast(), failAt);
         QVERIFY(hall.env.messageBox.last().text.contains(step + QStringLiteral("/modOV_CodeShare:mbSet_NewValues")));
         QCOMPARE(storedSetting(QStringLiteral("Settings"), QStringLiteral("PingPeriod")), QStringLiteral("<none>"));
-        QCOMPARE(storedSetting(QStringLiteral("AdvancedOptions"), QStringLiteral("EnableClear")), QStringLiteral("<none>"));
+        QCOMPARE(
+            storedSetting(QStringLiteral("AdvancedOptions"), QStringLiteral("EnableClear")), QStringLiteral("<none>"));
     }
 
     void preferredPanelIsStoredInverted_data()

@@ -28,14 +28,17 @@ private slots:
 
         QString confirmCaption;
         bool accountListShown = true;
-        auto answer = testsupport::whenModalShows<ovlogon::frmOV_ProgramLogin>([&](ovlogon::frmOV_ProgramLogin *dialog) {
-            confirmCaption = dialog->findChild<QLabel *>(QStringLiteral("lblPassword"))->text();
-            accountListShown = dialog->findChild<QWidget *>(QStringLiteral("cboLogonAccount"))->isVisible();
-            QVERIFY(dialog->grab().save(QStringLiteral("/tmp/ovpro_firstlogon.png")));
-            QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword1")), QStringLiteral("Ch0sen"));
-            QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword")), QStringLiteral("Ch0sen"));
-            dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
-        });
+        auto answer
+            = testsupport::whenModalShows<ovlogon::frmOV_ProgramLogin>([&](ovlogon::frmOV_ProgramLogin *dialog) {
+                  confirmCaption = dialog->findChild<QLabel *>(QStringLiteral("lblPassword"))->text();
+                  accountListShown = dialog->findChild<QWidget *>(QStringLiteral("cboLogonAccount"))->isVisible();
+                  QVERIFY(dialog->grab().save(QStringLiteral("/tmp/ovpro_firstlogon.png")));
+                  QTest::keyClicks(
+                      dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword1")), QStringLiteral("Ch0sen"));
+                  QTest::keyClicks(
+                      dialog->findChild<QLineEdit *>(QStringLiteral("txtPassword")), QStringLiteral("Ch0sen"));
+                  dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+              });
         ovpro::CreateDailyReport(*hall.start().Main(), *hall.start().Login(), hall.start().Forms());
 
         QCOMPARE(confirmCaption, QStringLiteral("C&onfirm:"));

@@ -58,7 +58,8 @@ private slots:
         QVERIFY(hall.installed);
         const QString mainDb = platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
         QVERIFY(QFile::exists(mainDb));
-        QVERIFY(QFile::exists(platform::joinPath(hall.env.dllFolder(), QLatin1String(patronstore::MembersDatabaseFileName))));
+        QVERIFY(QFile::exists(
+            platform::joinPath(hall.env.dllFolder(), QLatin1String(patronstore::MembersDatabaseFileName))));
 
         hall.start().Sub_Main();
 
@@ -126,10 +127,11 @@ private slots:
         hall.start().Sub_Main();
 
         const QStringList texts = boxTexts(hall.env.messageBox);
-        QVERIFY2(inOrder(texts,
-                     { QStringLiteral("Error gettting logon accounts.\r\nCannot connect to the database at: \r\n") + path
-                             + QStringLiteral("\r\nFile is missing or invalid."),
-                         QStringLiteral("Error connecting to the database."), QStringLiteral("Fatal Error. Quitting") }),
+        QVERIFY2(
+            inOrder(texts,
+                { QStringLiteral("Error gettting logon accounts.\r\nCannot connect to the database at: \r\n") + path
+                        + QStringLiteral("\r\nFile is missing or invalid."),
+                    QStringLiteral("Error connecting to the database."), QStringLiteral("Fatal Error. Quitting") }),
             qPrintable(texts.join(QStringLiteral(" | "))));
         const auto fatal = std::find_if(hall.env.messageBox.calls.cbegin(), hall.env.messageBox.calls.cend(),
             [](const auto &c) { return c.text == QStringLiteral("Fatal Error. Quitting"); });
@@ -161,8 +163,8 @@ private slots:
     void cancelledForcedSignOnEndsWithTheTotal()
     {
         Console hall;
-        platform::SaveSetting(kSettingsApp, QStringLiteral("SignOnOff"), QStringLiteral("ForceSignOnOff"),
-            QStringLiteral("True"));
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("SignOnOff"), QStringLiteral("ForceSignOnOff"), QStringLiteral("True"));
         hall.start().Sub_Main();
         QVERIFY(hall.events.list.contains(QStringLiteral("sign dialog 2")));
         QVERIFY(!hall.events.list.contains(QStringLiteral("CheckSignOff")));
@@ -180,10 +182,11 @@ private slots:
         QTest::addColumn<bool>("ended");
         QTest::addColumn<bool>("report");
 
-        const QString staffQ = QStringLiteral("Some members of staff are still signed on.\r\nAre you sure you want to exit?");
+        const QString staffQ
+            = QStringLiteral("Some members of staff are still signed on.\r\nAre you sure you want to exit?");
         const QString eosQ = QStringLiteral("Would you like to create End Of Shift report?");
-        QTest::newRow("nobody on, nothing sold: no question") << QString() << false << QList<int> {} << QStringList {}
-                                                               << true << false;
+        QTest::newRow("nobody on, nothing sold: no question")
+            << QString() << false << QList<int> {} << QStringList {} << true << false;
         QTest::newRow("staff on, No: the console keeps running")
             << "Ann" << true << QList<int> { platform::vb::ResultNo } << QStringList { staffQ } << false << false;
         QTest::newRow("staff on, Yes; sessions, No: no report")
