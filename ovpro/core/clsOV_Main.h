@@ -54,6 +54,9 @@ public:
     explicit clsOV_Main(ComponentRegistry &components, Setup setup = {}, QObject *parent = nullptr);
     ~clsOV_Main() override;
 
+    // The component classes add-ins and the members service are created from.
+    ComponentRegistry &Components() const { return m_components; }
+
     // The data service's hooks; raises 91 while there is no options object yet.
     std::shared_ptr<ovdblib::clsHooks> Hooks() const;
 

@@ -2,10 +2,16 @@
 
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/modOV_Login.h"
 #include "ovpro/core/modOV_Reciept.h"
+#include "platform/AppPaths.h"
+#include "platform/ProgramCommand.h"
 #include "platform/Services.h"
+#include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/VbError.h"
+
+#include <QFileInfo>
 
 namespace ovpro {
 namespace {
@@ -148,6 +154,349 @@ QString GetPCKey(clsOV_Main &objMain, int16_t nPC)
         result += QString::number(nPC);
     });
     return result;
+}
+
+} // namespace ovpro
+
+namespace ovpro {
+namespace {
+
+const QString kProgramTitle = QStringLiteral("Orvane Pro");
+
+bool hasPathSeparator(const QString &text)
+{
+    return text.contains(QLatin1Char('/')) || text.contains(QLatin1Char('\\'));
+}
+
+// The installed sibling program that stood as "<name>.exe" in the program folder.
+QString siblingProgram(const QString &exeName)
+{
+    QString name = exeName.toLower();
+    if (name.endsWith(QLatin1String(".exe")))
+        name.chop(4);
+    return platform::joinPath(platform::installFolder(), name);
+}
+
+// A staff-configured path: a program starts with no arguments, any other existing file opens
+// as a document, anything else is read as a program and its arguments. Never through a shell.
+void openConfiguredPath(const QString &sPath)
+{
+    const QFileInfo info(sPath);
+    if (info.isFile() && !info.isExecutable()) {
+        platform::shell().openDocument(info.absoluteFilePath());
+        return;
+    }
+    platform::startConfigured(sPath);
+}
+
+} // namespace
+
+int16_t PingPC(clsOV_Main &objMain, const QString &sPCName, QString &sNetworkPath)
+{
+    constexpr int16_t wmPing = 5;
+    platform::pointer().setScreen(platform::PointerHourglass);
+    common::ignoringErrors([&] {
+        const auto link = objMain.GuardLink();
+        if (!link)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        if (!link->DoNeedToConnect(sPCName))
+            return;
+        sNetworkPath = link->NetworkPath();
+        platform::DoEvents();
+        link->PingWarden(sPCName);
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return wmPing;
+}
+
+void Updatewarden(clsOV_Main &objMain, const QString &sPCName, const QString &sData)
+{
+    auto proc = procedure("Updatewarden");
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        const auto link = objMain.GuardLink();
+        if (!link)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        proc.step("02");
+        if (!link->DoNeedToConnect(sPCName))
+            return;
+        proc.step("03");
+        const bool sent = link->UpdateWardenStatus(sPCName, sData);
+        proc.step("04");
+        if (sent && objMain.OV_RegSettings()->OVRegItem()->NetworkConnectionMode() == 2 && link->PerformUpdate())
+            objMain.OV_Options()->OVDBLib()->Update_PCItems();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void ShowFile(clsOV_Main &objMain, int16_t nWhat, const QString &sTarget)
+{
+    auto proc = procedure("ShowFile");
+    proc.run([&] {
+        if (!sTarget.isEmpty()) {
+            if (hasPathSeparator(sTarget)) {
+                proc.step("03");
+                openConfiguredPath(sTarget);
+            } else {
+                proc.step("04");
+                // The add-in shows itself when it is created; nothing keeps it after this call.
+                const std::shared_ptr<QObject> addIn = objMain.Components().CreateObject(sTarget);
+                Q_UNUSED(addIn);
+            }
+            return;
+        }
+        proc.step("05");
+        switch (nWhat) {
+        case sfHelp:
+            platform::shell().openDocument(platform::joinPath(platform::installFolder(), QStringLiteral("OVHelp.chm")));
+            break;
+        case sfCurrentLog:
+            platform::shell().openDocument(CurrentLogFilePath(objMain));
+            break;
+        case sfMembersProgram:
+            platform::processes().startDetached(siblingProgram(QStringLiteral("OVMemDB.exe")), {});
+            break;
+        case sfReportsProgram:
+            platform::processes().startDetached(siblingProgram(QStringLiteral("OVReports.exe")), {});
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+bool IsMemberUsed(const vbrt::CollectionPtr<clsOW_Member> &colMembers, const QString &sMemberID, int16_t &nPC)
+{
+    auto proc = procedure("IsMemberUsed");
+    bool result = false;
+    proc.run([&] {
+        proc.step("01");
+        if (sMemberID.trimmed().isEmpty() || !colMembers || colMembers->count() == 0)
+            return;
+        proc.step("02");
+        int16_t position = 0;
+        for (const auto &member : *colMembers) {
+            ++position;
+            if (member->InUse() && member->MemberID() == sMemberID) {
+                nPC = position;
+                result = true;
+                return;
+            }
+        }
+    });
+    return result;
+}
+
+QString CurrentLogFilePath(clsOV_Main &objMain)
+{
+    const auto strings = objMain.OV_Options()->Strings();
+    if (!strings)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    const QString name = objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight()
+        ? objMain.LogFile()->GetLogFileName()
+        : objMain.StartUpLogFileName();
+    return platform::joinPath(strings->LogFileDefault(), name);
+}
+
+void CreateDailyReport(clsOV_Main &objMain, modOV_Login &login, ConsoleForms &forms)
+{
+    auto proc = procedure("CreateDailyReport");
+    proc.run([&] {
+        proc.step("01");
+        if (!forms.logReport)
+            forms.logReport = forms.make.createLogReport();
+        proc.step("02");
+        int accountID = -1;
+        if (!login.Logon(forms.logReport->PROGRAM_ID(), accountID))
+            return;
+        proc.step("03");
+        // The file the lines actually go to: without the reset at midnight the console goes on
+        // writing into the file it started with, whatever the date.
+        const QString path = CurrentLogFilePath(objMain);
+        proc.step("04");
+        if (forms.logReport->Initialise(path, false, accountID)) {
+            proc.step("05");
+            forms.logReport->Show();
+        }
+    });
+}
+
+void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms)
+{
+    auto proc = procedure("CreateEndOfShiftReport");
+    proc.run([&] {
+        proc.step("01");
+        if (!forms.logReport)
+            forms.logReport = forms.make.createLogReport();
+        proc.step("02");
+        const auto shiftLog = objMain.ShiftLogFile();
+        const QString path = shiftLog->FullFilePath();
+        proc.step("03");
+        if (!forms.logReport->Initialise(path, true, -1))
+            return;
+        proc.step("04");
+        shiftLog->Initialise();
+        proc.step("05");
+        platform::MsgBox(QStringLiteral("End of Shift report created in: ") + QStringLiteral("\r\n")
+                + forms.logReport->EndOfShiftRptFullPath(),
+            platform::vb::Information, kProgramTitle);
+    });
+}
+
+QString GetCurrentLogFileName(clsOV_Main &objMain)
+{
+    return objMain.LogFile()->GetLogFileName();
+}
+
+QString GetAppVersion()
+{
+    return QString::number(ORVANE_VERSION_MAJOR) + QLatin1Char('.') + QString::number(ORVANE_VERSION_MINOR)
+        + QLatin1Char('.') + QString::number(ORVANE_VERSION_PATCH);
+}
+
+bool ShowFormOptions(clsOV_Main &objMain, ConsoleForms &forms, int accountID)
+{
+    auto proc = procedure("ShowFormOptions");
+    bool result = false;
+    std::unique_ptr<IOptionsDialog> dialog;
+    proc.run([&] {
+        proc.step("01");
+        dialog = forms.make.createOptions();
+        forms.options = dialog.get();
+        proc.step("02");
+        if (!dialog->Initialise(accountID))
+            return;
+        proc.step("03");
+        platform::pointer().setScreen(platform::PointerDefault);
+        dialog->ShowModal();
+        proc.step("04");
+        if (!dialog->UpdateCancel())
+            result = mbSet_NewValues(objMain, forms);
+    });
+    common::ignoringErrors([&] {
+        forms.options = nullptr;
+        dialog.reset();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
+}
+
+bool mbSet_NewValues(clsOV_Main &objMain, ConsoleForms &forms)
+{
+    auto proc = procedure("mbSet_NewValues");
+    bool result = false;
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        if (!forms.options)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const IOptionsDialog &dlg = *forms.options;
+        const auto service = objMain.OV_Options()->OVDBLib();
+        if (!service)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        service->setUsersCollection(dlg.Users());
+
+        proc.step("02");
+        if (dlg.UseHooks()) {
+            service->Hooks()->setHooks(dlg.Hooks());
+            service->Update_Hooks();
+        }
+        service->Update_Users();
+
+        proc.step("04");
+        service->Update_Values();
+
+        proc.step("14");
+        objMain.OV_Options()->Update_Strings();
+
+        proc.step("05");
+        const auto settings = objMain.OV_RegSettings()->OVRegItem();
+        settings->setDisableStartEnd(dlg.DisableStartEnd());
+        settings->setEnableClear(dlg.EnableClear());
+        settings->setLockSartEndText(dlg.LockSartEndText());
+        settings->setDisableStartAfterEnd(dlg.DisableStartAfterEnd());
+        settings->setWriteLogOnClear(dlg.WriteLogOnClear());
+        settings->setWriteLogOnStart(dlg.WriteLogOnStart());
+        settings->setAddToLogCopy(dlg.AddToLogCopy());
+        settings->setResetLogAtMidnight(dlg.ResetLogAtMidnight());
+
+        proc.step("06");
+        settings->setForceSignOnOff(dlg.ForceSignOnOff());
+        settings->setDisableStartAfterStart(dlg.DisableStartAfterStart());
+        settings->setUseHooks(dlg.UseHooks());
+
+        proc.step("07");
+        settings->setNetworkConnectionMode(static_cast<int16_t>(vbrt::CInt(dlg.NetConnectionMode())));
+        settings->setUseWardenGeneral(dlg.UseOfWardenGeneral());
+        settings->setUseWEF(dlg.UseWEF());
+        settings->setWEFLocation(dlg.WEFLocation());
+        settings->setPingPeriod(dlg.PingPeriod());
+
+        proc.step("08");
+        settings->setHidePatronAccnt(dlg.HideMemDBAccount());
+        settings->setDisableDontRunWarden(dlg.DisableDontRunWarden());
+        settings->setHideTotal(dlg.HideTotal());
+
+        proc.step("09");
+        settings->setAutorecoveryMin(dlg.AutorecoveryMin());
+
+        proc.step("10");
+        settings->setAskBeforePrint(dlg.AskBeforePrint());
+        settings->setAutoCheck(dlg.AutoCheck());
+        settings->setAlwaysOnline(dlg.AlwaysOnline());
+
+        proc.step("11");
+        settings->setBlueDefault(!dlg.B4AsDefault());
+        settings->setUseBookmark(dlg.UseBookmarks());
+        settings->setUsePrint(dlg.UsePrint());
+        settings->OVPrint()->setDontUseExcel(dlg.DontUseExcel());
+        settings->setHideDontPrintReciept(dlg.HideDontPrintReciept());
+        settings->setDynamicIPStart(dlg.DynamicIPStart());
+        settings->setDynamicIPEnd(dlg.DynamicIPEnd());
+
+        proc.step("12");
+        objMain.OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        result = true;
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
+}
+
+bool ShowWardenConfig(ConsoleForms &forms)
+{
+    auto proc = procedure("ShowWardenConfig");
+    bool result = false;
+    std::unique_ptr<IWardenConfigDialog> dialog;
+    proc.run([&] {
+        proc.step("01");
+        dialog = forms.make.createWardenConfig();
+        proc.step("02");
+        if (!dialog->Initialse())
+            return;
+        proc.step("03");
+        dialog->ShowModal();
+        result = !dialog->Canceled();
+    });
+    common::ignoringErrors([&] { dialog.reset(); });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
+}
+
+bool OptionsNotAvailable::Initialise(int)
+{
+    platform::MsgBox(
+        QStringLiteral("The options dialog is not available yet."), platform::vb::Information, kProgramTitle);
+    return false;
+}
+
+void OptionsNotAvailable::ShowModal() { }
+
+bool WardenConfigNotAvailable::Initialse()
+{
+    platform::MsgBox(
+        QStringLiteral("The guard connection dialog is not available yet."), platform::vb::Information, kProgramTitle);
+    return false;
 }
 
 } // namespace ovpro

@@ -1,13 +1,38 @@
 #pragma once
 
+#include "ovpro/core/ILogReport.h"
+#include "ovpro/core/IOptionsDialog.h"
+#include "ovpro/core/clsOW_Member.h"
+#include "platform/vbrt/Collection.h"
+
 #include <QString>
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace ovpro {
 
 class clsOV_Main;
+class modOV_Login;
+
+// The forms the shared procedures open, made by the program's factories. The log report form is
+// made on first use and kept for later reports; the options dialog is held only while
+// ShowFormOptions runs.
+struct FormFactories
+{
+    std::function<std::unique_ptr<ILogReport>()> createLogReport;
+    std::function<std::unique_ptr<IOptionsDialog>()> createOptions;
+    std::function<std::unique_ptr<IWardenConfigDialog>()> createWardenConfig;
+};
+
+struct ConsoleForms
+{
+    FormFactories make;
+    std::unique_ptr<ILogReport> logReport;
+    IOptionsDialog *options = nullptr;
+};
 
 // The console's shared procedures. Each reaches the console's collaborators through the root
 // object it is given.
@@ -29,5 +54,46 @@ void DoPrint(clsOV_Main &objMain, const QString &sLogString);
 
 // The key of a station in the PC records and every collection keyed like them ("PC 7").
 QString GetPCKey(clsOV_Main &objMain, int16_t nPC);
+
+// Pings the guard of a station that has a connection, handing back the network path it was
+// pinged at; always 5 (wmPing).
+int16_t PingPC(clsOV_Main &objMain, const QString &sPCName, QString &sNetworkPath);
+// Sends one guard line to a station that has a connection; in network-path mode a guard file
+// the operator picked during the send is stored with the PC records.
+void Updatewarden(clsOV_Main &objMain, const QString &sPCName, const QString &sData);
+
+// What ShowFile opens when it is given no target.
+enum ShowFileWhat : int16_t {
+    sfHelp = 1,
+    sfCurrentLog = 2,
+    sfMembersProgram = 3,
+    sfReportsProgram = 4,
+};
+// Opens the help file, the current daily log or a sibling program; with a target, that path
+// (a program is started, any other file opened) or the add-in of that identifier.
+void ShowFile(clsOV_Main &objMain, int16_t nWhat, const QString &sTarget = {});
+
+// The first station in use by the member; nPC is left alone when there is none.
+bool IsMemberUsed(const vbrt::CollectionPtr<clsOW_Member> &colMembers, const QString &sMemberID, int16_t &nPC);
+
+// The daily report of the log file the console is writing, after a staff logon for the report.
+void CreateDailyReport(clsOV_Main &objMain, modOV_Login &login, ConsoleForms &forms);
+// The end-of-shift report of the shift log; a new shift log starts once it is saved.
+void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms);
+
+// The daily log file the console writes into now: today's with the reset at midnight on,
+// otherwise the one it started with.
+QString CurrentLogFilePath(clsOV_Main &objMain);
+// Today's daily log file name.
+QString GetCurrentLogFileName(clsOV_Main &objMain);
+// "major.minor.revision" of the console.
+QString GetAppVersion();
+
+// Shows the options dialog for the account and, after OK, applies and stores every value.
+bool ShowFormOptions(clsOV_Main &objMain, ConsoleForms &forms, int accountID);
+// Carries the values of the dialog held in forms into the live objects and stores them.
+bool mbSet_NewValues(clsOV_Main &objMain, ConsoleForms &forms);
+// Shows the guard connection dialog; True unless it could not be set up or was cancelled.
+bool ShowWardenConfig(ConsoleForms &forms);
 
 } // namespace ovpro

@@ -1,0 +1,367 @@
+#include "ovpro/core/modOV_Main.h"
+
+#include "common/modErrorHandling.h"
+#include "ovdblib/clsHookItem.h"
+#include "ovdblib/enuOVPrograms.h"
+#include "ovlogon/clsLogonMain.h"
+#include "platform/AppPaths.h"
+#include "platform/InstanceLock.h"
+#include "platform/Services.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/vbrt/VbError.h"
+
+namespace ovpro {
+namespace {
+
+const QString kTitle = QStringLiteral("Orvane Pro");
+const QString kCrLf = QStringLiteral("\r\n");
+
+common::Procedure procedure(const char *name)
+{
+    return common::Procedure(common::Deliverable::OVPro, common::Place("modOV_Main", name));
+}
+
+// Also when read-only or hidden: the daily log is both between writes.
+bool logFileIsThere(const QString &path)
+{
+    return !platform::Dir(path, platform::vb::Normal).isEmpty() || !platform::Dir(path, platform::vb::Hidden).isEmpty()
+        || !platform::Dir(path, platform::vb::ReadOnly).isEmpty();
+}
+
+} // namespace
+
+modOV_Main::modOV_Main(ComponentRegistry &components, Setup setup)
+    : m_components(components)
+    , m_setup(std::move(setup))
+{
+    m_forms.make = m_setup.forms;
+    m_setup.rootSetup.forwardWardenMsg = [this](guardlink::clsWardenMsg *objWM) { ForwardWardenMsg(objWM); };
+}
+
+modOV_Main::~modOV_Main()
+{
+    common::ignoringErrors([&] {
+        m_splash.reset();
+        m_frmOneWin.reset();
+        m_forms.logReport.reset();
+        m_login.reset();
+        m_objMain.reset();
+    });
+}
+
+void modOV_Main::Sub_Main()
+{
+    auto proc = procedure("Sub_Main");
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        if (!m_instanceLock)
+            m_instanceLock
+                = std::make_unique<platform::InstanceLock>(QStringLiteral("ovpro"), m_setup.instanceLockFolder);
+        if (!m_instanceLock->tryLock()) {
+            platform::MsgBox(QStringLiteral("You can only have one instance of the program running."),
+                platform::vb::Exclamation | platform::vb::OKOnly, kTitle);
+            mEnd();
+            return;
+        }
+
+        proc.step("02");
+        m_login.reset();
+        m_objMain = std::make_unique<clsOV_Main>(m_components, m_setup.rootSetup);
+        if (!m_signOnOffView && m_setup.createSignOnOffView)
+            m_signOnOffView = m_setup.createSignOnOffView();
+        if (m_signOnOffView)
+            m_login = std::make_unique<modOV_Login>(*m_objMain, *m_signOnOffView);
+
+        proc.step("03");
+        if (m_setup.createSplash) {
+            m_splash = m_setup.createSplash();
+            m_splash->Show();
+        }
+        mSetProgress(20);
+
+        proc.step("04");
+        mSetProgress(40);
+        mInitLogons();
+        mSetProgress(60);
+
+        proc.step("05");
+        m_objMain->OV_RegSettings()->GetRegSettings(ovdblib::eOrvane);
+        mSetProgress(80);
+
+        proc.step("06");
+        mInitLogFile();
+        mSetProgress(100);
+
+        proc.step("07");
+        const bool loaded = mbLoadOWForm();
+        platform::DoEvents();
+
+        if (!loaded) {
+            proc.step("08");
+            platform::MsgBox(QStringLiteral("Fatal Error. Quitting"),
+                platform::vb::Critical | platform::vb::OKOnly | platform::vb::HelpButton, kTitle);
+            m_splash.reset();
+            QuitProgram();
+            return;
+        }
+
+        const auto settings = m_objMain->OV_RegSettings()->OVRegItem();
+        if (settings->UseWardenGeneral()) {
+            proc.step("09");
+            m_objMain->InitialiseWarden();
+        }
+
+        proc.step("10");
+        m_frmOneWin->LoadGoMenu();
+
+        proc.step("11");
+        if (m_splash) {
+            m_splash->Unload();
+            m_splash.reset();
+        }
+
+        proc.step("12");
+        if (settings->ForceSignOnOff() && m_login && !m_login->SignOnOff(SignOnMode)) {
+            QuitProgram();
+            return;
+        }
+        proc.step("13");
+        m_frmOneWin->CheckSignOff();
+
+        if (!m_reInitialising && m_setup.autoCheck) {
+            proc.step("14");
+            m_setup.autoCheck(*this);
+        }
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void modOV_Main::mSetProgress(int16_t nPercent)
+{
+    if (m_splash)
+        common::ignoringErrors([&] { m_splash->SetProgress(nPercent); });
+}
+
+void modOV_Main::mInitLogons()
+{
+    auto proc = procedure("mInitLogons");
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        const QString path = m_objMain->OV_RegSettings()->OVRegItem()->DBFilePath();
+        proc.step("02");
+        if (!m_objLogon)
+            m_objLogon = ovlogon::clsLogonMain::create();
+        if (m_login)
+            m_login->setLogonMain(m_objLogon);
+        proc.step("03");
+        if (m_objLogon->DBConnect(path)) {
+            if (m_objLogon->GetAllLogons())
+                m_objLogon->GetPrograms();
+            platform::pointer().setScreen(platform::PointerDefault);
+        } else {
+            proc.step("04");
+            platform::MsgBox(QStringLiteral("Error gettting logon accounts.") + kCrLf
+                    + QStringLiteral("Cannot connect to the database at: ") + kCrLf + path + kCrLf
+                    + QStringLiteral("File is missing or invalid."),
+                platform::vb::Critical, kTitle);
+        }
+    });
+}
+
+void modOV_Main::mInitLogFile()
+{
+    auto proc = procedure("mInitLogFile");
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        const auto options = m_objMain->OV_Options();
+        const auto strings = options->Strings();
+        if (!strings)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const QString programFolder = platform::programFolder();
+        if (strings->LogFileDefault() != programFolder) {
+            strings->setLogFileDefault(programFolder);
+            options->Update_Strings();
+        }
+
+        proc.step("02");
+        const auto log = m_objMain->LogFile();
+        log->Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+
+        proc.step("03");
+        m_startUpLogFileName = log->GetLogFileName();
+        m_objMain->setStartUpLogFileName(m_startUpLogFileName);
+
+        proc.step("04");
+        const QString folder = strings->LogFileDefault();
+        if (logFileIsThere(platform::joinPath(folder, m_startUpLogFileName)))
+            log->SetFileAttribute(folder, 0, m_startUpLogFileName);
+        else
+            log->CreateFile(folder);
+
+        proc.step("05");
+        if (strings->CreateLogFileCopy() == 1
+            && platform::Dir(platform::joinPath(strings->LogFileCopy(), m_startUpLogFileName), platform::vb::Normal)
+                   .isEmpty())
+            log->CreateFile(strings->LogFileCopy());
+
+        proc.step("06");
+        AppendData(*m_objMain, QString(), 0);
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+bool modOV_Main::mbLoadOWForm()
+{
+    auto proc = procedure("mbLoadOWForm");
+    bool result = false;
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        m_frmOneWin = m_setup.createMainWindow(*this);
+        proc.step("02");
+        m_frmOneWin->setCaption(kTitle + QLatin1Char(' ') + GetAppVersion());
+        proc.step("03");
+        if (!m_objMain->OV_Options()->IsConnected()) {
+            platform::MsgBox(QStringLiteral("Error connecting to the database."), platform::vb::Critical, kTitle);
+            return;
+        }
+        proc.step("04");
+        if (m_frmOneWin->Initialise()) {
+            m_frmOneWin->Show();
+            result = true;
+        }
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
+}
+
+void modOV_Main::QuitProgram()
+{
+    platform::pointer().setScreen(platform::PointerHourglass);
+
+    std::shared_ptr<ovdblib::clsOVRegItem> settings;
+    common::ignoringErrors([&] { settings = m_objMain->OV_RegSettings()->OVRegItem(); });
+    const auto shiftHasSessions = [&] {
+        bool sessions = false;
+        common::ignoringErrors([&] { sessions = !m_objMain->ShiftLogFile()->IsBlank(); });
+        return sessions;
+    };
+
+    if (settings && settings->ForceSignOnOff()) {
+        common::ignoringErrors([&] {
+            while (m_login && !settings->SignOnStaff().isEmpty())
+                m_login->SignOnOff(SignOffMode);
+        });
+        if (shiftHasSessions())
+            common::ignoringErrors([&] { CreateEndOfShiftReport(*m_objMain, m_forms); });
+    } else {
+        if (settings && !settings->SignOnStaff().isEmpty()
+            && platform::MsgBox(QStringLiteral("Some members of staff are still signed on.") + kCrLf
+                       + QStringLiteral("Are you sure you want to exit?"),
+                   platform::vb::Question | platform::vb::YesNo, kTitle)
+                == platform::vb::ResultNo) {
+            platform::pointer().setScreen(platform::PointerDefault);
+            return;
+        }
+        if (shiftHasSessions()
+            && platform::MsgBox(QStringLiteral("Would you like to create End Of Shift report?"),
+                   platform::vb::Question | platform::vb::YesNo, kTitle)
+                == platform::vb::ResultYes)
+            common::ignoringErrors([&] { CreateEndOfShiftReport(*m_objMain, m_forms); });
+    }
+
+    common::ignoringErrors([&] {
+        if (m_objMain)
+            AppendData(*m_objMain, QStringLiteral("End Total ") + m_objMain->Total(), 0);
+    });
+
+    common::ignoringErrors([&] {
+        if (m_frmOneWin)
+            m_frmOneWin->Unload();
+    });
+    m_frmOneWin.reset();
+
+    common::ignoringErrors([&] {
+        m_splash.reset();
+        m_forms.logReport.reset();
+        if (m_setup.unloadOtherForms)
+            m_setup.unloadOtherForms();
+    });
+
+    common::ignoringErrors([&] {
+        if (m_objMain)
+            m_objMain->setLiveUpdate(nullptr);
+    });
+
+    common::ignoringErrors([&] {
+        if (!m_objMain)
+            return;
+        // A console that never reached its database has no hook list.
+        if (const auto hooks = m_objMain->Hooks())
+            hooks->ExecuteHook(ovdblib::hiBeforeOVEnd);
+    });
+
+    common::ignoringErrors([&] {
+        m_login.reset();
+        m_objMain.reset();
+    });
+
+    platform::pointer().setScreen(platform::PointerDefault);
+    mEnd();
+}
+
+void modOV_Main::Re_Initialise()
+{
+    auto proc = procedure("Re_Initialise");
+    proc.run([&] {
+        proc.step("01");
+        m_reInitialising = true;
+        proc.step("02");
+        if (mbUnload_Form()) {
+            Sub_Main();
+            m_reInitialising = false;
+        }
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+bool modOV_Main::mbUnload_Form()
+{
+    auto proc = procedure("mbUnload_Form");
+    bool result = false;
+    platform::pointer().setScreen(platform::PointerHourglass);
+    proc.run([&] {
+        proc.step("01");
+        if (m_frmOneWin)
+            m_frmOneWin->Unload();
+        m_frmOneWin.reset();
+        proc.step("02");
+        m_login.reset();
+        m_objMain.reset();
+        result = true;
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
+}
+
+void modOV_Main::ForwardWardenMsg(guardlink::clsWardenMsg *objWM)
+{
+    common::ignoringErrors([&] {
+        if (m_frmOneWin)
+            m_frmOneWin->ProcessWardenMsg(objWM);
+    });
+}
+
+void modOV_Main::mEnd()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    if (m_setup.endProgram)
+        m_setup.endProgram();
+}
+
+} // namespace ovpro

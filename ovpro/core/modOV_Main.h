@@ -1,0 +1,99 @@
+#pragma once
+
+#include "guardlink/clsWardenMsg.h"
+#include "ovpro/core/IOneWin.h"
+#include "ovpro/core/ISplash.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/core/modOV_Login.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace ovlogon {
+class clsLogonMain;
+}
+namespace platform {
+class InstanceLock;
+}
+
+namespace ovpro {
+
+// The console's start-up and orderly exit. It holds what the console keeps for its whole run:
+// the root object, the main window, the staff logon service and the name of the log file the
+// run started with. The program builds one in main() and calls Sub_Main; the windows come from
+// the factories in Setup, so the whole sequence also runs headless.
+class modOV_Main
+{
+public:
+    struct Setup
+    {
+        // Makes the main window; called once per start-up.
+        std::function<std::unique_ptr<IOneWin>(modOV_Main &)> createMainWindow;
+        // Makes the splash; empty: no splash.
+        std::function<std::unique_ptr<ISplash>()> createSplash;
+        // The staff sign-on and sign-off dialog.
+        std::function<std::unique_ptr<ISignOnOffView>()> createSignOnOffView;
+        // The update check at start (not after a refresh); empty: none.
+        std::function<void(modOV_Main &)> autoCheck;
+        // Closes whatever other windows are still open at the exit.
+        std::function<void()> unloadOtherForms;
+        // Ends the program (the event loop); called once, at the end of the orderly exit or when
+        // a second copy is refused.
+        std::function<void()> endProgram;
+        // What each root object is made with (its guard messages come back to ForwardWardenMsg).
+        clsOV_Main::Setup rootSetup;
+        // Where the one-copy lock lives; empty: the per-user runtime folder.
+        QString instanceLockFolder;
+        // The report form and the configuration dialogs.
+        FormFactories forms;
+    };
+
+    modOV_Main(ComponentRegistry &components, Setup setup);
+    ~modOV_Main();
+    modOV_Main(const modOV_Main &) = delete;
+    modOV_Main &operator=(const modOV_Main &) = delete;
+
+    void Sub_Main();
+    // The File menu's Refresh: the stations in use were saved for recovery before.
+    void Re_Initialise();
+    bool mbUnload_Form();
+    void QuitProgram();
+    void ForwardWardenMsg(guardlink::clsWardenMsg *objWM);
+
+    // The program-wide references (null while there is none).
+    clsOV_Main *Main() const { return m_objMain.get(); }
+    IOneWin *OneWin() const { return m_frmOneWin.get(); }
+    modOV_Login *Login() const { return m_login.get(); }
+    std::shared_ptr<ovlogon::clsLogonMain> LogonMain() const { return m_objLogon; }
+    QString StartUpLogFileName() const { return m_startUpLogFileName; }
+    bool IsReInitialising() const { return m_reInitialising; }
+    ConsoleForms &Forms() { return m_forms; }
+    // True once the program is to end (a refused second copy, or the orderly exit ran).
+    bool Ended() const { return m_ended; }
+
+private:
+    void mInitLogons();
+    void mInitLogFile();
+    bool mbLoadOWForm();
+    void mSetProgress(int16_t nPercent);
+    void mEnd();
+
+    ComponentRegistry &m_components;
+    Setup m_setup;
+    ConsoleForms m_forms;
+    std::unique_ptr<platform::InstanceLock> m_instanceLock;
+    std::unique_ptr<ISignOnOffView> m_signOnOffView;
+    std::shared_ptr<ovlogon::clsLogonMain> m_objLogon;
+    std::unique_ptr<clsOV_Main> m_objMain;
+    std::unique_ptr<modOV_Login> m_login;
+    std::unique_ptr<IOneWin> m_frmOneWin;
+    std::unique_ptr<ISplash> m_splash;
+    QString m_startUpLogFileName;
+    bool m_reInitialising = false;
+    bool m_ended = false;
+};
+
+} // namespace ovpro

@@ -1,0 +1,57 @@
+// OVPro, the operator console.
+
+#include "ovlogon/frmOV_ProgramLogin.h"
+#include "ovpro/ConsoleWindows.h"
+#include "ovpro/core/ConsoleInstall.h"
+#include "ovpro/core/modOV_Main.h"
+#include "ovpro/core/widgets/frmOV_Login.h"
+#include "ovpro/core/widgets/frmOV_Splash.h"
+#include "ovprint/widgets/QtPrintServices.h"
+#include "patronstore/PatronStoreHost.h"
+#include "patronstore/clsMemberFactory.h"
+#include "patronstore/widgets/frmSearchSelect.h"
+#include "platform/Context.h"
+#include "platform/widgets/WidgetServices.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvane Pro"));
+    // The splash and the dialogs come and go before the main window; only the orderly exit ends.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    platform::Context context;
+    platform::installWidgetServices();
+    ovlogon::installProgramLogin();
+    ovpro::InstallDefaults();
+
+    ovpro::ComponentRegistry components;
+    const auto members = patronstore::PatronStoreHost::create();
+    patronstore::installSearchSelect(*members);
+    components.Register(QLatin1String(patronstore::MemberFactoryProgID),
+        [members] { return patronstore::createMemberFactory(members); });
+
+    ovpro::modOV_Main::Setup setup;
+    setup.createMainWindow = [](ovpro::modOV_Main &start) { return std::make_unique<ovpro::StationListWindow>(start); };
+    setup.createSplash = [] { return std::make_unique<ovpro::frmOV_Splash>(); };
+    setup.createSignOnOffView = [] { return std::make_unique<ovpro::SignOnOffDialogView>(); };
+    setup.unloadOtherForms = [] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->isVisible())
+                widget->close();
+        }
+    };
+    setup.endProgram = [] { QCoreApplication::exit(0); };
+    setup.rootSetup.createPrintServices = [] { return ovprint::makeQtPrintServices(); };
+    setup.forms.createOptions = [] { return std::make_unique<ovpro::OptionsNotAvailable>(); };
+    setup.forms.createWardenConfig = [] { return std::make_unique<ovpro::WardenConfigNotAvailable>(); };
+
+    ovpro::modOV_Main start(components, std::move(setup));
+    start.Forms().make.createLogReport = [&start] { return std::make_unique<ovpro::LogReportWindow>(start); };
+    start.Sub_Main();
+    if (start.Ended())
+        return 0;
+    return app.exec();
+}

@@ -1,0 +1,361 @@
+#include "StartupFixture.h"
+
+#include "ovdblib/MainDatabase.h"
+#include "ovlogon/clsLogonMain.h"
+#include "patronstore/MembersDatabase.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+using namespace startuptest;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Orvane Pro");
+const QString kSettingsApp = QStringLiteral("Quenlaris\\Orvane\\P");
+
+QString stringData(const QString &dbPath, int id)
+{
+    db::Connection connection;
+    connection.Open(dbPath);
+    db::Recordset rs = connection.query(QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=?"), { id });
+    return rs.Eof() ? QString() : rs.Fields(0).Value().toString();
+}
+
+QStringList boxTexts(const testsupport::FakeMessageBox &box)
+{
+    QStringList texts;
+    for (const auto &call : box.calls)
+        texts << call.text;
+    return texts;
+}
+
+// The texts appear in this order, whatever else comes between them.
+bool inOrder(const QStringList &texts, const QStringList &wanted)
+{
+    int at = 0;
+    for (const QString &text : texts) {
+        if (at < wanted.size() && text.startsWith(wanted.at(at)))
+            ++at;
+    }
+    return at == wanted.size();
+}
+
+} // namespace
+
+class tst_ovpro_startup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshFolderStartsInOrder()
+    {
+        Console hall;
+        QVERIFY(hall.installed);
+        const QString mainDb = platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        QVERIFY(QFile::exists(mainDb));
+        QVERIFY(QFile::exists(
+            platform::joinPath(hall.env.dllFolder(), QLatin1String(patronstore::MembersDatabaseFileName))));
+
+        hall.start().Sub_Main();
+
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        QCOMPARE(hall.windowsMade, 1);
+        QCOMPARE(hall.events.list,
+            (QStringList { "splash", "progress 20", "progress 40", "progress 60", "progress 80", "progress 100",
+                "caption Orvane Pro 3.8.4", "Initialise", "Show", "LoadGoMenu", "splash closed", "CheckSignOff",
+                "AutoCheck" }));
+        QVERIFY(!hall.start().Ended());
+        QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
+
+        // The staff accounts are loaded; the administrator of a new hall has no password yet,
+        // which is what puts the first logon into change-password mode.
+        const auto logon = hall.start().LogonMain();
+        QVERIFY(logon);
+        QVERIFY(logon->Logons());
+        QVERIFY(logon->Logons()->count() >= 1);
+        QVERIFY(logon->Logons()->item(1)->Password().isEmpty());
+
+        // The day's log starts with the date line of this start.
+        const QStringList lines = fileLines(hall.dailyLog());
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(QLatin1Char('#')));
+        QCOMPARE(hall.start().StartUpLogFileName(), QStringLiteral("14-12-2026.txt"));
+    }
+
+    void theLogFolderIsAlwaysTheProgramFolder()
+    {
+        Console hall;
+        const QString mainDb = platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        const QString elsewhere = hall.env.path(QStringLiteral("elsewhere"));
+        QDir().mkpath(elsewhere);
+        {
+            db::Connection connection;
+            connection.Open(mainDb);
+            connection.Execute(QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=1"), { elsewhere });
+        }
+        hall.start().Sub_Main();
+        QCOMPARE(stringData(mainDb, 1), hall.env.programFolder());
+        QVERIFY(QFile::exists(hall.dailyLog()));
+        QVERIFY(QDir(elsewhere).isEmpty());
+    }
+
+    void brokenDatabaseEndsInOrder_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("file missing") << QByteArray();
+        QTest::newRow("not a database") << QByteArray("this is no database\n", 20);
+    }
+    void brokenDatabaseEndsInOrder()
+    {
+        QFETCH(QByteArray, content);
+        Console hall;
+        // The data service falls back to the library's own file, so that one is broken too.
+        const QString path = platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        QVERIFY(QFile::remove(path));
+        if (!content.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        hall.start().Sub_Main();
+
+        const QStringList texts = boxTexts(hall.env.messageBox);
+        QVERIFY2(
+            inOrder(texts,
+                { QStringLiteral("Error gettting logon accounts.\r\nCannot connect to the database at: \r\n") + path
+                        + QStringLiteral("\r\nFile is missing or invalid."),
+                    QStringLiteral("Error connecting to the database."), QStringLiteral("Fatal Error. Quitting") }),
+            qPrintable(texts.join(QStringLiteral(" | "))));
+        const auto fatal = std::find_if(hall.env.messageBox.calls.cbegin(), hall.env.messageBox.calls.cend(),
+            [](const auto &c) { return c.text == QStringLiteral("Fatal Error. Quitting"); });
+        QCOMPARE(fatal->style, platform::vb::Critical | platform::vb::HelpButton);
+        QCOMPARE(fatal->title, kTitle);
+
+        // The window was made but never set up; the orderly exit ran to its end.
+        QVERIFY(!hall.events.list.contains(QStringLiteral("Initialise")));
+        QVERIFY(!hall.events.list.contains(QStringLiteral("LoadGoMenu")));
+        QVERIFY(hall.events.indexOf(QStringLiteral("Unload")) < hall.events.indexOf(QStringLiteral("other forms")));
+        QCOMPARE(hall.events.list.constLast(), QStringLiteral("end"));
+        QVERIFY(hall.start().Ended());
+        QVERIFY(!hall.start().Main());
+        QVERIFY(!hall.start().OneWin());
+    }
+
+    void windowThatFailsToInitialiseEndsTheConsole()
+    {
+        Console hall;
+        hall.initialiseResult = false;
+        hall.env.messageBox.expect(platform::vb::ResultOK);
+        hall.start().Sub_Main();
+        QCOMPARE(boxTexts(hall.env.messageBox), QStringList { "Fatal Error. Quitting" });
+        QVERIFY(!hall.events.list.contains(QStringLiteral("Show")));
+        QVERIFY(hall.start().Ended());
+        QVERIFY(fileLines(hall.dailyLog()).constLast().startsWith(QStringLiteral("\"End Total ")));
+    }
+
+    void cancelledForcedSignOnEndsWithTheTotal()
+    {
+        Console hall;
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("SignOnOff"), QStringLiteral("ForceSignOnOff"), QStringLiteral("True"));
+        hall.start().Sub_Main();
+        QVERIFY(hall.events.list.contains(QStringLiteral("sign dialog 2")));
+        QVERIFY(!hall.events.list.contains(QStringLiteral("CheckSignOff")));
+        QVERIFY(!hall.events.list.contains(QStringLiteral("AutoCheck")));
+        QVERIFY(hall.start().Ended());
+        QCOMPARE(fileLines(hall.dailyLog()).constLast(), QStringLiteral("\"End Total \""));
+    }
+
+    void exitQuestions_data()
+    {
+        QTest::addColumn<QString>("staff");
+        QTest::addColumn<bool>("sessions");
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<QStringList>("questions");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<bool>("report");
+
+        const QString staffQ
+            = QStringLiteral("Some members of staff are still signed on.\r\nAre you sure you want to exit?");
+        const QString eosQ = QStringLiteral("Would you like to create End Of Shift report?");
+        QTest::newRow("nobody on, nothing sold: no question")
+            << QString() << false << QList<int> {} << QStringList {} << true << false;
+        QTest::newRow("staff on, No: the console keeps running")
+            << "Ann" << true << QList<int> { platform::vb::ResultNo } << QStringList { staffQ } << false << false;
+        QTest::newRow("staff on, Yes; sessions, No: no report")
+            << "Ann" << true << QList<int> { platform::vb::ResultYes, platform::vb::ResultNo }
+            << QStringList { staffQ, eosQ } << true << false;
+        QTest::newRow("nobody on; sessions, Yes: report")
+            << QString() << true << QList<int> { platform::vb::ResultYes, platform::vb::ResultOK }
+            << QStringList { eosQ, QStringLiteral("End of Shift report created in: ") } << true << true;
+    }
+    void exitQuestions()
+    {
+        QFETCH(QString, staff);
+        QFETCH(bool, sessions);
+        QFETCH(QList<int>, answers);
+        QFETCH(QStringList, questions);
+        QFETCH(bool, ended);
+        QFETCH(bool, report);
+
+        Console hall;
+        hall.start().Sub_Main();
+        auto *root = hall.start().Main();
+        root->OV_RegSettings()->OVRegItem()->setSignOnStaff(staff);
+        if (sessions)
+            ovpro::AppendData(*root, QStringLiteral("PC 1,30,2.5"), 0);
+        root->setTotal(QStringLiteral("2.5"));
+        for (int answer : answers)
+            hall.env.messageBox.expect(answer);
+        const int linesBefore = fileLines(hall.dailyLog()).size();
+        hall.events.list.clear();
+
+        hall.start().QuitProgram();
+
+        QStringList asked = boxTexts(hall.env.messageBox);
+        QCOMPARE(asked.size(), questions.size());
+        for (int i = 0; i < questions.size(); ++i)
+            QVERIFY2(asked.at(i).startsWith(questions.at(i)), qPrintable(asked.at(i)));
+        for (const auto &call : hall.env.messageBox.calls)
+            QCOMPARE(call.title, kTitle);
+        QCOMPARE(hall.start().Ended(), ended);
+        QCOMPARE(hall.events.list.contains(QStringLiteral("report sft.tmp 1 -1")), report);
+        const QStringList lines = fileLines(hall.dailyLog());
+        if (ended) {
+            QCOMPARE(lines.constLast(), QStringLiteral("\"End Total 2.5\""));
+        } else {
+            QCOMPARE(lines.size(), linesBefore);
+            QVERIFY(hall.start().OneWin());
+            QVERIFY(!hall.events.list.contains(QStringLiteral("Unload")));
+        }
+    }
+
+    void forcedSignOffUntilNobodyIsLeft()
+    {
+        Console hall;
+        hall.start().Sub_Main();
+        auto *root = hall.start().Main();
+        const auto settings = root->OV_RegSettings()->OVRegItem();
+        settings->setForceSignOnOff(true);
+        settings->setSignOnStaff(QStringLiteral("Ann,Bob"));
+        ovpro::AppendData(*root, QStringLiteral("PC 2,15,1"), 0);
+        // The first showing is cancelled: it comes back until both have signed off.
+        hall.signOnOff->answers = QStringList { QString(), QStringLiteral("Ann"), QStringLiteral("Bob") };
+        hall.env.messageBox.expect(platform::vb::ResultOK);
+        hall.events.list.clear();
+
+        hall.start().QuitProgram();
+
+        QCOMPARE(hall.events.list.count(QStringLiteral("sign dialog 3")), 3);
+        QVERIFY(hall.events.list.contains(QStringLiteral("report sft.tmp 1 -1")));
+        QCOMPARE(boxTexts(hall.env.messageBox).size(), 1); // only the report's own message, no question
+        QVERIFY(hall.start().Ended());
+    }
+
+    void endHookRunsAfterTheFormsWhileTheRootLives()
+    {
+        Console hall;
+        RecordingRunner runner(hall.events, [&] {
+            return QString::fromLatin1(hall.start().Main() ? " (root held)" : " (root gone)")
+                + QString::fromLatin1(hall.start().OneWin() ? " (window held)" : " (window gone)");
+        });
+        platform::install(platform::Services { .processes = &runner });
+        hall.start().Sub_Main();
+        QVERIFY(hall.start().Main()->Hooks()->CreateHookItem(QStringLiteral("2,/opt/hooks/closing,0")));
+        hall.events.list.clear();
+
+        hall.start().QuitProgram();
+
+        QCOMPARE(hall.events.list,
+            (QStringList { "Unload", "other forms", "run /opt/hooks/closing (root held) (window gone)", "end" }));
+        QVERIFY(!hall.start().Main());
+    }
+
+    void refreshStartsAgainWithoutTheUpdateCheck()
+    {
+        Console hall;
+        hall.start().Sub_Main();
+        const auto logon = hall.start().LogonMain();
+        hall.start().Re_Initialise();
+
+        QCOMPARE(hall.windowsMade, 2);
+        QCOMPARE(hall.events.list.count(QStringLiteral("AutoCheck")), 1);
+        QCOMPARE(hall.events.list.count(QStringLiteral("Show")), 2);
+        QVERIFY(hall.events.indexOf(QStringLiteral("Unload")) > hall.events.indexOf(QStringLiteral("AutoCheck")));
+        QCOMPARE(hall.start().LogonMain(), logon);
+        QVERIFY(!hall.start().IsReInitialising());
+        // Each start writes its date line.
+        const QStringList lines = fileLines(hall.dailyLog());
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.at(0).startsWith(QLatin1Char('#')) && lines.at(1).startsWith(QLatin1Char('#')));
+    }
+
+    void guardMessagesGoToTheWindowWhileThereIsOne()
+    {
+        Console hall;
+        hall.start().Sub_Main();
+        guardlink::clsWardenMsg message;
+        hall.lastWindow->failOnMessage = true;
+        hall.start().ForwardWardenMsg(&message);
+        QCOMPARE(hall.events.list.count(QStringLiteral("ProcessWardenMsg")), 1);
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        QVERIFY(hall.start().mbUnload_Form());
+        hall.start().ForwardWardenMsg(&message);
+        QCOMPARE(hall.events.list.count(QStringLiteral("ProcessWardenMsg")), 1);
+    }
+
+    void secondCopyIsRefused()
+    {
+        Console hall;
+        hall.start().Sub_Main();
+        QVERIFY(!hall.start().Ended());
+
+        const QString otherFolder = hall.env.path(QStringLiteral("second"));
+        QDir().mkpath(otherFolder);
+        QProcess child;
+        child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ovpro_startup_child"),
+            { QStringLiteral("start"), hall.setup.instanceLockFolder, otherFolder,
+                hall.env.path(QStringLiteral("second.ini")) });
+        QVERIFY(child.waitForFinished(20000));
+        QCOMPARE(child.exitCode(), 3);
+        const QString said = QString::fromLocal8Bit(child.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("[Orvane Pro] You can only have one instance of the program running.")),
+            qPrintable(said));
+        // Nothing was written by the refused copy.
+        QVERIFY(QDir(otherFolder).isEmpty());
+        QVERIFY(!QFile::exists(hall.env.path(QStringLiteral("second.ini"))));
+        // The running one is untouched.
+        QVERIFY(hall.start().OneWin());
+    }
+
+    void aCrashedCopyDoesNotBlockTheNextStart()
+    {
+        Console hall;
+        QProcess holder;
+        holder.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ovpro_startup_child"),
+            { QStringLiteral("hold"), hall.setup.instanceLockFolder });
+        QVERIFY(holder.waitForReadyRead(20000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+
+        hall.env.messageBox.expect(platform::vb::ResultOK);
+        hall.start().Sub_Main();
+        QVERIFY(hall.start().Ended());
+        hall.dropStart();
+
+        holder.kill();
+        QVERIFY(holder.waitForFinished(10000));
+        hall.start().Sub_Main();
+        QVERIFY(!hall.start().Ended());
+        QVERIFY(hall.start().OneWin());
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ovpro_startup)
+#include "tst_ovpro_startup.moc"
