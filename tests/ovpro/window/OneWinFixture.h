@@ -1,5 +1,7 @@
 #pragma once
 
+#include "guardlink/clsSwitch.h"
+#include "guardlink/clsWardenMsg.h"
 #include "ovpro/core/clsOW_Member.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/window/OneWinCommands.h"
@@ -16,6 +18,7 @@
 #include <QMainWindow>
 #include <QStatusBar>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -168,6 +171,18 @@ public:
     void mDoWardenUpdateForCheckedSystems(int32_t nStatus) override
     {
         calls << QStringLiteral("mDoWardenUpdateForCheckedSystems(%1)").arg(nStatus);
+        if (!guardLink)
+            return;
+        // As the window does it: the status to every ticked station, and the ticks cleared.
+        for (size_t row = 1; row < gridChecked.size(); ++row) {
+            if (gridChecked[row] != 1)
+                continue;
+            guardlink::clsWardenMsg message;
+            message.setPCNo(QString::number(row));
+            message.setStatus(static_cast<guardlink::EWardenMsg>(nStatus));
+            guardLink->UpdateWardenStatus(QStringLiteral("PC %1").arg(row), message.CreateDataForClient());
+            gridChecked[row] = 0;
+        }
     }
     void mSetStationInUse(int16_t nPCIndex, bool bInUse) override
     {
@@ -178,6 +193,15 @@ public:
     QString mBuildWardenMsgText(
         int32_t nStatus, int32_t lMinutes, const QString &sRatePlan, int32_t lTimeLimit, int16_t nStation) override
     {
+        if (guardLink) {
+            guardlink::clsWardenMsg message;
+            message.setPCNo(QString::number(nStation ? nStation : selected));
+            message.setStatus(static_cast<guardlink::EWardenMsg>(nStatus));
+            message.setMinutes(lMinutes);
+            message.setTimeLimit(lTimeLimit);
+            message.setPrePaidName(sRatePlan);
+            return message.CreateDataForClient();
+        }
         return QStringLiteral("msg(%1,%2,%3,%4,%5)")
             .arg(nStatus)
             .arg(lMinutes)
@@ -245,6 +269,8 @@ public:
     void Updatewarden(const QString &sPCName, const QString &sData) override
     {
         calls << QStringLiteral("Updatewarden(%1,%2)").arg(sPCName, sData);
+        if (guardLink && guardLink->DoNeedToConnect(sPCName))
+            guardLink->UpdateWardenStatus(sPCName, sData);
     }
     bool LiveUPDService() override
     {
@@ -277,6 +303,8 @@ public:
     bool optionsResult = true;
     bool wardenConfigResult = true;
     QStringList calls;
+    // When set, guard commands really go out on this link.
+    std::shared_ptr<guardlink::clsSwitch> guardLink;
 
 private:
     QWidget *m_client;
@@ -286,9 +314,10 @@ private:
 class Hall
 {
 public:
-    explicit Hall(int stations = 6)
+    // prepare: what the root object is to be made with (guard endpoints and the like).
+    explicit Hall(int stations = 6, const std::function<void(consoletest::Console &)> &prepare = {})
         : client(new QWidget(&window))
-        , port(console.root(), client, stations)
+        , port(preparedRoot(prepare), client, stations)
     {
         window.setObjectName(QStringLiteral("frmOV_OneWin"));
         window.setWindowTitle(QStringLiteral("Orvane Pro"));
@@ -312,6 +341,13 @@ public:
         layout = new ovpro::OneWinLayout(&window, controls, port, console.root());
         commands = new ovpro::OneWinCommands(port, console.root(), *menus, *layout, &window,
             { QStringLiteral("https://home.example/"), QStringLiteral("https://home.example/contact") });
+    }
+
+    ovpro::clsOV_Main &preparedRoot(const std::function<void(consoletest::Console &)> &prepare)
+    {
+        if (prepare)
+            prepare(console);
+        return console.root();
     }
 
     template <typename W> W *make(const char *name, int left, int top, int width, int height)

@@ -1,6 +1,7 @@
 #include "OneWinFixture.h"
 
 #include "ovpro/core/clsShiftLog.h"
+#include "tests/support/GuardPeer.h"
 #include "platform/vbrt/Format.h"
 
 #include <QAction>
@@ -290,6 +291,56 @@ private slots:
             QCOMPARE(hall.console.env.messageBox.last().text, question);
             QCOMPARE(hall.console.env.messageBox.last().style, platform::vb::YesNo | platform::vb::Question);
         }
+    }
+
+    // The four commands on ticked stations and the pop-up's, out on the guard link to guards
+    // listening on loopback addresses of their own.
+    void guardCommandsReachTheGuards()
+    {
+        const quint16 guardPort = testsupport::GuardPeer::freePort();
+        const quint16 consolePort = testsupport::GuardPeer::freePort();
+        Hall hall(3, [&](consoletest::Console &console) {
+            console.env.pump.processRealEvents = true;
+            console.setup.guardEndpoints
+                = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), consolePort, guardPort };
+        });
+        auto items = hall.console.root().OV_Options()->OVDBLib()->PCItems();
+        for (int n = 1; n <= 3; ++n)
+            items->item(QStringLiteral("PC %1").arg(n))->setIPAddress(QStringLiteral("127.0.0.%1").arg(30 + n));
+        hall.console.root().OV_RegSettings()->OVRegItem()->setNetworkConnectionMode(1);
+        hall.port.guardLink = hall.console.root().GuardLink();
+        QVERIFY(hall.port.guardLink);
+        std::vector<std::unique_ptr<testsupport::GuardPeer>> guards;
+        for (int n = 1; n <= 3; ++n) {
+            guards.push_back(
+                std::make_unique<testsupport::GuardPeer>(QStringLiteral("127.0.0.%1").arg(30 + n), guardPort));
+            QVERIFY(guards.back()->isBound());
+        }
+        const auto statusesAt = [&](int n) {
+            QStringList statuses;
+            for (const QString &line : guards[static_cast<size_t>(n - 1)]->lines())
+                statuses << line.section(QLatin1Char('|'), 1, 1);
+            return statuses;
+        };
+
+        for (QAction *command : { hall.menus->mnuActionLockSelected, hall.menus->mnuActionUnLockSelected,
+                 hall.menus->mnuActionRestart, hall.menus->mnuActionShutdown }) {
+            hall.port.gridChecked = { 0, 1, 0, 1 };
+            hall.console.env.messageBox.expect(ResultYes);
+            command->trigger();
+        }
+        QVERIFY(guards[0]->waitForLines(4));
+        QVERIFY(guards[2]->waitForLines(4));
+        QCOMPARE(statusesAt(1), (QStringList { "1", "2", "3", "4" }));
+        QCOMPARE(statusesAt(3), (QStringList { "1", "2", "3", "4" }));
+
+        hall.port.selected = 2;
+        hall.menus->mnuPopUpShutdown->trigger();
+        QVERIFY(guards[1]->waitForLines(1));
+        QCOMPARE(statusesAt(2), QStringList { "4" });
+        QCOMPARE(guards[1]->lines().first().section(QLatin1Char('|'), 0, 0), QStringLiteral("2"));
+        guards[0]->collect();
+        QCOMPARE(guards[0]->lines().size(), 4);
     }
 
     // Opening PC Action: guard items follow the guard; Lock and Unlock also need a ticked row.

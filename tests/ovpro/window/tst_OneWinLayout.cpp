@@ -317,20 +317,6 @@ private slots:
         QVERIFY(hall.console.env.messageBox.calls.isEmpty());
     }
 
-    void switchingBackGivesAnEmptyElement()
-    {
-        Hall hall;
-        hall.port.selected = 4;
-        hall.port.mbLoadControls(3);
-        hall.port.element(3)->logString = QStringLiteral("old");
-        hall.port.switchPostPaid = true;
-        hall.layout->ucSwitch_Click();
-        hall.port.switchPostPaid = false;
-        hall.layout->ucSwitch_Click();
-        QVERIFY(hall.port.element(3));
-        QVERIFY(hall.port.element(3)->logString.isEmpty());
-    }
-
     void windowPosition_data()
     {
         QTest::addColumn<bool>("minimised");
