@@ -6,6 +6,7 @@
 #include "ovpro/core/clsOW_Member.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/core/modOV_Web.h"
 #include "ovpro/core/widgets/frmOV_Delay.h"
 #include "ovpro/window/OneWinCommandsPort.h"
 #include "ovpro/window/OneWinLayout.h"
@@ -140,12 +141,13 @@ void OneWinCommands::mnuRefresh_Click()
 
 void OneWinCommands::mnuFileSelectPrinter_Click()
 {
-    common::ignoringErrors([&] { m_port.ShowPrinterSelect(); });
+    // The choice is stored by the printer itself; the result tells the caller nothing more.
+    common::ignoringErrors([&] { m_objMain.OVPrint()->ShowPrinterSelect(); });
 }
 
 void OneWinCommands::mnuFilePageSetup_Click()
 {
-    common::ignoringErrors([&] { m_port.ShowPageSetup(); });
+    common::ignoringErrors([&] { m_objMain.OVPrint()->ShowPageSetup(); });
 }
 
 void OneWinCommands::mnuFileSaveExit_Click()
@@ -375,7 +377,7 @@ void OneWinCommands::mnuOptions_Click()
 
 void OneWinCommands::mnuGoArray_Click(int16_t Index)
 {
-    common::ignoringErrors([&] { m_port.OpenWebLink(m_menus.goArray().Tag(Index)); });
+    common::ignoringErrors([&] { OpenWebLink(m_menus.goArray().Tag(Index)); });
 }
 
 void OneWinCommands::mnuContents_Click()
@@ -391,13 +393,13 @@ void OneWinCommands::mnuHelpLiveUpdate_Click()
 void OneWinCommands::mnuHomePage_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuHomePage_Click"));
-    proc.run([&] { m_port.OpenWebLink(m_links.sHomePage); });
+    proc.run([&] { OpenWebLink(m_links.sHomePage); });
 }
 
 void OneWinCommands::mnuHelpContactpage_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuHelpContactpage_Click"));
-    proc.run([&] { m_port.OpenWebLink(m_links.sContactPage); });
+    proc.run([&] { OpenWebLink(m_links.sContactPage); });
 }
 
 void OneWinCommands::mnuAbout_Click()

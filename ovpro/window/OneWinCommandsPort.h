@@ -122,9 +122,6 @@ public:
     virtual int16_t PingPC(const QString &sPCName, QString &sNetworkPath) = 0;
     virtual void Updatewarden(const QString &sPCName, const QString &sData) = 0;
     virtual bool LiveUPDService() = 0;
-    virtual void OpenWebLink(const QString &sURL) = 0;
-    virtual void ShowPrinterSelect() = 0;
-    virtual void ShowPageSetup() = 0;
 };
 
 } // namespace ovpro

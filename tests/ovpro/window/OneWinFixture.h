@@ -277,9 +277,6 @@ public:
         calls << QStringLiteral("LiveUPDService");
         return true;
     }
-    void OpenWebLink(const QString &sURL) override { calls << QStringLiteral("OpenWebLink(%1)").arg(sURL); }
-    void ShowPrinterSelect() override { calls << QStringLiteral("ShowPrinterSelect"); }
-    void ShowPageSetup() override { calls << QStringLiteral("ShowPageSetup"); }
 
     ovpro::clsOneWindow oneWindow;
     int16_t pcCount;

@@ -2,6 +2,7 @@
 
 #include "ovpro/core/clsShiftLog.h"
 #include "tests/support/GuardPeer.h"
+#include "tests/support/PrintFakes.h"
 #include "platform/vbrt/Format.h"
 
 #include <QAction>
@@ -179,7 +180,7 @@ private slots:
         QTest::newRow("applaunch itself") << "applaunch" << QStringList {};
         QTest::newRow("Logview") << "Logview" << QStringList { "CreateDailyReport" };
         QTest::newRow("Updates") << "Updates" << QStringList { "LiveUPDService" };
-        QTest::newRow("home") << "home" << QStringList { "OpenWebLink(https://home.example/)" };
+        QTest::newRow("home") << "home" << QStringList {};
         QTest::newRow("help") << "help" << QStringList { "ShowFile(1,)" };
         QTest::newRow("unknown key") << "Exit" << QStringList {};
         QTest::newRow("key in other case") << "refresh" << QStringList {};
@@ -200,6 +201,8 @@ private slots:
             hall.commands->tbrOV_Main_ButtonClick(key);
 
         QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.console.env.shell.webAddresses,
+            key == QLatin1String("home") ? QStringList { "https://home.example/" } : QStringList {});
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
         QVERIFY(hall.console.env.messageBox.calls.isEmpty());
     }
@@ -244,9 +247,9 @@ private slots:
         hall.menus->mnuGoArray().setTag(1, QStringLiteral("file:///etc/passwd"));
         hall.menus->goArray().at(1)->trigger();
         hall.menus->goArray().at(0)->trigger();
-        // The commands pass every tag on; the web-link procedure decides what may open.
-        QCOMPARE(
-            hall.port.calls, (QStringList { "OpenWebLink(file:///etc/passwd)", "OpenWebLink(https://a.example/)" }));
+        // An entry of another scheme is listed but opens nothing.
+        QCOMPARE(hall.console.env.shell.webAddresses, QStringList { "https://a.example/" });
+        QVERIFY(hall.console.env.shell.documents.isEmpty());
     }
 
     void guardCommandsOnChecked_data()
@@ -767,22 +770,44 @@ private slots:
     {
         QTest::addColumn<QString>("control");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("printer") << "mnuFileSelectPrinter" << QStringList { "ShowPrinterSelect" };
-        QTest::newRow("receipt setup") << "mnuFilePageSetup" << QStringList { "ShowPageSetup" };
-        QTest::newRow("ping all") << "mnuActionPingAll" << QStringList { "mPingAll" };
-        QTest::newRow("contact page") << "mnuHelpContactpage"
-                                      << QStringList { "OpenWebLink(https://home.example/contact)" };
-        QTest::newRow("guard connections cancelled") << "mnuWardenConfig" << QStringList { "ShowWardenConfig" };
+        QTest::addColumn<QStringList>("web");
+        QTest::addColumn<int>("dialogs"); // printer choice and receipt set-up shown
+        QTest::newRow("printer") << "mnuFileSelectPrinter" << QStringList {} << QStringList {} << 1;
+        QTest::newRow("receipt setup") << "mnuFilePageSetup" << QStringList {} << QStringList {} << 1;
+        QTest::newRow("ping all") << "mnuActionPingAll" << QStringList { "mPingAll" } << QStringList {} << 0;
+        QTest::newRow("contact page") << "mnuHelpContactpage" << QStringList {}
+                                      << QStringList { "https://home.example/contact" } << 0;
+        QTest::newRow("guard connections cancelled")
+            << "mnuWardenConfig" << QStringList { "ShowWardenConfig" } << QStringList {} << 0;
     }
 
     void otherItems()
     {
         QFETCH(QString, control);
         QFETCH(QStringList, calls);
-        Hall hall;
+        QFETCH(QStringList, web);
+        QFETCH(int, dialogs);
+        auto script = std::make_shared<printfakes::DialogScript>();
+        script->cancel = true;
+        Hall hall(6, [&](consoletest::Console &console) {
+            console.setup.createPrintServices = [script] {
+                ovprint::PrintServices services;
+                services.printer = std::make_shared<printfakes::RecordingPrinter>();
+                auto spreadsheet = std::make_shared<printfakes::SpreadsheetScript>();
+                spreadsheet->installed = false;
+                services.spreadsheets = printfakes::spreadsheetFactory(spreadsheet);
+                services.printerSelect = [script] { return std::make_unique<printfakes::FakePrinterSelect>(script); };
+                services.pageSetup = [script](std::shared_ptr<ovdblib::clsOVRegPrint>) {
+                    return std::make_unique<printfakes::FakePageSetup>(script);
+                };
+                return services;
+            };
+        });
         hall.port.wardenConfigResult = false;
         hall.window.findChild<QAction *>(control)->trigger();
         QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.console.env.shell.webAddresses, web);
+        QCOMPARE(script->shown, dialogs);
     }
 
     void legendWindowIsModeless()
