@@ -110,6 +110,34 @@ private slots:
         QCOMPARE(item->shortcut().toString(), shortcut);
     }
 
+    // The shortcuts work from the window whichever control has the focus.
+    void shortcutsDispatch_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("calls");
+        QTest::newRow("Ctrl+E reports") << int(Qt::Key_E) << QStringList { "ShowFile(4,)" };
+        QTest::newRow("Ctrl+H help") << int(Qt::Key_H) << QStringList { "ShowFile(1,)" };
+        QTest::newRow("Ctrl+L daily report") << int(Qt::Key_L) << QStringList { "CreateDailyReport" };
+        QTest::newRow("Ctrl+I ping all") << int(Qt::Key_I) << QStringList { "mPingAll" };
+        QTest::newRow("Ctrl+N sign on") << int(Qt::Key_N) << QStringList { "SignOnOff(2)" };
+        QTest::newRow("Ctrl+Z nothing") << int(Qt::Key_Z) << QStringList {};
+    }
+
+    void shortcutsDispatch()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, calls);
+        Hall hall;
+        hall.port.signOnOffResult = false;
+        auto *focus = hall.make<QComboBox>("focus", 7710, 2400, 1530, 315);
+        hall.window.show();
+        hall.window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&hall.window));
+        focus->setFocus();
+        QTest::keyClick(focus, static_cast<Qt::Key>(key), Qt::ControlModifier);
+        QCOMPARE(hall.port.calls, calls);
+    }
+
     void menuBarOrderAndSeparators()
     {
         Hall hall;
