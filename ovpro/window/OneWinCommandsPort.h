@@ -109,7 +109,8 @@ public:
     virtual void mUpdatePCConnections() = 0;
 
     // The console's shared procedures.
-    // Returns only when the operator declined to exit.
+    // The orderly exit. It comes back only when the operator declined to exit at its staff
+    // question: the console then runs on, so the callers write the recovery file again.
     virtual void QuitProgram() = 0;
     virtual void Re_Initialise() = 0;
     virtual void ShowFile(int16_t nWhat, const QString &sTarget) = 0;

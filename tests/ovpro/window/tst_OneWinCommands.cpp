@@ -1,6 +1,10 @@
 #include "OneWinFixture.h"
 
 #include "ovpro/core/clsShiftLog.h"
+#include "ovpro/core/modOV_AddIn.h"
+#include "ovpro/core/modOV_Web.h"
+#include "platform/AppPaths.h"
+#include "platform/settings/SettingsStore.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/PrintFakes.h"
 #include "platform/vbrt/Format.h"
@@ -265,6 +269,45 @@ private slots:
         hall.menus->addInsArray().at(2)->trigger();
         hall.menus->addInsArray().at(0)->trigger(); // the built-in element has no tag
         QCOMPARE(hall.port.calls, (QStringList { "ShowFile(0,/opt/ov/ovlogview)" }));
+    }
+
+    // The Go-menu file and the install records fill the real menus, in order.
+    void goMenuAndAddInsFillTheMenus()
+    {
+        Hall hall;
+        QDir().mkpath(platform::dllFolder());
+        QFile file(ovpro::GoMenuFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("News,https://a.example/n|Shop,https://b.example/s|Help,https://c.example/h");
+        file.close();
+        const QString app = QStringLiteral("Quenlaris\\Install");
+        platform::SaveSetting(app, QStringLiteral("OVLogViewer"), QStringLiteral("Name"), QStringLiteral("Log viewer"));
+        platform::SaveSetting(app, QStringLiteral("OVLogViewer"), QStringLiteral("Key"), QStringLiteral("lv"));
+        platform::SaveSetting(app, QStringLiteral("OVLogViewer"), QStringLiteral("Path"), QStringLiteral("/opt/ov/lv"));
+        platform::SaveSetting(app, QStringLiteral("OVLiveUpdate"), QStringLiteral("Name"), QStringLiteral("Updates"));
+        platform::SaveSetting(
+            app, QStringLiteral("OVLiveUpdate"), QStringLiteral("Path"), QStringLiteral("/opt/ov/lu"));
+
+        ovpro::LoadGoMenu(hall.console.root(), *hall.menus);
+        ovpro::LoadAddInsMenu(hall.console.root(), *hall.menus);
+
+        QStringList go;
+        for (QAction *action : hall.menus->mnuGo->actions())
+            go << action->objectName() + QLatin1Char('=') + action->text();
+        QCOMPARE(go, (QStringList { "mnuGoArray_0=News", "mnuGoArray_1=Shop", "mnuGoArray_2=Help" }));
+        QCOMPARE(itemsOf(hall.menus->mnuView),
+            (QStringList { "mnuViewIconLegend", "mnuViewLogFile", "mnuViewReports", "-", "mnuViewAddIns_0",
+                "mnuViewAddIns_2", "mnuViewAddIns_3" }));
+        QVERIFY(!hall.menus->addInsArray().at(0)->isVisible());
+        QStringList dropDown;
+        for (QAction *entry : hall.menus->applaunchMenu()->actions())
+            dropDown << entry->text() + QLatin1Char('>') + entry->data().toString();
+        QCOMPARE(dropDown, (QStringList { "Log viewer>/opt/ov/lv", "Updates>/opt/ov/lu" }));
+
+        hall.menus->goArray().at(1)->trigger();
+        hall.menus->addInsArray().at(3)->trigger();
+        QCOMPARE(hall.console.env.shell.webAddresses, QStringList { "https://b.example/s" });
+        QCOMPARE(hall.port.calls, QStringList { "ShowFile(0,/opt/ov/lu)" });
     }
 
     void goItemOpensItsTag()
