@@ -1,0 +1,559 @@
+#include "ovpro/window/OneWinCommands.h"
+
+#include "common/modErrorHandling.h"
+#include "guardlink/clsWardenMsg.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/clsOW_Member.h"
+#include "ovpro/core/clsOneWindow.h"
+#include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/core/modOV_Web.h"
+#include "ovpro/core/widgets/frmOV_Delay.h"
+#include "ovpro/window/OneWinCommandsPort.h"
+#include "ovpro/window/OneWinLayout.h"
+#include "ovpro/window/OneWinMenus.h"
+#include "platform/Services.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+
+namespace ovpro {
+
+namespace {
+
+const char *const FormLabel = "frmOV_OneWin";
+
+// Staff program number of the console for the staff logon.
+constexpr int16_t ConsoleProgramID = 1;
+
+int askYesNo(const QString &sQuestion)
+{
+    return platform::MsgBox(sQuestion, platform::vb::YesNo | platform::vb::Question);
+}
+
+} // namespace
+
+OneWinLinks OneWinLinks::fromSettings()
+{
+    OneWinLinks links;
+    const QString app = QStringLiteral("Quenlaris\\Orvane\\P");
+    const QString section = QStringLiteral("Settings");
+    links.sHomePage = platform::GetSetting(
+        app, section, QStringLiteral("HomePage"), QStringLiteral("https://www.example.com/orvane/"));
+    links.sContactPage = platform::GetSetting(
+        app, section, QStringLiteral("ContactPage"), QStringLiteral("https://www.example.com/orvane/contact/"));
+    return links;
+}
+
+OneWinCommands::OneWinCommands(OneWinCommandsPort &port, clsOV_Main &objMain, OneWinMenus &menus, OneWinLayout &layout,
+    QWidget *window, OneWinLinks links, std::function<QList<QIcon>()> imgSystems, std::function<void()> showAbout)
+    : QObject(window)
+    , m_port(port)
+    , m_objMain(objMain)
+    , m_menus(menus)
+    , m_layout(layout)
+    , m_window(window)
+    , m_links(std::move(links))
+    , m_imgSystems(std::move(imgSystems))
+    , m_showAbout(std::move(showAbout))
+{
+    connectMenus();
+}
+
+void OneWinCommands::connectMenus()
+{
+    const auto on = [this](QAction *action, void (OneWinCommands::*handler)()) {
+        connect(action, &QAction::triggered, this, handler);
+    };
+    on(m_menus.mnuRefresh, &OneWinCommands::mnuRefresh_Click);
+    on(m_menus.mnuFileSelectPrinter, &OneWinCommands::mnuFileSelectPrinter_Click);
+    on(m_menus.mnuFilePageSetup, &OneWinCommands::mnuFilePageSetup_Click);
+    on(m_menus.mnuFileSaveExit, &OneWinCommands::mnuFileSaveExit_Click);
+    on(m_menus.mnuExit, &OneWinCommands::mnuExit_Click);
+    on(m_menus.mnuViewIconLegend, &OneWinCommands::mnuViewIconLegend_Click);
+    on(m_menus.mnuViewLogFile, &OneWinCommands::mnuViewLogFile_Click);
+    on(m_menus.mnuViewReports, &OneWinCommands::mnuViewReports_Click);
+    on(m_menus.mnuStaffSignOn, &OneWinCommands::mnuStaffSignOn_Click);
+    on(m_menus.mnuStaffSignOff, &OneWinCommands::mnuStaffSignOff_Click);
+    on(m_menus.mnuStaffEndOfShift, &OneWinCommands::mnuStaffEndOfShift_Click);
+    on(m_menus.mnuActionPingAll, &OneWinCommands::mnuActionPingAll_Click);
+    on(m_menus.mnuActionResetAll, &OneWinCommands::mnuActionResetAll_Click);
+    on(m_menus.mnuActionLockSelected, &OneWinCommands::mnuActionLockSelected_Click);
+    on(m_menus.mnuActionUnLockSelected, &OneWinCommands::mnuActionUnLockSelected_Click);
+    on(m_menus.mnuActionRestart, &OneWinCommands::mnuActionRestart_Click);
+    on(m_menus.mnuActionShutdown, &OneWinCommands::mnuActionShutdown_Click);
+    on(m_menus.mnuWardenConfig, &OneWinCommands::mnuWardenConfig_Click);
+    on(m_menus.mnuOptions, &OneWinCommands::mnuOptions_Click);
+    on(m_menus.mnuContents, &OneWinCommands::mnuContents_Click);
+    on(m_menus.mnuHelpLiveUpdate, &OneWinCommands::mnuHelpLiveUpdate_Click);
+    on(m_menus.mnuHomePage, &OneWinCommands::mnuHomePage_Click);
+    on(m_menus.mnuHelpContactpage, &OneWinCommands::mnuHelpContactpage_Click);
+    on(m_menus.mnuAbout, &OneWinCommands::mnuAbout_Click);
+    on(m_menus.mnuPopUpSwitchMode, &OneWinCommands::mnuPopUpSwitchMode_Click);
+    on(m_menus.mnuPopUpPing, &OneWinCommands::mnuPopUpPing_Click);
+    on(m_menus.mnuPopUpStart, &OneWinCommands::mnuPopUpStart_Click);
+    on(m_menus.mnuPopUpEnd, &OneWinCommands::mnuPopUpEnd_Click);
+    on(m_menus.mnuPopUpRestart, &OneWinCommands::mnuPopUpRestart_Click);
+    on(m_menus.mnuPopUpShutdown, &OneWinCommands::mnuPopUpShutdown_Click);
+
+    connect(m_menus.mnuStaff, &QMenu::aboutToShow, this, &OneWinCommands::mnuStaff_Click);
+    connect(m_menus.mnuAction, &QMenu::aboutToShow, this, &OneWinCommands::mnuAction_Click);
+    connect(m_menus.mnuGo, &QMenu::triggered, this, [this](QAction *action) {
+        const int16_t index = m_menus.goArray().indexOf(action);
+        if (index >= 0)
+            mnuGoArray_Click(index);
+    });
+    connect(m_menus.mnuView, &QMenu::triggered, this, [this](QAction *action) {
+        const int16_t index = m_menus.addInsArray().indexOf(action);
+        if (index >= 0)
+            mnuViewAddIns_Click(index);
+    });
+    connect(&m_menus, &OneWinMenus::ButtonClick, this, &OneWinCommands::tbrOV_Main_ButtonClick);
+    connect(&m_menus, &OneWinMenus::ButtonMenuClick, this, &OneWinCommands::tbrOV_Main_ButtonMenuClick);
+}
+
+void OneWinCommands::CheckSignOff()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "CheckSignOff"));
+    proc.run([&] {
+        const bool bSignedOn = !m_objMain.OV_RegSettings()->OVRegItem()->SignOnStaff().isEmpty();
+        m_menus.mnuStaffSignOff->setEnabled(bSignedOn);
+        if (QAction *button = m_menus.tbrOV_Main_Button(QStringLiteral("signoff")))
+            button->setEnabled(bSignedOn);
+    });
+}
+
+void OneWinCommands::mnuRefresh_Click()
+{
+    platform::HourglassScope hourglass;
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuRefresh_Click"));
+    proc.run([&] {
+        proc.step("00");
+        m_port.mbGetOWDetailsFromOvan(m_port.mnSelectedStation());
+        m_port.m_objOneWindow().AutoSave();
+        proc.step("01");
+        m_layout.mSaveWindowPosition();
+        proc.step("02");
+        m_port.Re_Initialise();
+    });
+}
+
+void OneWinCommands::mnuFileSelectPrinter_Click()
+{
+    // The choice is stored by the printer itself; the result tells the caller nothing more.
+    common::ignoringErrors([&] { m_objMain.OVPrint()->ShowPrinterSelect(); });
+}
+
+void OneWinCommands::mnuFilePageSetup_Click()
+{
+    common::ignoringErrors([&] { m_objMain.OVPrint()->ShowPageSetup(); });
+}
+
+void OneWinCommands::mnuFileSaveExit_Click()
+{
+    if (askYesNo(QStringLiteral("Do you wish to save active sessions and exit?")) != platform::vb::ResultYes)
+        return;
+    // The recovery file stays, so the next start recovers the sessions.
+    common::ignoringErrors([&] { m_layout.mSaveWindowPosition(); });
+    common::ignoringErrors([&] { m_port.mbGetOWDetailsFromOvan(m_port.mnSelectedStation()); });
+    common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSave(); });
+    common::ignoringErrors([&] { m_port.QuitProgram(); });
+}
+
+void OneWinCommands::mnuExit_Click()
+{
+    if (askYesNo(QStringLiteral("Do you wish to exit?")) != platform::vb::ResultYes)
+        return;
+    common::ignoringErrors([&] { m_layout.mSaveWindowPosition(); });
+    common::ignoringErrors([&] { m_port.m_objOneWindow().DeleteARFile(); });
+    common::ignoringErrors([&] { m_port.QuitProgram(); });
+    // Back here the operator declined at the staff question and the console runs on: its
+    // sessions must stay recoverable after the file was deleted above.
+    common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSave(); });
+}
+
+void OneWinCommands::mnuViewIconLegend_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuViewIconLegend_Click"));
+    proc.run([&] {
+        auto *legend = new frmOV_Delay(m_window);
+        legend->setWindowFlag(Qt::Window);
+        if (legend->IconLegend(m_imgSystems ? m_imgSystems() : QList<QIcon>())) {
+            legend->setModal(false);
+            legend->show();
+        } else {
+            legend->deleteLater();
+        }
+    });
+}
+
+void OneWinCommands::mnuViewLogFile_Click()
+{
+    common::ignoringErrors([&] { m_port.CreateDailyReport(); });
+}
+
+void OneWinCommands::mnuViewReports_Click()
+{
+    common::ignoringErrors([&] { m_port.ShowFile(4, QString()); });
+}
+
+void OneWinCommands::mnuViewAddIns_Click(int16_t Index)
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuViewAddIns_Click"));
+    proc.run([&] {
+        const QString sTag = m_menus.addInsArray().Tag(Index);
+        if (sTag.isEmpty())
+            return;
+        m_port.ShowFile(0, sTag);
+    });
+}
+
+void OneWinCommands::mnuStaff_Click()
+{
+    CheckSignOff();
+}
+
+void OneWinCommands::mnuStaffSignOn_Click()
+{
+    platform::HourglassScope hourglass;
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuStaffSignOn_Click"));
+    proc.run([&] {
+        if (m_port.SignOnOff(2))
+            CheckSignOff();
+    });
+}
+
+void OneWinCommands::mnuStaffSignOff_Click()
+{
+    platform::HourglassScope hourglass;
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuStaffSignOff_Click"));
+    proc.run([&] {
+        proc.step("00");
+        if (!m_port.SignOnOff(3))
+            return;
+        CheckSignOff();
+        proc.step("06");
+        auto regItem = m_objMain.OV_RegSettings()->OVRegItem();
+        if (regItem->SignOnStaff().isEmpty() && regItem->ForceSignOnOff()) {
+            proc.step("07");
+            mnuFileSaveExit_Click();
+        }
+    });
+}
+
+void OneWinCommands::mnuStaffEndOfShift_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuStaffEndOfShift_Click"));
+    proc.run([&] {
+        // No session was saved since the shift began: there is nothing to report.
+        if (m_objMain.ShiftLogFile()->IsBlank())
+            return;
+        m_port.CreateEndOfShiftReport();
+    });
+}
+
+void OneWinCommands::mnuAction_Click()
+{
+    common::ignoringErrors([&] {
+        const bool bUseWarden = m_port.m_bUseWarden();
+        for (QAction *item : { m_menus.mnuActionPingAll, m_menus.mnuActionRestart, m_menus.mnuActionShutdown,
+                 m_menus.mnuActionUnLockSelected, m_menus.mnuActionLockSelected })
+            item->setEnabled(bUseWarden);
+        if (!bUseWarden)
+            return;
+        bool bChecked = false;
+        for (int row = 1; row < m_port.fgSystems_Rows() && !bChecked; ++row)
+            bChecked = m_port.fgSystems_CellChecked(row, 1) == 1;
+        m_menus.mnuActionLockSelected->setEnabled(bChecked);
+        m_menus.mnuActionUnLockSelected->setEnabled(bChecked);
+    });
+}
+
+void OneWinCommands::mnuActionPingAll_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuActionPingAll_Click"));
+    proc.run([&] { m_port.mPingAll(); });
+}
+
+void OneWinCommands::mGuardCommandOnChecked(int32_t nStatus, const QString &sQuestion)
+{
+    common::ignoringErrors([&] {
+        if (!m_port.m_bUseWarden())
+            return;
+        if (askYesNo(sQuestion) == platform::vb::ResultYes)
+            m_port.mDoWardenUpdateForCheckedSystems(nStatus);
+    });
+}
+
+void OneWinCommands::mnuActionLockSelected_Click()
+{
+    mGuardCommandOnChecked(guardlink::wmActive, QStringLiteral("Lock selected systems?"));
+}
+
+void OneWinCommands::mnuActionUnLockSelected_Click()
+{
+    mGuardCommandOnChecked(guardlink::wmDeactive, QStringLiteral("Unlock selected systems?"));
+}
+
+void OneWinCommands::mnuActionRestart_Click()
+{
+    mGuardCommandOnChecked(guardlink::wmRestart, QStringLiteral("Restart selected systems?"));
+}
+
+void OneWinCommands::mnuActionShutdown_Click()
+{
+    mGuardCommandOnChecked(guardlink::wmShutdown, QStringLiteral("Shutdown selected systems?"));
+}
+
+void OneWinCommands::mnuActionResetAll_Click()
+{
+    platform::HourglassScope hourglass;
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuActionResetAll_Click"));
+    proc.run([&] {
+        if (askYesNo(QStringLiteral("Are you sure you want to reset all active PC-panels?")) != platform::vb::ResultYes)
+            return;
+        const QString sHead = CommentLogEntry(QString(), 3);
+        auto colMembers = m_port.m_objOneWindow().OWMembers();
+        for (int n = 1; n <= colMembers->count(); ++n) {
+            const auto &objMember = colMembers->item(n);
+            QString sComment;
+            if (objMember->InUse()) {
+                if (!objMember->LocalDefault())
+                    sComment = sHead + objMember->LogString();
+                m_port.mSetStationInUse(objMember->PCIndex(), false);
+                // The member, the log text, the goods and the panel kind stay with the station.
+                objMember->setEndTime(QString());
+                objMember->setStartTime(QString());
+                objMember->setTotalTime(QString());
+                objMember->setTotal(QString());
+                objMember->setTotalUser(QString());
+                objMember->setUserName(QString());
+                m_port.mShowPCsInUse();
+                m_port.mSetSystemIcon(*objMember);
+            }
+            IStationPanel *element = m_port.ovaB4Screen(static_cast<int16_t>(n - 1));
+            if (element && element->InUse()) {
+                if (sComment.isEmpty())
+                    sComment = sHead + element->LogString();
+                element->ClearAll();
+            }
+            if (!sComment.isEmpty())
+                AppendData(m_objMain, sComment, -1);
+        }
+        m_port.ovaScreen().ClearAll();
+        // No station is in use any more, so the selected one may change its panel kind.
+        m_port.ucSwitch_dispSet(SwitchEnabled, true);
+    });
+}
+
+void OneWinCommands::mnuWardenConfig_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuWardenConfig_Click"));
+    proc.run([&] {
+        if (m_port.ShowWardenConfig())
+            m_port.mUpdatePCConnections();
+    });
+}
+
+void OneWinCommands::mnuOptions_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuOptions_Click"));
+    proc.run([&] {
+        proc.step("00");
+        int accountID = 0;
+        if (!m_port.Logon(ConsoleProgramID, accountID))
+            return;
+        proc.step("01");
+        if (!m_port.ShowFormOptions(accountID))
+            return;
+        proc.step("02");
+        m_port.mSet_OptionFlags();
+        proc.step("03");
+        m_port.mUpdatePCConnections();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void OneWinCommands::mnuGoArray_Click(int16_t Index)
+{
+    common::ignoringErrors([&] { OpenWebLink(m_menus.goArray().Tag(Index)); });
+}
+
+void OneWinCommands::mnuContents_Click()
+{
+    common::ignoringErrors([&] { m_port.ShowFile(1, QString()); });
+}
+
+void OneWinCommands::mnuHelpLiveUpdate_Click()
+{
+    common::ignoringErrors([&] { m_port.LiveUPDService(); });
+}
+
+void OneWinCommands::mnuHomePage_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuHomePage_Click"));
+    proc.run([&] { OpenWebLink(m_links.sHomePage); });
+}
+
+void OneWinCommands::mnuHelpContactpage_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuHelpContactpage_Click"));
+    proc.run([&] { OpenWebLink(m_links.sContactPage); });
+}
+
+void OneWinCommands::mnuAbout_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuAbout_Click"));
+    proc.run([&] {
+        if (m_showAbout)
+            m_showAbout();
+    });
+}
+
+void OneWinCommands::mnuPopUpSwitchMode_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpSwitchMode_Click"));
+    proc.run([&] {
+        m_port.ucSwitch_dispSet(SwitchPositionIsPostPaid, !m_port.ucSwitch_dispGet(SwitchPositionIsPostPaid));
+        m_layout.ucSwitch_Click();
+    });
+}
+
+void OneWinCommands::mnuPopUpPing_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpPing_Click"));
+    proc.run([&] {
+        auto objMember = m_port.mobjGetOWMember(m_port.mnSelectedStation());
+        if (!objMember->CanConnectToWarden())
+            return;
+        objMember->setWardenStatus(guardlink::wmPing);
+        QString sNetworkPath;
+        m_port.PingPC(m_port.msSelectedStationKey(), sNetworkPath);
+        m_port.mSetSystemIcon(*objMember);
+    });
+}
+
+void OneWinCommands::mnuPopUpStart_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpStart_Click"));
+    proc.run([&] {
+        const int16_t n = m_port.mnSelectedStation();
+        IStationPanel *panel
+            = m_port.mobjGetOWMember(n)->LocalDefault() ? m_port.ovaB4Screen(n - 1) : &m_port.ovaScreen();
+        if (!panel)
+            vbrt::raise(vbrt::errnum::ControlArrayElementMissing);
+        panel->Start();
+    });
+}
+
+void OneWinCommands::mnuPopUpEnd_Click()
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpEnd_Click"));
+    proc.run([&] {
+        const int16_t n = m_port.mnSelectedStation();
+        IStationPanel *panel
+            = m_port.mobjGetOWMember(n)->LocalDefault() ? m_port.ovaB4Screen(n - 1) : &m_port.ovaScreen();
+        if (!panel)
+            vbrt::raise(vbrt::errnum::ControlArrayElementMissing);
+        panel->StopTime();
+    });
+}
+
+void OneWinCommands::mGuardCommandOnSelected(int32_t nStatus)
+{
+    common::ignoringErrors([&] {
+        if (!m_port.m_bUseWarden())
+            return;
+        const int16_t n = m_port.mnSelectedStation();
+        auto objMember = m_port.mobjGetOWMember(n);
+        if (!objMember->CanConnectToWarden())
+            return;
+        if (objMember->InUse()) {
+            platform::MsgBox(
+                QStringLiteral("Cannot continue. PC panel No ") + QString::number(n) + QStringLiteral(" is in use."),
+                platform::vb::OKOnly | platform::vb::Exclamation);
+            return;
+        }
+        objMember->setWardenStatus(nStatus);
+        // Station 0 stands for the selected station.
+        const QString sData = m_port.mBuildWardenMsgText(nStatus, 0, QString(), 0, 0);
+        m_port.Updatewarden(m_port.msSelectedStationKey(), sData);
+        m_port.mSetSystemIcon(*objMember);
+    });
+}
+
+void OneWinCommands::mnuPopUpRestart_Click()
+{
+    mGuardCommandOnSelected(guardlink::wmRestart);
+}
+
+void OneWinCommands::mnuPopUpShutdown_Click()
+{
+    mGuardCommandOnSelected(guardlink::wmShutdown);
+}
+
+void OneWinCommands::tbrOV_Main_ButtonClick(const QString &sKey)
+{
+    common::ignoringErrors([&] {
+        if (sKey == QLatin1String("Refresh"))
+            mnuRefresh_Click();
+        else if (sKey == QLatin1String("Options"))
+            mnuOptions_Click();
+        else if (sKey == QLatin1String("WardenConfig"))
+            mnuWardenConfig_Click();
+        else if (sKey == QLatin1String("Reports"))
+            mnuViewReports_Click();
+        else if (sKey == QLatin1String("signon"))
+            mnuStaffSignOn_Click();
+        else if (sKey == QLatin1String("signoff"))
+            mnuStaffSignOff_Click();
+        else if (sKey == QLatin1String("endofshift"))
+            mnuStaffEndOfShift_Click();
+        else if (sKey == QLatin1String("Logview"))
+            mnuViewLogFile_Click();
+        else if (sKey == QLatin1String("Updates"))
+            mnuHelpLiveUpdate_Click();
+        else if (sKey == QLatin1String("home"))
+            mnuHomePage_Click();
+        else if (sKey == QLatin1String("help"))
+            mnuContents_Click();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void OneWinCommands::tbrOV_Main_ButtonMenuClick(const QString &sTag)
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "tbrOV_Main_ButtonMenuClick"));
+    proc.run([&] {
+        const QString sTarget = sTag.trimmed();
+        if (sTarget.isEmpty())
+            return;
+        m_port.ShowFile(0, sTarget);
+    });
+}
+
+void OneWinCommands::fgSystems_MouseUp(int Button, int, float, float)
+{
+    common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "fgSystems_MouseUp"));
+    proc.run([&] {
+        if (Button != 2)
+            return;
+        const int row = m_port.fgSystems_MouseRow();
+        if (row < 1)
+            return;
+        m_port.fgSystems_Select(row, 2);
+        m_port.mSetPopUpState();
+        m_menus.mnuPopUp->popup(QCursor::pos());
+    });
+}
+
+void OneWinCommands::Form_MouseDown(int Button, int, float, float)
+{
+    common::ignoringErrors([&] {
+        if (Button == 2 && m_menus.mnuPopUp->isVisible())
+            m_menus.mnuPopUp->hide();
+    });
+}
+
+} // namespace ovpro
