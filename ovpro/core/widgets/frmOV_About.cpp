@@ -29,7 +29,7 @@ frmOV_About::frmOV_About(QWidget *parent)
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setPixmap(windowIcon().pixmap(48, 48));
+    picIcon->setPixmap(ConsoleLogo(64));
 
     lblTitle = new QLabel(QStringLiteral("Orvane Pro"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));

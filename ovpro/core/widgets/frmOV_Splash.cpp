@@ -14,10 +14,9 @@
 #include <cmath>
 
 namespace ovpro {
-namespace {
 
-// The logo: a monitor with a clock face, drawn so that no picture file has to ship.
-QPixmap drawLogo(int size)
+// A monitor with a clock face, drawn so that no picture file has to ship.
+QPixmap ConsoleLogo(int size)
 {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -40,8 +39,6 @@ QPixmap drawLogo(int size)
     p.drawLine(centre, centre + QPointF(s * 0.10, 0));
     return pixmap;
 }
-
-} // namespace
 
 QString CompanyName()
 {
@@ -66,7 +63,7 @@ frmOV_Splash::frmOV_Splash(QWidget *parent)
 
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(drawLogo(112));
+    imgLogo->setPixmap(ConsoleLogo(112));
     imgLogo->setFixedSize(112, 112);
 
     lblHeading = new QLabel(this);

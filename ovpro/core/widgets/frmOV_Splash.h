@@ -2,6 +2,7 @@
 
 #include "ovpro/core/ISplash.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 class QLabel;
@@ -43,6 +44,8 @@ private:
 
 // The splash's maker texts, also shown by the about box.
 QString CompanyName();
+// The console's logo, size pixels square.
+QPixmap ConsoleLogo(int size);
 QString LegalCopyright();
 
 } // namespace ovpro

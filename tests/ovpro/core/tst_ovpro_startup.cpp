@@ -104,6 +104,37 @@ private slots:
         QVERIFY(QDir(elsewhere).isEmpty());
     }
 
+    void dayFileInTheCopyFolder_data()
+    {
+        QTest::addColumn<QString>("copyOn");
+        QTest::addColumn<int>("copyLines");
+        QTest::newRow("copy on") << QStringLiteral("1") << 1;
+        QTest::newRow("copy off") << QStringLiteral("0") << -1;
+    }
+    void dayFileInTheCopyFolder()
+    {
+        QFETCH(QString, copyOn);
+        QFETCH(int, copyLines);
+        Console hall;
+        const QString mainDb = platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        const QString copyFolder = hall.env.path(QStringLiteral("copy"));
+        QDir().mkpath(copyFolder);
+        {
+            db::Connection connection;
+            connection.Open(mainDb);
+            connection.Execute(QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=2"), { copyFolder });
+            connection.Execute(QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=3"), { copyOn });
+        }
+        hall.start().Sub_Main();
+        const QString copy = platform::joinPath(copyFolder, QStringLiteral("14-12-2026.txt"));
+        QCOMPARE(QFile::exists(copy), copyLines >= 0);
+        if (copyLines >= 0) {
+            QCOMPARE(fileLines(copy).size(), copyLines);
+            QVERIFY(fileLines(copy).first().startsWith(QLatin1Char('#')));
+        }
+        QCOMPARE(fileLines(hall.dailyLog()).size(), 1);
+    }
+
     void brokenDatabaseEndsInOrder_data()
     {
         QTest::addColumn<QByteArray>("content");
