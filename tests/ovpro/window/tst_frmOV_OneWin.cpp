@@ -8,6 +8,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TwoPositionSwitch.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -816,6 +817,36 @@ private slots:
                 QList<QStringList> { { "PC 1" } });
         }
         QVERIFY(h.mainLog().constLast().endsWith(QLatin1Char(',') + memberID + QLatin1Char('"')));
+    }
+
+    // The guard commands follow the guard setting; the pop-up ping also needs the guard files.
+    void guardCommandsFollowTheGuardSetting_data()
+    {
+        QTest::addColumn<bool>("useWarden");
+        QTest::addColumn<bool>("useWEF");
+        QTest::addColumn<bool>("commands");
+        QTest::addColumn<bool>("popUpPing");
+        QTest::newRow("guard with guard files") << true << true << true << true;
+        QTest::newRow("guard without guard files") << true << false << true << false;
+        QTest::newRow("no guard") << false << true << false << false;
+    }
+    void guardCommandsFollowTheGuardSetting()
+    {
+        QFETCH(bool, useWarden);
+        QFETCH(bool, useWEF);
+        QFETCH(bool, commands);
+        QFETCH(bool, popUpPing);
+        Options o;
+        o.useWarden = useWarden;
+        Hall h(o);
+        h.console.root().OV_RegSettings()->OVRegItem()->setUseWEF(useWEF);
+        QVERIFY(h.window->Initialise());
+        auto &w = *h.window;
+        for (QAction *command : { w.mnuPopUpRestart, w.mnuPopUpShutdown, w.mnuWardenConfig, w.tbrWardenConfig,
+                 w.mnuActionRestart, w.mnuActionShutdown, w.mnuActionLockSelected, w.mnuActionUnLockSelected,
+                 w.mnuActionResetAll, w.mnuActionPingAll })
+            QVERIFY2(command->isEnabled() == commands, qPrintable(command->objectName()));
+        QCOMPARE(w.mnuPopUpPing->isEnabled(), popUpPing);
     }
 
     void dontPrintBillsBox_data()
