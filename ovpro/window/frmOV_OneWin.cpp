@@ -978,7 +978,15 @@ bool frmOV_OneWin::mbWriteSessionLine(
     if (AppendData(m_objMain, sLogString + QLatin1Char(',') + objMember.MemberID(), 0))
         return true;
     // A sale that is not in the log is not in the books: the station keeps its session, the
-    // takings and the member's account stay as they were, and a second Save can book it.
+    // takings and the member's account stay as they were, and the panel goes back to where it
+    // was before Save, so a second Save can book it. The panel is put back while the record
+    // still reads free, so what it raises on the way changes no PC's lock.
+    if (objMember.LocalDefault()) {
+        ovaB4Screen(static_cast<int16_t>(nStation - 1))->OW_SetState(objMember.B4StateString());
+    } else {
+        m_ovaScreen->setInUse(true);
+        m_ovaScreen->ValidateGUI();
+    }
     mSetStationInUse(nStation, true);
     m_objMain.setTotal(sPreviousTotal);
     mSetStatusBar(2, QString());
@@ -1115,13 +1123,11 @@ void frmOV_OneWin::ovaScreen_SaveClick(double dTotal, double, double, const QStr
                 return;
             proc.step("04");
             mChargeMember(*member, m_ovaScreen->OW_TotalTime(), dTotal, m_ovaScreen->Caption());
-            {
-                proc.step("07");
-                mShowPCsInUse();
-                mSetRowTime(n, QString());
-                DoPrint(m_objMain, m_ovaScreen->LogString());
-                mRunHook(ovdblib::hiAfterSave);
-            }
+            proc.step("07");
+            mShowPCsInUse();
+            mSetRowTime(n, QString());
+            DoPrint(m_objMain, m_ovaScreen->LogString());
+            mRunHook(ovdblib::hiAfterSave);
             mSetPointer(false);
         },
         [&](const vbrt::VbError &) {
@@ -1348,16 +1354,14 @@ void frmOV_OneWin::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double, d
                 return;
             proc.step("05");
             mChargeMember(*member, element->TimeUsed(), dTotal, element->Caption());
-            {
-                proc.step("07");
-                mSetSystemIcon(*member);
-                mShowPCsInUse();
-                mSetRowTime(n, QString());
-                DoPrint(m_objMain, element->LogString());
-                mSetTransferState(Index);
-                mRunHook(ovdblib::hiAfterSave);
-                mSetPointer(false);
-            }
+            proc.step("07");
+            mSetSystemIcon(*member);
+            mShowPCsInUse();
+            mSetRowTime(n, QString());
+            DoPrint(m_objMain, element->LogString());
+            mSetTransferState(Index);
+            mRunHook(ovdblib::hiAfterSave);
+            mSetPointer(false);
         },
         [&](const vbrt::VbError &) {
             mSetPointer(false);

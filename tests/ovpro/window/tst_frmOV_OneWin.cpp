@@ -752,6 +752,25 @@ private slots:
         const auto &box = h.console.env.messageBox.calls.constLast();
         QCOMPARE(box.text, QStringLiteral("The session could not be written to the log file.\r\nPC 1 stays in use."));
         QCOMPARE(box.style, platform::vb::Exclamation);
+
+        // Once the log can be written again, the panel saves the same session a second time.
+        QVERIFY(QDir(mainFile).removeRecursively());
+        h.console.env.processes.calls.clear();
+        if (prePaid) {
+            QVERIFY(h.window->ovaB4Screen(0)->InUse());
+            button(h, 0, "cmbSave")->click();
+        } else {
+            QVERIFY(h.window->ovaScreen()->InUse());
+            h.window->ovaScreen_SaveClick(2.5, 2.5, 0, QString());
+        }
+        QVERIFY(!h.station(1).InUse());
+        QCOMPARE(h.hooksRun(), (QStringList { "hook7", "hook8" }));
+        QVERIFY(h.mainLog().constLast().endsWith(QLatin1String(",1\"")));
+        // The post-paid Save books the amount given; the pre-paid panel prices its own session.
+        if (!prePaid)
+            QCOMPARE(testsupport::dbpeek::rows(
+                         h.membersPath, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID='1'"), {}),
+                QList<QStringList> { { "37.5" } });
     }
 
     // Saving a member's session books the minutes, then debits the amount paid with the
