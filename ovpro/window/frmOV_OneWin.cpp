@@ -152,6 +152,7 @@ frmOV_OneWin::~frmOV_OneWin()
     m_tmrControl->stop();
     removeEventFilter(m_layout);
     m_fgSystems->viewport()->removeEventFilter(this);
+    m_client->removeEventFilter(this);
     delete m_commands;
     delete m_layout;
     m_menus->disconnect();
@@ -364,6 +365,9 @@ void frmOV_OneWin::mBuildControllers()
         [this](int row, int col, bool &cancel) { m_layout->fgSystems_BeforeEdit(row, col, cancel); },
         Qt::DirectConnection);
     m_fgSystems->viewport()->installEventFilter(this);
+    // The client area is what the layout fills; it has its size only after the window's own
+    // resize went through the main window's layout.
+    m_client->installEventFilter(this);
     if (m_ucPatronAccnt1) {
         using patronaccnt::ucPatronAccnt;
         connect(
@@ -387,12 +391,31 @@ void frmOV_OneWin::mBuildControllers()
 
 bool frmOV_OneWin::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_client && event->type() == QEvent::Resize && m_objOneWindow)
+        m_layout->Form_Resize();
     if (watched == m_fgSystems->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_objOneWindow)
             m_commands->fgSystems_MouseUp(2, 0, 0, 0);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmOV_OneWin::mFitMinimumWidth()
+{
+    // The panels and the receipt box are drawn in this screen's font: the narrowest window is
+    // the one where the grid still shows all its columns beside them, and never narrower than
+    // the designed minimum the layout springs back to.
+    int columns = m_fgSystems->frameWidth() * 2;
+    for (int c = 0; c < m_fgSystems->grid().Cols(); ++c)
+        if (!m_fgSystems->grid().ColHidden(c))
+            columns += m_fgSystems->columnWidth(c);
+    const int frameExtra = frameGeometry().width() - width();
+    const int needed = columns + twipsX(this, 120) + m_imgSplitter->width() + m_ovaScreen->minimumWidth()
+        + m_chkDontPrintBills->sizeHint().width() + twipsX(this, 180);
+    setMinimumWidth(std::max(twipsX(this, 9615) - frameExtra, needed));
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
 }
 
 void frmOV_OneWin::mSelectCell(int nRow, int nCol)
@@ -518,6 +541,7 @@ bool frmOV_OneWin::Initialise()
         m_objOneWindow->AutoRecover();
         proc.step("07");
         mbLoadGridSystems();
+        mFitMinimumWidth();
         proc.step("08");
         mSetStatusBar(2, QString());
         proc.step("09");
@@ -1589,6 +1613,11 @@ void frmOV_OneWin::fgSystems_AfterRowColChange(int nOldRow, int nOldCol, int nNe
 
 void frmOV_OneWin::mSetPatronAccnt()
 {
+    // A window made without the members service has no pane to set up.
+    if (!m_ucPatronAccnt1) {
+        m_bHidePatronAccnt = true;
+        return;
+    }
     m_memberPane->mSetPatronAccnt();
     if (m_ucPatronAccnt1)
         m_ucPatronAccnt1->setVisible(!m_bHidePatronAccnt);
@@ -1642,14 +1671,6 @@ void frmOV_OneWin::fgSystems_RowColChange()
     m_lastCol = grid.Col();
     if (oldRow != m_lastRow || oldCol != m_lastCol)
         fgSystems_AfterRowColChange(oldRow, oldCol, m_lastRow, m_lastCol);
-}
-
-void frmOV_OneWin::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    // The client area has its new size only now; the layout's own resize handler saw the old.
-    if (m_layout && m_objOneWindow)
-        m_layout->Form_Resize();
 }
 
 } // namespace ovpro

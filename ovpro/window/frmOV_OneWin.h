@@ -224,7 +224,6 @@ public:
     virtual bool QuitProgram();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::unique_ptr<clsOneWindow> m_objOneWindow;
@@ -259,6 +258,7 @@ private:
     void mChargeMember(clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption);
     void mSetPointer(bool bHourglass);
     void fgSystems_RowColChange();
+    void mFitMinimumWidth();
     // Moves the grid's current cell; the selection handler runs once.
     void mSelectCell(int nRow, int nCol);
 

@@ -211,15 +211,21 @@ public:
     }
     int fgSystems_MouseRow() const override { return w.m_fgSystems->MouseRow(); }
     void fgSystems_Select(int nRow, int nCol) override { w.mSelectCell(nRow, nCol); }
+    // Measured on the grid as drawn, so the splitter lands right behind the last column
+    // whatever the font made of the designed widths.
     int fgSystems_ColPos(int nCol) const override
     {
-        int twips = 0;
+        const auto *view = w.m_fgSystems;
+        int pixels = view->frameWidth();
         for (int c = 0; c < nCol && c < grid().Cols(); ++c)
             if (!grid().ColHidden(c))
-                twips += grid().ColWidth(c);
-        return twips;
+                pixels += view->columnWidth(c);
+        return twips(pixels);
     }
-    int fgSystems_ColWidth(int nCol) const override { return grid().ColHidden(nCol) ? 0 : grid().ColWidth(nCol); }
+    int fgSystems_ColWidth(int nCol) const override
+    {
+        return grid().ColHidden(nCol) ? 0 : twips(w.m_fgSystems->columnWidth(nCol));
+    }
     IStationPanel &ovaScreen() override { return m_ovaScreen; }
     IStationPanel *ovaB4Screen(int16_t nIndex) override
     {
@@ -308,6 +314,7 @@ public:
 
 private:
     const platform::FlexGridModel &grid() const { return w.m_fgSystems->grid(); }
+    int twips(int pixels) const { return pixels * 1440 / std::max(1, w.logicalDpiX()); }
     const Shared::Console &console() const { return w.m_shared.console; }
 
     frmOV_OneWin &w;
