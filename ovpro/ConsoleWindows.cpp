@@ -1,44 +1,14 @@
 #include "ovpro/ConsoleWindows.h"
 
-#include "ovdblib/clsIPCItem.h"
+#include "ovpro/core/modOV_LiveUpdate.h"
 #include "ovpro/core/modOV_Main.h"
-#include "ovpro/core/widgets/frmOV_About.h"
+#include "ovpro/window/frmOV_OneWin.h"
 #include "ovpro/window/frmOV_Report.h"
-#include "platform/Services.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QHeaderView>
-#include <QMainWindow>
-#include <QMenuBar>
-#include <QStatusBar>
-#include <QTableWidget>
 #include <QTimer>
 
 namespace ovpro {
-namespace {
-
-// The close box is the exit command: the orderly exit decides whether the window goes.
-class ClosingWindow : public QMainWindow
-{
-public:
-    explicit ClosingWindow(modOV_Main &start)
-        : m_start(start)
-    { }
-
-protected:
-    void closeEvent(QCloseEvent *event) override
-    {
-        event->ignore();
-        // Out of the close event first: the exit drops this window.
-        QTimer::singleShot(0, qApp, [start = &m_start] { start->QuitProgram(); });
-    }
-
-private:
-    modOV_Main &m_start;
-};
-
-} // namespace
 
 LogReportWindow::LogReportWindow(modOV_Main &start)
 {
@@ -80,101 +50,69 @@ void LogReportWindow::Show()
     m_form->activateWindow();
 }
 
-StationListWindow::StationListWindow(modOV_Main &start)
-    : m_start(start)
+OneWinWindow::OneWinWindow(modOV_Main &start, patronstore::HostPtr members, platform::INetworkState &network)
 {
-    auto *window = new ClosingWindow(start);
-    window->setObjectName(QStringLiteral("frmOV_OneWin"));
-    m_window = window;
-
-    m_grid = new QTableWidget(window);
-    m_grid->setObjectName(QStringLiteral("fgStations"));
-    m_grid->setColumnCount(3);
-    m_grid->setHorizontalHeaderLabels(
-        { QStringLiteral("Station"), QStringLiteral("Address"), QStringLiteral("State") });
-    m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->verticalHeader()->hide();
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setAlternatingRowColors(true);
-    window->setCentralWidget(m_grid);
-
-    QMenu *file = window->menuBar()->addMenu(QStringLiteral("&File"));
-    file->addAction(QStringLiteral("&Daily Report..."), window, [this] {
-        if (m_start.Main() && m_start.Login())
-            CreateDailyReport(*m_start.Main(), *m_start.Login(), m_start.Forms());
-    });
-    file->addAction(QStringLiteral("&End Of Shift Report"), window, [this] {
-        if (m_start.Main())
-            CreateEndOfShiftReport(*m_start.Main(), m_start.Forms());
-    });
-    file->addSeparator();
-    file->addAction(QStringLiteral("&Refresh"), window,
-        [this] { QTimer::singleShot(0, qApp, [start = &m_start] { start->Re_Initialise(); }); });
-    file->addSeparator();
-    file->addAction(QStringLiteral("E&xit"), window,
-        [this] { QTimer::singleShot(0, qApp, [start = &m_start] { start->QuitProgram(); }); });
-
-    QMenu *staff = window->menuBar()->addMenu(QStringLiteral("&Staff"));
-    staff->addAction(QStringLiteral("Sign &On..."), window, [this] {
-        if (m_start.Login())
-            m_start.Login()->SignOnOff(SignOnMode);
-        CheckSignOff();
-    });
-    m_signOff = staff->addAction(QStringLiteral("Sign O&ff..."), window, [this] {
-        if (m_start.Login())
-            m_start.Login()->SignOnOff(SignOffMode);
-        CheckSignOff();
-    });
-
-    QMenu *help = window->menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(QStringLiteral("&Contents"), window, [this] {
-        if (m_start.Main())
-            ShowFile(*m_start.Main(), sfHelp);
-    });
-    help->addAction(QStringLiteral("&About Orvane Pro..."), window, [window] {
-        frmOV_About about(window);
-        about.exec();
-    });
+    frmOV_OneWin::Shared shared;
+    shared.memberHost = std::move(members);
+    auto &console = shared.console;
+    modOV_Main *s = &start;
+    // The exit runs at once: it comes back only when the operator declined it, or with the
+    // console ended and this window on its way out.
+    console.QuitProgram = [s] {
+        if (s->Ended() || !s->Main())
+            return true;
+        s->QuitProgram();
+        return s->Ended();
+    };
+    // The refresh builds a new window; it runs once the menu command that asked for it is over.
+    console.Re_Initialise = [s] {
+        QTimer::singleShot(0, qApp, [s] {
+            if (!s->Ended() && s->Main())
+                s->Re_Initialise();
+        });
+    };
+    console.CreateDailyReport = [s] {
+        if (s->Main() && s->Login())
+            CreateDailyReport(*s->Main(), *s->Login(), s->Forms());
+    };
+    console.CreateEndOfShiftReport = [s] {
+        if (s->Main())
+            CreateEndOfShiftReport(*s->Main(), s->Forms());
+    };
+    console.SignOnOff = [s](int32_t nMode) { return s->Login() && s->Login()->SignOnOff(nMode); };
+    console.Logon
+        = [s](int16_t nProgramID, int &accountID) { return s->Login() && s->Login()->Logon(nProgramID, accountID); };
+    console.ShowFormOptions
+        = [s](int accountID) { return s->Main() && ShowFormOptions(*s->Main(), s->Forms(), accountID); };
+    console.ShowWardenConfig = [s] { return ShowWardenConfig(s->Forms()); };
+    console.LiveUPDService = [s, net = &network] {
+        return s->Main() && modOV_LiveUpdate(*s->Main(), *net, GetAppVersion()).LiveUPDService();
+    };
+    m_window = new frmOV_OneWin(*start.Main(), std::move(shared));
 }
 
-StationListWindow::~StationListWindow()
+frmOV_OneWin *OneWinWindow::window() const
+{
+    return m_window.data();
+}
+
+OneWinWindow::~OneWinWindow()
 {
     Unload();
 }
 
-void StationListWindow::setCaption(const QString &sCaption)
+void OneWinWindow::setCaption(const QString &sCaption)
 {
     if (m_window)
         m_window->setWindowTitle(sCaption);
 }
 
-bool StationListWindow::Initialise()
+bool OneWinWindow::Initialise()
 {
-    clsOV_Main *root = m_start.Main();
-    if (!root || !m_window)
-        return false;
-    const auto records = root->OV_Options()->OVDBLib()->PCItems();
-    m_grid->setRowCount(records ? records->count() : 0);
-    int row = 0;
-    if (records) {
-        for (const auto &record : *records) {
-            m_grid->setItem(row, 0, new QTableWidgetItem(record->PCID()));
-            const QString address = record->IPAddress();
-            m_grid->setItem(row, 1,
-                new QTableWidgetItem(
-                    address == QLatin1String(ovdblib::UnconfiguredIPAddress) ? QStringLiteral("(not set)") : address));
-            m_grid->setItem(row, 2, new QTableWidgetItem(QStringLiteral("Free")));
-            ++row;
-        }
-    }
-    m_grid->resizeColumnsToContents();
-    m_window->statusBar()->showMessage(QStringLiteral("%1 stations").arg(row));
-    m_window->resize(640, 480);
-    return true;
+    return m_window && m_window->Initialise();
 }
 
-void StationListWindow::Show()
+void OneWinWindow::Show()
 {
     if (!m_window)
         return;
@@ -182,18 +120,32 @@ void StationListWindow::Show()
     m_window->repaint();
 }
 
-void StationListWindow::CheckSignOff()
+void OneWinWindow::CheckSignOff()
 {
-    if (!m_signOff || !m_start.Main())
-        return;
-    m_signOff->setEnabled(!m_start.Main()->OV_RegSettings()->OVRegItem()->SignOnStaff().isEmpty());
+    if (m_window)
+        m_window->CheckSignOff();
 }
 
-void StationListWindow::Unload()
+void OneWinWindow::LoadGoMenu()
+{
+    if (m_window)
+        m_window->LoadGoMenu();
+}
+
+void OneWinWindow::ProcessWardenMsg(guardlink::clsWardenMsg *objWM)
+{
+    if (m_window)
+        m_window->ProcessWardenMsg(objWM);
+}
+
+void OneWinWindow::Unload()
 {
     if (!m_window)
         return;
+    // The exit may come from one of the window's own handlers: the window goes once they are
+    // over, and nothing reaches it in between.
     m_window->hide();
+    m_window->setEnabled(false);
     m_window->deleteLater();
     m_window = nullptr;
 }

@@ -3,16 +3,19 @@
 #include "ovpro/core/ILogReport.h"
 #include "ovpro/core/IOneWin.h"
 
+#include "patronstore/PatronStoreHost.h"
+
 #include <QPointer>
 
 #include <memory>
 
-class QAction;
-class QMainWindow;
-class QTableWidget;
+namespace platform {
+class INetworkState;
+}
 
 namespace ovpro {
 
+class frmOV_OneWin;
 class frmOV_Report;
 class modOV_Main;
 
@@ -32,27 +35,30 @@ private:
     QPointer<frmOV_Report> m_form;
 };
 
-// A plain console window that lists the stations and offers the start-up's own commands, until
-// the full main window takes its place.
-class StationListWindow : public IOneWin
+// The console's main window frmOV_OneWin as the start-up sees it. The window's commands reach
+// the start-up's own procedures (the exit, the refresh, the reports, staff logons, the options
+// and the update check) through this object.
+class OneWinWindow : public IOneWin
 {
 public:
-    explicit StationListWindow(modOV_Main &start);
-    ~StationListWindow() override;
+    // members: the console's members service (the window's member pane); network: the
+    // connection state the update check asks.
+    OneWinWindow(modOV_Main &start, patronstore::HostPtr members, platform::INetworkState &network);
+    ~OneWinWindow() override;
 
     void setCaption(const QString &sCaption) override;
     bool Initialise() override;
     void Show() override;
     void CheckSignOff() override;
-    void LoadGoMenu() override { }
-    void ProcessWardenMsg(guardlink::clsWardenMsg *) override { }
+    void LoadGoMenu() override;
+    void ProcessWardenMsg(guardlink::clsWardenMsg *objWM) override;
     void Unload() override;
 
+    // Null once unloaded.
+    frmOV_OneWin *window() const;
+
 private:
-    modOV_Main &m_start;
-    QPointer<QMainWindow> m_window;
-    QTableWidget *m_grid = nullptr;
-    QAction *m_signOff = nullptr;
+    QPointer<frmOV_OneWin> m_window;
 };
 
 } // namespace ovpro

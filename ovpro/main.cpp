@@ -3,6 +3,7 @@
 #include "ovlogon/frmOV_ProgramLogin.h"
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/core/ConsoleInstall.h"
+#include "ovpro/core/modOV_LiveUpdate.h"
 #include "ovpro/core/modOV_Main.h"
 #include "ovpro/core/widgets/frmOV_Login.h"
 #include "ovpro/core/widgets/frmOV_Splash.h"
@@ -11,6 +12,7 @@
 #include "patronstore/clsMemberFactory.h"
 #include "patronstore/widgets/frmSearchSelect.h"
 #include "platform/Context.h"
+#include "platform/net/NetworkState.h"
 #include "platform/widgets/WidgetServices.h"
 
 #include <QApplication>
@@ -33,8 +35,15 @@ int main(int argc, char *argv[])
     components.Register(QLatin1String(patronstore::MemberFactoryProgID),
         [members] { return patronstore::createMemberFactory(members); });
 
+    platform::QtNetworkState network;
     ovpro::modOV_Main::Setup setup;
-    setup.createMainWindow = [](ovpro::modOV_Main &start) { return std::make_unique<ovpro::StationListWindow>(start); };
+    setup.createMainWindow = [members, &network](ovpro::modOV_Main &start) {
+        return std::make_unique<ovpro::OneWinWindow>(start, members, network);
+    };
+    setup.autoCheck = [&network](ovpro::modOV_Main &start) {
+        if (start.Main())
+            ovpro::modOV_LiveUpdate(*start.Main(), network, ovpro::GetAppVersion()).AutoCheck();
+    };
     setup.createSplash = [] { return std::make_unique<ovpro::frmOV_Splash>(); };
     setup.createSignOnOffView = [] { return std::make_unique<ovpro::SignOnOffDialogView>(); };
     setup.unloadOtherForms = [] {
@@ -51,7 +60,12 @@ int main(int argc, char *argv[])
     ovpro::modOV_Main start(components, std::move(setup));
     start.Forms().make.createLogReport = [&start] { return std::make_unique<ovpro::LogReportWindow>(start); };
     start.Sub_Main();
-    if (start.Ended())
+    if (start.Ended()) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return 0;
-    return app.exec();
+    }
+    const int result = app.exec();
+    // The windows the exit let go of leave before the console's objects do.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }

@@ -167,9 +167,12 @@ void OneWinCommands::mnuExit_Click()
         return;
     common::ignoringErrors([&] { m_layout.mSaveWindowPosition(); });
     common::ignoringErrors([&] { m_port.m_objOneWindow().DeleteARFile(); });
-    common::ignoringErrors([&] { m_port.QuitProgram(); });
-    // Back here the operator declined at the staff question and the console runs on: its
-    // sessions must stay recoverable after the file was deleted above.
+    bool ended = false;
+    common::ignoringErrors([&] { ended = m_port.QuitProgram(); });
+    if (ended)
+        return;
+    // The operator declined at the staff question and the console runs on: its sessions must
+    // stay recoverable after the file was deleted above.
     common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSave(); });
 }
 

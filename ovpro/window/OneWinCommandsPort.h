@@ -109,9 +109,10 @@ public:
     virtual void mUpdatePCConnections() = 0;
 
     // The console's shared procedures.
-    // The orderly exit. It comes back only when the operator declined to exit at its staff
-    // question: the console then runs on, so the callers write the recovery file again.
-    virtual void QuitProgram() = 0;
+    // The orderly exit. False when the operator declined to exit at its staff question: the
+    // console then runs on, so the callers write the recovery file again. True when the console
+    // has ended: the window is on its way out and the callers touch nothing more.
+    virtual bool QuitProgram() = 0;
     virtual void Re_Initialise() = 0;
     virtual void ShowFile(int16_t nWhat, const QString &sTarget) = 0;
     virtual void CreateDailyReport() = 0;

@@ -13,9 +13,9 @@ namespace ovpro {
 class clsOV_Main;
 
 // The console's shared procedures that the window's guard traffic, selection and member pane
-// call: the two entries to the guard link and the search for a member on the stations. The
-// start-up hands in the console's own; over(objMain) gives the same behaviour on the root
-// object's guard link, for a window built without them.
+// call: the two entries to the guard link and the search for a member on the stations.
+// over(objMain) gives the console's shared procedures on that root object; tests wrap them to
+// see the order of the sends.
 struct OneWinConsoleCalls
 {
     // Sends one line to the guard of the station with that key, when the station has a

@@ -342,7 +342,9 @@ void OneWinLayout::Form_QueryUnload(bool &Cancel, int UnloadMode)
             return;
         }
         m_port.m_objOneWindow().DeleteARFile();
-        m_port.QuitProgram();
+        // The window goes with the console.
+        if (m_port.QuitProgram())
+            return;
         // The operator declined at the staff question: the window stays, and the sessions still
         // running must stay recoverable after the file was deleted above.
         Cancel = true;

@@ -5,8 +5,15 @@
 #include "ovdblib/clsIPCItem.h"
 #include "ovdblib/clsMain.h"
 #include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/modOV_AddIn.h"
 #include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/core/modOV_Web.h"
+#include "ovpro/window/OneWinCommands.h"
+#include "ovpro/window/OneWinControlTimer.h"
+#include "ovpro/window/OneWinLayout.h"
+#include "ovpro/window/OneWinMemberPane.h"
 #include "ovpro/window/OneWinRules.h"
+#include "ovpro/window/frmOV_OneWinPorts.h"
 #include "panes/ovan14/PanelLibrary.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovan21/ucB4Screen.h"
@@ -22,7 +29,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStatusBar>
@@ -37,17 +46,12 @@ using common::Deliverable;
 using common::Procedure;
 using guardlink::EWardenMsg;
 using namespace ovpro::onewin;
+using namespace ovpro::onewincols;
 
 const char *const Label = "frmOV_OneWin";
 const QString Title = QStringLiteral("Orvane Pro");
 
-constexpr int ColPicture = 0;
-constexpr int ColCheck = 1;
-constexpr int ColName = 2;
-constexpr int ColBookmark = 3;
-constexpr int ColTime = 4;
 constexpr int GridRowHeightTwips = 270;
-constexpr int ControlTimerMs = 30000;
 constexpr platform::OleColor EndedRowColour = 0x8080FFu;
 
 Procedure procedure(const char *name)
@@ -96,6 +100,32 @@ void drawText(QPainter &p, const QString &text, const QColor &colour)
     p.drawText(QRectF(2, 3, 12, 8), Qt::AlignCenter, text);
 }
 
+// The transfer list tells the window before it drops down, so the list shows the stations that
+// are free at that moment.
+class TransferCombo : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> DropDown;
+
+    void showPopup() override
+    {
+        if (DropDown)
+            DropDown();
+        QComboBox::showPopup();
+    }
+};
+
+int twipsX(const QWidget *w, int twips)
+{
+    return platform::twipsToPixelsX(twips, w);
+}
+
+int twipsY(const QWidget *w, int twips)
+{
+    return platform::twipsToPixelsY(twips, w);
+}
+
 } // namespace
 
 frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Shared shared, QWidget *parent)
@@ -105,16 +135,29 @@ frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Shared shared, QWidget *parent)
 {
     if (!m_shared.panelLibrary)
         m_shared.panelLibrary = std::make_shared<ovan14::PanelLibrary>();
+    if (!m_shared.calls.Updatewarden || !m_shared.calls.PingPC || !m_shared.calls.IsMemberUsed)
+        m_shared.calls = OneWinConsoleCalls::over(m_objMain);
+    mobjWardenMsg = std::make_unique<guardlink::clsWardenMsg>();
     setObjectName(QStringLiteral("frmOV_OneWin"));
     setWindowTitle(Title);
     mBuildPictures();
     mBuildControls();
+    mBuildControllers();
 }
 
 frmOV_OneWin::~frmOV_OneWin()
 {
-    // The panels and the grid go after this object's own state: nothing they raise on their
-    // way out may reach the handlers any more.
+    // The panels, the grid and the commands go after this object's own state and the
+    // controllers: nothing they raise on their way out may reach the handlers any more.
+    m_tmrControl->stop();
+    removeEventFilter(m_layout);
+    m_fgSystems->viewport()->removeEventFilter(this);
+    m_client->removeEventFilter(this);
+    delete m_commands;
+    delete m_layout;
+    m_menus->disconnect();
+    m_ucSwitch->disconnect(this);
+    m_cboTransfer->disconnect(this);
     m_fgSystems->grid().disconnect(this);
     m_ovaScreen->disconnect(this);
     for (const auto &element : m_ovaB4Screen)
@@ -173,6 +216,9 @@ void frmOV_OneWin::mBuildControls()
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("fraMain"));
     setCentralWidget(central);
+    m_client = central;
+    // The menu bar, the toolbar and the pop-up come first: the window's own commands live there.
+    m_menus = new OneWinMenus(this);
 
     m_fgSystems = new platform::FlexGrid(central);
     m_fgSystems->setObjectName(QStringLiteral("fgSystems"));
@@ -202,7 +248,7 @@ void frmOV_OneWin::mBuildControls()
 
     m_lblTransfer = new QLabel(QStringLiteral("Transfer to:"), central);
     m_lblTransfer->setObjectName(QStringLiteral("lblTransfer"));
-    m_cboTransfer = new QComboBox(central);
+    m_cboTransfer = new TransferCombo(central);
     m_cboTransfer->setObjectName(QStringLiteral("cboTransfer"));
     m_cboTransfer->setEnabled(false);
 
@@ -210,9 +256,19 @@ void frmOV_OneWin::mBuildControls()
     m_ucSwitch->setObjectName(QStringLiteral("ucSwitch"));
     m_ucSwitch->setCaptions(QStringLiteral("Post-paid"), QStringLiteral("Pre-paid"));
 
-    m_fraPanels = new QWidget(central);
-    m_fraPanels->setObjectName(QStringLiteral("fraPanels"));
-    m_ovaScreen = new ovan14::ctlOvan14(m_shared.panelLibrary, m_fraPanels);
+    // The splitter between the grid and the panels, and the bar that follows the mouse while it
+    // is dragged.
+    m_imgSplitter = new QFrame(central);
+    m_imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
+    m_imgSplitter->setCursor(Qt::SplitHCursor);
+    m_imgSplitter->setFrameShape(QFrame::NoFrame);
+    m_picSplitter = new QFrame(central);
+    m_picSplitter->setObjectName(QStringLiteral("picSplitter"));
+    m_picSplitter->setFrameShape(QFrame::Box);
+    m_picSplitter->setStyleSheet(QStringLiteral("background-color: #808080;"));
+    m_picSplitter->hide();
+
+    m_ovaScreen = new ovan14::ctlOvan14(m_shared.panelLibrary, central);
     m_ovaScreen->setObjectName(QStringLiteral("ovaScreen"));
     // The panel kinds lie in one place; the one in front hides the others completely.
     m_ovaScreen->setAutoFillBackground(true);
@@ -229,31 +285,18 @@ void frmOV_OneWin::mBuildControls()
     if (m_shared.memberHost) {
         m_ucPatronAccnt1 = new patronaccnt::ucPatronAccnt(m_shared.memberHost, m_shared.currentMember, central);
         m_ucPatronAccnt1->setObjectName(QStringLiteral("ucPatronAccnt1"));
+        m_paneSlot = m_ucPatronAccnt1;
+    } else {
+        // Without the members service the layout still keeps the pane's place below the panels.
+        m_paneSlot = new QWidget(central);
+        m_paneSlot->setObjectName(QStringLiteral("ucPatronAccnt1Slot"));
+        m_paneSlot->hide();
     }
 
     m_tmrControl = new QTimer(this);
     m_tmrControl->setObjectName(QStringLiteral("tmrControl"));
-    m_tmrControl->setInterval(ControlTimerMs);
+    m_tmrControl->setInterval(OneWinControlTimer::Interval);
     connect(m_tmrControl, &QTimer::timeout, this, [this] { tmrControl_Timer(); });
-
-    m_tbrOV_Main = new QToolBar(this);
-    m_tbrOV_Main->setObjectName(QStringLiteral("tbrOV_Main"));
-    m_tbrOV_Main->hide();
-    const auto action = [this](QAction *&target, const char *name) {
-        target = new QAction(this);
-        target->setObjectName(QLatin1String(name));
-    };
-    action(mnuPopUpPing, "mnuPopUpPing");
-    action(mnuPopUpRestart, "mnuPopUpRestart");
-    action(mnuPopUpShutdown, "mnuPopUpShutdown");
-    action(mnuWardenConfig, "mnuWardenConfig");
-    action(tbrWardenConfig, "WardenConfig");
-    action(mnuActionRestart, "mnuActionRestart");
-    action(mnuActionShutdown, "mnuActionShutdown");
-    action(mnuActionLockSelected, "mnuActionLockSelected");
-    action(mnuActionUnLockSelected, "mnuActionUnLockSelected");
-    action(mnuActionResetAll, "mnuActionResetAll");
-    action(mnuActionPingAll, "mnuActionPingAll");
 
     auto *bar = statusBar();
     bar->setObjectName(QStringLiteral("sbStatusBar"));
@@ -264,6 +307,137 @@ void frmOV_OneWin::mBuildControls()
         m_sbPanels[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(m_sbPanels[i], i == 0 ? 2 : 1);
     }
+
+    // The designed places; the layout moves and sizes them from here on.
+    const QSize switchSize = m_ucSwitch->sizeHint();
+    const int panelTop = twipsY(this, 60) + switchSize.height() + twipsY(this, 60);
+    const QSize panelSize = m_ovaScreen->sizeHint().expandedTo(m_ovaScreen->minimumSizeHint());
+    m_fgSystems->setGeometry(0, 0, twipsX(this, 3000), twipsY(this, 6000));
+    m_imgSplitter->setGeometry(m_fgSystems->width(), 0, twipsX(this, 75), m_fgSystems->height());
+    m_ucSwitch->setGeometry(0, twipsY(this, 60), switchSize.width(), switchSize.height());
+    m_ovaScreen->setGeometry(0, panelTop, panelSize.width(), panelSize.height());
+    m_chkDontPrintBills->setGeometry(
+        0, panelTop, m_chkDontPrintBills->sizeHint().width(), m_chkDontPrintBills->sizeHint().height());
+    const int transferTop = panelTop + m_chkDontPrintBills->height() + twipsY(this, 240);
+    m_lblTransfer->setGeometry(0, transferTop, m_lblTransfer->sizeHint().width(), m_lblTransfer->sizeHint().height());
+    m_cboTransfer->setGeometry(0, transferTop + m_lblTransfer->height() + twipsY(this, 45),
+        std::max(m_cboTransfer->sizeHint().width(), twipsX(this, 1500)), m_cboTransfer->sizeHint().height());
+    m_paneSlot->setGeometry(0, panelTop + panelSize.height(), twipsX(this, 6000), twipsY(this, 3000));
+}
+
+void frmOV_OneWin::mBuildControllers()
+{
+    m_trafficPort = std::make_unique<TrafficPort>(*this);
+    m_commandsPort = std::make_unique<CommandsPort>(*this);
+    m_traffic = std::make_unique<OneWinTraffic>(*m_trafficPort, m_objMain, m_shared.calls);
+    m_timer = std::make_unique<OneWinControlTimer>(*m_trafficPort, m_objMain, *m_traffic);
+    m_memberPane = std::make_unique<OneWinMemberPane>(*m_trafficPort, m_objMain, m_shared.calls);
+    m_selection
+        = std::make_unique<OneWinSelection>(*m_trafficPort, m_objMain, *m_traffic, *m_memberPane, m_shared.calls);
+
+    OneWinLayoutControls controls;
+    controls.client = m_client;
+    controls.fgSystems = m_fgSystems;
+    controls.imgSplitter = m_imgSplitter;
+    controls.picSplitter = m_picSplitter;
+    controls.ucPatronAccnt1 = m_paneSlot;
+    controls.ucSwitch = m_ucSwitch;
+    controls.chkDontPrintBills = m_chkDontPrintBills;
+    controls.lblTransfer = m_lblTransfer;
+    controls.cboTransfer = m_cboTransfer;
+    m_layout = new OneWinLayout(this, controls, *m_commandsPort, m_objMain, this);
+    m_layout->installEventFilters();
+    m_commands = new OneWinCommands(
+        *m_commandsPort, m_objMain, *m_menus, *m_layout, this, OneWinLinks::fromSettings(), [this] {
+            // The legend numbers the pictures as the grid's image list did, from 1.
+            QList<QIcon> pictures;
+            for (int16_t n = picNotUsed; n <= picReadyToPayB4; ++n)
+                pictures << QIcon(m_imgSystems.value(StationPictureKey(n)));
+            return pictures;
+        });
+
+    connect(m_ucSwitch, &platform::TwoPositionSwitch::clicked, this, [this] { m_layout->ucSwitch_Click(); });
+    auto *transfer = static_cast<TransferCombo *>(m_cboTransfer);
+    transfer->DropDown = [this] { m_selection->cboTransfer_DropDown(); };
+    connect(m_cboTransfer, &QComboBox::activated, this, [this] { m_selection->cboTransfer_Click(); });
+    connect(
+        &m_fgSystems->grid(), &platform::FlexGridModel::BeforeEdit, this,
+        [this](int row, int col, bool &cancel) { m_layout->fgSystems_BeforeEdit(row, col, cancel); },
+        Qt::DirectConnection);
+    m_fgSystems->viewport()->installEventFilter(this);
+    // The client area is what the layout fills; it has its size only after the window's own
+    // resize went through the main window's layout.
+    m_client->installEventFilter(this);
+    if (m_ucPatronAccnt1) {
+        using patronaccnt::ucPatronAccnt;
+        connect(
+            m_ucPatronAccnt1, &ucPatronAccnt::SerachResults, this,
+            [this](patronstore::MemberCollection colMembers, bool &bolShowSelect, QObject *&YourHandle) {
+                m_memberPane->ucPatronAccnt1_SerachResults(colMembers, bolShowSelect, YourHandle);
+            },
+            Qt::DirectConnection);
+        connect(
+            m_ucPatronAccnt1, &ucPatronAccnt::BeforeBallanceChanged, this,
+            [this](double dblAmount, double dblCurrentBallance, bool &bolCancel) {
+                m_memberPane->ucPatronAccnt1_BeforeBallanceChanged(dblAmount, dblCurrentBallance, bolCancel);
+            },
+            Qt::DirectConnection);
+        connect(
+            m_ucPatronAccnt1, &ucPatronAccnt::MemberChanged, this,
+            [this](const QString &strMemberID) { m_memberPane->ucPatronAccnt1_MemberChanged(strMemberID); },
+            Qt::DirectConnection);
+    }
+}
+
+bool frmOV_OneWin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_client && event->type() == QEvent::Resize && m_objOneWindow)
+        m_layout->Form_Resize();
+    if (watched == m_fgSystems->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::RightButton && m_objOneWindow)
+            m_commands->fgSystems_MouseUp(2, 0, 0, 0);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmOV_OneWin::mFitMinimumWidth()
+{
+    // The panels and the receipt box are drawn in this screen's font: the narrowest window is
+    // the one where the grid still shows all its columns beside them, and never narrower than
+    // the designed minimum the layout springs back to.
+    int columns = m_fgSystems->frameWidth() * 2;
+    for (int c = 0; c < m_fgSystems->grid().Cols(); ++c)
+        if (!m_fgSystems->grid().ColHidden(c))
+            columns += m_fgSystems->columnWidth(c);
+    const int frameExtra = frameGeometry().width() - width();
+    const int needed = columns + twipsX(this, 120) + m_imgSplitter->width() + m_ovaScreen->minimumWidth()
+        + m_chkDontPrintBills->sizeHint().width() + twipsX(this, 180);
+    setMinimumWidth(std::max(twipsX(this, 9615) - frameExtra, needed));
+    if (width() < minimumWidth())
+        resize(minimumWidth(), height());
+}
+
+void frmOV_OneWin::mSelectCell(int nRow, int nCol)
+{
+    // One change of the current cell, one selection event, whichever of row and column moved.
+    m_bMovingCell = true;
+    m_fgSystems->grid().setRow(nRow);
+    m_fgSystems->grid().setCol(nCol);
+    m_bMovingCell = false;
+    fgSystems_RowColChange();
+}
+
+void frmOV_OneWin::mUnloadB4Element(int16_t nIndex)
+{
+    // The designed element 0 always stays.
+    if (nIndex < 1 || !isB4Loaded(nIndex))
+        return;
+    auto *element = m_ovaB4Screen[size_t(nIndex)].data();
+    m_ovaB4Screen[size_t(nIndex)] = nullptr;
+    element->disconnect(this);
+    element->hide();
+    element->deleteLater();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,7 +465,7 @@ void frmOV_OneWin::mLoadB4Element(int16_t nIndex)
     }
     if (m_ovaB4Screen.size() <= size_t(nIndex))
         m_ovaB4Screen.resize(size_t(nIndex) + 1);
-    auto *element = new ovan21::ucB4Screen(m_fraPanels);
+    auto *element = new ovan21::ucB4Screen(m_client);
     element->setObjectName(QStringLiteral("ovaB4Screen_%1").arg(nIndex));
     element->setAutoFillBackground(true);
     // An element loaded later starts hidden; the first one is part of the window.
@@ -299,8 +473,8 @@ void frmOV_OneWin::mLoadB4Element(int16_t nIndex)
         element->hide();
     m_ovaB4Screen[size_t(nIndex)] = element;
     mConnectB4Element(element, nIndex);
-    if (m_fraPanels->width() > 0)
-        element->setGeometry(m_fraPanels->rect());
+    // Every element lies where the post-paid panel lies.
+    element->setGeometry(m_ovaScreen->geometry());
 }
 
 void frmOV_OneWin::mConnectB4Element(ovan21::ucB4Screen *element, int16_t nIndex)
@@ -367,6 +541,7 @@ bool frmOV_OneWin::Initialise()
         m_objOneWindow->AutoRecover();
         proc.step("07");
         mbLoadGridSystems();
+        mFitMinimumWidth();
         proc.step("08");
         mSetStatusBar(2, QString());
         proc.step("09");
@@ -399,8 +574,8 @@ bool frmOV_OneWin::Initialise()
 
         proc.step("13");
         m_tmrControl->start();
-        m_dtLastAutoSave = platform::clock().now();
-        m_dtLastPing = m_dtLastAutoSave;
+        m_timer->m_dtLastAutoSave = platform::clock().now();
+        m_timer->m_dtLastPing = m_timer->m_dtLastAutoSave;
         mPingAll();
 
         proc.step("14");
@@ -462,12 +637,14 @@ bool frmOV_OneWin::mSet_OptionFlags()
     }
     m_chkDontPrintBills->setVisible(!settings->HideDontPrintReciept());
 
-    for (QAction *command :
-        { mnuPopUpPing, mnuPopUpRestart, mnuPopUpShutdown, mnuWardenConfig, tbrWardenConfig, mnuActionRestart,
-            mnuActionShutdown, mnuActionLockSelected, mnuActionUnLockSelected, mnuActionResetAll, mnuActionPingAll })
-        command->setEnabled(m_bUseWarden);
+    const auto *m = m_menus;
+    for (QAction *command : { m->mnuPopUpPing, m->mnuPopUpRestart, m->mnuPopUpShutdown, m->mnuWardenConfig,
+             m->tbrOV_Main_Button(QStringLiteral("WardenConfig")), m->mnuActionRestart, m->mnuActionShutdown,
+             m->mnuActionLockSelected, m->mnuActionUnLockSelected, m->mnuActionResetAll, m->mnuActionPingAll })
+        if (command)
+            command->setEnabled(m_bUseWarden);
     if (m_bUseWarden)
-        mnuPopUpPing->setEnabled(settings->UseWEF());
+        m->mnuPopUpPing->setEnabled(settings->UseWEF());
 
     if (m_nConnectionMode == 3)
         m_objMain.OV_Options()->CreateDynamicIPsBuffer();
@@ -863,8 +1040,6 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
 QString frmOV_OneWin::mBuildWardenMsgText(
     EWardenMsg eStatus, int32_t lMinutes, const QString &sPrePaidName, int32_t lTimeLimit, int16_t nPC)
 {
-    if (!mobjWardenMsg)
-        mobjWardenMsg = std::make_unique<guardlink::clsWardenMsg>();
     mobjWardenMsg->Reset();
     mobjWardenMsg->setPCNo(QString::number(nPC >= 1 ? nPC : mnSelectedStation()));
     mobjWardenMsg->setStatus(eStatus);
@@ -1404,42 +1579,95 @@ void frmOV_OneWin::chkDontPrintBills_Click()
 }
 
 // ---------------------------------------------------------------------------------------------
-// Where the console's other window pieces come in
+// The controllers and the console
 
-void frmOV_OneWin::ProcessWardenMsg(guardlink::clsWardenMsg *) { }
+void frmOV_OneWin::ProcessWardenMsg(guardlink::clsWardenMsg *objWM)
+{
+    // Lines that arrive before the stations exist have no station to go to.
+    if (objWM && m_objOneWindow)
+        m_traffic->ProcessWardenMsg(*objWM);
+}
 
-void frmOV_OneWin::mPingAll() { }
+void frmOV_OneWin::mPingAll()
+{
+    m_traffic->mPingAll();
+}
 
-void frmOV_OneWin::tmrControl_Timer() { }
+void frmOV_OneWin::tmrControl_Timer()
+{
+    if (m_objOneWindow)
+        m_timer->tmrControl_Timer();
+}
 
-void frmOV_OneWin::fgSystems_AfterRowColChange(int, int, int, int) { }
+QDateTime frmOV_OneWin::lastAutoSave() const
+{
+    return m_timer->m_dtLastAutoSave;
+}
+
+QDateTime frmOV_OneWin::lastPing() const
+{
+    return m_timer->m_dtLastPing;
+}
+
+void frmOV_OneWin::fgSystems_AfterRowColChange(int nOldRow, int nOldCol, int nNewRow, int nNewCol)
+{
+    if (m_objOneWindow)
+        m_selection->fgSystems_AfterRowColChange(nOldRow, nOldCol, nNewRow, nNewCol);
+}
 
 void frmOV_OneWin::mSetPatronAccnt()
 {
-    m_bHidePatronAccnt = m_objMain.OV_RegSettings()->OVRegItem()->HidePatronAccnt() || !m_ucPatronAccnt1;
+    // A window made without the members service has no pane to set up.
+    if (!m_ucPatronAccnt1) {
+        m_bHidePatronAccnt = true;
+        return;
+    }
+    m_memberPane->mSetPatronAccnt();
     if (m_ucPatronAccnt1)
         m_ucPatronAccnt1->setVisible(!m_bHidePatronAccnt);
 }
 
-void frmOV_OneWin::mDisplayMemberAccnt(int16_t) { }
+void frmOV_OneWin::mDisplayMemberAccnt(int16_t nStation)
+{
+    m_memberPane->mDisplayMemberAccnt(nStation);
+}
 
-void frmOV_OneWin::LoadAddInsMenu() { }
+void frmOV_OneWin::LoadAddInsMenu()
+{
+    ovpro::LoadAddInsMenu(m_objMain, *m_menus);
+}
 
-void frmOV_OneWin::QuitProgram() { }
+void frmOV_OneWin::LoadGoMenu()
+{
+    ovpro::LoadGoMenu(m_objMain, *m_menus);
+}
+
+void frmOV_OneWin::CheckSignOff()
+{
+    m_commands->CheckSignOff();
+}
+
+bool frmOV_OneWin::QuitProgram()
+{
+    return m_shared.console.QuitProgram && m_shared.console.QuitProgram();
+}
 
 void frmOV_OneWin::Updatewarden(const QString &sKey, const QString &sText)
 {
-    // Statuses the guard does not take give no text, and nothing goes out.
     if (sText.isEmpty())
         return;
-    platform::HourglassScope hourglass;
-    const auto link = m_objMain.GuardLink();
-    if (link && link->DoNeedToConnect(sKey))
-        link->UpdateWardenStatus(sKey, sText);
+    m_shared.calls.Updatewarden(sKey, sText);
+}
+
+QToolBar *frmOV_OneWin::tbrOV_Main() const
+{
+    return m_menus->tbrOV_Main;
 }
 
 void frmOV_OneWin::fgSystems_RowColChange()
 {
+    if (m_bMovingCell)
+        return;
     const auto &grid = m_fgSystems->grid();
     const int oldRow = m_lastRow;
     const int oldCol = m_lastCol;
@@ -1447,56 +1675,6 @@ void frmOV_OneWin::fgSystems_RowColChange()
     m_lastCol = grid.Col();
     if (oldRow != m_lastRow || oldCol != m_lastCol)
         fgSystems_AfterRowColChange(oldRow, oldCol, m_lastRow, m_lastCol);
-}
-
-void frmOV_OneWin::resizeEvent(QResizeEvent *event)
-{
-    QMainWindow::resizeEvent(event);
-    SizeControls();
-}
-
-void frmOV_OneWin::SizeControls()
-{
-    auto *central = centralWidget();
-    if (!central)
-        return;
-    const int margin = 6;
-    const int w = central->width();
-    const int h = central->height();
-
-    int gridWidth = 4;
-    const auto &grid = m_fgSystems->grid();
-    for (int c = 0; c < grid.Cols(); ++c)
-        if (!grid.ColHidden(c))
-            gridWidth += m_fgSystems->columnWidth(c);
-    gridWidth += m_fgSystems->frameWidth() * 2 + 18;
-    const int bottomRow = m_cboTransfer->sizeHint().height();
-    const int belowGrid = m_chkDontPrintBills->sizeHint().height() + bottomRow + 2 * margin;
-    m_fgSystems->setGeometry(margin, margin, gridWidth, std::max(0, h - belowGrid - 2 * margin));
-    int y = m_fgSystems->geometry().bottom() + margin;
-    m_chkDontPrintBills->setGeometry(margin, y, gridWidth, m_chkDontPrintBills->sizeHint().height());
-    y += m_chkDontPrintBills->height() + margin / 2;
-    const int labelWidth = m_lblTransfer->sizeHint().width();
-    m_lblTransfer->setGeometry(margin, y, labelWidth, bottomRow);
-    m_cboTransfer->setGeometry(margin * 2 + labelWidth, y, std::max(60, gridWidth - labelWidth - margin), bottomRow);
-
-    const int right = margin * 2 + gridWidth;
-    const int rightWidth = std::max(0, w - right - margin);
-    const QSize switchSize = m_ucSwitch->sizeHint();
-    m_ucSwitch->setGeometry(right, margin, switchSize.width(), switchSize.height());
-    const int panelTop = margin * 2 + switchSize.height();
-    const int panelHeight = std::max(m_ovaScreen->minimumHeight(), ovaB4Screen(0)->minimumHeight());
-    const bool paneShown = m_ucPatronAccnt1 && !m_bHidePatronAccnt;
-    const int available = h - panelTop - margin;
-    const int panelsHeight = paneShown ? std::max(panelHeight, available * 3 / 5) : std::max(panelHeight, available);
-    m_fraPanels->setGeometry(right, panelTop, rightWidth, panelsHeight);
-    m_ovaScreen->setGeometry(m_fraPanels->rect());
-    for (const auto &element : m_ovaB4Screen)
-        if (element)
-            element->setGeometry(m_fraPanels->rect());
-    if (paneShown)
-        m_ucPatronAccnt1->setGeometry(
-            right, panelTop + panelsHeight + margin, rightWidth, std::max(0, h - panelTop - panelsHeight - 2 * margin));
 }
 
 } // namespace ovpro

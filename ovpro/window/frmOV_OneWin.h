@@ -4,6 +4,7 @@
 #include "ovdblib/clsHookItem.h"
 #include "ovpro/core/clsOW_Member.h"
 #include "ovpro/core/clsOneWindow.h"
+#include "ovpro/window/OneWinConsoleCalls.h"
 #include "patronstore/PatronStoreHost.h"
 
 #include <QDateTime>
@@ -18,7 +19,6 @@
 #include <memory>
 #include <vector>
 
-class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -33,6 +33,7 @@ namespace ovan14 {
 class ctlOvan14;
 class PanelLibrary;
 } // namespace ovan14
+class QFrame;
 namespace ovan21 {
 class ucB4Screen;
 }
@@ -44,6 +45,13 @@ struct CurrentMember;
 namespace ovpro {
 
 class clsOV_Main;
+class OneWinCommands;
+class OneWinControlTimer;
+class OneWinLayout;
+class OneWinMemberPane;
+class OneWinMenus;
+class OneWinSelection;
+class OneWinTraffic;
 
 // The console's main window: every PC of the hall as a row of the station grid, the panel of
 // the selected station beside it, and the handlers that turn the panels' button events into
@@ -53,8 +61,11 @@ class clsOV_Main;
 // pre-paid panels. The one post-paid panel always shows the selected station; every pre-paid
 // element keeps its own station's session and counts down on its own, selected or not.
 //
-// Guard replies, the control timer, menus, the window layout, the member pane's hosting and
-// station selection are handled by the overridable members near the end of the class.
+// Guard replies, the control timer, station selection and the member pane's hosting are the
+// business of the window's controllers (OneWinTraffic, OneWinControlTimer, OneWinSelection,
+// OneWinMemberPane), which see the window through OneWinPort; the menus, toolbar, operator
+// commands and layout (OneWinMenus, OneWinCommands, OneWinLayout) see it through
+// OneWinCommandsPort. The window owns them all and routes its events to them.
 class frmOV_OneWin : public QMainWindow
 {
     Q_OBJECT
@@ -71,6 +82,24 @@ public:
         // Called before pre-paid element nIndex is made; a number other than 0 is the error
         // the making fails with (6, 7 or 372: out of resources). Empty: never fails.
         std::function<int(int16_t nIndex)> b4PanelLoadFault;
+        // The console's procedures behind the commands, from the start-up that owns the window.
+        // An empty one does nothing (and answers False).
+        struct Console
+        {
+            // The orderly exit; True when the console has ended (the window is then on its way
+            // out), False when the operator declined and the console runs on.
+            std::function<bool()> QuitProgram;
+            std::function<void()> Re_Initialise;
+            std::function<void()> CreateDailyReport;
+            std::function<void()> CreateEndOfShiftReport;
+            std::function<bool(int32_t nMode)> SignOnOff;
+            std::function<bool(int16_t nProgramID, int &accountID)> Logon;
+            std::function<bool(int accountID)> ShowFormOptions;
+            std::function<bool()> ShowWardenConfig;
+            std::function<bool()> LiveUPDService;
+        } console;
+        // The guard sends and the member search; empty: the shared procedures on objMain.
+        OneWinConsoleCalls calls;
     };
 
     explicit frmOV_OneWin(clsOV_Main &objMain, Shared shared = {}, QWidget *parent = nullptr);
@@ -138,25 +167,21 @@ public:
     QComboBox *cboTransfer() const { return m_cboTransfer; }
     QLabel *lblTransfer() const { return m_lblTransfer; }
     QTimer *tmrControl() const { return m_tmrControl; }
-    QToolBar *tbrOV_Main() const { return m_tbrOV_Main; }
+    QToolBar *tbrOV_Main() const;
     // The text of status bar panel 1, 2 or 3.
     QString statusPanelText(int16_t nPanel) const;
     // The pictures of the image list imgSystems by key.
     const QHash<QString, QPixmap> &imgSystems() const { return m_imgSystems; }
 
-    // The commands that need the guard (menu items and the toolbar's guard configuration
-    // button); the menus put them where the operator finds them.
-    QAction *mnuPopUpPing = nullptr;
-    QAction *mnuPopUpRestart = nullptr;
-    QAction *mnuPopUpShutdown = nullptr;
-    QAction *mnuWardenConfig = nullptr;
-    QAction *tbrWardenConfig = nullptr;
-    QAction *mnuActionRestart = nullptr;
-    QAction *mnuActionShutdown = nullptr;
-    QAction *mnuActionLockSelected = nullptr;
-    QAction *mnuActionUnLockSelected = nullptr;
-    QAction *mnuActionResetAll = nullptr;
-    QAction *mnuActionPingAll = nullptr;
+    // The menus, toolbar and pop-up; the operator's commands; the layout.
+    OneWinMenus *menus() const { return m_menus; }
+    OneWinCommands *commands() const { return m_commands; }
+    OneWinLayout *layout() const { return m_layout; }
+    // The guard traffic, control timer, selection and member pane hosting.
+    OneWinTraffic &traffic() const { return *m_traffic; }
+    OneWinControlTimer &controlTimer() const { return *m_timer; }
+    OneWinSelection &selection() const { return *m_selection; }
+    OneWinMemberPane &memberPane() const { return *m_memberPane; }
 
     // Window state the other pieces of the window read and renew.
     clsOneWindow *oneWindow() const { return m_objOneWindow.get(); }
@@ -170,35 +195,36 @@ public:
     bool disableDontRunWarden() const { return m_bDisableDontRunWarden; }
     bool useHooks() const { return m_bUseHooks; }
     int16_t connectionMode() const { return m_nConnectionMode; }
-    QDateTime lastAutoSave() const { return m_dtLastAutoSave; }
-    void setLastAutoSave(const QDateTime &dt) { m_dtLastAutoSave = dt; }
-    QDateTime lastPing() const { return m_dtLastPing; }
-    void setLastPing(const QDateTime &dt) { m_dtLastPing = dt; }
+    QDateTime lastAutoSave() const;
+    QDateTime lastPing() const;
     // The window's one outgoing guard message, null before the first was built.
     guardlink::clsWardenMsg *wardenMsg() const { return mobjWardenMsg.get(); }
     clsOV_Main &root() const { return m_objMain; }
 
-    // Guard replies, pings, the control timer, station selection, the member pane, the
-    // add-ins menu, the console's exit and the layout are the business of the console's other
-    // window pieces; these are where they come in. The defaults do the least that keeps a
-    // window usable on its own.
-    virtual void ProcessWardenMsg(guardlink::clsWardenMsg *objWM);
+    // One message of a client guard for its station.
+    void ProcessWardenMsg(guardlink::clsWardenMsg *objWM);
+    void tmrControl_Timer();
+    // The Go menu from the Go-menu file; sign-off enabled while someone is signed on.
+    void LoadGoMenu();
+    void CheckSignOff();
+    // Hands a guard line to the guard link; a status the guard does not take gives no text,
+    // and nothing goes out.
+    void Updatewarden(const QString &sKey, const QString &sText);
+    // Drops pre-paid element nIndex (the switch back to post-paid of a free station).
+    void mUnloadB4Element(int16_t nIndex);
+
+    // Where the console's tests stand in for the controllers; the window itself routes each to
+    // its controller or to the console.
     virtual void mPingAll();
-    virtual void tmrControl_Timer();
     virtual void fgSystems_AfterRowColChange(int nOldRow, int nOldCol, int nNewRow, int nNewCol);
-    // Default: takes the hide setting and hides the pane when it is set or absent.
     virtual void mSetPatronAccnt();
     virtual void mDisplayMemberAccnt(int16_t nStation);
     virtual void LoadAddInsMenu();
-    virtual void QuitProgram();
-    // Default: hands the text to the guard link when the PC has an address or guard file.
-    virtual void Updatewarden(const QString &sKey, const QString &sText);
-    // Default: the grid on the left, the switch and the panels on the right, the member pane
-    // under the panels.
-    virtual void SizeControls();
+    // True when the console has ended.
+    virtual bool QuitProgram();
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     std::unique_ptr<clsOneWindow> m_objOneWindow;
     int16_t m_nPCCount = 0;
@@ -210,11 +236,15 @@ protected:
     bool m_bDisableDontRunWarden = false;
     bool m_bUseHooks = false;
     int16_t m_nConnectionMode = 0;
-    QDateTime m_dtLastAutoSave;
-    QDateTime m_dtLastPing;
 
 private:
+    // The ports the controllers see the window through (their member names clash with the
+    // window's fields).
+    class TrafficPort;
+    class CommandsPort;
+
     void mBuildControls();
+    void mBuildControllers();
     void mBuildPictures();
     void mLoadB4Element(int16_t nIndex);
     void mConnectB4Element(ovan21::ucB4Screen *element, int16_t nIndex);
@@ -228,6 +258,9 @@ private:
     void mChargeMember(clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption);
     void mSetPointer(bool bHourglass);
     void fgSystems_RowColChange();
+    void mFitMinimumWidth();
+    // Moves the grid's current cell; the selection handler runs once.
+    void mSelectCell(int nRow, int nCol);
 
     clsOV_Main &m_objMain;
     Shared m_shared;
@@ -235,7 +268,11 @@ private:
 
     QHash<QString, QPixmap> m_imgSystems;
     platform::FlexGrid *m_fgSystems = nullptr;
-    QWidget *m_fraPanels = nullptr;
+    QWidget *m_client = nullptr;
+    QFrame *m_imgSplitter = nullptr;
+    QFrame *m_picSplitter = nullptr;
+    // The member pane, or the place kept for it when the window has none.
+    QWidget *m_paneSlot = nullptr;
     ovan14::ctlOvan14 *m_ovaScreen = nullptr;
     std::vector<QPointer<ovan21::ucB4Screen>> m_ovaB4Screen;
     platform::TwoPositionSwitch *m_ucSwitch = nullptr;
@@ -244,10 +281,20 @@ private:
     QLabel *m_lblTransfer = nullptr;
     QComboBox *m_cboTransfer = nullptr;
     QTimer *m_tmrControl = nullptr;
-    QToolBar *m_tbrOV_Main = nullptr;
     QLabel *m_sbPanels[3] = {};
     int m_lastRow = -1;
     int m_lastCol = -1;
+    bool m_bMovingCell = false;
+
+    std::unique_ptr<TrafficPort> m_trafficPort;
+    std::unique_ptr<CommandsPort> m_commandsPort;
+    std::unique_ptr<OneWinTraffic> m_traffic;
+    std::unique_ptr<OneWinControlTimer> m_timer;
+    std::unique_ptr<OneWinMemberPane> m_memberPane;
+    std::unique_ptr<OneWinSelection> m_selection;
+    OneWinMenus *m_menus = nullptr;
+    OneWinLayout *m_layout = nullptr;
+    OneWinCommands *m_commands = nullptr;
 };
 
 } // namespace ovpro

@@ -223,13 +223,14 @@ public:
     std::shared_ptr<ovpro::clsOW_Member> mobjGetOWMember(int16_t nStation) override { return member(nStation); }
     void mUpdatePCConnections() override { calls << QStringLiteral("mUpdatePCConnections"); }
 
-    void QuitProgram() override
+    bool QuitProgram() override
     {
         calls << QStringLiteral("QuitProgram(arf %1)")
                      .arg(QFile::exists(ovpro::clsOneWindow::ARFilePath()) ? QStringLiteral("kept")
                                                                            : QStringLiteral("deleted"));
         if (!quitDeclined)
             throw ProgramEnded();
+        return false;
     }
     void Re_Initialise() override { calls << QStringLiteral("Re_Initialise"); }
     void ShowFile(int16_t nWhat, const QString &sTarget) override

@@ -49,10 +49,11 @@ public:
     {
         calls << QStringLiteral("mDisplayMemberAccnt %1").arg(nStation);
     }
-    void QuitProgram() override
+    bool QuitProgram() override
     {
         calls << QStringLiteral("QuitProgram");
         ++quits;
+        return false;
     }
     void fgSystems_AfterRowColChange(int, int, int nNewRow, int nNewCol) override
     {
@@ -72,6 +73,8 @@ struct Options
     bool writeLogOnClear = true;
     // Stations whose guard address stays unconfigured.
     QList<int> noAddress;
+    // False: the window is the console's own, with its controllers, instead of the recorder.
+    bool recorder = true;
 };
 
 class Hall
@@ -86,6 +89,11 @@ public:
         console.setup.guardEndpoints
             = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), consolePort, guardPort };
         console.env.pump.processRealEvents = true;
+        // What the guards report reaches the window as it does in the console.
+        console.setup.forwardWardenMsg = [this](guardlink::clsWardenMsg *objWM) {
+            if (wired)
+                wired->ProcessWardenMsg(objWM);
+        };
 
         auto &main = console.root();
         const auto settings = main.OV_RegSettings()->OVRegItem();
@@ -115,9 +123,13 @@ public:
 
         ovpro::frmOV_OneWin::Shared shared;
         if (opts.members) {
-            membersPath = console.env.path(QStringLiteral("memdb.mdb"));
+            // Where the console's members service looks for it.
+            membersPath = platform::joinPath(
+                console.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
             patronstore::CreateMembersDatabase(membersPath);
             memberHost = patronstore::PatronStoreHost::create();
+            console.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
+                [host = memberHost] { return patronstore::createMemberFactory(host); });
             factory = patronstore::createMemberFactory(memberHost);
             factory->ConnectTo(membersPath);
             testsupport::dbpeek::exec(membersPath,
@@ -132,12 +144,21 @@ public:
             shared.memberHost = memberHost;
         }
         shared.b4PanelLoadFault = [this](int16_t nIndex) { return nIndex == failAt ? failWith : 0; };
-        window = std::make_unique<Window>(main, shared);
+        shared.console.QuitProgram = [this] {
+            consoleCalls << QStringLiteral("QuitProgram");
+            return false;
+        };
+        shared.console.Re_Initialise = [this] { consoleCalls << QStringLiteral("Re_Initialise"); };
+        if (opts.recorder)
+            window = std::make_unique<Window>(main, shared);
+        else
+            wired = std::make_unique<ovpro::frmOV_OneWin>(main, shared);
     }
 
     ~Hall()
     {
         window.reset();
+        wired.reset();
         for (auto &peer : peers)
             peer.reset();
     }
@@ -202,7 +223,10 @@ public:
         return link->LocalHostName() + QLatin1Char('|') + link->LocalIPAddress();
     }
 
-    ovpro::clsOW_Member &station(int n) { return *window->oneWindow()->OWMembers()->item(n); }
+    // The window of either kind.
+    ovpro::frmOV_OneWin &w() { return window ? *window : *wired; }
+
+    ovpro::clsOW_Member &station(int n) { return *w().oneWindow()->OWMembers()->item(n); }
 
     QStringList mainLog() { return consoletest::fileLines(console.mainFile(console.root().StartUpLogFileName())); }
     QStringList copyLog() { return consoletest::fileLines(console.copyFile(console.root().StartUpLogFileName())); }
@@ -211,7 +235,7 @@ public:
     // Start.
     void startPrePaid(int16_t i, const QString &hours, const QString &minutes)
     {
-        auto *panel = window->ovaB4Screen(i);
+        auto *panel = w().ovaB4Screen(i);
         auto *list = consoletest_child<QComboBox>(panel, "cboUser");
         const int index = list->findText(QStringLiteral("Example1"));
         list->setCurrentIndex(index);
@@ -243,6 +267,9 @@ public:
     int failAt = -1;
     int failWith = 0;
     std::unique_ptr<Window> window;
+    std::unique_ptr<ovpro::frmOV_OneWin> wired;
+    // The console procedures the window called.
+    QStringList consoleCalls;
     std::vector<std::unique_ptr<testsupport::GuardPeer>> peers;
 };
 

@@ -1,6 +1,7 @@
 #include "OneWinFixture.h"
 
 #include "ovpro/core/clsOV_Options.h"
+#include "ovpro/window/OneWinMenus.h"
 #include "ovpro/core/clsOV_Strings.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
@@ -860,10 +861,10 @@ private slots:
         Hall h(o);
         h.console.root().OV_RegSettings()->OVRegItem()->setUseWEF(useWEF);
         QVERIFY(h.window->Initialise());
-        auto &w = *h.window;
-        for (QAction *command : { w.mnuPopUpRestart, w.mnuPopUpShutdown, w.mnuWardenConfig, w.tbrWardenConfig,
-                 w.mnuActionRestart, w.mnuActionShutdown, w.mnuActionLockSelected, w.mnuActionUnLockSelected,
-                 w.mnuActionResetAll, w.mnuActionPingAll })
+        const auto &w = *h.window->menus();
+        for (QAction *command : { w.mnuPopUpRestart, w.mnuPopUpShutdown, w.mnuWardenConfig,
+                 w.tbrOV_Main_Button(QStringLiteral("WardenConfig")), w.mnuActionRestart, w.mnuActionShutdown,
+                 w.mnuActionLockSelected, w.mnuActionUnLockSelected, w.mnuActionResetAll, w.mnuActionPingAll })
             QVERIFY2(command->isEnabled() == commands, qPrintable(command->objectName()));
         QCOMPARE(w.mnuPopUpPing->isEnabled(), popUpPing);
     }

@@ -1,0 +1,294 @@
+// The console's own main window with all its pieces in place: the guard traffic, the selection,
+// the member pane hosting, the menus and the commands working on one real window over a real
+// hall (main and members databases, daily log, guards on loopback).
+#include "MenuCaptionsTable.h"
+#include "OneWinFixture.h"
+
+#include "ovpro/window/OneWinMenus.h"
+#include "ovpro/window/OneWinRules.h"
+#include "panes/ovan14/ctlOvan14.h"
+#include "panes/patronaccnt/ucPatronAccnt.h"
+#include "platform/grid/FlexGridModel.h"
+#include "platform/widgets/FlexGrid.h"
+
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QRandomGenerator>
+#include <QToolBar>
+
+using onewintest::Hall;
+using onewintest::Options;
+
+namespace {
+
+Options wiredHall(int stations = 4)
+{
+    Options o;
+    o.stations = stations;
+    o.recorder = false;
+    return o;
+}
+
+void select(Hall &h, int row)
+{
+    h.w().fgSystems()->grid().setRow(row);
+}
+
+QString pictureOf(Hall &h, int row)
+{
+    return h.w().fgSystems()->grid().Cell(platform::flexcpPicture, row, 0).toString();
+}
+
+// The session lines of the daily log: every line but the date lines and the end total.
+QStringList sessionLines(Hall &h)
+{
+    QStringList out;
+    for (const QString &line : h.mainLog())
+        if (line.startsWith(QLatin1String("\"PC ")))
+            out << line;
+    return out;
+}
+
+// Starts a post-paid session on the selected station, as the operator does on the panel.
+void startPostPaid(Hall &h)
+{
+    Hall::consoletest_child<QPushButton>(h.w().ovaScreen(), "cmbStart")->click();
+}
+
+// Ends the post-paid session the panel shows, times it, prices it at the first rate plan and
+// saves it with the panel's own buttons.
+void endAndSave(Hall &h)
+{
+    auto *panel = h.w().ovaScreen();
+    const auto button = [panel](const char *name) { return Hall::consoletest_child<QPushButton>(panel, name); };
+    if (button("cmbFinish")->isEnabled() && panel->OW_EndTime().isEmpty())
+        button("cmbFinish")->click();
+    button("cmbTime")->click();
+    auto *list = Hall::consoletest_child<QComboBox>(panel, "cboUser");
+    const int index = list->findText(QStringLiteral("Example1"));
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    button("cmbSave")->click();
+}
+
+} // namespace
+
+class TestOneWinWired : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void menuBarCarriesTheCaptions_data() { onewintest::addMenuCaptionRows(); }
+
+    void menuBarCarriesTheCaptions()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, control);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        QMenu *found = nullptr;
+        for (QAction *title : h.w().menuBar()->actions())
+            if (title->menu() && title->text() == menu)
+                found = title->menu();
+        QVERIFY2(found, qPrintable(menu));
+        QList<QAction *> items;
+        for (QAction *action : found->actions())
+            if (action->objectName() == control)
+                items << action;
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->text(), caption);
+        QCOMPARE(items.first()->shortcut().toString(), shortcut);
+        // One command, one action: what the option flags enable is what the operator clicks.
+        QCOMPARE(h.w().findChildren<QAction *>(control).size(), 1);
+    }
+
+    // One toolbar, shown, whose guard button follows the guard setting like the menus do.
+    void oneToolbarFollowingTheGuardSetting_data()
+    {
+        QTest::addColumn<bool>("useWarden");
+        QTest::newRow("guard on") << true;
+        QTest::newRow("guard off") << false;
+    }
+    void oneToolbarFollowingTheGuardSetting()
+    {
+        QFETCH(bool, useWarden);
+        Options o = wiredHall();
+        o.useWarden = useWarden;
+        Hall h(o);
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        const auto bars = h.w().findChildren<QToolBar *>();
+        QCOMPARE(bars.size(), 1);
+        QVERIFY(bars.first()->isVisible());
+        QCOMPARE(h.w().menus()->tbrOV_Main_Button(QStringLiteral("WardenConfig"))->isEnabled(), useWarden);
+        QCOMPARE(h.w().menus()->mnuActionLockSelected->isEnabled(), useWarden);
+    }
+
+    // A guard's unlock report on a free station opens a session in the grid; selecting the
+    // row shows it on the panel. A report for a station the hall does not have changes nothing.
+    void unlockReportOverUdpOpensASession()
+    {
+        Hall h(wiredHall());
+        h.console.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        QVERIFY(h.w().Initialise());
+        h.listen();
+        h.console.root().GuardLink();
+
+        QVERIFY(h.peers[3]->send(QStringLiteral("3|2|15|-|-|0|-|h|a"), h.consolePort));
+        QVERIFY(QTest::qWaitFor([&] { return h.station(3).InUse(); }, 3000));
+        QCOMPARE(h.station(3).StartTime(), QStringLiteral("09:45"));
+        QCOMPARE(pictureOf(h, 3), ovpro::onewin::StationPictureKey(ovpro::onewin::picActive));
+        QCOMPARE(h.w().statusPanelText(3), QStringLiteral("PC in Use: 1"));
+
+        select(h, 3);
+        QVERIFY(h.w().ovaScreen()->InUse());
+        QCOMPARE(h.w().ovaScreen()->OW_StartTime(), QStringLiteral("09:45"));
+
+        QVERIFY(h.peers[2]->send(QStringLiteral("9|2|15|-|-|0|-|h|a"), h.consolePort));
+        QVERIFY(h.peers[2]->send(QStringLiteral("2|5|0|-|-|0|-|h|a"), h.consolePort));
+        // The ping answer behind the stray line shows both have been handled.
+        QVERIFY(h.peers[2]->waitForLines(1));
+        QCOMPARE(h.w().statusPanelText(3), QStringLiteral("PC in Use: 1"));
+        QVERIFY(h.console.env.messageBox.calls.isEmpty());
+    }
+
+    // The member the operator picks on the pane is charged minutes and money once, when the
+    // session is saved with the panel's Save; moving the selection away and back charges
+    // nothing more.
+    void memberChargedOnceThroughTheRealSave()
+    {
+        Options o = wiredHall();
+        o.members = true;
+        Hall h(o);
+        h.console.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        auto *pane = h.w().ucPatronAccnt1();
+        QVERIFY(pane->isVisible());
+
+        select(h, 2);
+        startPostPaid(h);
+        QVERIFY(h.station(2).InUse());
+        pane->FetchMember(QStringLiteral("1"));
+        QCOMPARE(h.station(2).MemberID(), QStringLiteral("1"));
+        h.console.env.clock.advanceSeconds(30 * 60);
+        select(h, 3);
+        QCOMPARE(pane->MemberID(), QString());
+        select(h, 2);
+        QCOMPARE(pane->MemberID(), QStringLiteral("1"));
+
+        endAndSave(h);
+        QVERIFY(!h.station(2).InUse());
+        const auto account
+            = [&](const char *sql) { return testsupport::dbpeek::rows(h.membersPath, QString::fromLatin1(sql), {}); };
+        const QString total = h.w().ovaScreen()->OW_TotalAll();
+        QCOMPARE(account("SELECT COUNT(*) FROM Transactions WHERE Comments='PC 2'"), QList<QStringList> { { "1" } });
+        QCOMPARE(account("SELECT MinutesUsed FROM Members WHERE ID='1'"), QList<QStringList> { { "30" } });
+        const QString balance = account("SELECT Ballance FROM Accounts WHERE Member_ID='1'").value(0).value(0);
+        QVERIFY2(balance.toDouble() < 40, qPrintable(balance + QLatin1Char('/') + total));
+
+        select(h, 1);
+        select(h, 2);
+        QCOMPARE(account("SELECT COUNT(*) FROM Transactions WHERE Comments='PC 2'"), QList<QStringList> { { "1" } });
+        QCOMPARE(account("SELECT Ballance FROM Accounts WHERE Member_ID='1'"), QList<QStringList> { { balance } });
+        const QStringList lines = sessionLines(h);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().endsWith(QStringLiteral(",1\"")));
+    }
+
+    // Fifty guards talk to the window for ten seconds with valid lines, broken lines and
+    // lines for other stations, while the operator saves the sessions their guards report
+    // locked through the panel and the control timer ticks. No box comes up, and every saved
+    // session is in the daily log once.
+    void fiftyGuardsForTenSeconds()
+    {
+        constexpr int Stations = 50;
+        Hall h(wiredHall(Stations));
+        h.console.root().OV_RegSettings()->OVRegItem()->setAutorecoveryMin(1);
+        h.console.root().OV_RegSettings()->OVRegItem()->setPingPeriod(1);
+        QVERIFY(h.w().Initialise());
+        h.listen();
+        h.console.root().GuardLink();
+        QRandomGenerator random(20261214);
+        const auto randomLine = [&](int n) {
+            const QString pc = QString::number(n);
+            switch (random.bounded(10)) {
+            case 0:
+                return QStringLiteral("garbage without fields");
+            case 1:
+                return pc + QStringLiteral("|77|1|-|-|0|-|h|a");
+            case 2:
+                return QString::number(random.bounded(Stations + 5)) + QStringLiteral("|2|5|-|-|0|-|h|a");
+            case 3:
+                return pc + QStringLiteral("|x|y|z");
+            case 4:
+                return QString(5000, QLatin1Char('|'));
+            case 5:
+                return pc + QStringLiteral("|5|0|-|-|0|-|h|a");
+            case 6:
+            case 7:
+                return pc + QStringLiteral("|1|-|-|-|0|-|h|a");
+            default:
+                return pc + QStringLiteral("|2|%1|-|-|0|-|h|a").arg(random.bounded(120));
+            }
+        };
+
+        QStringList saved;
+        int lines = 0;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < 10000) {
+            for (int i = 0; i < 20; ++i) {
+                const int n = 1 + random.bounded(Stations);
+                h.peers[size_t(n)]->send(randomLine(n), h.consolePort);
+                ++lines;
+            }
+            QTest::qWait(10);
+            for (int n = 1; n <= Stations; ++n) {
+                if (!h.station(n).InUse() || h.station(n).WardenStatus() != guardlink::wmActive)
+                    continue;
+                select(h, n);
+                endAndSave(h);
+                if (!h.station(n).InUse())
+                    saved << sessionLines(h).constLast();
+            }
+            h.console.env.clock.advanceSeconds(30);
+            h.w().tmrControl_Timer();
+            h.clearGuardLines();
+        }
+
+        QVERIFY2(lines > 1000, qPrintable(QString::number(lines)));
+        QVERIFY2(saved.size() > 10, qPrintable(QString::number(saved.size())));
+        QCOMPARE(h.console.env.messageBox.calls.size(), 0);
+        const QStringList daily = sessionLines(h);
+        QCOMPARE(daily.size(), saved.size());
+        for (const QString &line : saved)
+            QCOMPARE(daily.count(line), saved.count(line));
+    }
+
+    // Twelve stations, three in use, with the menus and the toolbar: the console as it starts.
+    void screenshot()
+    {
+        Options o = wiredHall(12);
+        o.members = true;
+        o.useBookmark = true;
+        Hall h(o);
+        h.console.root().OV_RegSettings()->OVRegItem()->setFormWidth(14400);
+        h.console.root().OV_RegSettings()->OVRegItem()->setFormHeight(9600);
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        for (int n : { 2, 5, 9 }) {
+            select(h, n);
+            h.w().ovaScreen()->Start();
+        }
+        select(h, 5);
+        QCoreApplication::processEvents();
+        QCOMPARE(h.w().statusPanelText(3), QStringLiteral("PC in Use: 3"));
+        QVERIFY(h.w().grab().save(QStringLiteral("/tmp/onewin_wired.png")));
+    }
+};
+
+QTEST_MAIN(TestOneWinWired)
+#include "tst_onewin_wired.moc"
