@@ -43,6 +43,20 @@ inline void prepareDatabase(int stations)
         QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?"), { QString::number(stations), 9 });
 }
 
+// A small bar's goods list.
+inline void stockGoods()
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
+    db::Connection connection;
+    connection.Open(path);
+    const QList<QPair<QString, double>> goods
+        = { { QStringLiteral("Coffee"), 1.2 }, { QStringLiteral("Cola"), 1.5 }, { QStringLiteral("Crisps"), 0.9 },
+              { QStringLiteral("Printing (page)"), 0.1 }, { QStringLiteral("Headset hire"), 2.0 } };
+    int id = 0;
+    for (const auto &item : goods)
+        connection.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { ++id, item.first, item.second });
+}
+
 // The root object of a console without guards or hooks, saving for recovery every minute, and
 // its daily log opened as the start-up opens it.
 inline std::unique_ptr<ovpro::clsOV_Main> makeRoot(ovpro::ComponentRegistry &components)
@@ -75,10 +89,22 @@ template <typename T> T *child(const QWidget *parent, const char *name)
     return widget;
 }
 
-// A post-paid session started on the shared panel for that station.
+// The operator's click on a station's row: the panel in front goes back into the record of the
+// station left, and a post-paid station's record comes onto the shared panel.
+inline void select(ovpro::frmOV_OneWin &w, int station)
+{
+    w.mbGetOWDetailsFromOvan(w.mnSelectedStation());
+    w.fgSystems()->grid().setRow(station);
+    if (!w.oneWindow()->OWMembers()->item(station)->LocalDefault())
+        w.mbGetOWDetailsForOvan(static_cast<int16_t>(station));
+}
+
+// A post-paid session started on the shared panel for that station, on the first rate plan.
 inline void startPostPaid(ovpro::frmOV_OneWin &w, int station)
 {
-    w.fgSystems()->grid().setRow(station);
+    select(w, station);
+    auto *plans = child<QComboBox>(w.ovaScreen(), "cboUser");
+    plans->setCurrentIndex(plans->findText(QStringLiteral("Example1")));
     w.ovaScreen()->Start();
 }
 
@@ -87,8 +113,8 @@ inline void startPrePaid(ovpro::frmOV_OneWin &w, int station, const QString &hou
 {
     const auto element = static_cast<int16_t>(station - 1);
     w.mbLoadControls(element);
-    w.fgSystems()->grid().setRow(station);
     w.oneWindow()->OWMembers()->item(station)->setLocalDefault(true);
+    select(w, station);
     auto *panel = w.ovaB4Screen(element);
     auto *list = child<QComboBox>(panel, "cboUser");
     const int index = list->findText(QStringLiteral("Example1"));
@@ -108,6 +134,8 @@ inline void paidSession(ovpro::frmOV_OneWin &w, int station, double amount)
     w.ovaScreen()->StopTime();
     w.ovaScreen()->setLogString(
         QStringLiteral("PC %1, 10:00,10:30,0:30||Example1:\u00a3%2, \u00a3%2").arg(station).arg(amount, 0, 'f', 2));
+    // The panel's own Save frees it before it raises the event.
+    w.ovaScreen()->setInUse(false);
     w.ovaScreen_SaveClick(amount, amount, 0, QString());
 }
 

@@ -97,6 +97,7 @@ int picture(const QStringList &args)
     // The recovery file is written now; a clock far from it would ask about its age.
     FakeServices fakes(QDateTime::currentDateTime().addSecs(-40 * 60));
     recoveryhall::prepareDatabase(12);
+    recoveryhall::stockGoods();
     ovpro::ComponentRegistry components;
     {
         const auto root = recoveryhall::makeRoot(components);
