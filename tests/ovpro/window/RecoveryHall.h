@@ -140,7 +140,8 @@ inline void paidSession(ovpro::frmOV_OneWin &w, int station, double amount)
 }
 
 // The window's control timer: the real controller over the window's own procedures (grid,
-// panels, station records), with the guard left out.
+// panels, station records), with the guard left out. The window's own tmrControl_Timer does
+// not drive the controller yet; once it does, a tick here is the same as calling that.
 class ControlTimer
 {
 public:
