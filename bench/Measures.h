@@ -10,6 +10,8 @@ void guardSweep(Report &report);
 void chargeEngine(Report &report);
 void coldStart(Report &report);
 void firstStart(Report &report);
+void consoleStart(Report &report);
+void controlTick(Report &report);
 
 struct Measure
 {
@@ -22,6 +24,8 @@ inline const Measure kMeasures[] = {
     { "charge-engine", chargeEngine },
     { "cold-start", coldStart },
     { "first-start", firstStart },
+    { "console-start", consoleStart },
+    { "control-tick", controlTick },
 };
 
 } // namespace bench

@@ -5,7 +5,7 @@
 
 #include "platform/AppPaths.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 
 #include <cstdio>
@@ -55,7 +55,8 @@ Scratch::~Scratch()
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The console measures set up and paint the main window (offscreen under scripts/bench.sh).
+    QApplication app(argc, argv);
     const QStringList wanted = app.arguments().mid(1);
     // Nothing a measure does may touch the user's own data folder or settings.
     bench::Scratch scratch;

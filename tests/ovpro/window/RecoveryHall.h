@@ -1,0 +1,184 @@
+#pragma once
+
+#include "ovdblib/MainDatabase.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/clsOV_Options.h"
+#include "ovpro/core/clsOV_Strings.h"
+#include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/window/OneWinControlTimer.h"
+#include "ovpro/window/OneWinTraffic.h"
+#include "ovpro/window/frmOV_OneWin.h"
+#include "panes/ovan14/ctlOvan14.h"
+#include "panes/ovan21/ucB4Screen.h"
+#include "platform/AppPaths.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/FlexGridModel.h"
+#include "platform/widgets/FlexGrid.h"
+#include "tests/ovpro/window/OneWinPortFixture.h"
+#include "tests/support/GuardPeer.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+
+// A hall whose console is the real main window over the real root object, on whatever program
+// folder and settings file are current: the crash-recovery child, the test that restarts after
+// it, and the README's picture all build it the same way.
+namespace recoveryhall {
+
+// The main database of a hall with that many stations, made when there is none yet.
+inline void prepareDatabase(int stations)
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
+    if (!QFile::exists(path))
+        ovdblib::CreateMainDatabase(path);
+    db::Connection connection;
+    connection.Open(path);
+    // StringID 9 is the number of stations.
+    connection.Execute(
+        QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?"), { QString::number(stations), 9 });
+}
+
+// A small bar's goods list.
+inline void stockGoods()
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
+    db::Connection connection;
+    connection.Open(path);
+    const QList<QPair<QString, double>> goods
+        = { { QStringLiteral("Coffee"), 1.2 }, { QStringLiteral("Cola"), 1.5 }, { QStringLiteral("Crisps"), 0.9 },
+              { QStringLiteral("Printing (page)"), 0.1 }, { QStringLiteral("Headset hire"), 2.0 } };
+    int id = 0;
+    for (const auto &item : goods)
+        connection.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { ++id, item.first, item.second });
+}
+
+// The root object of a console without guards or hooks, saving for recovery every minute, and
+// its daily log opened as the start-up opens it.
+inline std::unique_ptr<ovpro::clsOV_Main> makeRoot(ovpro::ComponentRegistry &components)
+{
+    ovpro::clsOV_Main::Setup setup;
+    setup.guardEndpoints = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(),
+        testsupport::GuardPeer::freePort() };
+    auto root = std::make_unique<ovpro::clsOV_Main>(components, setup);
+    const auto settings = root->OV_RegSettings()->OVRegItem();
+    settings->setUseWardenGeneral(false);
+    settings->setUseHooks(false);
+    settings->setUsePrint(false);
+    settings->setHidePatronAccnt(true);
+    settings->setAutorecoveryMin(1);
+    settings->setFormWidth(13500);
+    settings->setFormHeight(9000);
+    auto strings = root->OV_Options()->Strings();
+    strings->setLogFileDefault(platform::programFolder());
+    root->LogFile()->Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+    root->setStartUpLogFileName(root->LogFile()->GetLogFileName());
+    ovpro::AppendData(*root, QString(), 0);
+    return root;
+}
+
+template <typename T> T *child(const QWidget *parent, const char *name)
+{
+    T *widget = parent->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no child %s", name);
+    return widget;
+}
+
+// The operator's click on a station's row: the panel in front goes back into the record of the
+// station left, and a post-paid station's record comes onto the shared panel.
+inline void select(ovpro::frmOV_OneWin &w, int station)
+{
+    w.mbGetOWDetailsFromOvan(w.mnSelectedStation());
+    w.fgSystems()->grid().setRow(station);
+    if (!w.oneWindow()->OWMembers()->item(station)->LocalDefault())
+        w.mbGetOWDetailsForOvan(static_cast<int16_t>(station));
+}
+
+// A post-paid session started on the shared panel for that station, on the first rate plan.
+inline void startPostPaid(ovpro::frmOV_OneWin &w, int station)
+{
+    select(w, station);
+    auto *plans = child<QComboBox>(w.ovaScreen(), "cboUser");
+    plans->setCurrentIndex(plans->findText(QStringLiteral("Example1")));
+    w.ovaScreen()->Start();
+}
+
+// A pre-paid session of "Example1" for h:mm bought by time on that station's own panel.
+inline void startPrePaid(ovpro::frmOV_OneWin &w, int station, const QString &hours, const QString &minutes)
+{
+    const auto element = static_cast<int16_t>(station - 1);
+    w.mbLoadControls(element);
+    w.oneWindow()->OWMembers()->item(station)->setLocalDefault(true);
+    select(w, station);
+    auto *panel = w.ovaB4Screen(element);
+    auto *list = child<QComboBox>(panel, "cboUser");
+    const int index = list->findText(QStringLiteral("Example1"));
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    child<QRadioButton>(panel, "optTime")->click();
+    child<QLineEdit>(panel, "txt1stValue")->setText(hours);
+    child<QLineEdit>(panel, "txt2ndValue")->setText(minutes);
+    child<QPushButton>(panel, "cmdReady")->click();
+    child<QPushButton>(panel, "cmdAction")->click();
+}
+
+// A post-paid session on that station ended and paid: its amount goes into the takings.
+inline void paidSession(ovpro::frmOV_OneWin &w, int station, double amount)
+{
+    startPostPaid(w, station);
+    w.ovaScreen()->StopTime();
+    w.ovaScreen()->setLogString(
+        QStringLiteral("PC %1, 10:00,10:30,0:30||Example1:\u00a3%2, \u00a3%2").arg(station).arg(amount, 0, 'f', 2));
+    // The panel's own Save frees it before it raises the event.
+    w.ovaScreen()->setInUse(false);
+    w.ovaScreen_SaveClick(amount, amount, 0, QString());
+}
+
+// The window's control timer: the real controller over the window's own procedures (grid,
+// panels, station records), with the guard left out. The window's own tmrControl_Timer does
+// not drive the controller yet; once it does, a tick here is the same as calling that.
+class ControlTimer
+{
+public:
+    explicit ControlTimer(ovpro::frmOV_OneWin &w)
+        : m_port(w)
+        , m_traffic(m_port, w.root(), ovpro::OneWinConsoleCalls::over(w.root()))
+        , m_timer(m_port, w.root(), m_traffic)
+    {
+        // Started with the window, as its start-up does.
+        m_timer.m_dtLastAutoSave = w.lastAutoSave();
+        m_timer.m_dtLastPing = w.lastPing();
+    }
+
+    void tick() { m_timer.tmrControl_Timer(); }
+    ovpro::OneWinControlTimer &controller() { return m_timer; }
+
+private:
+    class Port : public onewintest::FakeWindow
+    {
+    public:
+        explicit Port(ovpro::frmOV_OneWin &w)
+            : FakeWindow(w.root(), *w.oneWindow())
+            , m_w(w)
+        {
+            useWarden = false;
+        }
+        int16_t mnSelectedStation() override { return m_w.mnSelectedStation(); }
+        void mSetRowTime(int16_t nRow, const QString &sText) override { m_w.mSetRowTime(nRow, sText); }
+        bool mbGetOWDetailsFromOvan(int16_t n) override { return m_w.mbGetOWDetailsFromOvan(n); }
+
+    private:
+        ovpro::frmOV_OneWin &m_w;
+    };
+
+    Port m_port;
+    ovpro::OneWinTraffic m_traffic;
+    ovpro::OneWinControlTimer m_timer;
+};
+
+} // namespace recoveryhall

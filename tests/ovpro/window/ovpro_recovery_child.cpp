@@ -1,0 +1,152 @@
+// A console made of the real main window and root object, on a clock of its own.
+//
+//     ovpro_recovery_child crash <program folder> <settings file> <start time> <minutes>
+//         pays one session on station 3, starts a post-paid session on station 1 and a
+//         pre-paid one on station 2 (left selected), lets that many minutes pass, runs one tick of the control
+//         timer, says "ready<TAB>station 1 start<TAB>station 2 state<TAB>takings" and runs on
+//         until it is killed.
+//     ovpro_recovery_child picture <png file>
+//         twelve stations, three in use (one pre-paid, counting down), after a start that
+//         brought them back from the recovery file: the window as the operator sees it.
+
+#include "tests/ovpro/window/RecoveryHall.h"
+
+#include "platform/Context.h"
+#include "platform/vbrt/Convert.h"
+#include "tests/support/Fakes.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QImageWriter>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+struct FakeServices
+{
+    FakeServices(const QDateTime &start)
+        : clock(start)
+    {
+        messageBox.answerAllWith(platform::vb::ResultYes);
+        platform::Services s;
+        s.messageBox = &messageBox;
+        s.inputBox = &inputBox;
+        s.pointer = &pointer;
+        s.clock = &clock;
+        s.pump = &pump;
+        s.processes = &processes;
+        s.shell = &shell;
+        s.fileDialog = &fileDialog;
+        s.help = &help;
+        s.sound = &sound;
+        platform::install(s);
+    }
+    void reportBoxes() const
+    {
+        for (const auto &call : messageBox.calls)
+            std::fprintf(stderr, "box: %s\n", qPrintable(call.text));
+    }
+
+    testsupport::FakeMessageBox messageBox;
+    testsupport::FakeInputBox inputBox;
+    testsupport::FakePointer pointer;
+    testsupport::FakeClock clock;
+    testsupport::FakePump pump;
+    testsupport::FakeProcessRunner processes;
+    testsupport::FakeShell shell;
+    testsupport::FakeFileDialog fileDialog;
+    testsupport::FakeHelp help;
+    testsupport::FakeSound sound;
+};
+
+int crash(QApplication &app, const QStringList &args)
+{
+    platform::setProgramFolder(args.at(2));
+    platform::setSettingsFile(args.at(3));
+    FakeServices fakes(QDateTime::fromString(args.at(4), Qt::ISODate));
+    recoveryhall::prepareDatabase(4);
+    ovpro::ComponentRegistry components;
+    const auto root = recoveryhall::makeRoot(components);
+    ovpro::frmOV_OneWin window(*root);
+    if (!window.Initialise())
+        return 2;
+    recoveryhall::ControlTimer timer(window);
+    recoveryhall::paidSession(window, 3, 2.5);
+    recoveryhall::startPostPaid(window, 1);
+    recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
+    // The pre-paid panel stays in front: the tick copies it into its record before saving.
+    fakes.clock.advanceMinutes(args.at(5).toInt());
+    timer.tick();
+    fakes.reportBoxes();
+    const auto members = window.oneWindow()->OWMembers();
+    std::printf("ready\t%s\t%s\t%s\n", qPrintable(members->item(1)->StartTime()),
+        qPrintable(members->item(2)->B4StateString()), qPrintable(vbrt::CStr(root->DeriveRunningTotal())));
+    std::fflush(stdout);
+    return app.exec();
+}
+
+int picture(const QStringList &args)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath(QStringLiteral("Orvane/Dll"));
+    platform::setProgramFolder(dir.filePath(QStringLiteral("Orvane")));
+    platform::setSettingsFile(dir.filePath(QStringLiteral("program-settings.ini")));
+    // The recovery file is written now; a clock far from it would ask about its age.
+    FakeServices fakes(QDateTime::currentDateTime().addSecs(-40 * 60));
+    recoveryhall::prepareDatabase(12);
+    recoveryhall::stockGoods();
+    ovpro::ComponentRegistry components;
+    {
+        const auto root = recoveryhall::makeRoot(components);
+        ovpro::frmOV_OneWin window(*root);
+        if (!window.Initialise())
+            return 2;
+        recoveryhall::ControlTimer timer(window);
+        recoveryhall::paidSession(window, 6, 3.5);
+        recoveryhall::paidSession(window, 9, 1.75);
+        recoveryhall::startPostPaid(window, 4);
+        fakes.clock.advanceMinutes(7);
+        recoveryhall::startPrePaid(window, 7, QStringLiteral("1"), QStringLiteral("30"));
+        fakes.clock.advanceMinutes(3);
+        recoveryhall::startPostPaid(window, 1);
+        fakes.clock.advanceMinutes(1);
+        timer.tick();
+    }
+    fakes.clock.advanceMinutes(12);
+    const auto root = recoveryhall::makeRoot(components);
+    ovpro::frmOV_OneWin window(*root);
+    if (!window.Initialise())
+        return 3;
+    recoveryhall::ControlTimer timer(window);
+    timer.tick();
+    if (window.isB4Loaded(6))
+        window.ovaB4Screen(6)->tmrB4Timer_Timer();
+    window.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    fakes.reportBoxes();
+    // A window of flat colours loses nothing visible in a palette of 256, and the file shrinks
+    // to a fraction.
+    const QImage image = window.grab().toImage().convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+    QImageWriter writer(args.at(2), "png");
+    writer.setQuality(0);
+    return writer.write(image) ? 0 : 4;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    platform::Context context;
+    if (args.size() >= 6 && args.at(1) == QLatin1String("crash"))
+        return crash(app, args);
+    if (args.size() >= 3 && args.at(1) == QLatin1String("picture"))
+        return picture(args);
+    std::fprintf(stderr, "usage: ovpro_recovery_child crash <folder> <settings> <start> <minutes> | picture <png>\n");
+    return 1;
+}
