@@ -176,7 +176,7 @@ public:
     // The menus, toolbar and pop-up; the operator's commands; the layout.
     OneWinMenus *menus() const { return m_menus; }
     OneWinCommands *commands() const { return m_commands; }
-    OneWinLayout *layout() const { return m_layout; }
+    OneWinLayout *windowLayout() const { return m_layout; }
     // The guard traffic, control timer, selection and member pane hosting.
     OneWinTraffic &traffic() const { return *m_traffic; }
     OneWinControlTimer &controlTimer() const { return *m_timer; }
@@ -197,7 +197,7 @@ public:
     int16_t connectionMode() const { return m_nConnectionMode; }
     QDateTime lastAutoSave() const;
     QDateTime lastPing() const;
-    // The window's one outgoing guard message, null before the first was built.
+    // The window's one outgoing guard message, as the last build left it.
     guardlink::clsWardenMsg *wardenMsg() const { return mobjWardenMsg.get(); }
     clsOV_Main &root() const { return m_objMain; }
 

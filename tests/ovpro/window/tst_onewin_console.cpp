@@ -84,6 +84,33 @@ private slots:
         QVERIFY(startuptest::fileLines(c.dailyLog()).constLast().contains(QStringLiteral("End Total ")));
         QVERIFY(window.isNull());
     }
+
+    // Refresh from the window's File menu: the console starts again with a new window that
+    // recovers the running session, and the old window goes.
+    void refreshFromTheMenuBuildsANewWindow()
+    {
+        startuptest::Console c;
+        Offline network;
+        ovpro::OneWinWindow *made = nullptr;
+        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
+            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
+            made = window.get();
+            return window;
+        };
+        c.start().Sub_Main();
+        QPointer<ovpro::frmOV_OneWin> old = made->window();
+        QVERIFY(old);
+        old->findChild<QPushButton *>(QStringLiteral("cmbStart"))->click();
+
+        old->menus()->mnuRefresh->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return made->window() && made->window() != old.data(); }, 3000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(old.isNull());
+        QVERIFY(!c.start().Ended());
+        QVERIFY(made->window()->isVisible());
+        QVERIFY(made->window()->oneWindow()->OWMembers()->item(1)->InUse());
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestOneWinConsole)

@@ -287,6 +287,12 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(h.w().statusPanelText(3), QStringLiteral("PC in Use: 3"));
         QVERIFY(h.w().grab().save(QStringLiteral("/tmp/onewin_wired.png")));
+        // The station commands as the operator opens them.
+        QMenu *action = h.w().menus()->mnuAction;
+        action->popup(h.w().mapToGlobal(QPoint(120, 20)));
+        QVERIFY(QTest::qWaitForWindowExposed(action));
+        QVERIFY(action->grab().save(QStringLiteral("/tmp/onewin_wired_menu.png")));
+        action->hide();
     }
 };
 
