@@ -8,6 +8,7 @@
 
 #include "ovpro/core/clsOneWindow.h"
 #include "platform/AppPaths.h"
+#include "platform/Services.h"
 
 #include <QApplication>
 #include <QFile>

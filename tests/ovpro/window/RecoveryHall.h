@@ -6,7 +6,6 @@
 #include "ovpro/core/clsOV_Strings.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/window/OneWinControlTimer.h"
-#include "ovpro/window/OneWinTraffic.h"
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovan21/ucB4Screen.h"
@@ -14,7 +13,6 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
-#include "tests/ovpro/window/OneWinPortFixture.h"
 #include "tests/support/GuardPeer.h"
 
 #include <QComboBox>
@@ -99,12 +97,11 @@ inline void select(ovpro::frmOV_OneWin &w, int station)
         w.mbGetOWDetailsForOvan(static_cast<int16_t>(station));
 }
 
-// A post-paid session started on the shared panel for that station, on the first rate plan.
+// A post-paid session started on the shared panel for that station.
 inline void startPostPaid(ovpro::frmOV_OneWin &w, int station)
 {
+    // The rate plan is chosen at the end of a post-paid session (the list is locked until then).
     select(w, station);
-    auto *plans = child<QComboBox>(w.ovaScreen(), "cboUser");
-    plans->setCurrentIndex(plans->findText(QStringLiteral("Example1")));
     w.ovaScreen()->Start();
 }
 
@@ -139,46 +136,20 @@ inline void paidSession(ovpro::frmOV_OneWin &w, int station, double amount)
     w.ovaScreen_SaveClick(amount, amount, 0, QString());
 }
 
-// The window's control timer: the real controller over the window's own procedures (grid,
-// panels, station records), with the guard left out. The window's own tmrControl_Timer does
-// not drive the controller yet; once it does, a tick here is the same as calling that.
+// The window's control timer, ticked by hand: the hall runs on a fake clock, so the tests and
+// the benches choose the moment of each tick instead of waiting for the window's timer.
 class ControlTimer
 {
 public:
     explicit ControlTimer(ovpro::frmOV_OneWin &w)
-        : m_port(w)
-        , m_traffic(m_port, w.root(), ovpro::OneWinConsoleCalls::over(w.root()))
-        , m_timer(m_port, w.root(), m_traffic)
-    {
-        // Started with the window, as its start-up does.
-        m_timer.m_dtLastAutoSave = w.lastAutoSave();
-        m_timer.m_dtLastPing = w.lastPing();
-    }
+        : m_w(w)
+    { }
 
-    void tick() { m_timer.tmrControl_Timer(); }
-    ovpro::OneWinControlTimer &controller() { return m_timer; }
+    void tick() { m_w.tmrControl_Timer(); }
+    ovpro::OneWinControlTimer &controller() { return m_w.controlTimer(); }
 
 private:
-    class Port : public onewintest::FakeWindow
-    {
-    public:
-        explicit Port(ovpro::frmOV_OneWin &w)
-            : FakeWindow(w.root(), *w.oneWindow())
-            , m_w(w)
-        {
-            useWarden = false;
-        }
-        int16_t mnSelectedStation() override { return m_w.mnSelectedStation(); }
-        void mSetRowTime(int16_t nRow, const QString &sText) override { m_w.mSetRowTime(nRow, sText); }
-        bool mbGetOWDetailsFromOvan(int16_t n) override { return m_w.mbGetOWDetailsFromOvan(n); }
-
-    private:
-        ovpro::frmOV_OneWin &m_w;
-    };
-
-    Port m_port;
-    ovpro::OneWinTraffic m_traffic;
-    ovpro::OneWinControlTimer m_timer;
+    ovpro::frmOV_OneWin &m_w;
 };
 
 } // namespace recoveryhall
