@@ -589,10 +589,7 @@ bool frmOV_OneWin::Initialise()
 
 bool frmOV_OneWin::mbSet_Enviroment()
 {
-    auto proc = procedure("mbSet_Enviroment");
-    bool result = false;
-    mSetPointer(true);
-    proc.run([&] {
+    return mbWithHourglass("mbSet_Enviroment", [&](common::Procedure &proc) {
         proc.step("00");
         const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
         setGeometry(platform::twipsToPixelsX(settings->FormLeft(), this),
@@ -616,10 +613,8 @@ bool frmOV_OneWin::mbSet_Enviroment()
         LoadAddInsMenu();
         proc.step("07");
         mSetPatronAccnt();
-        result = true;
+        return true;
     });
-    mSetPointer(false);
-    return result;
 }
 
 bool frmOV_OneWin::mSet_OptionFlags()
@@ -716,10 +711,7 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
 
 bool frmOV_OneWin::mbScreenInit()
 {
-    auto proc = procedure("mbScreenInit");
-    bool result = false;
-    mSetPointer(true);
-    proc.run([&] {
+    return mbWithHourglass("mbScreenInit", [&](common::Procedure &proc) {
         const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
         const QString sign = m_objMain.OV_Options()->Strings()->Sign();
         const bool enableDontRun = mbEnableDontRunWarden();
@@ -759,36 +751,26 @@ bool frmOV_OneWin::mbScreenInit()
         element0->setCaption(QStringLiteral("PC 1"));
         proc.step("20");
         element0->setEnableDontRunWarden(enableDontRun);
-        result = true;
+        return true;
     });
-    mSetPointer(false);
-    return result;
 }
 
 bool frmOV_OneWin::mbB4ScreenInit(int16_t nIndex)
 {
-    auto proc = procedure("mbB4ScreenInit");
-    bool result = false;
-    mSetPointer(true);
-    proc.run([&] {
+    return mbWithHourglass("mbB4ScreenInit", [&](common::Procedure &proc) {
         proc.step("00");
         auto *element = ovaB4Screen(nIndex);
         element->setSign(m_objMain.OV_Options()->Strings()->Sign());
         element->setCaption(QStringLiteral("PC ") + QString::number(nIndex + 1));
         proc.step("01");
         element->setEnableDontRunWarden(!m_bDisableDontRunWarden);
-        result = true;
+        return true;
     });
-    mSetPointer(false);
-    return result;
 }
 
 bool frmOV_OneWin::mbSet_Values()
 {
-    auto proc = procedure("mbSet_Values");
-    bool result = false;
-    mSetPointer(true);
-    proc.run([&] {
+    return mbWithHourglass("mbSet_Values", [&](common::Procedure &proc) {
         proc.step("00");
         m_vUserCaptions = m_objMain.OV_Options()->UserCaptionsArray();
         if (!m_objMain.OV_RegSettings()->OVRegItem()->BlueDefault()) {
@@ -799,18 +781,13 @@ bool frmOV_OneWin::mbSet_Values()
         m_ovaScreen->setAssignUsersCaptions(m_vUserCaptions);
         proc.step("02");
         ovaB4Screen(0)->setAssignUsersCaptions(m_vUserCaptions);
-        result = true;
+        return true;
     });
-    mSetPointer(false);
-    return result;
 }
 
 bool frmOV_OneWin::mbB4AssignValues(int16_t nIndex)
 {
-    auto proc = procedure("mbB4AssignValues");
-    bool result = false;
-    mSetPointer(true);
-    proc.run([&] {
+    return mbWithHourglass("mbB4AssignValues", [&](common::Procedure &proc) {
         proc.step("00");
         auto *element = ovaB4Screen(nIndex);
         const auto member = mobjGetOWMember(static_cast<int16_t>(nIndex + 1));
@@ -821,18 +798,13 @@ bool frmOV_OneWin::mbB4AssignValues(int16_t nIndex)
         element->setAssignUsersCaptions(m_vUserCaptions);
         proc.step("02");
         element->setOVCalc(m_objMain.OVCalculation());
-        result = true;
+        return true;
     });
-    mSetPointer(false);
-    return result;
 }
 
 bool frmOV_OneWin::mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMember)
 {
-    auto proc = procedure("mbLoadB4FromOWMember");
-    bool result = false;
-    mSetPointer(true);
-    proc.run([&] {
+    return mbWithHourglass("mbLoadB4FromOWMember", [&](common::Procedure &proc) {
         proc.step("02");
         if (m_objMain.OV_RegSettings()->OVRegItem()->BlueDefault()) {
             proc.step("03");
@@ -843,10 +815,8 @@ bool frmOV_OneWin::mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMembe
         element->OW_SetState(objMember.B4StateString());
         proc.step("05");
         element->setGoodsCollection(objMember.POSs());
-        result = true;
+        return true;
     });
-    mSetPointer(false);
-    return result;
 }
 
 void frmOV_OneWin::mSetStatusBar(int16_t nPanel, const QString &sText)
@@ -966,10 +936,7 @@ void frmOV_OneWin::mSetSystemIcon(const clsOW_Member &objMember)
 
 bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation)
 {
-    auto proc = procedure("mbGetOWDetailsForOvan");
-    bool result = false;
-    mSetPointer(true);
-    proc.run([&] {
+    return mbWithHourglass("mbGetOWDetailsForOvan", [&](common::Procedure &proc) {
         proc.step("02");
         const auto member = m_objOneWindow->OWMembers()->item(nStation);
         proc.step("03");
@@ -989,18 +956,13 @@ bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation)
         }
         proc.step("05");
         mSetSystemIcon(*member);
-        result = true;
+        return true;
     });
-    mSetPointer(false);
-    return result;
 }
 
 bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
 {
-    auto proc = procedure("mbGetOWDetailsFromOvan");
-    bool result = false;
-    mSetPointer(true);
-    proc.run([&] {
+    return mbWithHourglass("mbGetOWDetailsFromOvan", [&](common::Procedure &proc) {
         proc.step("01");
         const auto member = m_objOneWindow->OWMembers()->item(nStation);
         proc.step("03");
@@ -1028,10 +990,8 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
         proc.step("05");
         if (!m_bHidePatronAccnt && m_ucPatronAccnt1)
             member->setMemberID(m_ucPatronAccnt1->MemberID());
-        result = true;
+        return true;
     });
-    mSetPointer(false);
-    return result;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1188,6 +1148,16 @@ void frmOV_OneWin::mChargeMember(
     objMember.setTotalTime(sTimeUsed);
     m_ucPatronAccnt1->UpdateMinutes(objMember.DeriveTotalMinutesUsed());
     m_ucPatronAccnt1->UpdateBallance(-dTotal, sCaption);
+}
+
+bool frmOV_OneWin::mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body)
+{
+    auto proc = procedure(label);
+    bool result = false;
+    mSetPointer(true);
+    proc.run([&] { result = body(proc); });
+    mSetPointer(false);
+    return result;
 }
 
 void frmOV_OneWin::mSetPointer(bool bHourglass)

@@ -25,6 +25,9 @@ class QLabel;
 class QTimer;
 class QToolBar;
 
+namespace common {
+class Procedure;
+}
 namespace platform {
 class FlexGrid;
 class TwoPositionSwitch;
@@ -257,6 +260,9 @@ private:
     void mAddToTakings(double dTotal);
     void mChargeMember(clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption);
     void mSetPointer(bool bHourglass);
+    // The frame of the window's set-up procedures: the hourglass while the body runs, an error
+    // reported under the procedure's label; the body's own result, false after an error.
+    bool mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body);
     void fgSystems_RowColChange();
     void mFitMinimumWidth();
     // Moves the grid's current cell; the selection handler runs once.
