@@ -18,6 +18,8 @@
 #include <QCursor>
 #include <QMenu>
 
+#include <utility>
+
 namespace ovpro {
 
 namespace {
@@ -498,29 +500,27 @@ void OneWinCommands::mnuPopUpShutdown_Click()
 
 void OneWinCommands::tbrOV_Main_ButtonClick(const QString &sKey)
 {
+    // Each toolbar button does what its menu item does; a key of no button does nothing.
+    static const std::pair<const char *, void (OneWinCommands::*)()> kButtons[] = {
+        { "Refresh", &OneWinCommands::mnuRefresh_Click },
+        { "Options", &OneWinCommands::mnuOptions_Click },
+        { "WardenConfig", &OneWinCommands::mnuWardenConfig_Click },
+        { "Reports", &OneWinCommands::mnuViewReports_Click },
+        { "signon", &OneWinCommands::mnuStaffSignOn_Click },
+        { "signoff", &OneWinCommands::mnuStaffSignOff_Click },
+        { "endofshift", &OneWinCommands::mnuStaffEndOfShift_Click },
+        { "Logview", &OneWinCommands::mnuViewLogFile_Click },
+        { "Updates", &OneWinCommands::mnuHelpLiveUpdate_Click },
+        { "home", &OneWinCommands::mnuHomePage_Click },
+        { "help", &OneWinCommands::mnuContents_Click },
+    };
     common::ignoringErrors([&] {
-        if (sKey == QLatin1String("Refresh"))
-            mnuRefresh_Click();
-        else if (sKey == QLatin1String("Options"))
-            mnuOptions_Click();
-        else if (sKey == QLatin1String("WardenConfig"))
-            mnuWardenConfig_Click();
-        else if (sKey == QLatin1String("Reports"))
-            mnuViewReports_Click();
-        else if (sKey == QLatin1String("signon"))
-            mnuStaffSignOn_Click();
-        else if (sKey == QLatin1String("signoff"))
-            mnuStaffSignOff_Click();
-        else if (sKey == QLatin1String("endofshift"))
-            mnuStaffEndOfShift_Click();
-        else if (sKey == QLatin1String("Logview"))
-            mnuViewLogFile_Click();
-        else if (sKey == QLatin1String("Updates"))
-            mnuHelpLiveUpdate_Click();
-        else if (sKey == QLatin1String("home"))
-            mnuHomePage_Click();
-        else if (sKey == QLatin1String("help"))
-            mnuContents_Click();
+        for (const auto &[key, handler] : kButtons) {
+            if (sKey == QLatin1String(key)) {
+                (this->*handler)();
+                break;
+            }
+        }
     });
     platform::pointer().setScreen(platform::PointerDefault);
 }

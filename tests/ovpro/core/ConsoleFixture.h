@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/FileAttributes.h"
+#include "tests/support/FileLines.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -94,17 +95,7 @@ private:
     std::unique_ptr<ovpro::clsOV_Main> m_root;
 };
 
-// The lines of a file as written (CR LF ends each); a missing file gives none.
-inline QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
-}
+using testsupport::fileLines;
 
 inline QString quoted(const QString &text)
 {

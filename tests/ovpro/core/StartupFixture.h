@@ -4,6 +4,7 @@
 #include "ovpro/core/modOV_Main.h"
 #include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/FileLines.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -197,15 +198,6 @@ private:
     std::unique_ptr<ovpro::modOV_Main> m_start;
 };
 
-inline QStringList fileLines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QString::fromUtf8(file.readAll());
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
-    return text.isEmpty() ? QStringList() : text.split(QStringLiteral("\r\n"));
-}
+using testsupport::fileLines;
 
 } // namespace startuptest

@@ -11,62 +11,38 @@
 
 #include "tests/ovpro/window/RecoveryHall.h"
 
-#include "platform/Context.h"
 #include "platform/vbrt/Convert.h"
-#include "tests/support/Fakes.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QImage>
 #include <QImageWriter>
-#include <QTemporaryDir>
 
 #include <cstdio>
 
 namespace {
 
-struct FakeServices
+// The fakes of a test run, answering Yes to every question, with the clock at the start given;
+// the folders are the caller's to set afterwards.
+struct FakeServices : testsupport::TestEnvironment
 {
-    FakeServices(const QDateTime &start)
-        : clock(start)
+    explicit FakeServices(const QDateTime &start)
     {
+        clock.set(start);
         messageBox.answerAllWith(platform::vb::ResultYes);
-        platform::Services s;
-        s.messageBox = &messageBox;
-        s.inputBox = &inputBox;
-        s.pointer = &pointer;
-        s.clock = &clock;
-        s.pump = &pump;
-        s.processes = &processes;
-        s.shell = &shell;
-        s.fileDialog = &fileDialog;
-        s.help = &help;
-        s.sound = &sound;
-        platform::install(s);
     }
     void reportBoxes() const
     {
         for (const auto &call : messageBox.calls)
             std::fprintf(stderr, "box: %s\n", qPrintable(call.text));
     }
-
-    testsupport::FakeMessageBox messageBox;
-    testsupport::FakeInputBox inputBox;
-    testsupport::FakePointer pointer;
-    testsupport::FakeClock clock;
-    testsupport::FakePump pump;
-    testsupport::FakeProcessRunner processes;
-    testsupport::FakeShell shell;
-    testsupport::FakeFileDialog fileDialog;
-    testsupport::FakeHelp help;
-    testsupport::FakeSound sound;
 };
 
 int crash(QApplication &app, const QStringList &args)
 {
+    FakeServices fakes(QDateTime::fromString(args.at(4), Qt::ISODate));
     platform::setProgramFolder(args.at(2));
     platform::setSettingsFile(args.at(3));
-    FakeServices fakes(QDateTime::fromString(args.at(4), Qt::ISODate));
     recoveryhall::prepareDatabase(4);
     ovpro::ComponentRegistry components;
     const auto root = recoveryhall::makeRoot(components);
@@ -90,11 +66,8 @@ int crash(QApplication &app, const QStringList &args)
 
 int picture(const QStringList &args)
 {
-    QTemporaryDir dir;
-    QDir(dir.path()).mkpath(QStringLiteral("Orvane/Dll"));
-    platform::setProgramFolder(dir.filePath(QStringLiteral("Orvane")));
-    platform::setSettingsFile(dir.filePath(QStringLiteral("program-settings.ini")));
-    // The recovery file is written now; a clock far from it would ask about its age.
+    // The recovery file is written now; a clock far from it would ask about its age. The hall
+    // lives in the fakes' own temporary folder.
     FakeServices fakes(QDateTime::currentDateTime().addSecs(-40 * 60));
     recoveryhall::prepareDatabase(12);
     recoveryhall::stockGoods();
@@ -142,7 +115,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    platform::Context context;
     if (args.size() >= 6 && args.at(1) == QLatin1String("crash"))
         return crash(app, args);
     if (args.size() >= 3 && args.at(1) == QLatin1String("picture"))
