@@ -790,9 +790,7 @@ bool frmOV_OneWin::mbB4AssignValues(int16_t nIndex)
     return mbWithHourglass("mbB4AssignValues", [&](common::Procedure &proc) {
         proc.step("00");
         auto *element = ovaB4Screen(nIndex);
-        const auto member = mobjGetOWMember(static_cast<int16_t>(nIndex + 1));
-        if (!member)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const auto member = mobjOWMemberOrRaise(static_cast<int16_t>(nIndex + 1));
         element->setGoodsCollection(member->POSs());
         proc.step("01");
         element->setAssignUsersCaptions(m_vUserCaptions);
@@ -827,9 +825,7 @@ void frmOV_OneWin::mSetStatusBar(int16_t nPanel, const QString &sText)
             bool canConnect = false;
             QString connection;
             if (m_bUseWarden && sText.isEmpty()) {
-                const auto member = mobjGetOWMember(mnSelectedStation());
-                if (!member)
-                    vbrt::raise(vbrt::errnum::ObjectNotSet);
+                const auto member = mobjOWMemberOrRaise(mnSelectedStation());
                 canConnect = member->CanConnectToWarden();
                 connection = member->ConnectionStr();
             }
@@ -1066,9 +1062,7 @@ void frmOV_OneWin::mRunHook(ovdblib::EHookID eHook)
 
 void frmOV_OneWin::mSetStationInUse(int16_t nStation, bool bInUse)
 {
-    const auto member = mobjGetOWMember(nStation);
-    if (!member)
-        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    const auto member = mobjOWMemberOrRaise(nStation);
     member->setInUse(bInUse);
     if (bInUse)
         m_fgSystems->grid().setCell(platform::flexcpChecked, nStation, ColCheck, platform::flexUnchecked);
@@ -1150,6 +1144,14 @@ void frmOV_OneWin::mChargeMember(
     m_ucPatronAccnt1->UpdateBallance(-dTotal, sCaption);
 }
 
+std::shared_ptr<clsOW_Member> frmOV_OneWin::mobjOWMemberOrRaise(int16_t nStation)
+{
+    auto member = mobjGetOWMember(nStation);
+    if (!member)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return member;
+}
+
 bool frmOV_OneWin::mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body)
 {
     auto proc = procedure(label);
@@ -1183,9 +1185,7 @@ void frmOV_OneWin::ovaScreen_StartCick()
             mSendWardenMsg(msSelectedStationKey(), guardlink::wmDeactive, 0, QString(), 0);
             proc.step("03");
             const int16_t n = mnSelectedStation();
-            const auto member = mobjGetOWMember(n);
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const auto member = mobjOWMemberOrRaise(n);
             proc.step("04");
             if (mbGetOWDetailsFromOvan(n)) {
                 proc.step("05");
@@ -1222,9 +1222,7 @@ void frmOV_OneWin::ovaScreen_EndClick()
             mRunHook(ovdblib::hiBeforeEnd);
             proc.step("02");
             const int16_t n = mnSelectedStation();
-            const auto member = mobjGetOWMember(n);
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const auto member = mobjOWMemberOrRaise(n);
             proc.step("03");
             if (m_bUseWarden) {
                 member->setWardenStatus(guardlink::wmActive);
@@ -1254,9 +1252,7 @@ void frmOV_OneWin::ovaScreen_SaveClick(double dTotal, double, double, const QStr
             mRunHook(ovdblib::hiBeforeSave);
             proc.step("02");
             const int16_t n = mnSelectedStation();
-            const auto member = mobjGetOWMember(n);
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const auto member = mobjOWMemberOrRaise(n);
             mSetStationInUse(n, false);
             proc.step("03");
             const QString previousTotal = m_objMain.Total();
@@ -1331,9 +1327,7 @@ void frmOV_OneWin::ovaB4Screen_StartCick(int16_t Index, QString &sTime)
             }
             proc.step("04");
             const int16_t n = static_cast<int16_t>(Index + 1);
-            const auto member = mobjGetOWMember(n);
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const auto member = mobjOWMemberOrRaise(n);
             member->setEndTime(common::MinutesToTimeString(m));
             proc.step("05");
             mSetStationInUse(n, true);
@@ -1371,9 +1365,7 @@ void frmOV_OneWin::ovaB4Screen_AddTimeCick(int16_t Index, int32_t lMinutesToUse,
             auto *element = ovaB4Screen(Index);
             proc.step("02");
             const int16_t n = static_cast<int16_t>(Index + 1);
-            const auto member = mobjGetOWMember(n);
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const auto member = mobjOWMemberOrRaise(n);
             proc.step("03");
             if (m_bUseWarden) {
                 member->setWardenStatus(guardlink::wmDeactive);
@@ -1409,9 +1401,7 @@ void frmOV_OneWin::ovaB4Screen_DontRunWarden(int16_t Index, int32_t nValue, int3
             proc.step("01");
             const int16_t n = static_cast<int16_t>(Index + 1);
             auto *element = ovaB4Screen(Index);
-            const auto member = mobjGetOWMember(n);
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const auto member = mobjOWMemberOrRaise(n);
             proc.step("02");
             // The panel also raises this when it resets its box (Clear, a restored state, a
             // transfer): only a session still on the books may change the PC's lock, or a
@@ -1442,9 +1432,7 @@ void frmOV_OneWin::ovaB4Screen_EndClick(int16_t Index)
             proc.step("02");
             const int16_t n = static_cast<int16_t>(Index + 1);
             auto *element = ovaB4Screen(Index);
-            const auto member = mobjGetOWMember(n);
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const auto member = mobjOWMemberOrRaise(n);
             proc.step("03");
             if (m_bUseWarden) {
                 member->setWardenStatus(guardlink::wmActive);
@@ -1480,9 +1468,7 @@ void frmOV_OneWin::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double, d
             proc.step("01");
             const int16_t n = static_cast<int16_t>(Index + 1);
             auto *element = ovaB4Screen(Index);
-            const auto member = mobjGetOWMember(n);
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const auto member = mobjOWMemberOrRaise(n);
             proc.step("02");
             if (m_bUseWarden && element->DontRunWarden()) {
                 member->setWardenStatus(guardlink::wmActive);
