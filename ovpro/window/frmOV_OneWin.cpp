@@ -1144,6 +1144,14 @@ void frmOV_OneWin::mChargeMember(
     m_ucPatronAccnt1->UpdateBallance(-dTotal, sCaption);
 }
 
+void frmOV_OneWin::mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body)
+{
+    mbWithHourglass(label, [&](common::Procedure &proc) {
+        body(proc);
+        return true;
+    });
+}
+
 std::shared_ptr<clsOW_Member> frmOV_OneWin::mobjOWMemberOrRaise(int16_t nStation)
 {
     auto member = mobjGetOWMember(nStation);
@@ -1175,106 +1183,82 @@ void frmOV_OneWin::mSetPointer(bool bHourglass)
 
 void frmOV_OneWin::ovaScreen_StartCick()
 {
-    auto proc = procedure("ovaScreen_StartCick");
-    mSetPointer(true);
-    proc.run(
-        [&] {
-            proc.step("01");
-            mRunHook(ovdblib::hiBeforeStart);
-            proc.step("02");
-            mSendWardenMsg(msSelectedStationKey(), guardlink::wmDeactive, 0, QString(), 0);
-            proc.step("03");
-            const int16_t n = mnSelectedStation();
-            const auto member = mobjOWMemberOrRaise(n);
-            proc.step("04");
-            if (mbGetOWDetailsFromOvan(n)) {
-                proc.step("05");
-                mSetStationInUse(n, true);
-                member->setWardenStatus(guardlink::wmDeactive);
-                proc.step("06");
-                mSetSystemIcon(*member);
-                mShowPCsInUse();
-                mEnableSwitchFor(*member);
-                proc.step("07");
-                const bool written = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart()
-                    || mbWriteComment(n, 1, m_ovaScreen->LogString());
-                if (written) {
-                    proc.step("08");
-                    mSetTransferState(-1);
-                    mRunHook(ovdblib::hiAfterStart);
-                }
+    mWithHourglass("ovaScreen_StartCick", [&](common::Procedure &proc) {
+        proc.step("01");
+        mRunHook(ovdblib::hiBeforeStart);
+        proc.step("02");
+        mSendWardenMsg(msSelectedStationKey(), guardlink::wmDeactive, 0, QString(), 0);
+        proc.step("03");
+        const int16_t n = mnSelectedStation();
+        const auto member = mobjOWMemberOrRaise(n);
+        proc.step("04");
+        if (mbGetOWDetailsFromOvan(n)) {
+            proc.step("05");
+            mSetStationInUse(n, true);
+            member->setWardenStatus(guardlink::wmDeactive);
+            proc.step("06");
+            mSetSystemIcon(*member);
+            mShowPCsInUse();
+            mEnableSwitchFor(*member);
+            proc.step("07");
+            const bool written = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart()
+                || mbWriteComment(n, 1, m_ovaScreen->LogString());
+            if (written) {
+                proc.step("08");
+                mSetTransferState(-1);
+                mRunHook(ovdblib::hiAfterStart);
             }
-            mSetPointer(false);
-        },
-        [&](const vbrt::VbError &) {
-            mSetPointer(false);
-            return false;
-        });
+        }
+    });
 }
 
 void frmOV_OneWin::ovaScreen_EndClick()
 {
-    auto proc = procedure("ovaScreen_EndCick");
-    mSetPointer(true);
-    proc.run(
-        [&] {
-            proc.step("01");
-            mRunHook(ovdblib::hiBeforeEnd);
-            proc.step("02");
-            const int16_t n = mnSelectedStation();
-            const auto member = mobjOWMemberOrRaise(n);
-            proc.step("03");
-            if (m_bUseWarden) {
-                member->setWardenStatus(guardlink::wmActive);
-                mSendWardenMsg(msSelectedStationKey(), guardlink::wmActive, 0, QString(), 0);
-            }
-            proc.step("04");
-            if (mbGetOWDetailsFromOvan(n)) {
-                mSetSystemIcon(*member);
-                mSetTransferState(-1);
-                mRunHook(ovdblib::hiAfterEnd);
-            }
-            mSetPointer(false);
-        },
-        [&](const vbrt::VbError &) {
-            mSetPointer(false);
-            return false;
-        });
+    mWithHourglass("ovaScreen_EndCick", [&](common::Procedure &proc) {
+        proc.step("01");
+        mRunHook(ovdblib::hiBeforeEnd);
+        proc.step("02");
+        const int16_t n = mnSelectedStation();
+        const auto member = mobjOWMemberOrRaise(n);
+        proc.step("03");
+        if (m_bUseWarden) {
+            member->setWardenStatus(guardlink::wmActive);
+            mSendWardenMsg(msSelectedStationKey(), guardlink::wmActive, 0, QString(), 0);
+        }
+        proc.step("04");
+        if (mbGetOWDetailsFromOvan(n)) {
+            mSetSystemIcon(*member);
+            mSetTransferState(-1);
+            mRunHook(ovdblib::hiAfterEnd);
+        }
+    });
 }
 
 void frmOV_OneWin::ovaScreen_SaveClick(double dTotal, double, double, const QString &)
 {
-    auto proc = procedure("ovaScreen_SaveClick");
-    mSetPointer(true);
-    proc.run(
-        [&] {
-            proc.step("01");
-            mRunHook(ovdblib::hiBeforeSave);
-            proc.step("02");
-            const int16_t n = mnSelectedStation();
-            const auto member = mobjOWMemberOrRaise(n);
-            mSetStationInUse(n, false);
-            proc.step("03");
-            const QString previousTotal = m_objMain.Total();
-            mAddToTakings(dTotal);
-            proc.step("05");
-            mSetSystemIcon(*member);
-            proc.step("06");
-            if (!mbWriteSessionLine(n, *member, m_ovaScreen->LogString(), previousTotal))
-                return;
-            proc.step("04");
-            mChargeMember(*member, m_ovaScreen->OW_TotalTime(), dTotal, m_ovaScreen->Caption());
-            proc.step("07");
-            mShowPCsInUse();
-            mSetRowTime(n, QString());
-            DoPrint(m_objMain, m_ovaScreen->LogString());
-            mRunHook(ovdblib::hiAfterSave);
-            mSetPointer(false);
-        },
-        [&](const vbrt::VbError &) {
-            mSetPointer(false);
-            return false;
-        });
+    mWithHourglass("ovaScreen_SaveClick", [&](common::Procedure &proc) {
+        proc.step("01");
+        mRunHook(ovdblib::hiBeforeSave);
+        proc.step("02");
+        const int16_t n = mnSelectedStation();
+        const auto member = mobjOWMemberOrRaise(n);
+        mSetStationInUse(n, false);
+        proc.step("03");
+        const QString previousTotal = m_objMain.Total();
+        mAddToTakings(dTotal);
+        proc.step("05");
+        mSetSystemIcon(*member);
+        proc.step("06");
+        if (!mbWriteSessionLine(n, *member, m_ovaScreen->LogString(), previousTotal))
+            return;
+        proc.step("04");
+        mChargeMember(*member, m_ovaScreen->OW_TotalTime(), dTotal, m_ovaScreen->Caption());
+        proc.step("07");
+        mShowPCsInUse();
+        mSetRowTime(n, QString());
+        DoPrint(m_objMain, m_ovaScreen->LogString());
+        mRunHook(ovdblib::hiAfterSave);
+    });
 }
 
 void frmOV_OneWin::ovaScreen_ClearClick()
@@ -1311,79 +1295,63 @@ void frmOV_OneWin::ovaScreen_ClearClick()
 
 void frmOV_OneWin::ovaB4Screen_StartCick(int16_t Index, QString &sTime)
 {
-    auto proc = procedure("ovaB4Screen_StartCick");
-    mSetPointer(true);
-    proc.run(
-        [&] {
-            proc.step("01");
-            mRunHook(ovdblib::hiBeforeStart);
-            proc.step("02");
-            const int32_t m = vbrt::CLng(vbrt::Val(sTime));
-            auto *element = ovaB4Screen(Index);
-            proc.step("03");
-            if (m_bUseWarden) {
-                mSendWardenMsg(msSelectedStationKey(), guardlink::wmDeactive, m, element->ChargeName(), m);
-                element->setEnableDontRunWarden(mbEnableDontRunWarden());
-            }
-            proc.step("04");
-            const int16_t n = static_cast<int16_t>(Index + 1);
-            const auto member = mobjOWMemberOrRaise(n);
-            member->setEndTime(common::MinutesToTimeString(m));
-            proc.step("05");
-            mSetStationInUse(n, true);
-            member->setWardenStatus(guardlink::wmDeactive);
-            proc.step("06");
-            mSetSystemIcon(*member);
-            mShowPCsInUse();
-            mEnableSwitchFor(*member);
-            proc.step("07");
-            member->setB4StateString(element->OW_GetState());
-            proc.step("08");
-            const bool written = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart()
-                || mbWriteComment(n, 1, element->LogString());
-            if (written) {
-                proc.step("09");
-                mSetTransferState(Index);
-                mRunHook(ovdblib::hiAfterStart);
-            }
-            mSetPointer(false);
-        },
-        [&](const vbrt::VbError &) {
-            mSetPointer(false);
-            return false;
-        });
+    mWithHourglass("ovaB4Screen_StartCick", [&](common::Procedure &proc) {
+        proc.step("01");
+        mRunHook(ovdblib::hiBeforeStart);
+        proc.step("02");
+        const int32_t m = vbrt::CLng(vbrt::Val(sTime));
+        auto *element = ovaB4Screen(Index);
+        proc.step("03");
+        if (m_bUseWarden) {
+            mSendWardenMsg(msSelectedStationKey(), guardlink::wmDeactive, m, element->ChargeName(), m);
+            element->setEnableDontRunWarden(mbEnableDontRunWarden());
+        }
+        proc.step("04");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        const auto member = mobjOWMemberOrRaise(n);
+        member->setEndTime(common::MinutesToTimeString(m));
+        proc.step("05");
+        mSetStationInUse(n, true);
+        member->setWardenStatus(guardlink::wmDeactive);
+        proc.step("06");
+        mSetSystemIcon(*member);
+        mShowPCsInUse();
+        mEnableSwitchFor(*member);
+        proc.step("07");
+        member->setB4StateString(element->OW_GetState());
+        proc.step("08");
+        const bool written
+            = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart() || mbWriteComment(n, 1, element->LogString());
+        if (written) {
+            proc.step("09");
+            mSetTransferState(Index);
+            mRunHook(ovdblib::hiAfterStart);
+        }
+    });
 }
 
 void frmOV_OneWin::ovaB4Screen_AddTimeCick(int16_t Index, int32_t lMinutesToUse, int32_t lNewTimeLimit)
 {
-    auto proc = procedure("ovaB4Screen_AddTimeCick");
-    mSetPointer(true);
-    proc.run(
-        [&] {
-            proc.step("01");
-            const int32_t m = lMinutesToUse < 0 ? 0 : lMinutesToUse;
-            auto *element = ovaB4Screen(Index);
-            proc.step("02");
-            const int16_t n = static_cast<int16_t>(Index + 1);
-            const auto member = mobjOWMemberOrRaise(n);
-            proc.step("03");
-            if (m_bUseWarden) {
-                member->setWardenStatus(guardlink::wmDeactive);
-                mSendWardenMsg(msSelectedStationKey(), guardlink::wmDeactive, m, element->ChargeName(), lNewTimeLimit);
-                element->setEnableDontRunWarden(mbEnableDontRunWarden());
-            }
-            proc.step("04");
-            member->setEndTime(common::MinutesToTimeString(lNewTimeLimit));
-            member->setB4StateString(element->OW_GetState());
-            proc.step("05");
-            mSetSystemIcon(*member);
-            mSetTransferState(Index);
-            mSetPointer(false);
-        },
-        [&](const vbrt::VbError &) {
-            mSetPointer(false);
-            return false;
-        });
+    mWithHourglass("ovaB4Screen_AddTimeCick", [&](common::Procedure &proc) {
+        proc.step("01");
+        const int32_t m = lMinutesToUse < 0 ? 0 : lMinutesToUse;
+        auto *element = ovaB4Screen(Index);
+        proc.step("02");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        const auto member = mobjOWMemberOrRaise(n);
+        proc.step("03");
+        if (m_bUseWarden) {
+            member->setWardenStatus(guardlink::wmDeactive);
+            mSendWardenMsg(msSelectedStationKey(), guardlink::wmDeactive, m, element->ChargeName(), lNewTimeLimit);
+            element->setEnableDontRunWarden(mbEnableDontRunWarden());
+        }
+        proc.step("04");
+        member->setEndTime(common::MinutesToTimeString(lNewTimeLimit));
+        member->setB4StateString(element->OW_GetState());
+        proc.step("05");
+        mSetSystemIcon(*member);
+        mSetTransferState(Index);
+    });
 }
 
 void frmOV_OneWin::ovaB4Screen_MinuteElapsed(int16_t Index, int32_t lMinutesLeft)
@@ -1394,70 +1362,54 @@ void frmOV_OneWin::ovaB4Screen_MinuteElapsed(int16_t Index, int32_t lMinutesLeft
 
 void frmOV_OneWin::ovaB4Screen_DontRunWarden(int16_t Index, int32_t nValue, int32_t lTimeLeft, int32_t lTimeLimit)
 {
-    auto proc = procedure("ovaB4Screen_DontRunWarden");
-    mSetPointer(true);
-    proc.run(
-        [&] {
-            proc.step("01");
-            const int16_t n = static_cast<int16_t>(Index + 1);
-            auto *element = ovaB4Screen(Index);
-            const auto member = mobjOWMemberOrRaise(n);
-            proc.step("02");
-            // The panel also raises this when it resets its box (Clear, a restored state, a
-            // transfer): only a session still on the books may change the PC's lock, or a
-            // cleared station would be left unlocked.
-            if (m_bUseWarden && member->InUse()) {
-                const bool ticked = nValue == 1;
-                mSendWardenMsg(element->Caption(), ticked ? guardlink::wmDeactiveNoLock : guardlink::wmDeactive,
-                    ticked ? lTimeLeft : lTimeLeft + 1, element->ChargeName(), lTimeLimit, n);
-            }
-            proc.step("03");
-            member->setB4StateString(element->OW_GetState());
-            mSetPointer(false);
-        },
-        [&](const vbrt::VbError &) {
-            mSetPointer(false);
-            return false;
-        });
+    mWithHourglass("ovaB4Screen_DontRunWarden", [&](common::Procedure &proc) {
+        proc.step("01");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        auto *element = ovaB4Screen(Index);
+        const auto member = mobjOWMemberOrRaise(n);
+        proc.step("02");
+        // The panel also raises this when it resets its box (Clear, a restored state, a
+        // transfer): only a session still on the books may change the PC's lock, or a
+        // cleared station would be left unlocked.
+        if (m_bUseWarden && member->InUse()) {
+            const bool ticked = nValue == 1;
+            mSendWardenMsg(element->Caption(), ticked ? guardlink::wmDeactiveNoLock : guardlink::wmDeactive,
+                ticked ? lTimeLeft : lTimeLeft + 1, element->ChargeName(), lTimeLimit, n);
+        }
+        proc.step("03");
+        member->setB4StateString(element->OW_GetState());
+    });
 }
 
 void frmOV_OneWin::ovaB4Screen_EndClick(int16_t Index)
 {
-    auto proc = procedure("ovaB4Screen_EndClick");
-    mSetPointer(true);
-    proc.run(
-        [&] {
-            proc.step("01");
-            mRunHook(ovdblib::hiBeforeEnd);
-            proc.step("02");
-            const int16_t n = static_cast<int16_t>(Index + 1);
-            auto *element = ovaB4Screen(Index);
-            const auto member = mobjOWMemberOrRaise(n);
-            proc.step("03");
-            if (m_bUseWarden) {
-                member->setWardenStatus(guardlink::wmActive);
-                mSetSystemIcon(*member);
-                if (!element->DontRunWarden())
-                    mSendWardenMsg(element->Caption(), guardlink::wmActive, 0, element->ChargeName(), 0, n);
-            }
-            proc.step("04");
-            member->setB4StateString(element->OW_GetState());
-            proc.step("05");
-            if (mnSelectedStation() != n) {
-                m_fgSystems->grid().setRow(n);
-                m_fgSystems->grid().setCol(ColName);
-            }
-            proc.step("06");
-            mSetRowState(n, RowStateEnded);
-            proc.step("07");
-            mSetTransferState(Index);
-            mRunHook(ovdblib::hiAfterEnd);
-            mSetPointer(false);
-        },
-        [&](const vbrt::VbError &) {
-            mSetPointer(false);
-            return false;
-        });
+    mWithHourglass("ovaB4Screen_EndClick", [&](common::Procedure &proc) {
+        proc.step("01");
+        mRunHook(ovdblib::hiBeforeEnd);
+        proc.step("02");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        auto *element = ovaB4Screen(Index);
+        const auto member = mobjOWMemberOrRaise(n);
+        proc.step("03");
+        if (m_bUseWarden) {
+            member->setWardenStatus(guardlink::wmActive);
+            mSetSystemIcon(*member);
+            if (!element->DontRunWarden())
+                mSendWardenMsg(element->Caption(), guardlink::wmActive, 0, element->ChargeName(), 0, n);
+        }
+        proc.step("04");
+        member->setB4StateString(element->OW_GetState());
+        proc.step("05");
+        if (mnSelectedStation() != n) {
+            m_fgSystems->grid().setRow(n);
+            m_fgSystems->grid().setCol(ColName);
+        }
+        proc.step("06");
+        mSetRowState(n, RowStateEnded);
+        proc.step("07");
+        mSetTransferState(Index);
+        mRunHook(ovdblib::hiAfterEnd);
+    });
 }
 
 void frmOV_OneWin::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double, double, const QString &)

@@ -263,6 +263,8 @@ private:
     // The frame of the window's set-up procedures: the hourglass while the body runs, an error
     // reported under the procedure's label; the body's own result, false after an error.
     bool mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body);
+    // The same frame for the panels' event handlers: the pointer comes back however the body ends.
+    void mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body);
     // The station's record, for handlers that cannot go on without it (error 91 otherwise).
     std::shared_ptr<clsOW_Member> mobjOWMemberOrRaise(int16_t nStation);
     void fgSystems_RowColChange();
