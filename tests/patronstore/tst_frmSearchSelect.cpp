@@ -270,6 +270,40 @@ private slots:
         QVERIFY(search.SearchResultsCollection()->contains(QStringLiteral("2")));
         QCOMPARE(f.env.messageBox.calls.size(), 0);
     }
+
+    // Enter pressed as soon as the dialog opens chooses the first row, the one it shows current.
+    void enterAtOnceChoosesTheFirstRow()
+    {
+        MembersFixture f;
+        installSearchSelect(*f.host);
+        f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.addMember(QStringLiteral("2"), QStringLiteral("Ann"), QStringLiteral("Ray"));
+        clsMemberItem wanted(f.host);
+        wanted.setFirstName(QStringLiteral("Ann"));
+        clsSerach search(f.host);
+        QVERIFY(search.Search(wanted));
+
+        QWidget owner;
+        owner.show();
+        bool answered = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || answered)
+                return;
+            answered = true;
+            // The key goes where the keyboard goes: the dialog's focus widget.
+            QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
+            QTest::keyClick(target, Qt::Key_Return);
+            // A dialog the key left open is closed, so the test ends either way.
+            QTimer::singleShot(2000, dialog, [dialog] { dialog->close(); });
+        });
+        poll.start(10);
+        QVERIFY(search.ShowSearchSelect(&owner));
+        QVERIFY(answered);
+        QCOMPARE(search.SearchResultsCollection()->count(), 1);
+        QVERIFY(search.SearchResultsCollection()->contains(QStringLiteral("1")));
+    }
 };
 
 QTEST_MAIN(TestFrmSearchSelect)
