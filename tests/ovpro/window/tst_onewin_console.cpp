@@ -17,6 +17,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/GuardPeer.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinConsole)
+ORVANE_TEST_MAIN(TestOneWinConsole)
 #include "tst_onewin_console.moc"

@@ -12,6 +12,7 @@
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include <QApplication>
@@ -520,5 +521,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinWired)
+ORVANE_TEST_MAIN(TestOneWinWired)
 #include "tst_onewin_wired.moc"

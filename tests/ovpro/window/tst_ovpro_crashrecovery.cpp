@@ -8,6 +8,7 @@
 #include "platform/vbrt/Convert.h"
 #include "tests/support/FileLines.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -73,8 +74,9 @@ private slots:
     {
         QFETCH(int, minutes);
         testsupport::TestEnvironment env;
-        // The recovery file carries the real time; a clock close to it asks nothing about age.
-        const QDateTime start = QDateTime::currentDateTime().addSecs(-40 * 60);
+        // The child's clock starts where this test's does, so the recovery file it leaves is
+        // minutes old here, whatever the real date.
+        const QDateTime start = env.clock.now();
         const ChildState child = runAndKill(env, QStringLiteral("crash"), start, { QString::number(minutes) });
         QVERIFY2(child.ready.size() == 3, qPrintable(child.stderrText));
         QVERIFY2(!child.stderrText.contains(QLatin1String("box:")), qPrintable(child.stderrText));
@@ -131,8 +133,7 @@ private slots:
     void killedRightAfterASave()
     {
         testsupport::TestEnvironment env;
-        // The recovery file carries the real time; a clock close to it asks nothing about age.
-        const QDateTime start = QDateTime::currentDateTime().addSecs(-40 * 60);
+        const QDateTime start = env.clock.now();
         const ChildState child = runAndKill(env, QStringLiteral("save"), start);
         QVERIFY2(child.ready.size() == 1, qPrintable(child.stderrText));
         QVERIFY2(!child.stderrText.contains(QLatin1String("box:")), qPrintable(child.stderrText));
@@ -160,8 +161,6 @@ private slots:
     void readyToPayComesBackBillable()
     {
         testsupport::TestEnvironment env;
-        // The recovery file carries the real time; a clock close to it asks nothing about age.
-        env.clock.set(QDateTime::currentDateTime());
         env.messageBox.answerAllWith(platform::vb::ResultYes);
         recoveryhall::prepareDatabase(4);
         ovpro::ComponentRegistry components;
@@ -196,5 +195,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCrashRecovery)
+ORVANE_TEST_MAIN(TestCrashRecovery)
 #include "tst_ovpro_crashrecovery.moc"
