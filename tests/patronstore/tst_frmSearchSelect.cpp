@@ -236,9 +236,19 @@ private slots:
         QTRY_COMPARE(gridOf(&dialog)->width(), dialog.width() - 2 * gridOf(&dialog)->x());
     }
 
-    // The whole road: two matches in the database, the dialog shown modally, Enter on row 2.
+    // The whole road: two matches in the database, the dialog shown modally, Enter. As soon as
+    // the dialog opens, the first member is the current row and the keys go to the list.
+    void theSearchShowsTheDialogAndKeepsThePick_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Enter on row 2") << 2 << QStringLiteral("2");
+        QTest::newRow("Enter at once: the first member") << 0 << QStringLiteral("1");
+    }
     void theSearchShowsTheDialogAndKeepsThePick()
     {
+        QFETCH(int, row);
+        QFETCH(QString, chosen);
         MembersFixture f;
         installSearchSelect(*f.host);
         f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("13/12/2026"));
@@ -261,41 +271,10 @@ private slots:
             platform::FlexGrid *grid = gridOf(dialog);
             QCOMPARE(colouredColumns(grid->grid(), 1), QList<int>({ 0, 5 }));
             dialog->grab().save(QStringLiteral("/tmp/frmSearchSelect.png"));
-            grid->grid().setRow(2);
-            QTest::keyClick(grid, Qt::Key_Return);
-        });
-        poll.start(10);
-        QVERIFY(search.ShowSearchSelect(&owner));
-        QVERIFY(answered);
-        QCOMPARE(search.SearchResultsCollection()->count(), 1);
-        QVERIFY(search.SearchResultsCollection()->contains(QStringLiteral("2")));
-        QCOMPARE(f.env.messageBox.calls.size(), 0);
-    }
-
-    // Enter pressed as soon as the dialog opens chooses the first row, the one it shows current.
-    void enterAtOnceChoosesTheFirstRow()
-    {
-        MembersFixture f;
-        installSearchSelect(*f.host);
-        f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
-        f.addMember(QStringLiteral("2"), QStringLiteral("Ann"), QStringLiteral("Ray"));
-        clsMemberItem wanted(f.host);
-        wanted.setFirstName(QStringLiteral("Ann"));
-        clsSerach search(f.host);
-        QVERIFY(search.Search(wanted));
-
-        QWidget owner;
-        owner.show();
-        bool answered = false;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-            if (!dialog || answered)
-                return;
-            answered = true;
+            if (row > 0)
+                grid->grid().setRow(row);
             // The key goes where the keyboard goes: the dialog's focus widget.
-            QWidget *target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
             // A dialog the key left open is closed, so the test ends either way.
             QTimer::singleShot(2000, dialog, [dialog] { dialog->close(); });
         });
@@ -303,7 +282,8 @@ private slots:
         QVERIFY(search.ShowSearchSelect(&owner));
         QVERIFY(answered);
         QCOMPARE(search.SearchResultsCollection()->count(), 1);
-        QVERIFY(search.SearchResultsCollection()->contains(QStringLiteral("1")));
+        QVERIFY(search.SearchResultsCollection()->contains(chosen));
+        QCOMPARE(f.env.messageBox.calls.size(), 0);
     }
 };
 

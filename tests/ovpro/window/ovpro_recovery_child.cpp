@@ -23,6 +23,7 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -42,15 +43,40 @@ struct FakeServices : testsupport::TestEnvironment
     }
 };
 
+// A console of four stations on the test's folders (arguments 2 and 3), its clock at the start
+// given (argument 4), its window set up.
+struct ChildConsole
+{
+    explicit ChildConsole(const QStringList &args)
+        : fakes(QDateTime::fromString(args.at(4), Qt::ISODate))
+    {
+        platform::setProgramFolder(args.at(2));
+        platform::setSettingsFile(args.at(3));
+        recoveryhall::prepareDatabase(4);
+        root = recoveryhall::makeRoot(components);
+        window = std::make_unique<ovpro::frmOV_OneWin>(*root);
+    }
+    // Says "ready" and the fields once what the window left for its event loop is done, then
+    // runs on until it is killed.
+    int readyThenRun(QApplication &app, const QStringList &fields)
+    {
+        QCoreApplication::processEvents();
+        fakes.reportBoxes();
+        std::printf("ready\t%s\n", qPrintable(fields.join(QLatin1Char('\t'))));
+        std::fflush(stdout);
+        return app.exec();
+    }
+
+    FakeServices fakes;
+    ovpro::ComponentRegistry components;
+    std::unique_ptr<ovpro::clsOV_Main> root;
+    std::unique_ptr<ovpro::frmOV_OneWin> window;
+};
+
 int crash(QApplication &app, const QStringList &args)
 {
-    FakeServices fakes(QDateTime::fromString(args.at(4), Qt::ISODate));
-    platform::setProgramFolder(args.at(2));
-    platform::setSettingsFile(args.at(3));
-    recoveryhall::prepareDatabase(4);
-    ovpro::ComponentRegistry components;
-    const auto root = recoveryhall::makeRoot(components);
-    ovpro::frmOV_OneWin window(*root);
+    ChildConsole console(args);
+    auto &window = *console.window;
     if (!window.Initialise())
         return 2;
     recoveryhall::ControlTimer timer(window);
@@ -58,41 +84,29 @@ int crash(QApplication &app, const QStringList &args)
     recoveryhall::startPostPaid(window, 1);
     recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
     // The pre-paid panel stays in front: the tick copies it into its record before saving.
-    fakes.clock.advanceMinutes(args.at(5).toInt());
+    console.fakes.clock.advanceMinutes(args.at(5).toInt());
     timer.tick();
-    // What the window left for its event loop is done before the console says it is ready.
     QCoreApplication::processEvents();
-    fakes.reportBoxes();
     const auto members = window.oneWindow()->OWMembers();
-    std::printf("ready\t%s\t%s\t%s\n", qPrintable(members->item(1)->StartTime()),
-        qPrintable(members->item(2)->B4StateString()), qPrintable(vbrt::CStr(root->DeriveRunningTotal())));
-    std::fflush(stdout);
-    return app.exec();
+    return console.readyThenRun(app,
+        { members->item(1)->StartTime(), members->item(2)->B4StateString(),
+            vbrt::CStr(console.root->DeriveRunningTotal()) });
 }
 
 int saveThenCrash(QApplication &app, const QStringList &args)
 {
-    FakeServices fakes(QDateTime::fromString(args.at(4), Qt::ISODate));
-    platform::setProgramFolder(args.at(2));
-    platform::setSettingsFile(args.at(3));
-    recoveryhall::prepareDatabase(4);
-    ovpro::ComponentRegistry components;
-    const auto root = recoveryhall::makeRoot(components);
-    ovpro::frmOV_OneWin window(*root);
+    ChildConsole console(args);
+    auto &window = *console.window;
     if (!window.Initialise())
         return 2;
     recoveryhall::ControlTimer timer(window);
     recoveryhall::startPostPaid(window, 1);
     recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
-    fakes.clock.advanceMinutes(45);
+    console.fakes.clock.advanceMinutes(45);
     timer.tick();
     recoveryhall::select(window, 1);
     recoveryhall::endAndSaveOnThePanel(window);
-    QCoreApplication::processEvents();
-    fakes.reportBoxes();
-    std::printf("ready\t%s\n", qPrintable(vbrt::CStr(root->DeriveRunningTotal())));
-    std::fflush(stdout);
-    return app.exec();
+    return console.readyThenRun(app, { vbrt::CStr(console.root->DeriveRunningTotal()) });
 }
 
 int picture(const QStringList &args)

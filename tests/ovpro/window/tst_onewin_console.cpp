@@ -66,6 +66,23 @@ private:
     std::vector<std::unique_ptr<testsupport::GuardPeer>> m_peers;
 };
 
+// A console started as the program starts it, with its real main window: made, the last one
+// the start-up made.
+struct RealConsole
+{
+    RealConsole()
+    {
+        c.setup.createMainWindow = [this](ovpro::modOV_Main &start) {
+            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
+            made = window.get();
+            return window;
+        };
+    }
+    startuptest::Console c;
+    Offline network;
+    ovpro::OneWinWindow *made = nullptr;
+};
+
 } // namespace
 
 class TestOneWinConsole : public QObject
@@ -85,14 +102,9 @@ private slots:
     void exitFromTheMenu()
     {
         QFETCH(bool, staffSignedOn);
-        startuptest::Console c;
-        Offline network;
-        ovpro::OneWinWindow *made = nullptr;
-        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
-            made = window.get();
-            return window;
-        };
+        RealConsole console;
+        auto &c = console.c;
+        auto &made = console.made;
         c.start().Sub_Main();
         QVERIFY(!c.start().Ended());
         QVERIFY(made);
@@ -130,8 +142,9 @@ private slots:
     // stations, because the console keeps the one guard link it pinged through.
     void guardAnswersToTheFirstPingsArrive()
     {
-        startuptest::Console c;
-        Offline network;
+        RealConsole console;
+        auto &c = console.c;
+        auto &made = console.made;
         const quint16 guardPort = testsupport::GuardPeer::freePort();
         const quint16 consolePort = testsupport::GuardPeer::freePort();
         c.setup.rootSetup.guardEndpoints
@@ -149,12 +162,6 @@ private slots:
             QStringLiteral("ConnectionMode"), QStringLiteral("1"));
         AnsweringGuards guards(2, guardPort, consolePort);
         platform::services().pump = &guards;
-        ovpro::OneWinWindow *made = nullptr;
-        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
-            made = window.get();
-            return window;
-        };
         c.start().Sub_Main();
         platform::services().pump = &c.env.pump;
         QVERIFY(!c.start().Ended());
@@ -170,14 +177,9 @@ private slots:
     // recovers the running session, and the old window goes.
     void refreshFromTheMenuBuildsANewWindow()
     {
-        startuptest::Console c;
-        Offline network;
-        ovpro::OneWinWindow *made = nullptr;
-        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
-            made = window.get();
-            return window;
-        };
+        RealConsole console;
+        auto &c = console.c;
+        auto &made = console.made;
         c.start().Sub_Main();
         QPointer<ovpro::frmOV_OneWin> old = made->window();
         QVERIFY(old);

@@ -54,6 +54,18 @@ ChildState runAndKill(
     return state;
 }
 
+// A console of the recovery hall on the test's folders: its root object and its real window.
+struct Console
+{
+    Console()
+        : root(recoveryhall::makeRoot(components))
+        , window(*root)
+    { }
+    ovpro::ComponentRegistry components;
+    std::unique_ptr<ovpro::clsOV_Main> root;
+    ovpro::frmOV_OneWin window;
+};
+
 } // namespace
 
 class TestCrashRecovery : public QObject
@@ -87,9 +99,9 @@ private slots:
         QCOMPARE(child.ready.at(2), QStringLiteral("2.5"));
 
         env.clock.set(start.addSecs((minutes + 2) * 60));
-        ovpro::ComponentRegistry components;
-        const auto root = recoveryhall::makeRoot(components);
-        ovpro::frmOV_OneWin window(*root);
+        Console next;
+        const auto &root = next.root;
+        auto &window = next.window;
         QVERIFY(window.Initialise());
         QCOMPARE(env.messageBox.calls.size(), 0);
 
@@ -141,9 +153,9 @@ private slots:
         QVERIFY(vbrt::Val(takings) > 0);
 
         env.clock.set(start.addSecs(50 * 60));
-        ovpro::ComponentRegistry components;
-        const auto root = recoveryhall::makeRoot(components);
-        ovpro::frmOV_OneWin window(*root);
+        Console next;
+        const auto &root = next.root;
+        auto &window = next.window;
         QVERIFY(window.Initialise());
         QCOMPARE(env.messageBox.calls.size(), 0);
 
@@ -163,10 +175,9 @@ private slots:
         testsupport::TestEnvironment env;
         env.messageBox.answerAllWith(platform::vb::ResultYes);
         recoveryhall::prepareDatabase(4);
-        ovpro::ComponentRegistry components;
         {
-            const auto root = recoveryhall::makeRoot(components);
-            ovpro::frmOV_OneWin window(*root);
+            Console first;
+            auto &window = first.window;
             QVERIFY(window.Initialise());
             recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
             env.clock.advanceMinutes(40);
@@ -178,8 +189,9 @@ private slots:
         }
 
         env.clock.advanceMinutes(2);
-        const auto root = recoveryhall::makeRoot(components);
-        ovpro::frmOV_OneWin window(*root);
+        Console next;
+        const auto &root = next.root;
+        auto &window = next.window;
         QVERIFY(window.Initialise());
         QVERIFY(window.oneWindow()->OWMembers()->item(2)->InUse());
         QVERIFY(window.isB4Loaded(1));
