@@ -15,6 +15,7 @@
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestMain.h"
@@ -30,10 +31,10 @@ using namespace platform::vb;
 
 namespace {
 
-class Offline : public platform::INetworkState
+// The update check finds no connection and asks nothing.
+struct Offline : testsupport::FakeNetworkState
 {
-public:
-    bool isConnected() override { return false; }
+    Offline() { connected = false; }
 };
 
 // Guards on loopback that answer the console's pings at the console's next pump, as real guards
