@@ -59,7 +59,7 @@ class TestPrintMain : public QObject
     Q_OBJECT
 
 private slots:
-    void noSpreadsheetApplicationOnThisPlatform()
+    void noSpreadsheetApplicationByDefault()
     {
         BillFixture f;
         PrintServices services;
@@ -68,7 +68,7 @@ private slots:
         QVERIFY(!main.IsExcelInstalled());
         QVERIFY(f.env.messageBox.calls.isEmpty());
         try {
-            CreateSpreadsheetApp(QStringLiteral("Excel.Application"));
+            NoSpreadsheetApp(QStringLiteral("Excel.Application"));
             QFAIL("a spreadsheet application was created");
         } catch (const vbrt::VbError &e) {
             QCOMPARE(e.number(), 429);

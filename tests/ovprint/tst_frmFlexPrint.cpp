@@ -105,7 +105,7 @@ private slots:
     {
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), false, true));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -151,7 +151,7 @@ private slots:
     {
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("bill.xls"), true, false));
         QCOMPARE(child<QComboBox>(&dialog, "cboTemplate")->currentIndex(), -1);
         QVERIFY(!child<QPushButton>(&dialog, "cmdSave")->isEnabled());
@@ -172,7 +172,7 @@ private slots:
     {
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QString(), true, false));
         f.env.messageBox.calls.clear();
         auto *list = child<QComboBox>(&dialog, "cboTemplate");
@@ -189,7 +189,7 @@ private slots:
     {
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), true, false));
         dialog.show();
         dialog.activateWindow();
@@ -234,7 +234,7 @@ private slots:
     void separatorRowsRefuseEditing()
     {
         BillFixture f;
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         platform::FlexGridModel &map = mapOf(dialog);
         for (int row = 1; row < 17; ++row)
             QCOMPARE(map.requestEdit(row, 1), row != 3 && row != 8 && row != 10 && row != 13 && row != 15);
@@ -260,7 +260,7 @@ private slots:
         QFETCH(int, saved);
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), true, false));
         dialog.show();
         auto *number = child<QLineEdit>(&dialog, "txtReceiptNo");
@@ -281,7 +281,7 @@ private slots:
         BillFixture f;
         setUpFolder();
         QVERIFY(QFile::remove(dllFile(QStringLiteral("bill.fgt"))));
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), true, false));
         f.env.messageBox.calls.clear();
         dialog.show();
@@ -307,7 +307,7 @@ private slots:
         BillFixture f;
         setUpFolder();
         QVERIFY(QFile::remove(dllFile(QStringLiteral("bill.fgt"))));
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), true, false));
         dialog.show();
         child<QLineEdit>(&dialog, "txtReceiptNo")->setText(QStringLiteral("7"));
@@ -327,7 +327,7 @@ private slots:
         PrintServices services;
         services.printer = std::make_shared<printfakes::RecordingPrinter>();
         services.pageSetup = [](std::shared_ptr<ovdblib::clsOVRegPrint> settings) {
-            return std::make_unique<frmFlexPrint>(std::move(settings), ovprint::CreateSpreadsheetApp);
+            return std::make_unique<frmFlexPrint>(std::move(settings), ovprint::NoSpreadsheetApp);
         };
         clsPrintMain main(services);
         main.setPrintSettings(f.settings);
