@@ -12,11 +12,14 @@
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QUuid>
 
 #include <csignal>
 #include <set>
 
 #include <sys/prctl.h>
+#include <unistd.h>
 
 namespace ovprint {
 namespace {
@@ -136,8 +139,8 @@ public:
             const QString folder = output.pdfFolder.isEmpty()
                 ? platform::joinPath(platform::programFolder(), QStringLiteral("Bills"))
                 : output.pdfFolder;
-            m_session->calc->call({ { QStringLiteral("op"), QStringLiteral("pdf") },
-                { QStringLiteral("doc"), m_book }, { QStringLiteral("file"), NewBillFile(folder) } });
+            m_session->calc->call({ { QStringLiteral("op"), QStringLiteral("pdf") }, { QStringLiteral("doc"), m_book },
+                { QStringLiteral("file"), NewBillFile(folder) } });
         } else {
             m_session->calc->call({ { QStringLiteral("op"), QStringLiteral("print") },
                 { QStringLiteral("doc"), m_book }, { QStringLiteral("printer"), printer } });
@@ -198,8 +201,8 @@ CalcApplication::~CalcApplication()
         return;
     // The end of its input is the bridge's sign to close Calc and remove its private profile.
     m_bridge->closeWriteChannel();
-    if (!m_bridge->waitForFinished(EndWaitMs))
-        endBridge();
+    m_bridge->waitForFinished(EndWaitMs);
+    endBridge();
 }
 
 std::shared_ptr<CalcApplication> CalcApplication::shared()
@@ -212,13 +215,19 @@ void CalcApplication::launchBridge()
     Programs programs;
     if (!findPrograms(programs))
         vbrt::raise(vbrt::errnum::CannotCreateObject);
+    // The bridge's profile, working copies and named pipes are removed here after it ends, also
+    // when it had to be killed.
+    m_workDir = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("orvane-calc-XXXXXX")));
+    if (!m_workDir->isValid())
+        vbrt::raise(vbrt::errnum::CannotCreateObject);
+    m_pipeBase = QStringLiteral("orvane-calc-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_bridge = std::make_unique<QProcess>();
     m_bridge->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The bridge, and through it Calc, ends when this process ends, however it ends.
     m_bridge->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
     m_bridge->start(programs.python,
         { QStringLiteral("-I"), QStringLiteral("-c"), bridgeSource(), programs.office,
-            QString::number(m_timeOuts.startMs / 1000.0) });
+            QString::number(m_timeOuts.startMs / 1000.0), m_workDir->path(), m_pipeBase });
     if (!m_bridge->waitForStarted(m_timeOuts.startMs)) {
         endBridge();
         vbrt::raise(vbrt::errnum::CannotCreateObject);
@@ -256,8 +265,8 @@ QJsonObject CalcApplication::exchange(const QJsonObject &request, int timeoutMs)
         if (deadline.hasExpired() || !m_bridge->waitForReadyRead(int(deadline.remainingTime()))) {
             if (m_bridge->canReadLine())
                 break;
-            lost(m_bridge->state() == QProcess::Running ? QStringLiteral("no answer in time")
-                                                        : QStringLiteral("ended"));
+            lost(
+                m_bridge->state() == QProcess::Running ? QStringLiteral("no answer in time") : QStringLiteral("ended"));
         }
     }
     const QJsonObject answer = QJsonDocument::fromJson(m_bridge->readLine()).object();
@@ -280,13 +289,25 @@ void CalcApplication::lost(const QString &why)
 void CalcApplication::endBridge()
 {
     m_applicationPid = 0;
-    if (!m_bridge)
-        return;
-    if (m_bridge->state() != QProcess::NotRunning) {
+    if (m_bridge && m_bridge->state() != QProcess::NotRunning) {
         m_bridge->kill();
         m_bridge->waitForFinished(EndWaitMs);
     }
     m_bridge.reset();
+    removeLeftovers();
+}
+
+void CalcApplication::removeLeftovers()
+{
+    m_workDir.reset();
+    if (m_pipeBase.isEmpty())
+        return;
+    // Calc keeps the pipe it accepts on as a socket in /tmp and leaves it there when it is killed.
+    const QDir tmp(QStringLiteral("/tmp"));
+    const QString prefix = QStringLiteral("OSL_PIPE_%1_").arg(::getuid()) + m_pipeBase;
+    for (const QString &name : tmp.entryList({ prefix + QStringLiteral("-*") }, QDir::System | QDir::Hidden))
+        QFile::remove(tmp.filePath(name));
+    m_pipeBase.clear();
 }
 
 SpreadsheetFactory calcSpreadsheets(std::shared_ptr<CalcApplication> calc, SpreadsheetOutput output)

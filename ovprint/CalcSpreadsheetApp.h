@@ -9,6 +9,7 @@
 #include <memory>
 
 class QProcess;
+class QTemporaryDir;
 
 // LibreOffice Calc as the spreadsheet application of template bills. Calc runs headless and is
 // driven through UNO by a small Python bridge (calcbridge.py, built into this library), which the
@@ -58,8 +59,11 @@ private:
     // Ends what is left of the bridge and raises 462; why, when given, goes to the log.
     [[noreturn]] void lost(const QString &why);
     void endBridge();
+    void removeLeftovers();
 
     TimeOuts m_timeOuts;
+    std::unique_ptr<QTemporaryDir> m_workDir;
+    QString m_pipeBase;
     std::unique_ptr<QProcess> m_bridge;
     qint64 m_applicationPid = 0;
 };

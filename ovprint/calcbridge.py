@@ -1,8 +1,12 @@
 # The bridge between the bill printer and LibreOffice Calc: a small UNO client the printing
 # library starts once per run and talks to over its standard input and output, one JSON object a
-# line each way. It starts its own headless Calc (soffice.bin) on a private profile, so a Calc the
-# operator has open is never touched, and ties that process's life to its own: when the bridge
-# dies, killed by the library after a time-out or by anything else, Calc dies with it.
+# line each way. It starts its own headless Calc (soffice.bin) on a private profile in the work
+# folder it is given, so a Calc the operator has open is never touched, and ties that process's
+# life to its own: when the bridge dies, killed by the library after a time-out or by anything
+# else, Calc dies with it. The library removes the work folder and the named pipes (given
+# pipe-base-n) once the bridge has ended.
+#
+# Arguments: soffice.bin, start time-out in seconds, work folder, pipe base name.
 #
 # Requests: {"op": "start"}, {"op": "open", "path"}, {"op": "sheet", "doc", "index"},
 # {"op": "set", "doc", "sheet", "address", "value"}, {"op": "print", "doc", "printer"},
@@ -17,7 +21,6 @@ import shutil
 import signal
 import subprocess
 import sys
-import tempfile
 import time
 
 # The protocol owns file descriptor 1; anything a library prints goes to standard error instead.
@@ -67,11 +70,19 @@ def props(**values):
     return tuple(result)
 
 
+def pipe_socket(pipe):
+    # Where the application keeps the named pipe it accepts on; it is left behind when the
+    # application is killed.
+    return "/tmp/OSL_PIPE_%d_%s" % (os.getuid(), pipe)
+
+
 class Calc:
-    def __init__(self, program, start_timeout):
+    def __init__(self, program, start_timeout, workdir, pipe_base):
         self.program = program
         self.start_timeout = start_timeout
-        self.workdir = tempfile.mkdtemp(prefix="orvane-calc-")
+        self.workdir = workdir
+        self.pipe_base = pipe_base
+        self.pipe = None
         self.process = None
         self.desktop = None
         self.docs = {}
@@ -95,7 +106,7 @@ class Calc:
         self.stop()
         self.starts += 1
         profile = os.path.join(self.workdir, "profile")
-        pipe = "orvane-calc-%d-%d" % (os.getpid(), self.starts)
+        pipe = self.pipe = "%s-%d" % (self.pipe_base, self.starts)
         local = uno.getComponentContext()
         resolver = local.ServiceManager.createInstanceWithContext("com.sun.star.bridge.UnoUrlResolver", local)
         deadline = time.monotonic() + self.start_timeout
@@ -141,6 +152,8 @@ class Calc:
         if self.process is not None and self.process.poll() is None:
             self.process.kill()
             self.process.wait()
+        if self.pipe is not None:
+            remove(pipe_socket(self.pipe))
         self.process = None
         self.desktop = None
         for doc in self.docs.values():
@@ -228,7 +241,6 @@ class Calc:
 
     def quit(self):
         self.stop()
-        shutil.rmtree(self.workdir, ignore_errors=True)
 
 
 def remove(path):
@@ -243,7 +255,7 @@ def answer(values):
 
 
 def main():
-    calc = Calc(sys.argv[1], float(sys.argv[2]))
+    calc = Calc(sys.argv[1], float(sys.argv[2]), sys.argv[3], sys.argv[4])
     operations = {
         "start": lambda r: (calc.start(), {"pid": calc.process.pid})[1],
         "open": calc.open,

@@ -1,6 +1,7 @@
 #include "BillFixture.h"
 #include "CalcTemplate.h"
 #include "tests/support/PrintFakes.h"
+#include "tests/support/ProgramPath.h"
 
 #include "ovprint/CalcSpreadsheetApp.h"
 #include "ovprint/clsPrintMain.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -114,8 +114,8 @@ private slots:
         try {
             m_calc->start();
         } catch (const vbrt::VbError &e) {
-            QFAIL(qPrintable(QStringLiteral("LibreOffice Calc does not start (scripts/deps.sh installs it): ")
-                + e.description()));
+            QFAIL(qPrintable(
+                QStringLiteral("LibreOffice Calc does not start (scripts/deps.sh installs it): ") + e.description()));
         }
         m_firstPid = m_calc->applicationPid();
         QVERIFY(m_firstPid > 0);
@@ -139,9 +139,9 @@ private slots:
             << 42;
         QTest::newRow("horizontal, goods values only, no receipt number")
             << Map { { 1, "B3" }, { 4, "B6" }, { 9, "B11" }, { 14, "B15" } } << false << true
-            << QStringList { "Orvane Hall", "Station: PC 3", "Receipt:", "Times: PC 3,14:05,15:35,1:30", "From:",
-                   "To:", "Used:", "Goods: \u00a31.20,\u00a31234.50", "Plan:", "Charge:", "Total: \u00a31238.40",
-                   "Printed:", "Thank you" }
+            << QStringList { "Orvane Hall", "Station: PC 3", "Receipt:", "Times: PC 3,14:05,15:35,1:30",
+                   "From:", "To:", "Used:", "Goods: \u00a31.20,\u00a31234.50",
+                   "Plan:", "Charge:", "Total: \u00a31238.40", "Printed:", "Thank you" }
             << 41;
         QTest::newRow("the times one to a cell")
             << Map { { 2, "B4" }, { 5, "B7" }, { 6, "B8" }, { 7, "B9" }, { 11, "B13" } } << true << false
@@ -187,13 +187,12 @@ private slots:
         QTest::addColumn<Fault>("fault");
         QTest::addColumn<QStringList>("report"); // number, step/place, description
         const QString gone = QStringLiteral("The remote server machine does not exist or is unavailable");
-        QTest::newRow("template missing") << Fault::MissingWorkbook
-                                          << QStringList { "1004", "02/frmFlexPrint:mbPopulateExcel",
-                                                 "'Bill.xlsx' could not be found." };
-        QTest::newRow("address the sheet rejects")
-            << Fault::RejectedCell
-            << QStringList { "1004", "06/frmFlexPrint:mbPopulateExcel",
-                   "Method 'Range' of object '_Worksheet' failed" };
+        QTest::newRow("template missing")
+            << Fault::MissingWorkbook
+            << QStringList { "1004", "02/frmFlexPrint:mbPopulateExcel", "'Bill.xlsx' could not be found." };
+        QTest::newRow("address the sheet rejects") << Fault::RejectedCell
+                                                   << QStringList { "1004", "06/frmFlexPrint:mbPopulateExcel",
+                                                          "Method 'Range' of object '_Worksheet' failed" };
         QTest::newRow("application killed mid-print")
             << Fault::Killed << QStringList { "462", "04/frmFlexPrint:PrintExcel", gone };
         QTest::newRow("application hangs mid-print")
@@ -250,7 +249,8 @@ private slots:
         const QStringList pdfs = calctemplate::pdfFiles(h.bills);
         QCOMPARE(pdfs.size(), 1);
         const QStringList text = calctemplate::billText(pdfs.first());
-        QVERIFY2(text.contains(QStringLiteral("Station: PC 3")) && text.contains(QStringLiteral("Total: \u00a31238.40")),
+        QVERIFY2(
+            text.contains(QStringLiteral("Station: PC 3")) && text.contains(QStringLiteral("Total: \u00a31238.40")),
             qPrintable(text.join(QLatin1Char('\n'))));
         if (victim > 0)
             QVERIFY(m_calc->applicationPid() != victim);
@@ -260,10 +260,7 @@ private slots:
     void probeIsFalseWhenTheApplicationIsNotInstalled()
     {
         Hall h;
-        QTemporaryDir empty;
-        const QByteArray path = qgetenv("PATH");
-        const auto restore = qScopeGuard([&] { qputenv("PATH", path); });
-        qputenv("PATH", QFile::encodeName(empty.path()));
+        testsupport::ProgramPath nothing;
 
         const auto calc = std::make_shared<CalcApplication>();
         clsPrintMain main(h.services(h.calc(calc)));
