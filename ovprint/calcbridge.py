@@ -92,6 +92,17 @@ class Calc:
     def alive(self):
         return self.process is not None and self.process.poll() is None and self.desktop is not None
 
+    def answers(self):
+        # A connection that broke with the application fails any call at once, also while the
+        # killed process is not yet gone from the process table.
+        if not self.alive():
+            return False
+        try:
+            self.desktop.getComponents()
+            return True
+        except Exception:
+            return False
+
     def launch(self, profile, pipe):
         return subprocess.Popen(
             [self.program, "--headless", "--invisible", "--nologo", "--norestore", "--nodefault",
@@ -279,7 +290,7 @@ def main():
             except Exception as e:
                 # A call the application could not answer: when it is gone (crashed, killed), it
                 # is started again for the next bill.
-                gone = isinstance(e, DisposedException) or (calc.process is not None and calc.process.poll() is not None)
+                gone = isinstance(e, DisposedException) or not calc.answers()
                 if gone:
                     calc.lost()
                     answer({"ok": False, "number": 462, "lost": True,

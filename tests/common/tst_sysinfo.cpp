@@ -21,8 +21,7 @@ private slots:
         QTest::newRow("hardinfo") << QStringList { "hardinfo" } << false << "hardinfo";
         QTest::newRow("only the system monitor")
             << QStringList { "gnome-system-monitor" } << false << "gnome-system-monitor";
-        QTest::newRow("both: hardinfo") << QStringList { "gnome-system-monitor", "hardinfo" } << false
-                                        << "hardinfo";
+        QTest::newRow("both: hardinfo") << QStringList { "gnome-system-monitor", "hardinfo" } << false << "hardinfo";
         QTest::newRow("none installed") << QStringList {} << false << "";
         QTest::newRow("installed but does not start") << QStringList { "hardinfo" } << true << "";
     }
