@@ -7,6 +7,9 @@
 #include "tests/ovprint/CalcTemplate.h"
 
 #include "ovprint/widgets/QtPrintServices.h"
+#include "ovpro/core/widgets/frmOV_About.h"
+#include "tests/support/ProgramPath.h"
+#include "tests/support/widgets/ModalDriver.h"
 
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
@@ -257,6 +260,27 @@ private slots:
             qPrintable(text.join(QLatin1Char('\n'))));
         // The vertical layout: one time to a line, under the station.
         QCOMPARE(text.mid(text.indexOf(expected.value(1)), 4), expected.mid(1, 4));
+    }
+
+    // Help, About: the about box, whose "System Info..." starts the desktop's system-information
+    // program.
+    void aboutBoxFromTheHelpMenu()
+    {
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        testsupport::ProgramPath programs({ QStringLiteral("hardinfo") });
+        bool shown = false;
+        const auto answer = testsupport::whenModalShows<ovpro::frmOV_About>([&](ovpro::frmOV_About *about) {
+            shown = true;
+            about->findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->click();
+            about->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        h.console.env.processes.calls.clear();
+        h.w().menus()->mnuAbout->trigger();
+        QVERIFY(shown);
+        QCOMPARE(h.console.env.messageBox.calls.size(), 0);
+        QCOMPARE(h.console.env.processes.calls.size(), 1);
+        QCOMPARE(h.console.env.processes.calls.first().program, programs.path(QStringLiteral("hardinfo")));
     }
 
     // Fifty guards talk to the window for ten seconds with valid lines, broken lines and
