@@ -6,6 +6,7 @@
 #include "tests/support/ProgramPath.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -479,5 +480,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsStore)
+ORVANE_TEST_GUILESS_MAIN(TestSettingsStore)
 #include "tst_settingsstore.moc"

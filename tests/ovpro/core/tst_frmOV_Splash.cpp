@@ -3,6 +3,7 @@
 #include "platform/widgets/VbGraphics.h"
 #include "tests/support/ProgramPath.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -97,5 +98,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmOV_Splash)
+ORVANE_TEST_MAIN(tst_frmOV_Splash)
 #include "tst_frmOV_Splash.moc"

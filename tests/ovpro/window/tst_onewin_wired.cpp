@@ -17,6 +17,7 @@
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -381,5 +382,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinWired)
+ORVANE_TEST_MAIN(TestOneWinWired)
 #include "tst_onewin_wired.moc"
