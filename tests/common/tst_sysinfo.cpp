@@ -2,6 +2,7 @@
 
 #include "tests/support/ProgramPath.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -68,5 +69,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSysInfo)
+ORVANE_TEST_GUILESS_MAIN(TestSysInfo)
 #include "tst_sysinfo.moc"

@@ -2,6 +2,7 @@
 #include "CalcTemplate.h"
 #include "tests/support/PrintFakes.h"
 #include "tests/support/ProgramPath.h"
+#include "tests/support/TestMain.h"
 
 #include "ovprint/CalcSpreadsheetApp.h"
 #include "ovprint/clsPrintMain.h"
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalcBill)
+ORVANE_TEST_GUILESS_MAIN(TestCalcBill)
 #include "tst_calcbill.moc"
