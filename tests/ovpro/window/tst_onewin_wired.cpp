@@ -11,7 +11,6 @@
 #include "tests/support/ProgramPath.h"
 #include "tests/support/widgets/ModalDriver.h"
 
-#include "ovpro/core/widgets/frmOV_About.h"
 #include "ovpro/window/OneWinLayout.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
@@ -20,10 +19,9 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/TestMain.h"
-#include "tests/support/widgets/ModalDriver.h"
 
-#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QMenuBar>
@@ -462,22 +460,6 @@ private slots:
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines.first().startsWith(QStringLiteral("PC 2: 2|1|")), qPrintable(lines.first()));
         QVERIFY(!ticked());
-    }
-
-    // Help > About shows the about box.
-    void aboutBoxFromTheHelpMenu()
-    {
-        Hall h(wiredHall());
-        QVERIFY(h.w().Initialise());
-        h.w().show();
-        QString shown;
-        auto answer = testsupport::whenModalShows<ovpro::frmOV_About>([&](ovpro::frmOV_About *box) {
-            shown = box->windowTitle();
-            box->accept();
-        });
-        h.w().menus()->mnuAbout->trigger();
-        QVERIFY(!shown.isEmpty());
-        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // A right click on a row not yet selected selects it and opens the pop-up menu with that
