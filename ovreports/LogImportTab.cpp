@@ -106,8 +106,8 @@ void LogImportTab::mImportLogFile(const QStringList &selectedFileNames, bool del
             proc.step("04");
             if (deleteAfterImport) {
                 if (!badLinesMet
-                    || platform::MsgBox(QStringLiteral("Do you want to delete '") + item->FileName()
-                               + QStringLiteral("' log file?"),
+                    || platform::MsgBox(
+                           QStringLiteral("Do you want to delete '") + item->FileName() + QStringLiteral("' log file?"),
                            platform::vb::YesNo | platform::vb::Question, QStringLiteral("Confirmation"))
                         == platform::vb::ResultYes)
                     mDeleteLogFile(item->FullPath());

@@ -55,8 +55,8 @@ bool MaintenanceTab::mbDeleteLogDate(const QString &sChosen)
         proc.step("02");
         if (!m_rptMain.OVLogImport()->DeleteLogDate(date))
             return;
-        platform::MsgBox(QStringLiteral("Information for Log Date:") + sChosen
-                + QStringLiteral(" was removed from database."),
+        platform::MsgBox(
+            QStringLiteral("Information for Log Date:") + sChosen + QStringLiteral(" was removed from database."),
             platform::vb::Information, kTitle);
         removed = true;
     });

@@ -144,8 +144,8 @@ void ReportsTab::mSaveReport()
     proc.run([&] {
         proc.step("01");
         platform::FileDialogRequest request;
-        request.filter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf |") + QStringLiteral("Excel Format (*.xls)|*.xls|")
-            + QStringLiteral("Text Format (*.txt)|*.txt");
+        request.filter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf |")
+            + QStringLiteral("Excel Format (*.xls)|*.xls|") + QStringLiteral("Text Format (*.txt)|*.txt");
         const QString name = platform::fileDialog().showSave(request);
         if (name.isEmpty())
             return;

@@ -63,8 +63,8 @@ void clsRPTMain::mInitialize()
         // Only the file of exactly this name counts: the folder's "OVRPT.MDB" is not it.
         if (platform::Dir(m_dbPath) == QString::fromLatin1(ovlogimp::ReportsDatabaseFileName))
             return;
-        const int answer = platform::MsgBox(QStringLiteral("Reports database not be found at:") + kCrLf + m_dbPath + kCrLf
-                + QStringLiteral("Try to connect to the database at default location?"),
+        const int answer = platform::MsgBox(QStringLiteral("Reports database not be found at:") + kCrLf + m_dbPath
+                + kCrLf + QStringLiteral("Try to connect to the database at default location?"),
             platform::vb::YesNo | platform::vb::Question, kProgramTitle);
         if (answer == platform::vb::ResultYes) {
             proc.step("04");

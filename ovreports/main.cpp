@@ -26,9 +26,8 @@ int main(int argc, char *argv[])
     ovreports::modRPTMain::Setup setup;
     setup.service.viewer = &viewer;
     setup.service.progressWindow = ovlogimp::progressWindowFactory();
-    setup.createMainWindow = [](ovreports::modRPTMain &start) {
-        return std::make_unique<ovreports::OVReportsWindow>(start);
-    };
+    setup.createMainWindow
+        = [](ovreports::modRPTMain &start) { return std::make_unique<ovreports::OVReportsWindow>(start); };
     setup.endProgram = [] { QCoreApplication::exit(0); };
 
     ovreports::modRPTMain start(std::move(setup));

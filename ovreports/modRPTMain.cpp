@@ -38,11 +38,11 @@ void modRPTMain::Main()
     proc.run([&] {
         proc.step("01");
         if (!m_instanceLock)
-            m_instanceLock = std::make_unique<platform::InstanceLock>(
-                QStringLiteral("ovreports"), m_setup.instanceLockFolder);
+            m_instanceLock
+                = std::make_unique<platform::InstanceLock>(QStringLiteral("ovreports"), m_setup.instanceLockFolder);
         if (!m_instanceLock->tryLock()) {
-            platform::MsgBox(
-                QStringLiteral("Another instance of the program is running."), platform::vb::Information, kProgramTitle);
+            platform::MsgBox(QStringLiteral("Another instance of the program is running."), platform::vb::Information,
+                kProgramTitle);
             gEndProgram();
             return;
         }
@@ -86,7 +86,8 @@ bool modRPTMain::mbLogon()
             const QString path = service->OVRegObj()->OVRegItem()->DBFilePath();
             m_logon = ovlogon::clsLogonMain::create();
             if (!m_logon->DBConnect(path)) {
-                platform::MsgBox(QStringLiteral("Cannot connect to the database"), platform::vb::Critical, kProgramTitle);
+                platform::MsgBox(
+                    QStringLiteral("Cannot connect to the database"), platform::vb::Critical, kProgramTitle);
                 return;
             }
             if (!m_logon->GetAllLogons()) {

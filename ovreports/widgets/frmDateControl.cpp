@@ -3,6 +3,7 @@
 #include "platform/Services.h"
 
 #include <QCalendarWidget>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 namespace ovreports {
@@ -24,6 +25,26 @@ frmDateControl::frmDateControl(QWidget *parent)
         hide();
         emit CalendarDblCliked();
     });
+}
+
+void frmDateControl::placeRightEdgeAt(const QPoint &anchor)
+{
+    m_anchor = anchor;
+    m_anchored = true;
+    mPlace();
+}
+
+void frmDateControl::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The frame's size is known only once the window is on the screen.
+    mPlace();
+}
+
+void frmDateControl::mPlace()
+{
+    if (m_anchored)
+        move(m_anchor.x() - frameGeometry().width(), m_anchor.y());
 }
 
 } // namespace ovreports

@@ -17,12 +17,22 @@ public:
 
     QCalendarWidget *Calendar() const { return calDate; }
 
+    // The window's frame shows with its right edge at anchor's x and its top at anchor's y.
+    void placeRightEdgeAt(const QPoint &anchor);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 signals:
     // A date was double clicked; the window is hidden already.
     void CalendarDblCliked();
 
 private:
+    void mPlace();
+
     QCalendarWidget *calDate = nullptr;
+    QPoint m_anchor;
+    bool m_anchored = false;
 };
 
 } // namespace ovreports

@@ -170,8 +170,8 @@ QWidget *frmOVReports::mBuildImportTab()
 
     lstLogFiles = new QTreeWidget(page);
     lstLogFiles->setObjectName(QStringLiteral("lstLogFiles"));
-    lstLogFiles->setHeaderLabels({ QStringLiteral("Log File"), QStringLiteral("Status"),
-        QStringLiteral("Date last imported ") });
+    lstLogFiles->setHeaderLabels(
+        { QStringLiteral("Log File"), QStringLiteral("Status"), QStringLiteral("Date last imported ") });
     lstLogFiles->setRootIsDecorated(false);
     lstLogFiles->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstLogFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -238,8 +238,8 @@ QWidget *frmOVReports::mBuildReportsTab()
 
     m_reportOptions = new QButtonGroup(this);
     for (int i = 0; i < ReportsTab::OptionCount; ++i) {
-        auto *option = new QRadioButton(
-            QString::fromLatin1(ReportsTab::Options()[static_cast<size_t>(i)].caption), fraReports);
+        auto *option
+            = new QRadioButton(QString::fromLatin1(ReportsTab::Options()[static_cast<size_t>(i)].caption), fraReports);
         option->setObjectName(QStringLiteral("optReportType_%1").arg(i));
         m_reportOptions->addButton(option, i);
         optReportType[static_cast<size_t>(i)] = option;
@@ -556,15 +556,13 @@ void frmOVReports::cmdSelectDate_Click(int index)
     m_dateIndex = index;
     if (!m_objCalendar) {
         m_objCalendar = new frmDateControl(this);
-        connect(m_objCalendar, &frmDateControl::CalendarDblCliked, this,
-            &frmOVReports::m_objCalendar_CalendarDblCliked, Qt::DirectConnection);
+        connect(m_objCalendar, &frmDateControl::CalendarDblCliked, this, &frmOVReports::m_objCalendar_CalendarDblCliked,
+            Qt::DirectConnection);
     }
     // The window hangs from the range frame's top, its right edge on the button's.
     const QPushButton *button = cmdSelectDate[static_cast<size_t>(index)];
-    m_objCalendar->adjustSize();
-    const int right = button->mapToGlobal(QPoint(button->width(), 0)).x();
-    const int top = fraReportRange->mapToGlobal(QPoint(0, 0)).y();
-    m_objCalendar->move(right - m_objCalendar->frameGeometry().width(), top);
+    m_objCalendar->placeRightEdgeAt(
+        QPoint(button->mapToGlobal(QPoint(button->width(), 0)).x(), fraReportRange->mapToGlobal(QPoint(0, 0)).y()));
     m_objCalendar->exec();
 }
 
@@ -587,8 +585,8 @@ void frmOVReports::mLogDateChanged()
 void frmOVReports::cmdOVReportView_Click()
 {
     setCursor(Qt::WaitCursor);
-    m_reportsTab.mViewReport(txtLogDate[0]->text(), txtLogDate[1]->text(),
-        ReportsTab::mGetReportType(mChosenOption()), cmbSortOrder->currentText());
+    m_reportsTab.mViewReport(txtLogDate[0]->text(), txtLogDate[1]->text(), ReportsTab::mGetReportType(mChosenOption()),
+        cmbSortOrder->currentText());
     mResetPointers();
 }
 

@@ -134,8 +134,8 @@ public:
     static QStringList importedDates()
     {
         QStringList dates;
-        for (const QStringList &row : logfixture::rows(
-                 reportsDatabase(), QStringLiteral("SELECT LogDate FROM DateRange ORDER BY LogDate")))
+        for (const QStringList &row :
+            logfixture::rows(reportsDatabase(), QStringLiteral("SELECT LogDate FROM DateRange ORDER BY LogDate")))
             dates << row.at(0);
         return dates;
     }

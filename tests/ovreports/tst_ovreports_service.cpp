@@ -32,7 +32,8 @@ const QString kApp = QStringLiteral("Quenlaris\\OVReports");
 
 QString storedPath()
 {
-    return platform::GetSetting(kApp, QStringLiteral("Settings"), QStringLiteral("DBFilePath"), QStringLiteral("<none>"));
+    return platform::GetSetting(
+        kApp, QStringLiteral("Settings"), QStringLiteral("DBFilePath"), QStringLiteral("<none>"));
 }
 
 void storePath(const QString &path)
@@ -65,15 +66,20 @@ private slots:
         QTest::addColumn<int>("answer"); // 0: no question expected
         QTest::addColumn<bool>("usesDefault");
 
-        QTest::newRow("nothing stored: the default, no question") << "" << "" << 0 << true;
-        QTest::newRow("blanks only count as nothing") << "   " << "" << 0 << true;
-        QTest::newRow("the stored file is there") << "elsewhere/ovrpt.mdb" << "elsewhere/ovrpt.mdb" << 0 << false;
+        QTest::newRow("nothing stored: the default, no question") << ""
+                                                                  << "" << 0 << true;
+        QTest::newRow("blanks only count as nothing") << "   "
+                                                      << "" << 0 << true;
+        QTest::newRow("the stored file is there") << "elsewhere/ovrpt.mdb"
+                                                  << "elsewhere/ovrpt.mdb" << 0 << false;
         QTest::newRow("the file is there in other letters: asked, Yes")
-            << "elsewhere/ovrpt.mdb" << "elsewhere/OVRPT.MDB" << vb::ResultYes << true;
-        QTest::newRow("missing: asked, No keeps the stored path")
-            << "elsewhere/ovrpt.mdb" << "" << vb::ResultNo << false;
+            << "elsewhere/ovrpt.mdb"
+            << "elsewhere/OVRPT.MDB" << vb::ResultYes << true;
+        QTest::newRow("missing: asked, No keeps the stored path") << "elsewhere/ovrpt.mdb"
+                                                                  << "" << vb::ResultNo << false;
         QTest::newRow("another name is not the reports database: asked")
-            << "elsewhere/reports.mdb" << "elsewhere/reports.mdb" << vb::ResultNo << false;
+            << "elsewhere/reports.mdb"
+            << "elsewhere/reports.mdb" << vb::ResultNo << false;
     }
     void databasePathAtStart()
     {
@@ -211,11 +217,11 @@ private slots:
     {
         QTest::addColumn<int>("view");
         QTest::addColumn<QStringList>("listed");
-        QTest::newRow("all: imported and not") << int(LogImportTab::ShowAll)
-                                               << QStringList { "10-12-2026.txt|Done", "11-12-2026.txt|Ready",
-                                                      "12-12-2026.txt|Ready" };
-        QTest::newRow("not imported only") << int(LogImportTab::ShowNotImported)
-                                           << QStringList { "11-12-2026.txt|Ready", "12-12-2026.txt|Ready" };
+        QTest::newRow("all: imported and not")
+            << int(LogImportTab::ShowAll)
+            << QStringList { "10-12-2026.txt|Done", "11-12-2026.txt|Ready", "12-12-2026.txt|Ready" };
+        QTest::newRow("not imported only")
+            << int(LogImportTab::ShowNotImported) << QStringList { "11-12-2026.txt|Ready", "12-12-2026.txt|Ready" };
     }
     void listsTheFolderByView()
     {
@@ -262,9 +268,8 @@ private slots:
             return QStringLiteral("Confirmation|Do you want to delete '%1-12-2026.txt' log file?").arg(day);
         };
 
-        QTest::newRow("three clean logs")
-            << "" << QStringList { "main:10", "main:11", "main:12" } << false << QList<int> {} << QStringList { done }
-            << 0 << QStringList {} << 3;
+        QTest::newRow("three clean logs") << "" << QStringList { "main:10", "main:11", "main:12" } << false
+                                          << QList<int> {} << QStringList { done } << 0 << QStringList {} << 3;
         QTest::newRow("nothing chosen still completes")
             << "" << QStringList {} << true << QList<int> {} << QStringList { done } << 0 << QStringList {} << 0;
         QTest::newRow("clean logs are deleted without a question")
@@ -284,8 +289,8 @@ private slots:
         QTest::newRow("a clean log after one with lines left out is asked for too")
             << "" << QStringList { "copy:10", "copy:13" } << true
             << QList<int> { vb::ResultNo, vb::ResultYes, vb::ResultNo }
-            << QStringList { bad, deleteQuestion("10"), deleteQuestion("13"), done } << 0
-            << QStringList { "copy:10" } << 2;
+            << QStringList { bad, deleteQuestion("10"), deleteQuestion("13"), done } << 0 << QStringList { "copy:10" }
+            << 2;
         QTest::newRow("a failing file stops the run, no completion")
             << "main:11" << QStringList { "main:10", "main:11", "main:12" } << false << QList<int> { vb::ResultNo }
             << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
@@ -322,8 +327,8 @@ private slots:
         hall.env.messageBox.calls.clear();
 
         LogImportTab tab(service);
-        tab.setLogFolder(chosen.value(0).startsWith(QLatin1String("copy")) ? hall.console.copyFolder
-                                                                            : hall.console.logFolder);
+        tab.setLogFolder(
+            chosen.value(0).startsWith(QLatin1String("copy")) ? hall.console.copyFolder : hall.console.logFolder);
         tab.mPopulateLogFilesList();
         QStringList names;
         for (const QString &code : chosen)
@@ -358,17 +363,16 @@ private slots:
         QTest::newRow("PC Summary") << 1 << 4
                                     << QStringList { "Unspecified", "PC Number", "Time Spent", "Charge", "Total Paid",
                                            "Productivity" };
-        QTest::newRow("Customers Summary") << 2 << 5
-                                           << QStringList { "Unspecified", "User Category", "Time Spent", "Charge",
-                                                  "Total Paid", "Productivity" };
+        QTest::newRow("Customers Summary")
+            << 2 << 5
+            << QStringList { "Unspecified", "User Category", "Time Spent", "Charge", "Total Paid", "Productivity" };
         QTest::newRow("Staff Sign On/Off")
             << 3 << 6 << QStringList { "Unspecified", "Time Signed", "Sign On", "Sign Off", "Log Date" };
         QTest::newRow("Goods Summary") << 4 << 7 << QStringList { "Unspecified" };
         QTest::newRow("Income History") << 5 << 8
                                         << QStringList { "Unspecified", "Total Paid", "Log Date", "Time Spent" };
-        QTest::newRow("Members Sessions") << 6 << 9
-                                          << QStringList { "Unspecified", "MemberID", "Time Spent", "Charge",
-                                                 "Total Paid", "Log Date" };
+        QTest::newRow("Members Sessions")
+            << 6 << 9 << QStringList { "Unspecified", "MemberID", "Time Spent", "Charge", "Total Paid", "Log Date" };
         QTest::newRow("Valid Memberships") << 7 << 10 << h;
         QTest::newRow("Expired Memberships") << 8 << 11 << h;
         QTest::newRow("Billing Options") << 9 << 1 << QStringList {};
@@ -413,17 +417,20 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QStringList>("pcs");
         QTest::addColumn<QStringList>("boxes");
-        QTest::newRow("all three days") << "10/Dec/2026" << "12/Dec/2026" << QStringList { "PC 1", "PC 2", "PC 3", "PC 4", "PC 2" }
+        QTest::newRow("all three days") << "10/Dec/2026"
+                                        << "12/Dec/2026" << QStringList { "PC 1", "PC 2", "PC 3", "PC 4", "PC 2" }
                                         << QStringList {};
         QTest::newRow("one day, from its first second to its last")
-            << "11/Dec/2026" << "11/Dec/2026" << QStringList { "PC 3", "PC 4" } << QStringList {};
-        QTest::newRow("dots read as slashes") << "12.Dec.2026" << "12.Dec.2026" << QStringList { "PC 2" }
-                                              << QStringList {};
+            << "11/Dec/2026"
+            << "11/Dec/2026" << QStringList { "PC 3", "PC 4" } << QStringList {};
+        QTest::newRow("dots read as slashes") << "12.Dec.2026"
+                                              << "12.Dec.2026" << QStringList { "PC 2" } << QStringList {};
         QTest::newRow("To before From: nothing, and the report says so")
-            << "12/Dec/2026" << "10/Dec/2026" << QStringList {}
-            << QStringList { "OV Reports Factory|No records found." };
+            << "12/Dec/2026"
+            << "10/Dec/2026" << QStringList {} << QStringList { "OV Reports Factory|No records found." };
         QTest::newRow("a text that is no date")
-            << "12/Dec/2026" << "someday" << QStringList {}
+            << "12/Dec/2026"
+            << "someday" << QStringList {}
             << QStringList { "OV Reports|13\r\n01/frmOVReports:cmdOVReportView_Click\r\nType mismatch" };
     }
     void reportCoversTheChosenDays()
@@ -483,9 +490,12 @@ private slots:
         QTest::addColumn<QString>("chosen"); // "" cancel
         QTest::addColumn<QString>("location");
         QTest::addColumn<bool>("connected");
-        QTest::newRow("a database of another name") << "other/copy of reports.mdb" << "other/ovrpt.mdb" << true;
-        QTest::newRow("the reports database itself") << "other/ovrpt.mdb" << "other/ovrpt.mdb" << true;
-        QTest::newRow("cancelled") << "" << "<default>" << false;
+        QTest::newRow("a database of another name") << "other/copy of reports.mdb"
+                                                    << "other/ovrpt.mdb" << true;
+        QTest::newRow("the reports database itself") << "other/ovrpt.mdb"
+                                                     << "other/ovrpt.mdb" << true;
+        QTest::newRow("cancelled") << ""
+                                   << "<default>" << false;
     }
     void browsingPicksTheFolderOfTheFileChosen()
     {
