@@ -178,7 +178,7 @@ QWidget *frmOVReports::mBuildImportTab()
     lstLogFiles->setUniformRowHeights(true);
     lstLogFiles->header()->setSectionsClickable(true);
     lstLogFiles->header()->setSortIndicatorShown(false);
-    lstLogFiles->header()->setStretchLastSection(false);
+    lstLogFiles->header()->setStretchLastSection(true);
     connect(lstLogFiles->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         m_sortOrder = m_sortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         lstLogFiles->header()->setSortIndicatorShown(true);

@@ -78,8 +78,8 @@ public:
     void grant(int account, const QList<bool> &rights) const
     {
         hall.exec(QStringLiteral("INSERT INTO ProgramAccount (Program_ID,Account_ID) VALUES(3,?)"), { account });
-        const auto options = hall.rows(
-            QStringLiteral("SELECT Option_ID FROM ProgramOptions WHERE Program_ID=3 ORDER BY Internal_ID"));
+        const auto options
+            = hall.rows(QStringLiteral("SELECT Option_ID FROM ProgramOptions WHERE Program_ID=3 ORDER BY Internal_ID"));
         for (int i = 0; i < rights.size(); ++i) {
             hall.exec(QStringLiteral("INSERT INTO OptionAccess (Account_ID,Option_ID,AccessOK) VALUES(?,?,?)"),
                 { account, options.at(i).at(0).toInt(), rights.at(i) ? 1 : 0 });
@@ -105,12 +105,16 @@ private slots:
         QTest::addColumn<QString>("lastBox");
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QList<int>>("logons");
-        QTest::newRow("all well") << "" << "" << true << QList<int> { 3 };
-        QTest::newRow("the logon is given up") << "logon given up" << "" << false << QList<int> { 3 };
+        QTest::newRow("all well") << ""
+                                  << "" << true << QList<int> { 3 };
+        QTest::newRow("the logon is given up") << "logon given up"
+                                               << "" << false << QList<int> { 3 };
         QTest::newRow("the main database does not open")
-            << "no main database" << "OVLogView|Cannot connect to the database" << false << QList<int> {};
+            << "no main database"
+            << "OVLogView|Cannot connect to the database" << false << QList<int> {};
         QTest::newRow("the staff accounts cannot be read")
-            << "no accounts" << "OVPro Log file viewer|Can not collect logon information" << false << QList<int> {};
+            << "no accounts"
+            << "OVPro Log file viewer|Can not collect logon information" << false << QList<int> {};
     }
     void startUp()
     {
@@ -176,8 +180,8 @@ private slots:
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<QString>("name");
         QTest::newRow("5 March 2005") << QDateTime(QDate(2005, 3, 5), QTime(12, 0)) << "05-03-2005.txt";
-        QTest::newRow("the last second of a year") << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59))
-                                                   << "31-12-2026.txt";
+        QTest::newRow("the last second of a year")
+            << QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)) << "31-12-2026.txt";
         QTest::newRow("the first of the next") << QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1)) << "01-01-2027.txt";
     }
     void getLogFileNameIsTodaysDailyLog()
@@ -202,7 +206,9 @@ private slots:
         const QString shift = hall.env.path(QStringLiteral("shift.tmp"));
         QFile file(shift);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("\"PC 1, 08:10,09:40,1:30|1.5,,2|Standard:\xc2\xa3" "3, \xc2\xa3" "6.5,\"\r\n");
+        file.write("\"PC 1, 08:10,09:40,1:30|1.5,,2|Standard:\xc2\xa3"
+                   "3, \xc2\xa3"
+                   "6.5,\"\r\n");
         file.close();
 
         QVERIFY(viewer.window()->Initialise(shift, true, 1));

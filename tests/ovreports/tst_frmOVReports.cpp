@@ -132,17 +132,19 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::addColumn<QList<int>>("logons");
 
-        QTest::newRow("all well") << "" << "" << 0 << true << QList<int> { 2 };
+        QTest::newRow("all well") << ""
+                                  << "" << 0 << true << QList<int> { 2 };
         QTest::newRow("a second copy is refused")
-            << "second copy" << "OVReports|Another instance of the program is running." << vb::Information << false
-            << QList<int> {};
-        QTest::newRow("the logon is given up") << "logon given up" << "" << 0 << false << QList<int> { 2 };
+            << "second copy"
+            << "OVReports|Another instance of the program is running." << vb::Information << false << QList<int> {};
+        QTest::newRow("the logon is given up") << "logon given up"
+                                               << "" << 0 << false << QList<int> { 2 };
         QTest::newRow("the main database does not open")
-            << "no main database" << "OVReports|Cannot connect to the database" << vb::Critical << false
-            << QList<int> {};
+            << "no main database"
+            << "OVReports|Cannot connect to the database" << vb::Critical << false << QList<int> {};
         QTest::newRow("the staff accounts cannot be read")
-            << "no accounts" << "OV Reports|Can not collect logon information" << vb::Critical << false
-            << QList<int> {};
+            << "no accounts"
+            << "OV Reports|Can not collect logon information" << vb::Critical << false << QList<int> {};
         QTest::newRow("the reports database kept where it is not")
             << "reports database missing"
             << "DbGate|Could not find ovrpt.mdb file in: \r\n<tmp>/gone location." << vb::Critical << false
@@ -279,8 +281,8 @@ private slots:
         running.start();
         running.choose({ "11-12-2026.txt" });
         running.click("cmdImport");
-        const QList<QStringList> before = logfixture::rows(Hall::reportsDatabase(),
-            QStringLiteral("SELECT Date_ID, PC_No, Total FROM Session ORDER BY Session_ID"));
+        const QList<QStringList> before = logfixture::rows(
+            Hall::reportsDatabase(), QStringLiteral("SELECT Date_ID, PC_No, Total FROM Session ORDER BY Session_ID"));
         QCOMPARE(before.size(), 2);
         hall.env.messageBox.calls.clear();
 
@@ -425,8 +427,8 @@ private slots:
         QVERIFY(dates && !dates->isVisible());
         const auto *button = running.find<QPushButton>("cmdSelectDate_0");
         QCOMPARE(dates->frameGeometry().right() + 1, button->mapToGlobal(QPoint(button->width(), 0)).x());
-        QCOMPARE(dates->frameGeometry().top(),
-            running.find<QGroupBox>("fraReportRange")->mapToGlobal(QPoint(0, 0)).y());
+        QCOMPARE(
+            dates->frameGeometry().top(), running.find<QGroupBox>("fraReportRange")->mapToGlobal(QPoint(0, 0)).y());
         running.pickDate(1, kDay3);
         QCOMPARE(to->text(), QStringLiteral("12/Dec/2026"));
         QVERIFY(view->isEnabled());
@@ -521,8 +523,8 @@ private slots:
         QCOMPARE(location->text(), other);
         QVERIFY(setDefault->isEnabled());
         const auto stored = [] {
-            return platform::GetSetting(QStringLiteral("Quenlaris\\OVReports"), QStringLiteral("Settings"),
-                QStringLiteral("DBFilePath"));
+            return platform::GetSetting(
+                QStringLiteral("Quenlaris\\OVReports"), QStringLiteral("Settings"), QStringLiteral("DBFilePath"));
         };
         QCOMPARE(stored(), Hall::reportsDatabase());
         running.click("cmdSaveDBPath");

@@ -47,8 +47,8 @@ private slots:
         QVERIFY(user.isValid());
         for (const char *folder : { "data", "config", "run" })
             QVERIFY(QDir(user.path()).mkpath(QLatin1String(folder)));
-        QFile::setPermissions(user.filePath(QStringLiteral("run")), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                | QFileDevice::ExeOwner);
+        QFile::setPermissions(user.filePath(QStringLiteral("run")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QProcess first;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath(QStringLiteral("data")));
