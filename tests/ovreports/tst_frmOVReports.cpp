@@ -82,6 +82,13 @@ public:
         }
         return shown;
     }
+    // Imports the three past days from the list; their boxes are let go of.
+    void importWeek() const
+    {
+        choose({ "10-12-2026.txt", "11-12-2026.txt", "12-12-2026.txt" });
+        click("cmdImport");
+        hall.env.messageBox.calls.clear();
+    }
     void choose(const QStringList &names) const
     {
         auto *list = find<QTreeWidget>("lstLogFiles");
@@ -407,9 +414,7 @@ private slots:
         hall.writeWeek();
         Running running(hall);
         running.start();
-        running.choose({ "10-12-2026.txt", "11-12-2026.txt", "12-12-2026.txt" });
-        running.click("cmdImport");
-        hall.env.messageBox.calls.clear();
+        running.importWeek();
 
         running.showTab(1);
         auto *from = running.find<QLineEdit>("txtLogDate_0");
@@ -471,9 +476,7 @@ private slots:
         hall.writeWeek();
         Running running(hall);
         running.start();
-        running.choose({ "10-12-2026.txt", "11-12-2026.txt", "12-12-2026.txt" });
-        running.click("cmdImport");
-        hall.env.messageBox.calls.clear();
+        running.importWeek();
 
         running.showTab(2);
         auto *dates = running.find<QComboBox>("cboDelLogDate");

@@ -41,6 +41,14 @@ void storePath(const QString &path)
     platform::SaveSetting(kApp, QStringLiteral("Settings"), QStringLiteral("DBFilePath"), path);
 }
 
+// A service object whose reports are shown on the viewer.
+clsRPTMain::Setup showingOn(sessionsfixture::RecordingViewer &viewer)
+{
+    clsRPTMain::Setup setup;
+    setup.viewer = &viewer;
+    return setup;
+}
+
 // The boxes shown, as "title|text".
 QStringList boxes(const testsupport::FakeMessageBox &box)
 {
@@ -118,9 +126,7 @@ private slots:
         Hall hall;
         hall.writeWeek();
         sessionsfixture::RecordingViewer viewer;
-        clsRPTMain::Setup setup;
-        setup.viewer = &viewer;
-        clsRPTMain service(setup);
+        clsRPTMain service(showingOn(viewer));
         QVERIFY(service.OVLogImport()->ProcessLogFile(hall.logPath(kDay1)));
         const QString other = hall.env.path(QStringLiteral("other/ovrpt.mdb"));
         QDir().mkpath(QFileInfo(other).absolutePath());
@@ -442,9 +448,7 @@ private slots:
         Hall hall;
         hall.writeWeek();
         sessionsfixture::RecordingViewer viewer;
-        clsRPTMain::Setup setup;
-        setup.viewer = &viewer;
-        clsRPTMain service(setup);
+        clsRPTMain service(showingOn(viewer));
         for (const QDate &day : { kDay1, kDay2, kDay3 })
             QVERIFY(service.OVLogImport()->ProcessLogFile(hall.logPath(day)));
         hall.env.messageBox.calls.clear();
@@ -463,8 +467,31 @@ private slots:
 
     // --- maintenance tab ----------------------------------------------------------------------
 
-    void deletingADateRemovesEveryRowOfIt()
+    void deletingADate_data()
     {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("left");
+        const QStringList all { "10/Dec/2026", "11/Dec/2026", "12/Dec/2026" };
+        QTest::newRow("an imported date: every row of it goes")
+            << "11/Dec/2026" << true
+            << QStringList { "OV Reports|Information for Log Date:11/Dec/2026 was removed from database." }
+            << QStringList { "10/Dec/2026", "12/Dec/2026" };
+        QTest::newRow("nothing chosen: nothing happens") << "" << false << QStringList {} << all;
+        // The log import reports its own failure; the tab adds nothing and keeps its list.
+        QTest::newRow("a date not imported")
+            << "13/Dec/2026" << false
+            << QStringList { "OV Log Process|5\r\n02/clsLogAnalysis:DeleteLogDate\r\nInvalid procedure call or "
+                             "argument" }
+            << all;
+    }
+    void deletingADate()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(bool, removed);
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, left);
         Hall hall;
         hall.writeWeek();
         clsRPTMain service;
@@ -474,15 +501,15 @@ private slots:
         QCOMPARE(tab.mPopulateHistoryCombos(2), (QStringList { "10/Dec/2026", "11/Dec/2026", "12/Dec/2026" }));
         QCOMPARE(tab.mPopulateHistoryCombos(1), QStringList {});
 
-        QVERIFY(!tab.mbDeleteLogDate(QString()));
-        QVERIFY(tab.mbDeleteLogDate(QStringLiteral("11/Dec/2026")));
-        QCOMPARE(::boxes(hall.env.messageBox),
-            QStringList { "OV Reports|Information for Log Date:11/Dec/2026 was removed from database." });
-        QCOMPARE(hall.env.messageBox.last().icon(), vb::Information);
-        QCOMPARE(tab.mPopulateHistoryCombos(2), (QStringList { "10/Dec/2026", "12/Dec/2026" }));
-        QCOMPARE(Hall::sessionsOf(kDay2), 0);
-        QCOMPARE(logfixture::count(Hall::reportsDatabase(), QStringLiteral("Session")), 3);
-        QCOMPARE(logfixture::count(Hall::reportsDatabase(), QStringLiteral("Shift")), 2);
+        QCOMPARE(tab.mbDeleteLogDate(chosen), removed);
+        QCOMPARE(::boxes(hall.env.messageBox), boxes);
+        if (removed)
+            QCOMPARE(hall.env.messageBox.last().icon(), vb::Information);
+        QCOMPARE(tab.mPopulateHistoryCombos(2), left);
+        QCOMPARE(Hall::sessionsOf(kDay2), removed ? 0 : 2);
+        QCOMPARE(logfixture::count(Hall::reportsDatabase(), QStringLiteral("Session")), removed ? 3 : 5);
+        QCOMPARE(logfixture::count(Hall::reportsDatabase(), QStringLiteral("Shift")), removed ? 2 : 3);
+        QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
     }
 
     void browsingPicksTheFolderOfTheFileChosen_data()
