@@ -8,7 +8,9 @@ LogViewWindow::LogViewWindow(ovpro::ReportHost host, std::function<void()> close
     : m_window(new ovpro::frmOV_Report(std::move(host)))
 {
     m_window->setAttribute(Qt::WA_DeleteOnClose);
-    m_closed = QObject::connect(m_window, &QObject::destroyed, [closed = std::move(closed)] {
+    // The window is half gone when it says so: it is forgotten before the program ends.
+    m_closed = QObject::connect(m_window, &QObject::destroyed, [this, closed = std::move(closed)] {
+        m_window.clear();
         if (closed)
             closed();
     });
