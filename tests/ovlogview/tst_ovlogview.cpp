@@ -2,6 +2,7 @@
 // report window around a real day's log, and the log name it gives that window.
 
 #include "tests/ovpro/window/ReportFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "common/ovComFuncs.h"
 #include "ovlogon/ILogonDialog.h"
@@ -259,5 +260,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLogViewer)
+ORVANE_TEST_MAIN(TestLogViewer)
 #include "tst_ovlogview.moc"

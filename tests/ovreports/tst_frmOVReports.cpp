@@ -2,6 +2,7 @@
 // by its controls over a hall's real daily logs and reports database.
 
 #include "tests/ovreports/ReportsHall.h"
+#include "tests/support/TestMain.h"
 #include "tests/platform/ReadBack.h"
 #include "tests/support/widgets/ModalDriver.h"
 
@@ -553,5 +554,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportsWindow)
+ORVANE_TEST_MAIN(TestReportsWindow)
 #include "tst_frmOVReports.moc"

@@ -2,6 +2,7 @@
 // and one copy per user, a second one refused while the first waits at its logon.
 
 #include "tests/ovreports/ReportsHall.h"
+#include "tests/support/TestMain.h"
 
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -90,5 +91,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportsProgram)
+ORVANE_TEST_GUILESS_MAIN(TestReportsProgram)
 #include "tst_ovreports_program.moc"

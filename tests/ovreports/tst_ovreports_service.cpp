@@ -3,6 +3,7 @@
 // real reports database.
 
 #include "tests/ovreports/ReportsHall.h"
+#include "tests/support/TestMain.h"
 
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovlogimp/clsConnection.h"
@@ -550,5 +551,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportsService)
+ORVANE_TEST_GUILESS_MAIN(TestReportsService)
 #include "tst_ovreports_service.moc"
