@@ -43,10 +43,10 @@ void clsUPDWorker::StartFTP()
             proc.step("02");
             if (!m_objTransfer) {
                 m_objTransfer = makeTransferWindow();
-                connect(m_objTransfer.get(), &frmTransfer::GetComplete, this,
-                    &clsUPDWorker::m_objTransfer_GetComplete, Qt::DirectConnection);
-                connect(m_objTransfer.get(), &frmTransfer::ErrorOcured, this,
-                    &clsUPDWorker::m_objTransfer_ErrorOcured, Qt::DirectConnection);
+                connect(m_objTransfer.get(), &frmTransfer::GetComplete, this, &clsUPDWorker::m_objTransfer_GetComplete,
+                    Qt::DirectConnection);
+                connect(m_objTransfer.get(), &frmTransfer::ErrorOcured, this, &clsUPDWorker::m_objTransfer_ErrorOcured,
+                    Qt::DirectConnection);
             }
             proc.step("03");
             if (m_objMain.DoRegUpld())

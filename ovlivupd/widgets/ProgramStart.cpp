@@ -30,8 +30,8 @@ int Sub_main(const QStringList &arguments)
     const CommandLine command = ParseCommandLine(arguments);
     if (!command.error.isEmpty()) {
         std::fprintf(stderr, "ovlivupd: %s\n", qPrintable(command.error));
-        std::fprintf(stderr,
-            "usage: ovlivupd [--client --host <folder> --version <x.y.z> [--interactive] [--page <url>]]\n");
+        std::fprintf(
+            stderr, "usage: ovlivupd [--client --host <folder> --version <x.y.z> [--interactive] [--page <url>]]\n");
         return 2;
     }
     // The program ends by itself (UnloadAllForms), not when its last window goes: the transfer

@@ -81,8 +81,9 @@ bool frmStart::eventFilter(QObject *watched, QEvent *event)
         const QString text = static_cast<QKeyEvent *>(event)->text();
         if (!text.isEmpty()) {
             const QChar c = text.at(0);
-            const bool allowed = text.size() == 1 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-                                                         || c == QLatin1Char('.') || c == QLatin1Char('\b'));
+            const bool allowed = text.size() == 1
+                && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')
+                    || c == QLatin1Char('\b'));
             if (!allowed)
                 return true;
         }
@@ -128,7 +129,7 @@ void frmStart::reject()
 
 void frmStart::closeEvent(QCloseEvent *event)
 {
-    QDialog::closeEvent(event);
+    event->accept();
     cmdExit_Click();
 }
 

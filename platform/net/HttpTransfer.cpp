@@ -110,8 +110,8 @@ HttpReply HttpTransfer::OpenURL(const QString &url)
     reply->deleteLater();
 
     if (cancelled || isTransportError(error) || answer.status == 0) {
-        const bool timedOut = !cancelled
-            && (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError);
+        const bool timedOut
+            = !cancelled && (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError);
         const int number = timedOut ? httperror::TimedOut : httperror::RequestFailed;
         m_responseCode = answer.status ? answer.status : number;
         m_responseInfo = timedOut ? QStringLiteral("Request timed out") : errorText;

@@ -55,7 +55,8 @@ private slots:
         QVERIFY(!QFile::exists(run.download(QStringLiteral("update.txt"))));
         QVERIFY(!QFile::exists(run.download(QStringLiteral("mgi.txt"))));
         QCOMPARE(run.server.requests(),
-            (QStringList { kLocationPath + QStringLiteral("/update.txt"), kLocationPath + QStringLiteral("/mgi.txt") }));
+            (QStringList {
+                kLocationPath + QStringLiteral("/update.txt"), kLocationPath + QStringLiteral("/mgi.txt") }));
         QCOMPARE(run.view->shown + run.view->shownModal, 0);
         QVERIFY(!run.objMain->IsBusy());
         QCOMPARE(run.ends, 1);
@@ -75,8 +76,8 @@ private slots:
         QTest::addColumn<QString>("modalStatus");
         const QByteArray page("<!DOCTYPE html>\n<html><body>Not Found</body></html>\n");
         QTest::newRow("404 page for mgi.txt") << 200 << page << 404 << false << "";
-        QTest::newRow("HTML page with status 200 for mgi.txt") << 200 << QByteArray("<HTML><BODY>Moved</BODY>") << 200
-                                                                << false << "";
+        QTest::newRow("HTML page with status 200 for mgi.txt")
+            << 200 << QByteArray("<HTML><BODY>Moved</BODY>") << 200 << false << "";
         QTest::newRow("empty mgi.txt") << 200 << QByteArray() << 200 << false << "";
         QTest::newRow("500 for mgi.txt") << 200 << QByteArray("Home,https://x/") << 500 << false << "";
         QTest::newRow("404 page for update.txt: no updates found, Go menu still refreshed")
@@ -118,10 +119,12 @@ private slots:
         QTest::addColumn<QString>("update");
         QTest::addColumn<QString>("record");
         QTest::newRow("redirect to http refused")
-            << "redirect" << QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\n").arg(platform::httperror::RequestFailed);
+            << "redirect"
+            << QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\n").arg(platform::httperror::RequestFailed);
         QTest::newRow("server that never answers")
-            << "hang" << QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\nRequest timed out\"\r\n")
-                             .arg(platform::httperror::TimedOut);
+            << "hang"
+            << QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\nRequest timed out\"\r\n")
+                   .arg(platform::httperror::TimedOut);
         QTest::newRow("Versions line with three pieces")
             << "<Versions=3.8.4=https://h/s.exe>"
             << "\"9\r\n03/clsUPDWorker:mbReadInfoFile\r\nSubscript out of range\"\r\n";
@@ -207,16 +210,27 @@ private slots:
         QTest::addColumn<bool>("installs");
         QTest::addColumn<QString>("statusLine");
         QTest::addColumn<QString>("icon");
-        QTest::newRow(".exe whose digest matches") << "OrvaneSetup.exe" << "match" << "" << true
-                                                   << "Ready to Install!" << "closed";
-        QTest::newRow(".EXE whose digest does not match")
-            << "ORVANESETUP.EXE" << "other" << "" << false << "Update available!\ndownloading..." << "grey";
-        QTest::newRow(".exe without a digest")
-            << "OrvaneSetup.exe" << "" << "" << false << "Update available!\ndownloading..." << "grey";
-        QTest::newRow(".zip with instructions") << "OrvaneSetup.zip" << "match" << "Unzip into the program folder."
-                                                << false << "Cannot auto install.\nPlease read bellow." << "rainbow";
-        QTest::newRow(".EXE.ZIP is a zip") << "SETUP.EXE.ZIP" << "match" << "" << false
-                                           << "Update available!\ndownloading..." << "grey";
+        QTest::newRow(".exe whose digest matches") << "OrvaneSetup.exe"
+                                                   << "match"
+                                                   << "" << true << "Ready to Install!"
+                                                   << "closed";
+        QTest::newRow(".EXE whose digest does not match") << "ORVANESETUP.EXE"
+                                                          << "other"
+                                                          << "" << false << "Update available!\ndownloading..."
+                                                          << "grey";
+        QTest::newRow(".exe without a digest") << "OrvaneSetup.exe"
+                                               << ""
+                                               << "" << false << "Update available!\ndownloading..."
+                                               << "grey";
+        QTest::newRow(".zip with instructions")
+            << "OrvaneSetup.zip"
+            << "match"
+            << "Unzip into the program folder." << false << "Cannot auto install.\nPlease read bellow."
+            << "rainbow";
+        QTest::newRow(".EXE.ZIP is a zip") << "SETUP.EXE.ZIP"
+                                           << "match"
+                                           << "" << false << "Update available!\ndownloading..."
+                                           << "grey";
     }
     void downloadedSetup()
     {

@@ -24,7 +24,8 @@ QString publishedText(const QString &lineEnd)
         QStringLiteral("<Versions=3.8.10,3.8.11=https://h/ovp/setup3812.exe=>"),
         QString(),
         QStringLiteral("<News=ignored=x=y>"),
-        QStringLiteral("<Versions=3.8.1 3.8.2=https://h/ovp/setup383.exe==sha256:") + kDigest.toUpper() + QLatin1Char('>'),
+        QStringLiteral("<Versions=3.8.1 3.8.2=https://h/ovp/setup383.exe==sha256:") + kDigest.toUpper()
+            + QLatin1Char('>'),
         QStringLiteral("<Versions=3.8.2=https://h/ovp/second.zip=Unzip it first.>"),
         QStringLiteral(" <Versions=9.9.9=https://h/not-a-tag-line.exe=>"),
     };
@@ -57,13 +58,18 @@ private slots:
         QTest::addColumn<QString>("setup");
         for (const QString &end : { QStringLiteral("\r\n"), QStringLiteral("\n") }) {
             const QString tag = end == QLatin1String("\n") ? QStringLiteral(" (LF)") : QStringLiteral(" (CR LF)");
-            QTest::newRow(qPrintable(QStringLiteral("3.8.10 in a list") + tag)) << end << "3.8.10" << "setup3812.exe";
-            QTest::newRow(qPrintable(QStringLiteral("3.8.1 is not 3.8.10") + tag)) << end << "3.8.1" << "setup383.exe";
-            QTest::newRow(qPrintable(QStringLiteral("first of two entries wins") + tag))
-                << end << "3.8.2" << "setup383.exe";
-            QTest::newRow(qPrintable(QStringLiteral("part of a version is none") + tag)) << end << "3.8" << "";
-            QTest::newRow(qPrintable(QStringLiteral("a line that is no tag line") + tag)) << end << "9.9.9" << "";
-            QTest::newRow(qPrintable(QStringLiteral("empty version") + tag)) << end << "" << "";
+            QTest::newRow(qPrintable(QStringLiteral("3.8.10 in a list") + tag)) << end << "3.8.10"
+                                                                                << "setup3812.exe";
+            QTest::newRow(qPrintable(QStringLiteral("3.8.1 is not 3.8.10") + tag)) << end << "3.8.1"
+                                                                                   << "setup383.exe";
+            QTest::newRow(qPrintable(QStringLiteral("first of two entries wins") + tag)) << end << "3.8.2"
+                                                                                         << "setup383.exe";
+            QTest::newRow(qPrintable(QStringLiteral("part of a version is none") + tag)) << end << "3.8"
+                                                                                         << "";
+            QTest::newRow(qPrintable(QStringLiteral("a line that is no tag line") + tag)) << end << "9.9.9"
+                                                                                          << "";
+            QTest::newRow(qPrintable(QStringLiteral("empty version") + tag)) << end << ""
+                                                                             << "";
         }
     }
     void entryForVersion()
@@ -86,11 +92,15 @@ private slots:
         QTest::addColumn<QString>("instructions");
         QTest::newRow("upper case digits are kept in lower case")
             << QStringLiteral("<Versions=1.0.0=https://h/s.exe==sha256:%1>").arg(kDigest.toUpper()) << kDigest << "";
-        QTest::newRow("no fifth piece") << "<Versions=1.0.0=https://h/s.exe=Run it.>" << "" << "Run it.";
-        QTest::newRow("63 digits") << QStringLiteral("<Versions=1.0.0=https://h/s.exe==sha256:%1>").arg(kDigest.left(63))
-                                   << "" << "";
-        QTest::newRow("another hash") << QStringLiteral("<Versions=1.0.0=https://h/s.exe==md5:%1>").arg(kDigest.left(32))
-                                      << "" << "";
+        QTest::newRow("no fifth piece") << "<Versions=1.0.0=https://h/s.exe=Run it.>"
+                                        << ""
+                                        << "Run it.";
+        QTest::newRow("63 digits")
+            << QStringLiteral("<Versions=1.0.0=https://h/s.exe==sha256:%1>").arg(kDigest.left(63)) << ""
+            << "";
+        QTest::newRow("another hash")
+            << QStringLiteral("<Versions=1.0.0=https://h/s.exe==md5:%1>").arg(kDigest.left(32)) << ""
+            << "";
         QTest::newRow("pieces after the digest are ignored")
             << QStringLiteral("<Versions=1.0.0=https://h/s.exe=Read me=sha256:%1=later>").arg(kDigest) << kDigest
             << "Read me";
@@ -112,11 +122,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("raised");
-        QTest::newRow("Versions line with three pieces") << "<Versions=3.8.4=https://h/s.exe>\r\n" << "9";
-        QTest::newRow("empty tag") << "<Versions=1=u=>\r\n<>\r\n" << "9";
-        QTest::newRow("no line break at all") << "<Versions=3.8.4=https://h/s.exe=>" << "5";
-        QTest::newRow("empty file") << "" << "5";
-        QTest::newRow("key compared with its case") << "<versions=3.8.4>\n" << "none";
+        QTest::newRow("Versions line with three pieces") << "<Versions=3.8.4=https://h/s.exe>\r\n"
+                                                         << "9";
+        QTest::newRow("empty tag") << "<Versions=1=u=>\r\n<>\r\n"
+                                   << "9";
+        QTest::newRow("no line break at all") << "<Versions=3.8.4=https://h/s.exe=>"
+                                              << "5";
+        QTest::newRow("empty file") << ""
+                                    << "5";
+        QTest::newRow("key compared with its case") << "<versions=3.8.4>\n"
+                                                    << "none";
     }
     void refusedTexts()
     {
@@ -161,8 +176,8 @@ private slots:
         QTest::newRow("a Go menu replaces the old one") << QByteArray("Home,https://h/") << true << true;
         QTest::newRow("an empty download is not copied") << QByteArray() << true << false;
         QTest::newRow("an error page is not copied") << QByteArray("<!DOCTYPE html><p>404") << true << false;
-        QTest::newRow("a missing destination folder changes nothing") << QByteArray("Home,https://h/") << false
-                                                                        << false;
+        QTest::newRow("a missing destination folder changes nothing")
+            << QByteArray("Home,https://h/") << false << false;
     }
     void copyDownloadedFile()
     {

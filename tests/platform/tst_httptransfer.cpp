@@ -130,16 +130,24 @@ private slots:
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("segment");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("plain setup") << "https://h/ovp/OrvaneSetup-3.9_1.EXE" << "OrvaneSetup-3.9_1.EXE" << true;
-        QTest::newRow("query is not part of the name") << "https://h/ovp/setup.exe?x=1" << "setup.exe" << true;
-        QTest::newRow("encoded slash stays in the name") << "https://h/ovp/..%2F..%2Fevil.exe" << "../../evil.exe"
-                                                         << false;
-        QTest::newRow("encoded dots") << "https://h/ovp/%2E%2E" << ".." << false;
-        QTest::newRow("dot-dot segment") << "https://h/ovp/.." << ".." << false;
-        QTest::newRow("single dot") << "https://h/ovp/." << "." << false;
-        QTest::newRow("folder address") << "https://h/ovp/" << "" << false;
-        QTest::newRow("blank in the name") << "https://h/ovp/my%20setup.exe" << "my setup.exe" << false;
-        QTest::newRow("backslash in the name") << "https://h/ovp/a%5Cb.exe" << "a\\b.exe" << false;
+        QTest::newRow("plain setup") << "https://h/ovp/OrvaneSetup-3.9_1.EXE"
+                                     << "OrvaneSetup-3.9_1.EXE" << true;
+        QTest::newRow("query is not part of the name") << "https://h/ovp/setup.exe?x=1"
+                                                       << "setup.exe" << true;
+        QTest::newRow("encoded slash stays in the name") << "https://h/ovp/..%2F..%2Fevil.exe"
+                                                         << "../../evil.exe" << false;
+        QTest::newRow("encoded dots") << "https://h/ovp/%2E%2E"
+                                      << ".." << false;
+        QTest::newRow("dot-dot segment") << "https://h/ovp/.."
+                                         << ".." << false;
+        QTest::newRow("single dot") << "https://h/ovp/."
+                                    << "." << false;
+        QTest::newRow("folder address") << "https://h/ovp/"
+                                        << "" << false;
+        QTest::newRow("blank in the name") << "https://h/ovp/my%20setup.exe"
+                                           << "my setup.exe" << false;
+        QTest::newRow("backslash in the name") << "https://h/ovp/a%5Cb.exe"
+                                               << "a\\b.exe" << false;
         QTest::newRow("non-ASCII letter") << "https://h/ovp/%C3%BC.exe" << QString::fromUtf8("\xc3\xbc.exe") << false;
     }
     void downloadNames()
