@@ -399,10 +399,7 @@ private slots:
         Hall hall;
         hall.openTwoSessions();
         hall.stations().AutoSave();
-        QFile file(clsOneWindow::ARFilePath());
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 14), written), QFileDevice::FileModificationTime));
-        file.close();
+        hall.env.clock.setFileTime(clsOneWindow::ARFilePath(), QDateTime(QDate(2026, 12, 14), written));
         hall.restart();
         hall.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(14, 1)));
         if (asked)

@@ -75,8 +75,9 @@ private slots:
         QFETCH(int, minutes);
         QFETCH(bool, restored);
         testsupport::TestEnvironment env;
-        // The recovery file carries the real time; a clock close to it asks nothing about age.
-        const QDateTime start = QDateTime::currentDateTime().addSecs(-40 * 60);
+        // The child's clock starts where this test's does, so the recovery file it leaves is
+        // minutes old here, whatever the real date.
+        const QDateTime start = env.clock.now();
         const ChildState child = runAndKill(env, start, minutes);
         QVERIFY2(child.ready, qPrintable(child.stderrText));
         QVERIFY2(!child.stderrText.contains(QLatin1String("box:")), qPrintable(child.stderrText));
