@@ -76,10 +76,13 @@ frmStart::frmStart(QWidget *parent)
 bool frmStart::eventFilter(QObject *watched, QEvent *event)
 {
     // Only digits, "." and Backspace are typed into the version; keys that type nothing (the
-    // arrows, Delete) still move and edit.
+    // arrows, Delete) still move and edit, and Enter and Escape still reach the window's buttons.
     if (watched == m_txtVersion && event->type() == QEvent::KeyPress) {
-        const QString text = static_cast<QKeyEvent *>(event)->text();
-        if (!text.isEmpty()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool windowKey = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+            || key->key() == Qt::Key_Escape || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const QString text = key->text();
+        if (!windowKey && !text.isEmpty()) {
             const QChar c = text.at(0);
             const bool allowed = text.size() == 1
                 && ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.')

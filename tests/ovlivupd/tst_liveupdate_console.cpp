@@ -147,10 +147,10 @@ private slots:
 
         QVERIFY(!c.start().Ended());
         QCOMPARE(runner.started.size(), 1);
-        QVERIFY2(runner.started.first().endsWith(
-                     QStringLiteral(" --client --host %1 --version %2 --interactive --page %3")
-                         .arg(c.env.programFolder(), ovpro::GetAppVersion(),
-                             c.start().Main()->OV_RegSettings()->OVRegItem()->LiveUpdateReg())),
+        QVERIFY2(
+            runner.started.first().endsWith(QStringLiteral(" --client --host %1 --version %2 --interactive --page %3")
+                                                .arg(c.env.programFolder(), ovpro::GetAppVersion(),
+                                                    c.start().Main()->OV_RegSettings()->OVRegItem()->LiveUpdateReg())),
             qPrintable(runner.started.first()));
         QProcess &child = *runner.children.front();
         // The server answers from this process's event loop.

@@ -42,42 +42,30 @@ clsUpdateInfo entry(const QString &line)
     return objUI;
 }
 
-// A transfer window over a recording view and a scripted transfer.
-struct Window
+// A transfer window over a view (a recording one, or the real dialog) and a scripted transfer.
+template <typename View> struct WindowOver
 {
     testsupport::TestEnvironment env;
-    RecordingView *view = nullptr;
+    View *view = nullptr;
     FakeHttpTransfer *inet = nullptr;
     std::unique_ptr<frmTransfer> form;
 
-    Window()
+    WindowOver()
     {
         common::setProgramEnd([] { UnloadAllForms(); });
         program().endProcess = [] {};
-        auto v = std::make_unique<RecordingView>();
+        auto v = std::make_unique<View>();
         view = v.get();
         auto i = std::make_unique<FakeHttpTransfer>();
         inet = i.get();
         form = std::make_unique<frmTransfer>(std::move(v), std::move(i));
     }
 };
+using Window = WindowOver<RecordingView>;
 
-// A transfer window on the real dialog.
-struct DialogWindow
+struct DialogWindow : WindowOver<TransferDialog>
 {
-    testsupport::TestEnvironment env;
-    TransferDialog *dialog = nullptr;
-    FakeHttpTransfer *inet = nullptr;
-    std::unique_ptr<frmTransfer> form;
-
-    DialogWindow()
-    {
-        auto d = std::make_unique<TransferDialog>();
-        dialog = d.get();
-        auto i = std::make_unique<FakeHttpTransfer>();
-        inet = i.get();
-        form = std::make_unique<frmTransfer>(std::move(d), std::move(i));
-    }
+    TransferDialog *dialog = view;
     template <typename T> T *child(const char *name) const { return dialog->findChild<T *>(QLatin1String(name)); }
     QString statusLine() const { return child<QLabel>("lblStatus")->text(); }
     QString notices() const { return child<QPlainTextEdit>("txtUpdateInfo")->toPlainText(); }
@@ -235,11 +223,16 @@ private slots:
         QTest::addColumn<QString>("statusLine");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<bool>("install");
-        QTest::newRow("ready") << "OrvaneSetup.exe" << "" << false << "Ready to Install!" << "closed" << true;
-        QTest::newRow("instructions") << "OrvaneSetup.zip" << "Unzip it into the program folder, then run setup."
-                                      << false << "Cannot auto install.\nPlease read bellow." << "rainbow" << false;
-        QTest::newRow("present") << "OrvaneSetup.exe" << "" << true << "Update available!\ndownloading..." << "pink"
-                                 << true;
+        QTest::newRow("ready") << "OrvaneSetup.exe"
+                               << "" << false << "Ready to Install!"
+                               << "closed" << true;
+        QTest::newRow("instructions") << "OrvaneSetup.zip"
+                                      << "Unzip it into the program folder, then run setup." << false
+                                      << "Cannot auto install.\nPlease read bellow."
+                                      << "rainbow" << false;
+        QTest::newRow("present") << "OrvaneSetup.exe"
+                                 << "" << true << "Update available!\ndownloading..."
+                                 << "pink" << true;
     }
     void transferWindowOffers()
     {
@@ -252,8 +245,9 @@ private slots:
         DialogWindow w;
         const QString path = w.env.programFolder() + QLatin1Char('/') + name;
         writeFile(path, kSetup);
-        const clsUpdateInfo objUI = entry(QStringLiteral("<Versions=3.8.3,3.8.4=https://updates.example/ovp/%1=%2=sha256:%3>")
-                                              .arg(name, instructions, sha256Of(kSetup)));
+        const clsUpdateInfo objUI
+            = entry(QStringLiteral("<Versions=3.8.3,3.8.4=https://updates.example/ovp/%1=%2=sha256:%3>")
+                        .arg(name, instructions, sha256Of(kSetup)));
         if (!present)
             QFile::remove(path);
         w.dialog->Show();
@@ -270,7 +264,8 @@ private slots:
         QCOMPARE(w.icon(0), icon);
         QCOMPARE(w.installEnabled(), install);
         if (!instructions.isEmpty())
-            QVERIFY(w.notices().endsWith(QStringLiteral("SPECIAL INSTRUCTIONS: \n") + instructions + QLatin1Char('\n')));
+            QVERIFY(
+                w.notices().endsWith(QStringLiteral("SPECIAL INSTRUCTIONS: \n") + instructions + QLatin1Char('\n')));
         saveShot(*w.dialog, QStringLiteral("transfer-") + QString::fromLatin1(QTest::currentDataTag()));
 
         // Modal now, as at the end of a run; Install starts the setup and hides the window, Cancel
@@ -304,9 +299,12 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
-        QTest::newRow("a version") << "3.8.4" << "3.8.4";
-        QTest::newRow("letters and blanks are dropped") << "v3 .8a.4!" << "3.8.4";
-        QTest::newRow("only letters") << "abc" << "";
+        QTest::newRow("a version") << "3.8.4"
+                                   << "3.8.4";
+        QTest::newRow("letters and blanks are dropped") << "v3 .8a.4!"
+                                                        << "3.8.4";
+        QTest::newRow("only letters") << "abc"
+                                      << "";
     }
     void startWindowVersionBox()
     {
@@ -320,8 +318,8 @@ private slots:
         auto *start = window.findChild<QPushButton *>(QStringLiteral("cmdSend"));
         QVERIFY(!start->isEnabled());
         QCOMPARE(start->toolTip(), QStringLiteral("Start live update"));
-        QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("cmdExit"))->toolTip(),
-            QStringLiteral("Quit live update"));
+        QCOMPARE(
+            window.findChild<QPushButton *>(QStringLiteral("cmdExit"))->toolTip(), QStringLiteral("Quit live update"));
 
         QTest::keyClicks(version, typed);
 
@@ -329,6 +327,10 @@ private slots:
         QCOMPARE(start->isEnabled(), !text.isEmpty());
         if (!text.isEmpty()) {
             saveShot(window, QStringLiteral("start"));
+            // Enter in the box presses Start.
+            QSignalSpy pressed(start, &QPushButton::clicked);
+            QTest::keyClick(version, Qt::Key_Return);
+            QCOMPARE(pressed.size(), 1);
             for (int i = 0; i < text.size(); ++i)
                 QTest::keyClick(version, Qt::Key_Backspace);
             QVERIFY(version->text().isEmpty());

@@ -1,12 +1,13 @@
 // The update information file and the file procedures of a transfer: which entry a version gets,
 // which texts are refused, and what counts as a server's error page rather than a file.
+#include "LiveUpdateFixture.h"
+
 #include "ovlivupd/clsUpdateInfo.h"
 #include "ovlivupd/modFunctions.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 using namespace ovlivupd;
@@ -160,10 +161,7 @@ private slots:
         QFETCH(bool, isPage);
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("reply.txt"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        file.close();
+        liveupdatetest::writeFile(path, content);
         QCOMPARE(mbIsRobotsReply(path), isPage);
     }
 
@@ -186,29 +184,19 @@ private slots:
         QFETCH(bool, replaced);
         testsupport::TestEnvironment env;
         const QString source = env.path(QStringLiteral("mgi.txt"));
-        QFile file(source);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(downloaded);
-        file.close();
+        liveupdatetest::writeFile(source, downloaded);
         const QString folder = env.path(destinationFolder ? QStringLiteral("host/Dll") : QStringLiteral("host/none"));
-        if (destinationFolder) {
-            QVERIFY(QDir().mkpath(folder));
-            QFile old(folder + QStringLiteral("/mgi.mgi"));
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write("Old,https://old/");
-        }
         const QString destination = folder + QStringLiteral("/mgi.mgi");
+        if (destinationFolder)
+            liveupdatetest::writeFile(destination, "Old,https://old/");
 
         CopyDownloadedFile(source, destination);
 
-        QFile result(destination);
         if (!destinationFolder) {
-            QVERIFY(!result.exists());
             QVERIFY(!QDir(folder).exists());
             return;
         }
-        QVERIFY(result.open(QIODevice::ReadOnly));
-        QCOMPARE(result.readAll(), replaced ? downloaded : QByteArray("Old,https://old/"));
+        QCOMPARE(liveupdatetest::fileContent(destination), replaced ? downloaded : QByteArray("Old,https://old/"));
     }
 };
 
