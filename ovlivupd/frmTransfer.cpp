@@ -96,7 +96,8 @@ void frmTransfer::GetFile(const QString &sURL)
         [&](const vbrt::VbError &) {
             m_bBusy = false;
             emit ErrorOcured();
-            return false;
+            // A transfer cut short because the program is ending is no error of its own.
+            return Ended();
         });
 }
 

@@ -83,7 +83,6 @@ HttpReply HttpTransfer::OpenURL(const QString &url)
     raiseState(httpstate::Requesting);
 
     bool receiving = false;
-    bool cancelled = false;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         if (!receiving) {
@@ -91,13 +90,15 @@ HttpReply HttpTransfer::OpenURL(const QString &url)
             raiseState(httpstate::ReceivingResponse);
         }
     });
+    // Execute("CLOSE") during the wait aborts the reply, which then finishes as cancelled.
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // Execute("CLOSE") during the wait ends it; the reply then finishes as cancelled.
-    QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
-    cancelled = m_reply == nullptr;
+    // The wait also ends when the program leaves its event loops; the transfer goes with it.
+    const bool cancelled = m_reply == nullptr || !reply->isFinished();
     m_reply = nullptr;
+    if (!reply->isFinished())
+        reply->abort();
 
     const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
