@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             if (const auto entry = ovlivupd::EntryForVersion(entries, version))
                 (void)entry->Sha256();
         }
-    } catch (const vbrt::VbError &) {
-    }
+    } catch (const vbrt::VbError &) { }
     return 0;
 }
