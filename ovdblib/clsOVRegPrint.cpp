@@ -9,7 +9,7 @@
 namespace ovdblib {
 namespace {
 
-// This class has always reported under its former name; halls' support notes quote it.
+// The class reports under the name halls' support notes quote.
 const QString kPlace = QStringLiteral("clsPrinterSettings");
 
 } // namespace

@@ -348,7 +348,7 @@ void OneWinCommands::mnuActionResetAll_Click()
         }
         m_port.ovaScreen().ClearAll();
         // No station is in use any more, so the selected one may change its panel kind.
-        m_port.ucSwitch_dispSet(SwitchEnabled, true);
+        m_port.ucSwitch_dispSet(platform::switchdisp::Enabled, true);
     });
 }
 
@@ -420,7 +420,8 @@ void OneWinCommands::mnuPopUpSwitchMode_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpSwitchMode_Click"));
     proc.run([&] {
-        m_port.ucSwitch_dispSet(SwitchPositionIsPostPaid, !m_port.ucSwitch_dispGet(SwitchPositionIsPostPaid));
+        m_port.ucSwitch_dispSet(
+            platform::switchdisp::IsPostPaid, !m_port.ucSwitch_dispGet(platform::switchdisp::IsPostPaid));
         m_layout.ucSwitch_Click();
     });
 }

@@ -6,6 +6,7 @@
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -93,7 +94,7 @@ private slots:
             QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(empty)),
                 QStringList({ "0" }));
 
-        // Names compare without case, as they did in the Access file.
+        // Names compare without case, as in an Access file.
         QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM CalcNames WHERE CalcName='EXAMPLE1'")),
             QStringList({ "1" }));
         QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM Account WHERE Name='admin'")),
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDBUpdates)
+ORVANE_TEST_GUILESS_MAIN(TestDBUpdates)
 #include "tst_dbupdates.moc"

@@ -4,6 +4,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/FileRewrites.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -483,7 +484,7 @@ private slots:
     }
 
     // The console's load reports without a step marker; the print settings' load, which
-    // follows it, reports under the print settings' former name.
+    // follows it, reports as "clsPrinterSettings".
     void aValueThatDoesNotConvertStopsTheLoad_data()
     {
         QTest::addColumn<QString>("property");
@@ -777,5 +778,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegSettings)
+ORVANE_TEST_GUILESS_MAIN(TestRegSettings)
 #include "tst_regsettings.moc"

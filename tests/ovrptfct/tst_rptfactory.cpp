@@ -7,6 +7,7 @@
 #include "ovrptfct/modRPTFunc.h"
 #include "platform/report/BandReport.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -219,7 +220,7 @@ private slots:
         QCOMPARE(env->pointer.screen(), platform::PointerDefault);
     }
 
-    // The range is handed over as dates and bound; a text condition no longer exists.
+    // The range is handed over as dates and bound, never as condition text.
     void theDateRangeIsBoundAsDates_data()
     {
         QTest::addColumn<QDate>("from");
@@ -310,5 +311,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRptFactory)
+ORVANE_TEST_MAIN(TestRptFactory)
 #include "tst_rptfactory.moc"

@@ -24,7 +24,7 @@
 
 // The main window as the commands and the layout see it, with every control a plain widget and
 // every procedure of the window and the start-up recorded.
-namespace onewintest {
+namespace onewincommands {
 
 // Thrown by the fake QuitProgram when the exit goes through: the orderly exit never comes back.
 struct ProgramEnded
@@ -138,17 +138,17 @@ public:
     }
     bool ucSwitch_dispGet(int32_t nDispId) const override
     {
-        if (nDispId == ovpro::SwitchPositionIsPrePaid)
+        if (nDispId == platform::switchdisp::IsPrePaid)
             return !switchPostPaid;
-        if (nDispId == ovpro::SwitchPositionIsPostPaid)
+        if (nDispId == platform::switchdisp::IsPostPaid)
             return switchPostPaid;
         return switchEnabled;
     }
     void ucSwitch_dispSet(int32_t nDispId, bool bValue) override
     {
-        if (nDispId == ovpro::SwitchPositionIsPostPaid)
+        if (nDispId == platform::switchdisp::IsPostPaid)
             switchPostPaid = bValue;
-        else if (nDispId == ovpro::SwitchEnabled)
+        else if (nDispId == platform::switchdisp::Enabled)
             switchEnabled = bValue;
         calls << QStringLiteral("ucSwitch_dispSet(%1,%2)").arg(nDispId, 0, 16).arg(bValue);
     }
@@ -366,4 +366,4 @@ public:
     ovpro::OneWinCommands *commands = nullptr;
 };
 
-} // namespace onewintest
+} // namespace onewincommands

@@ -21,7 +21,7 @@
 // A hall whose main window is a small recording stand-in: the controllers under test run over
 // it, with the real station records, the real root object and the real guard link on loopback,
 // where each station's guard is a GuardPeer on an address of its own (station n on 127.0.0.10+n).
-namespace onewintest {
+namespace onewinport {
 
 using namespace ovpro;
 using guardlink::clsWardenMsg;
@@ -191,10 +191,13 @@ public:
     void ovaB4Screen_ClearAll(int16_t i) override { log << QStringLiteral("b4 %1 clear").arg(i); }
     QString ovaB4Screen_LogString(int16_t i) override { return b4[i].logString; }
 
-    bool ucSwitch_Get(int id) override { return id == SwitchPositionIsPostPaid ? switchPostPaid : switchEnabled; }
+    bool ucSwitch_Get(int id) override
+    {
+        return id == platform::switchdisp::IsPostPaid ? switchPostPaid : switchEnabled;
+    }
     void ucSwitch_Set(int id, bool b) override
     {
-        (id == SwitchPositionIsPostPaid ? switchPostPaid : switchEnabled) = b;
+        (id == platform::switchdisp::IsPostPaid ? switchPostPaid : switchEnabled) = b;
     }
 
     void mnuPopUpSwitchMode_SetEnabled(bool b) override { menuEnabled[QStringLiteral("Switch mode")] = b; }
@@ -336,4 +339,4 @@ public:
     std::unique_ptr<OneWinSelection> selection;
 };
 
-} // namespace onewintest
+} // namespace onewinport
