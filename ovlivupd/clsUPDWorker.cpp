@@ -15,7 +15,7 @@
 namespace ovlivupd {
 namespace {
 
-const char *const Label = "clsUPDWorker";
+const common::Module kModule(common::Deliverable::OVLivUPD, "clsUPDWorker");
 
 std::unique_ptr<frmTransfer> makeTransferWindow()
 {
@@ -35,7 +35,7 @@ clsUPDWorker::~clsUPDWorker() = default;
 
 void clsUPDWorker::StartFTP()
 {
-    common::Procedure proc(common::Deliverable::OVLivUPD, common::Place(Label, "StartFTP"));
+    auto proc = kModule.procedure("StartFTP");
     proc.run(
         [&] {
             proc.step("01");
@@ -98,7 +98,7 @@ void clsUPDWorker::mGetLiveUpdInfo()
 
 bool clsUPDWorker::mbReadInfoFile(const QString &sFilePath)
 {
-    common::Procedure proc(common::Deliverable::OVLivUPD, common::Place(Label, "mbReadInfoFile"));
+    auto proc = kModule.procedure("mbReadInfoFile");
     bool result = false;
     proc.run([&] {
         proc.step("01");

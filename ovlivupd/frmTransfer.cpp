@@ -16,7 +16,7 @@
 namespace ovlivupd {
 namespace {
 
-const char *const Label = "frmTransfer";
+const common::Module kModule(common::Deliverable::OVLivUPD, "frmTransfer");
 
 class HiddenTransferView : public ITransferView
 {
@@ -64,7 +64,7 @@ frmTransfer::~frmTransfer()
 
 void frmTransfer::GetFile(const QString &sURL)
 {
-    common::Procedure proc(common::Deliverable::OVLivUPD, common::Place(Label, "GetFile"));
+    auto proc = kModule.procedure("GetFile");
     proc.run(
         [&] {
             proc.step("01");
@@ -110,7 +110,7 @@ void frmTransfer::UpdateNotFound()
 
 bool frmTransfer::ProceedWithDownload(const clsUpdateInfo &objUI)
 {
-    common::Procedure proc(common::Deliverable::OVLivUPD, common::Place(Label, "ProceedWithDownload"));
+    auto proc = kModule.procedure("ProceedWithDownload");
     bool result = false;
     proc.run([&] {
         proc.step("01");

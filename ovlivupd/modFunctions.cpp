@@ -18,6 +18,8 @@
 namespace ovlivupd {
 namespace {
 
+const common::Module kModule(common::Deliverable::OVLivUPD, "modFunctions");
+
 // The first item of a line as Input # reads it: a quoted text up to its closing quote, otherwise
 // the text up to the first comma, blanks trimmed.
 QString firstItem(QString line)
@@ -70,7 +72,7 @@ void ShellOpenFile(const QString &sFilePath)
 
 bool mbIsRobotsReply(const QString &sFilePath)
 {
-    common::Procedure proc(common::Deliverable::OVLivUPD, common::Place("modFunctions", "mbIsRobotsReply"));
+    auto proc = kModule.procedure("mbIsRobotsReply");
     bool result = false;
     proc.run([&] {
         QFile file(sFilePath);

@@ -17,6 +17,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Format.h"
 #include "tests/support/WebServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -244,5 +245,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLiveUpdateConsole)
+ORVANE_TEST_MAIN(TestLiveUpdateConsole)
 #include "tst_liveupdate_console.moc"

@@ -2,6 +2,7 @@
 // 127.0.0.1: the Go-menu refresh, the update offer, the verified setup, and every failure ending
 // the run quietly with one record in "ovluelog.dat".
 #include "LiveUpdateFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 
@@ -370,5 +371,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiveUpdateRun)
+ORVANE_TEST_GUILESS_MAIN(TestLiveUpdateRun)
 #include "tst_liveupdate_run.moc"

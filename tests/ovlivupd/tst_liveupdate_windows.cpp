@@ -10,6 +10,7 @@
 #include "ovlivupd/widgets/frmStart.h"
 #include "tests/support/FakeHttpTransfer.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -380,5 +381,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLiveUpdateWindows)
+ORVANE_TEST_MAIN(TestLiveUpdateWindows)
 #include "tst_liveupdate_windows.moc"

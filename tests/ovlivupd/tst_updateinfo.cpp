@@ -6,6 +6,7 @@
 #include "ovlivupd/modFunctions.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QTest>
@@ -200,5 +201,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateInfo)
+ORVANE_TEST_GUILESS_MAIN(TestUpdateInfo)
 #include "tst_updateinfo.moc"

@@ -1,6 +1,7 @@
 #include "platform/net/HttpTransfer.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/WebServer.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHttpTransfer)
+ORVANE_TEST_GUILESS_MAIN(TestHttpTransfer)
 #include "tst_httptransfer.moc"
