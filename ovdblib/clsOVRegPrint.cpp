@@ -1,12 +1,19 @@
 #include "ovdblib/clsOVRegPrint.h"
 
-#include "ovdblib/SettingsTable.h"
+#include "common/SettingsTable.h"
 
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace ovdblib {
+
+using common::field;
+using common::fixedDefault;
+using common::keepCurrent;
+using common::loadSettings;
+using common::saveSettings;
+using common::SettingKey;
 namespace {
 
 // The class reports under the name halls' support notes quote.

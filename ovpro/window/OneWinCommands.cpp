@@ -1,5 +1,6 @@
 #include "ovpro/window/OneWinCommands.h"
 
+#include "common/SettingsTable.h"
 #include "common/modErrorHandling.h"
 #include "guardlink/clsWardenMsg.h"
 #include "ovpro/core/clsOV_Main.h"
@@ -38,13 +39,16 @@ int askYesNo(const QString &sQuestion)
 
 OneWinLinks OneWinLinks::fromSettings()
 {
+    using L = OneWinLinks;
+    static const common::SettingKey<L> keys[] = {
+        { nullptr, "Settings", "HomePage", common::field<&L::sHomePage>(),
+            common::fixedDefault("https://www.example.com/orvane/") },
+        { nullptr, "Settings", "ContactPage", common::field<&L::sContactPage>(),
+            common::fixedDefault("https://www.example.com/orvane/contact/") },
+    };
     OneWinLinks links;
-    const QString app = QStringLiteral("Quenlaris\\Orvane\\P");
-    const QString section = QStringLiteral("Settings");
-    links.sHomePage = platform::GetSetting(
-        app, section, QStringLiteral("HomePage"), QStringLiteral("https://www.example.com/orvane/"));
-    links.sContactPage = platform::GetSetting(
-        app, section, QStringLiteral("ContactPage"), QStringLiteral("https://www.example.com/orvane/contact/"));
+    common::loadSettings(links, std::span<const common::SettingKey<L>>(keys), QStringLiteral("Quenlaris\\Orvane\\P"),
+        platform::SettingsReader());
     return links;
 }
 
