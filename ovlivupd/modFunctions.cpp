@@ -1,5 +1,6 @@
 #include "ovlivupd/modFunctions.h"
 
+#include "common/SettingsTable.h"
 #include "common/modErrorHandling.h"
 #include "ovdblib/ProjectHost.h"
 #include "platform/Context.h"
@@ -19,6 +20,28 @@ namespace ovlivupd {
 namespace {
 
 const common::Module kModule(common::Deliverable::OVLivUPD, "modFunctions");
+
+// What the program reads of the settings store: where the update files are published, and the
+// console's folder as its install recorded it.
+struct UpdateSettings
+{
+    QString location = ovdblib::projectAddress("/liveupdate/ovp");
+    QString installFolder;
+};
+
+const common::SettingKey<UpdateSettings> kUpdateSettings[] = {
+    { "Quenlaris\\Orvane", "LiveUpdate", "UpdateLocation", common::field<&UpdateSettings::location>(),
+        common::keepCurrent },
+    { "Quenlaris", "Install\\OV", "P", common::field<&UpdateSettings::installFolder>(), common::keepCurrent },
+};
+
+UpdateSettings readSettings()
+{
+    UpdateSettings settings;
+    common::loadSettings(
+        settings, std::span<const common::SettingKey<UpdateSettings>>(kUpdateSettings), {}, platform::SettingsReader());
+    return settings;
+}
 
 // The first item of a line as Input # reads it: a quoted text up to its closing quote, otherwise
 // the text up to the first comma, blanks trimmed.
@@ -43,9 +66,7 @@ ProgramState &program()
 
 QString UpdateLocation()
 {
-    QString location = platform::GetSetting(QStringLiteral("Quenlaris\\Orvane"), QStringLiteral("LiveUpdate"),
-        QStringLiteral("UpdateLocation"), ovdblib::projectAddress("/liveupdate/ovp"))
-                           .trimmed();
+    QString location = readSettings().location.trimmed();
     while (location.endsWith(QLatin1Char('/')))
         location.chop(1);
     return location;
@@ -53,7 +74,7 @@ QString UpdateLocation()
 
 QString GetInstallPath()
 {
-    return platform::GetSetting(QStringLiteral("Quenlaris"), QStringLiteral("Install\\OV"), QStringLiteral("P"));
+    return readSettings().installFolder;
 }
 
 void ShellOpenFile(const QString &sFilePath)
