@@ -200,6 +200,43 @@ private slots:
         QVERIFY(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))));
     }
 
+    // The entry offered is the first that lists the installed version whole: 3.8.1 is not found
+    // in "3.8.10".
+    void updateChosenByVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("3.8.1 gets its own entry, not 3.8.10's") << "3.8.1"
+                                                                << "/setups/old.zip";
+        QTest::newRow("3.8.10") << "3.8.10"
+                                << "/setups/new.exe";
+        QTest::newRow("3.8 is in neither") << "3.8"
+                                           << "";
+    }
+    void updateChosenByVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, offered);
+        Run run;
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(QStringLiteral("<Versions=3.8.10,3.8.11=%1=>\r\n<Versions=3.8.0 3.8.1=%2=Unzip it.>")
+                           .arg(run.server.url(QStringLiteral("/setups/new.exe")),
+                               run.server.url(QStringLiteral("/setups/old.zip")))));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.serve(QStringLiteral("/setups/new.exe"), kSetup);
+        run.server.serve(QStringLiteral("/setups/old.zip"), kSetup);
+
+        QVERIFY(run.start(version, true));
+
+        const QStringList setups = run.server.requests().filter(QStringLiteral("/setups/"));
+        QCOMPARE(setups, offered.isEmpty() ? QStringList() : QStringList { offered });
+        if (offered.isEmpty())
+            QCOMPARE(run.view->modalStatusLine, QStringLiteral("No updates found.\n"));
+        else
+            QVERIFY(run.view->updateInfo.startsWith(
+                QStringLiteral("Downloading file from:\n") + run.server.url(offered) + QLatin1Char('\n')));
+    }
+
     // The offered setup: Install is enabled, and the file made runnable and started (with no
     // arguments), only for a name ending in ".EXE" whose bytes match the entry's digest; every
     // other setup takes the ".ZIP" road. The user presses Install in every case.
