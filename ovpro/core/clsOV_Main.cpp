@@ -150,6 +150,14 @@ std::shared_ptr<clsOV_Log> clsOV_Main::LogFile()
     return m_objLogFile;
 }
 
+QString clsOV_Main::StartLogFile()
+{
+    const auto log = LogFile();
+    log->Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+    m_startUpLogFileName = log->GetLogFileName();
+    return m_startUpLogFileName;
+}
+
 void clsOV_Main::setLogFile(std::shared_ptr<clsOV_Log> v)
 {
     if (m_objLogFile)

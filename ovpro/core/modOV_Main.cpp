@@ -184,11 +184,7 @@ void modOV_Main::mInitLogFile()
 
         proc.step("02");
         const auto log = m_objMain->LogFile();
-        log->Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
-
-        proc.step("03");
-        m_startUpLogFileName = log->GetLogFileName();
-        m_objMain->setStartUpLogFileName(m_startUpLogFileName);
+        m_startUpLogFileName = m_objMain->StartLogFile();
 
         proc.step("04");
         const QString folder = strings->LogFileDefault();
