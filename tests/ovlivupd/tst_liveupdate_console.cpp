@@ -16,6 +16,7 @@
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/WebServer.h"
 #include "tests/support/TestMain.h"
 
@@ -32,12 +33,6 @@
 using namespace platform::vb;
 
 namespace {
-
-class Online : public platform::INetworkState
-{
-public:
-    bool isConnected() override { return true; }
-};
 
 // Starts programs as children the test can wait for, with the environment the test's copy of
 // the live-update program reads.
@@ -132,7 +127,7 @@ private slots:
         services.processes = &runner;
         platform::install(services);
 
-        Online network;
+        testsupport::FakeNetworkState network;
         ovpro::OneWinWindow *made = nullptr;
         c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
             auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
