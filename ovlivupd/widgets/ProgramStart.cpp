@@ -38,20 +38,23 @@ int Sub_main(const QStringList &arguments)
     // window is hidden between its two showings.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    clsUPDMain objMain;
-    std::unique_ptr<frmStart> start;
-    if (command.client) {
-        objMain.setCurrentVersion(command.client->version);
-        objMain.setLiveUpdRegUserPage(command.client->page);
-        objMain.StartLiveUpdate(command.client->host, command.client->interactive);
-    } else {
-        objMain.setRunMode(1);
-        start = std::make_unique<frmStart>();
-        start->show();
+    {
+        clsUPDMain objMain;
+        std::unique_ptr<frmStart> start;
+        if (command.client) {
+            objMain.setCurrentVersion(command.client->version);
+            objMain.setLiveUpdRegUserPage(command.client->page);
+            objMain.StartLiveUpdate(command.client->host, command.client->interactive);
+        } else {
+            objMain.setRunMode(1);
+            start = std::make_unique<frmStart>();
+            start->show();
+        }
+        if (!Ended())
+            QApplication::exec();
     }
-    if (Ended())
-        return 0;
-    QApplication::exec();
+    // What the run let go of (its windows, its transfers) goes before the process does.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return 0;
 }
 

@@ -151,9 +151,9 @@ private slots:
         QProcess &child = *runner.children.front();
         // The server answers from this process's event loop.
         QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, 30000));
-        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(child.exitCode(), 0);
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+            qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
 
         // The console asked whether it is online and showed nothing else.
         QCOMPARE(c.env.messageBox.calls.size(), 1);
