@@ -2,6 +2,8 @@
 
 #include "bench/Bench.h"
 
+#include <QStringList>
+
 // The measures, in the order they run. A new measure: one measure_<name>.cpp holding its
 // function, and one line in each list below.
 namespace bench {
@@ -12,6 +14,10 @@ void coldStart(Report &report);
 void firstStart(Report &report);
 void consoleStart(Report &report);
 void controlTick(Report &report);
+void prePaidHall(Report &report);
+
+// A console started by prePaidHall in a process of its own; gives the exit code.
+int hallChild(const QStringList &args);
 
 struct Measure
 {
@@ -26,6 +32,7 @@ inline const Measure kMeasures[] = {
     { "first-start", firstStart },
     { "console-start", consoleStart },
     { "control-tick", controlTick },
+    { "prepaid-hall", prePaidHall },
 };
 
 } // namespace bench

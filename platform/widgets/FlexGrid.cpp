@@ -48,8 +48,14 @@ private:
 } // namespace
 
 FlexGrid::FlexGrid(QWidget *parent)
+    : FlexGrid(*new FlexGridModel, parent)
+{
+    m_grid->setParent(this);
+}
+
+FlexGrid::FlexGrid(FlexGridModel &grid, QWidget *parent)
     : QTableView(parent)
-    , m_grid(new FlexGridModel(this))
+    , m_grid(&grid)
     , m_items(new FlexGridItemModel(*m_grid, this))
 {
     setModel(m_items);
@@ -100,7 +106,12 @@ FlexGrid::FlexGrid(QWidget *parent)
     showCurrentCell();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    // A grid that outlives its view measures no more text with it.
+    if (m_grid->parent() != this)
+        m_grid->setTextMeasurer({});
+}
 
 void FlexGrid::applyColumn(int col)
 {

@@ -24,6 +24,8 @@ class FlexGrid : public QTableView
 
 public:
     explicit FlexGrid(QWidget *parent = nullptr);
+    // A view of a grid that lives on without it (the view may come and go, the cells stay).
+    explicit FlexGrid(FlexGridModel &grid, QWidget *parent = nullptr);
     ~FlexGrid() override;
 
     FlexGridModel &grid() { return *m_grid; }

@@ -57,6 +57,8 @@ struct Panel
         panel.setAssignUsersCaptions({ QStringLiteral("Day"), QStringLiteral("Night") });
         panel.setGoodsCollection(items);
         panel.setCaption(QStringLiteral("PC 3"));
+        // The operator works on a panel on screen: it builds its controls when first shown.
+        panel.show();
         auto *p = &panel;
         QObject::connect(
             p, &ucB4Screen::EndClick, p, [this] { events.log << QStringLiteral("End"); }, Qt::DirectConnection);

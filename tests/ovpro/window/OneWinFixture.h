@@ -241,6 +241,8 @@ public:
     void startPrePaid(int16_t i, const QString &hours, const QString &minutes)
     {
         auto *panel = w().ovaB4Screen(i);
+        // The operator sees the panel (which builds its controls when first shown).
+        panel->show();
         auto *list = consoletest_child<QComboBox>(panel, "cboUser");
         const int index = list->findText(QStringLiteral("Example1"));
         list->setCurrentIndex(index);
