@@ -54,7 +54,8 @@ OneWinWindow::OneWinWindow(modOV_Main &start, patronstore::HostPtr members, plat
 {
     frmOV_OneWin::Shared shared;
     shared.memberHost = std::move(members);
-    auto &console = shared.console;
+    auto &console = shared.calls;
+    console = OneWinConsoleCalls::over(*start.Main());
     modOV_Main *s = &start;
     // The exit runs at once: it comes back only when the operator declined it, or with the
     // console ended and this window on its way out.
@@ -132,21 +133,11 @@ void OneWinWindow::LoadGoMenu()
         m_window->LoadGoMenu();
 }
 
-void OneWinWindow::ProcessWardenMsg(guardlink::clsWardenMsg *objWM)
-{
-    if (m_window)
-        m_window->ProcessWardenMsg(objWM);
-}
-
 void OneWinWindow::Unload()
 {
     if (!m_window)
         return;
-    // The exit may come from one of the window's own handlers: the window goes once they are
-    // over, and nothing reaches it in between.
-    m_window->hide();
-    m_window->setEnabled(false);
-    m_window->deleteLater();
+    m_window->Unload();
     m_window = nullptr;
 }
 
