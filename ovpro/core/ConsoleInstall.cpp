@@ -19,10 +19,7 @@ bool InstallDefaults()
             = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
         if (!QFileInfo::exists(mainPath))
             ovdblib::CreateMainDatabase(mainPath);
-        const QString membersPath
-            = platform::joinPath(platform::dllFolder(), QLatin1String(patronstore::MembersDatabaseFileName));
-        if (!QFileInfo::exists(membersPath))
-            patronstore::CreateMembersDatabase(membersPath);
+        patronstore::CreateDefaultMembersDatabase();
     } catch (const vbrt::VbError &) {
         return false;
     }

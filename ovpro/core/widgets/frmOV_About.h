@@ -18,8 +18,6 @@ public:
     explicit frmOV_About(QWidget *parent = nullptr);
 
     void StartSysInfo();
-    // A value of the machine-wide registry: text, or "&h" and hex digits for a number.
-    static bool GetKeyValue(const QString &KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal);
 
 private:
     void lblContact_Click();
