@@ -14,8 +14,8 @@ QStringList MemberListTexts(const patronstore::clsMemberItem &member)
     QString address = member.Address();
     address.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
     return { member.ID(), member.FirstName(), member.LastName(), address, member.CreateDate(), member.DueDate(),
-        member.E_mail(), member.PhoneNo(), common::MinutesToTimeStringUnpadded(member.MinutesUsed()),
-        member.Comments(), member.LastUpdateDate() };
+        member.E_mail(), member.PhoneNo(), common::MinutesToTimeStringUnpadded(member.MinutesUsed()), member.Comments(),
+        member.LastUpdateDate() };
 }
 
 bool mbIsNumber(QString &sText)
@@ -36,7 +36,8 @@ bool mbIsNumber(QString &sText)
         [&](const vbrt::VbError &e) {
             // Its own plain box, and True, which ends the caller's stripping loop.
             platform::pointer().setScreen(platform::PointerDefault);
-            platform::MsgBox(QString::number(e.number()) + QStringLiteral("modGlobals:mbIsNumber ") + proc.currentStep(),
+            platform::MsgBox(
+                QString::number(e.number()) + QStringLiteral("modGlobals:mbIsNumber ") + proc.currentStep(),
                 platform::vb::OKOnly, Title);
             result = true;
             return true;

@@ -30,8 +30,7 @@ bool clsConnector::Register(const QDBusConnection &bus)
     if (!connection.isConnected())
         return false;
     if (!connection.registerObject(ConnectorObjectPath(), this,
-            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
-                | QDBusConnection::ExportAllProperties))
+            QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals | QDBusConnection::ExportAllProperties))
         return false;
     if (!connection.registerService(ConnectorServiceName())) {
         connection.unregisterObject(ConnectorObjectPath());

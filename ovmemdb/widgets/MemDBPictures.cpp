@@ -15,7 +15,8 @@ void drawPerson(QPainter &p, const QRectF &r, const QColor &colour)
     const qreal headSize = r.width() * 0.42;
     p.drawEllipse(QRectF(r.center().x() - headSize / 2, r.top() + r.height() * 0.06, headSize, headSize));
     QPainterPath body;
-    const QRectF shoulders(r.left() + r.width() * 0.12, r.top() + r.height() * 0.52, r.width() * 0.76, r.height() * 0.9);
+    const QRectF shoulders(
+        r.left() + r.width() * 0.12, r.top() + r.height() * 0.52, r.width() * 0.76, r.height() * 0.9);
     body.moveTo(shoulders.left(), r.bottom() - 0.5);
     body.arcTo(shoulders, 180, -180);
     body.lineTo(shoulders.right(), r.bottom() - 0.5);
@@ -35,7 +36,17 @@ QPixmap MemberPicture(const QString &key, int size)
     const QColor green(70, 160, 90);
     const QColor red(210, 60, 50);
     const QColor grey(150, 150, 150);
-    if (key == QLatin1String("group")) {
+    if (key == QLatin1String("help")) {
+        p.setPen(QPen(QColor(30, 80, 160), std::max(1.0, size / 16.0)));
+        p.setBrush(QColor(70, 130, 210));
+        p.drawEllipse(whole.adjusted(size * 0.08, size * 0.08, -size * 0.08, -size * 0.08));
+        QFont font = p.font();
+        font.setPixelSize(std::max(8, size * 2 / 3));
+        font.setBold(true);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(whole, Qt::AlignCenter, QStringLiteral("?"));
+    } else if (key == QLatin1String("group")) {
         const QRectF back(whole.left() + size * 0.3, whole.top(), size * 0.7, size * 0.7);
         drawPerson(p, back, QColor(90, 130, 200));
         drawPerson(p, QRectF(whole.left(), whole.top() + size * 0.3, size * 0.7, size * 0.7), green);
@@ -54,7 +65,7 @@ QPixmap MemberPicture(const QString &key, int size)
             const QRectF badge(size * 0.5, size * 0.5, size * 0.48, size * 0.48);
             p.setPen(Qt::NoPen);
             const QColor badgeColour = key == QLatin1String("new") ? QColor(40, 120, 220)
-                : key == QLatin1String("update")                  ? QColor(230, 160, 30)
+                : key == QLatin1String("update")                   ? QColor(230, 160, 30)
                                                                    : QColor(180, 30, 30);
             p.setBrush(badgeColour);
             p.drawEllipse(badge);

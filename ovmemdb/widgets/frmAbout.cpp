@@ -36,8 +36,8 @@ frmAbout::frmAbout(QWidget *parent)
     lblVersion = new QLabel(QStringLiteral("Version ") + ProgramVersion(), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
 
-    lblDescription = new QLabel(
-        QStringLiteral("The members of the hall: memberships, due dates and prepaid accounts."), this);
+    lblDescription
+        = new QLabel(QStringLiteral("The members of the hall: memberships, due dates and prepaid accounts."), this);
     lblDescription->setObjectName(QStringLiteral("lblDescription"));
     lblDescription->setWordWrap(true);
 

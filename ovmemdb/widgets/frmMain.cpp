@@ -52,7 +52,7 @@ constexpr Button kButtons[] = {
     { "NewMember", "Create member", "new", QStyle::SP_CustomBase },
     { "UpdateMember", "Update member", "update", QStyle::SP_CustomBase },
     { "Delete", "Delete member", "delete", QStyle::SP_CustomBase },
-    { "Help", "Help", "", QStyle::SP_DialogHelpButton },
+    { "Help", "Help", "help", QStyle::SP_CustomBase },
 };
 
 // The window's own hourglass for a scope.
@@ -88,10 +88,10 @@ frmMain::frmMain(modMain &program)
     setCentralWidget(m_client);
     m_client->installEventFilter(this);
 
-    ucPatronAccnt1
-        = new patronaccnt::ucPatronAccnt(m_program.Globals().host(), nullptr, m_client);
+    ucPatronAccnt1 = new patronaccnt::ucPatronAccnt(m_program.Globals().host(), nullptr, m_client);
     ucPatronAccnt1->setObjectName(QStringLiteral("ucPatronAccnt1"));
-    connect(ucPatronAccnt1, &patronaccnt::ucPatronAccnt::SerachResults, this,
+    connect(
+        ucPatronAccnt1, &patronaccnt::ucPatronAccnt::SerachResults, this,
         [this](const patronstore::MemberCollection &colMembers, bool &, QObject *&) {
             if (!colMembers || colMembers->count() == 0)
                 platform::MsgBox(QStringLiteral("No records found."), platform::vb::Information, Title);
@@ -111,10 +111,9 @@ frmMain::frmMain(modMain &program)
         SSTab->addTab(page, QLatin1String(caption));
         connect(list, &platform::ListView::MouseUp, this,
             [this, list](Qt::MouseButton button, const QPoint &) { lvw_MouseUp(*list, button); });
-        connect(list, &QTreeWidget::itemDoubleClicked, this,
-            [this] { m_program.Show_MemberDetails(eView, m_selected); });
-        connect(list, &platform::ListView::ColumnClick, this,
-            [list](int column) { SortOnColumnClick(*list, column); });
+        connect(
+            list, &QTreeWidget::itemDoubleClicked, this, [this] { m_program.Show_MemberDetails(eView, m_selected); });
+        connect(list, &platform::ListView::ColumnClick, this, [list](int column) { SortOnColumnClick(*list, column); });
         return list;
     };
     lvwAll = makeList("lvwAll", "All Members");
@@ -126,15 +125,14 @@ frmMain::frmMain(modMain &program)
     stbMain->setObjectName(QStringLiteral("stbMain"));
     setStatusBar(stbMain);
     stbMain->addPanel(QStringLiteral("Status"), QStringLiteral("Ready"));
-    stbMain->addPanel(QStringLiteral("TotalAll"));
-    stbMain->addPanel(QStringLiteral("TotalDue"));
+    stbMain->addPanel(QStringLiteral("TotalAll"))->setMinimumWidth(tx(1800));
+    stbMain->addPanel(QStringLiteral("TotalDue"))->setMinimumWidth(tx(1800));
     stbMain->addPanel(QStringLiteral("Time"));
     stbMain->addPanel(QStringLiteral("Date"));
     tmrClock = new QTimer(this);
     tmrClock->setInterval(1000);
     const auto showTime = [this] {
-        stbMain->setPanelText(
-            QStringLiteral("Time"), vbrt::Format(platform::clock().now(), QStringLiteral("hh:nn")));
+        stbMain->setPanelText(QStringLiteral("Time"), vbrt::Format(platform::clock().now(), QStringLiteral("hh:nn")));
     };
     connect(tmrClock, &QTimer::timeout, this, showTime);
     showTime();
@@ -178,17 +176,15 @@ void frmMain::mBuildMenus()
     edit->setObjectName(QStringLiteral("mnuEdit"));
     item(edit, "mnuNewMember", "&New Member...", [this] { m_program.Show_MemberDetails(eCreate, nullptr); });
     item(edit, "mnuViewMember", "Vie&w Member...", [this] { m_program.Show_MemberDetails(eView, m_selected); });
-    item(edit, "mnuUpdateMember", "Updat&e Member...",
-        [this] { m_program.Show_MemberDetails(eUpdate, m_selected); });
+    item(edit, "mnuUpdateMember", "Updat&e Member...", [this] { m_program.Show_MemberDetails(eUpdate, m_selected); });
     item(edit, "mnuDelete", "&Delete", [this] { mAskAndDelete(); });
     edit->addSeparator();
     item(edit, "mnuPreferences", "P&references...", [this] { mPreferences(); });
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("mnuHelp"));
-    item(help, "mnuHelpContents", "&Contents...", [this] {
-        m_program.ShowFile(platform::joinPath(platform::installFolder(), QStringLiteral("OVHelp.chm")));
-    });
+    item(help, "mnuHelpContents", "&Contents...",
+        [this] { m_program.ShowFile(platform::joinPath(platform::installFolder(), QStringLiteral("OVHelp.chm"))); });
     item(help, "mnuHomePage", "&Home Page...", [this] { m_program.ShowFile(QString()); });
     help->addSeparator();
     item(help, "mnuAbout", "A&bout...", [this] { m_program.ShowAbout(this); });
@@ -307,7 +303,8 @@ bool frmMain::mbShowAll()
         gPopulateListView(*lvwAll, all);
         proc.step("02");
         SSTab->setCurrentIndex(0);
-        stbMain->setPanelText(QStringLiteral("TotalAll"), QStringLiteral("Total Members: ") + QString::number(all->count()));
+        stbMain->setPanelText(
+            QStringLiteral("TotalAll"), QStringLiteral("Total Members: ") + QString::number(all->count()));
         m_viewMode = eShowAll;
         proc.step("03");
         ucPatronAccnt1->SetMemberIDsCombo(all);
@@ -331,7 +328,8 @@ bool frmMain::mbShowDue()
         gPopulateListView(*lvwDue, due);
         proc.step("02");
         SSTab->setCurrentIndex(1);
-        stbMain->setPanelText(QStringLiteral("TotalDue"), QStringLiteral("Due Members: ") + QString::number(due->count()));
+        stbMain->setPanelText(
+            QStringLiteral("TotalDue"), QStringLiteral("Due Members: ") + QString::number(due->count()));
         m_viewMode = eShowDue;
         proc.step("03");
         // The pane's identifier list always holds every member.

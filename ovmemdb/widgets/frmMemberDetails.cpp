@@ -103,13 +103,15 @@ void frmMemberDetails::mBuildControls()
     cboMemberID->setObjectName(QStringLiteral("cboMemberID"));
     cboMemberID->setEditable(true);
     cboMemberID->setInsertPolicy(QComboBox::NoInsert);
-    cboMemberID->setMinimumWidth(tx(1800));
-    lblMemberID = new QLabel(QStringLiteral("Enter member's ID or select next available from the data base"), fraMemberID);
+    cboMemberID->setFixedWidth(tx(1800));
+    lblMemberID
+        = new QLabel(QStringLiteral("Enter member's ID or select next available from the data base"), fraMemberID);
     lblMemberID->setObjectName(QStringLiteral("lblMemberID"));
     lblMemberID->setWordWrap(true);
     auto *idLayout = new QHBoxLayout(fraMemberID);
     idLayout->addWidget(cboMemberID);
     idLayout->addWidget(lblMemberID, 1);
+    idLayout->addStretch();
     // The frame's own key goes to the box in it.
     connect(fraMemberID, &QGroupBox::clicked, cboMemberID, [this] { cboMemberID->setFocus(Qt::ShortcutFocusReason); });
 
@@ -345,7 +347,8 @@ bool frmMemberDetails::mbSet_GUI()
                 lblMemberID->setVisible(false);
                 sbrStatus->setPanelText(QStringLiteral("Mode"), QStringLiteral("Update Membership"));
                 sbrStatus->panel(QStringLiteral("Modified"))->setVisible(true);
-                sbrStatus->setPanelText(QStringLiteral("Modified"), QStringLiteral("Last updated:") + m_member->LastUpdateDate());
+                sbrStatus->setPanelText(
+                    QStringLiteral("Modified"), QStringLiteral("Last updated:") + m_member->LastUpdateDate());
                 proc.step("05");
                 mFillFields();
                 mShowDueImage();
@@ -356,7 +359,8 @@ bool frmMemberDetails::mbSet_GUI()
                 setWindowTitle(QStringLiteral("View Member details"));
                 cmdOK->setText(QStringLiteral("OK"));
                 EnableControls(false,
-                    { cmdOK, cboMemberID, fraDates, fraPersonalDetails, fraAccountDetails, txtComments, txtMinutesUsed },
+                    { cmdOK, cboMemberID, fraDates, fraPersonalDetails, fraAccountDetails, txtComments,
+                        txtMinutesUsed },
                     rule);
                 lblMemberID->setVisible(false);
                 sbrStatus->setPanelText(QStringLiteral("Mode"), QStringLiteral("View Membership"));
@@ -427,6 +431,9 @@ void frmMemberDetails::mFillFields()
     txtAccntComents->setText(account->Comment());
     txtTransComments->setText(account->TransactDetails());
     txtAmount->setText(QStringLiteral("0.00"));
+    // Long texts show from their start, as typed.
+    for (QLineEdit *box : findChildren<QLineEdit *>())
+        box->setCursorPosition(0);
     m_openedBallance = account->Ballance();
     m_openedMinutes = m_member->MinutesUsed();
 }
@@ -597,7 +604,8 @@ void frmMemberDetails::txtDueDate_Validate()
     if (vbrt::IsDate(txtDueDate->text())) {
         cmdOK->setEnabled(true);
     } else {
-        platform::MsgBox(QStringLiteral("Due Date is invalid"), platform::vb::Exclamation, QStringLiteral("frmMembersDetails"));
+        platform::MsgBox(
+            QStringLiteral("Due Date is invalid"), platform::vb::Exclamation, QStringLiteral("frmMembersDetails"));
         cmdOK->setEnabled(false);
     }
     if (txtLastName->text().isEmpty() || txtDueDate->text().isEmpty() || txtCreateDate->text().isEmpty()

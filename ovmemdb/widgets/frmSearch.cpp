@@ -184,7 +184,8 @@ void frmSearch::mShowResults(const patronstore::MemberCollection &results)
 {
     if (!results || results->count() == 0)
         return;
-    stbSearch->setPanelText(QStringLiteral("MatchesFound"), QStringLiteral("Matches Found:") + QString::number(results->count()));
+    stbSearch->setPanelText(
+        QStringLiteral("MatchesFound"), QStringLiteral("Matches Found:") + QString::number(results->count()));
     m_listed = results;
     gPopulateListView(*lvwSearch, results);
 }
@@ -287,7 +288,8 @@ void frmSearch::mUpdateMember()
 void frmSearch::mDeleteMember()
 {
     if (!m_selected) {
-        platform::MsgBox(QStringLiteral("Please select member first."), platform::vb::Exclamation, QStringLiteral("Search"));
+        platform::MsgBox(
+            QStringLiteral("Please select member first."), platform::vb::Exclamation, QStringLiteral("Search"));
         return;
     }
     m_program.Globals().DBMember().Delete(m_selected);
