@@ -102,8 +102,8 @@ private slots:
         clickRow(f.all, f.rowOf(f.all, QStringLiteral("2")));
         QVERIFY(fromDue);
         QCOMPARE(f.main->SelectedMember(), fromDue);
-        QCOMPARE(
-            f.main->SelectedMember(), f.program->Globals().DBMember().AllMemebersCollection()->item(QStringLiteral("2")));
+        QCOMPARE(f.main->SelectedMember(),
+            f.program->Globals().DBMember().AllMemebersCollection()->item(QStringLiteral("2")));
         // The pane shows the member selected.
         auto *pane = child<patronaccnt::ucPatronAccnt>(f.main, "ucPatronAccnt1");
         QCOMPARE(pane->MemberID(), QStringLiteral("2"));

@@ -19,14 +19,30 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("money");
         QTest::addColumn<QString>("stripped");
-        QTest::newRow("whole number") << "12" << "12.00" << "12";
-        QTest::newRow("comma decimal") << "12,5" << "12.50" << "12.5";
-        QTest::newRow("third decimal cut, not rounded") << "7.125" << "7.12" << "7.125";
-        QTest::newRow("point without decimals gets one zero") << "5." << "5.0" << "5.";
-        QTest::newRow("letters only") << "abc" << ".00" << "";
-        QTest::newRow("minus sign removed") << "-4.5" << "4.50" << "4.5";
-        QTest::newRow("currency sign removed") << "\u00A3 3" << "3.00" << "3";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("whole number") << "12"
+                                      << "12.00"
+                                      << "12";
+        QTest::newRow("comma decimal") << "12,5"
+                                       << "12.50"
+                                       << "12.5";
+        QTest::newRow("third decimal cut, not rounded") << "7.125"
+                                                        << "7.12"
+                                                        << "7.125";
+        QTest::newRow("point without decimals gets one zero") << "5."
+                                                              << "5.0"
+                                                              << "5.";
+        QTest::newRow("letters only") << "abc"
+                                      << ".00"
+                                      << "";
+        QTest::newRow("minus sign removed") << "-4.5"
+                                            << "4.50"
+                                            << "4.5";
+        QTest::newRow("currency sign removed") << "\u00A3 3"
+                                               << "3.00"
+                                               << "3";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void moneyValidate()
     {
@@ -44,10 +60,14 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("cut");
-        QTest::newRow("digits and one point pass") << "12.5" << "12.5" << false;
-        QTest::newRow("comma and what follows are cut") << "12,5" << "12" << true;
-        QTest::newRow("a second point and what follows are cut") << "12.5.3" << "12.5" << true;
-        QTest::newRow("a sign is cut") << "-3" << "" << true;
+        QTest::newRow("digits and one point pass") << "12.5"
+                                                   << "12.5" << false;
+        QTest::newRow("comma and what follows are cut") << "12,5"
+                                                        << "12" << true;
+        QTest::newRow("a second point and what follows are cut") << "12.5.3"
+                                                                 << "12.5" << true;
+        QTest::newRow("a sign is cut") << "-3"
+                                       << "" << true;
     }
     void numericEntryValidation()
     {
@@ -106,10 +126,14 @@ private slots:
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("text");
-        QTest::newRow("day first") << 1 << "dd/mm/yyyy" << "05/03/2026";
-        QTest::newRow("month first") << 2 << "mm/dd/yyyy" << "03/05/2026";
-        QTest::newRow("any other value is day first") << 7 << "dd/mm/yyyy" << "05/03/2026";
-        QTest::newRow("never stored") << 0 << "dd/mm/yyyy" << "05/03/2026";
+        QTest::newRow("day first") << 1 << "dd/mm/yyyy"
+                                   << "05/03/2026";
+        QTest::newRow("month first") << 2 << "mm/dd/yyyy"
+                                     << "03/05/2026";
+        QTest::newRow("any other value is day first") << 7 << "dd/mm/yyyy"
+                                                      << "05/03/2026";
+        QTest::newRow("never stored") << 0 << "dd/mm/yyyy"
+                                      << "05/03/2026";
     }
     void convertDate()
     {
