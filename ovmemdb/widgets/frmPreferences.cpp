@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QSignalBlocker>
 
 namespace ovmemdb {
 namespace {
@@ -100,8 +101,13 @@ bool frmPreferences::mbSet_GUI()
         else
             optUSA->setChecked(true);
         proc.step("01");
-        for (const StartUpItem &item : kStartUpItems)
-            cboStartUpFrom->addItem(QLatin1String(item.text));
+        {
+            // Adding an item selects nothing yet.
+            const QSignalBlocker quiet(cboStartUpFrom);
+            for (const StartUpItem &item : kStartUpItems)
+                cboStartUpFrom->addItem(QLatin1String(item.text));
+            cboStartUpFrom->setCurrentIndex(-1);
+        }
         proc.step("02");
         cboStartUpFrom->setCurrentIndex(m_program.Globals().Registry().StartUpForm() - 1);
         result = true;

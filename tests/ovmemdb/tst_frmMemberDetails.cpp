@@ -65,10 +65,7 @@ struct DetailsFixture : MemDBFixture
         widget->setFocus(Qt::TabFocusReason);
         box<QPushButton>("cmdCancel")->setFocus(Qt::TabFocusReason);
     }
-    void choose(bool increase) const
-    {
-        box<QRadioButton>(increase ? "optCreditDebit0" : "optCreditDebit1")->click();
-    }
+    void choose(bool increase) const { box<QRadioButton>(increase ? "optCreditDebit0" : "optCreditDebit1")->click(); }
     void fillRequired(const QString &id) const
     {
         box<QComboBox>("cboMemberID")->setEditText(id);
@@ -138,11 +135,16 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("one decimal") << "12.5" << "12.50";
-        QTest::newRow("comma cut with what follows") << "12,5" << "12.00";
-        QTest::newRow("second point cut with what follows") << "12.5.3" << "12.50";
-        QTest::newRow("three decimals") << "3.456" << "3.45";
-        QTest::newRow("letters") << "ab" << "";
+        QTest::newRow("one decimal") << "12.5"
+                                     << "12.50";
+        QTest::newRow("comma cut with what follows") << "12,5"
+                                                     << "12.00";
+        QTest::newRow("second point cut with what follows") << "12.5.3"
+                                                            << "12.50";
+        QTest::newRow("three decimals") << "3.456"
+                                        << "3.45";
+        QTest::newRow("letters") << "ab"
+                                 << "";
     }
     void theAmountBox()
     {
@@ -284,10 +286,14 @@ private slots:
     {
         QTest::addColumn<QString>("blank");
         QTest::addColumn<QString>("message");
-        QTest::newRow("first name") << "txtFirstName" << "First Name cannot be blank.";
-        QTest::newRow("last name") << "txtLastName" << "Last Name cannot be blank.";
-        QTest::newRow("create date") << "txtCreateDate" << "Create Date cannot be blank.";
-        QTest::newRow("due date") << "txtDueDate" << "Due Date cannot be blank.";
+        QTest::newRow("first name") << "txtFirstName"
+                                    << "First Name cannot be blank.";
+        QTest::newRow("last name") << "txtLastName"
+                                   << "Last Name cannot be blank.";
+        QTest::newRow("create date") << "txtCreateDate"
+                                     << "Create Date cannot be blank.";
+        QTest::newRow("due date") << "txtDueDate"
+                                  << "Due Date cannot be blank.";
     }
     void blankRequiredBoxes()
     {
@@ -376,10 +382,14 @@ private slots:
         QTest::addColumn<QString>("dueDate");
         QTest::addColumn<QString>("lastUpdate");
         QTest::addColumn<bool>("due");
-        QTest::newRow("day first, due yesterday") << 1 << "13/12/2026" << "14/12/2026" << true;
-        QTest::newRow("day first, due tomorrow") << 1 << "15/12/2026" << "14/12/2026" << false;
-        QTest::newRow("month first, due yesterday") << 2 << "12/13/2026" << "12/14/2026" << true;
-        QTest::newRow("month first, due tomorrow") << 2 << "12/15/2026" << "12/14/2026" << false;
+        QTest::newRow("day first, due yesterday") << 1 << "13/12/2026"
+                                                  << "14/12/2026" << true;
+        QTest::newRow("day first, due tomorrow") << 1 << "15/12/2026"
+                                                 << "14/12/2026" << false;
+        QTest::newRow("month first, due yesterday") << 2 << "12/13/2026"
+                                                    << "12/14/2026" << true;
+        QTest::newRow("month first, due tomorrow") << 2 << "12/15/2026"
+                                                   << "12/14/2026" << false;
     }
     void updatingInEitherDateFormat()
     {
