@@ -183,6 +183,7 @@ void frmMemberDetails::mBuildControls()
     txtAccntComents = lineEdit(fraAccountDetails, "txtAccntComents");
     txtTransComments = lineEdit(fraAccountDetails, "txtTransComments");
     auto *account = new QGridLayout(fraAccountDetails);
+    account->setHorizontalSpacing(tx(180));
     account->addWidget(new QLabel(QStringLiteral("Balance:"), fraAccountDetails), 0, 0);
     account->addWidget(lblAccntBallance, 0, 1);
     auto *options = new QHBoxLayout;
@@ -192,11 +193,12 @@ void frmMemberDetails::mBuildControls()
     account->addLayout(options, 1, 0, 1, 2);
     account->addWidget(caption(fraAccountDetails, "Am&ount:", txtAmount), 2, 0);
     account->addWidget(txtAmount, 2, 1);
-    account->addWidget(caption(fraAccountDetails, "Accou&nt Comments:", txtAccntComents), 3, 0);
-    account->addWidget(txtAccntComents, 3, 1);
-    account->addWidget(caption(fraAccountDetails, "&Transaction Comments:", txtTransComments), 4, 0);
-    account->addWidget(txtTransComments, 4, 1);
+    account->addWidget(caption(fraAccountDetails, "Accou&nt Comments:", txtAccntComents), 0, 2);
+    account->addWidget(txtAccntComents, 0, 3);
+    account->addWidget(caption(fraAccountDetails, "&Transaction Comments:", txtTransComments), 1, 2);
+    account->addWidget(txtTransComments, 1, 3);
     account->setColumnStretch(1, 1);
+    account->setColumnStretch(3, 2);
 
     imgGoodStanding = new QLabel(this);
     imgGoodStanding->setObjectName(QStringLiteral("Image1_2"));
@@ -226,9 +228,10 @@ void frmMemberDetails::mBuildControls()
     pictures->addWidget(imgDue);
     pictures->addStretch();
     buttons->addLayout(pictures);
-    buttons->addStretch();
+    buttons->addSpacing(ty(120));
     for (QPushButton *button : { cmdOK, cmdClear, cmdCancel, cmdPrint })
         buttons->addWidget(button);
+    buttons->addStretch();
 
     sbrStatus = new platform::StatusBar(this);
     sbrStatus->setObjectName(QStringLiteral("sbrStatus"));
@@ -249,8 +252,8 @@ void frmMemberDetails::mBuildControls()
     grid->addWidget(fraMemberID, 0, 0, 1, 2);
     grid->addWidget(fraPersonalDetails, 1, 0);
     grid->addWidget(fraDates, 1, 1);
-    grid->addWidget(fraAccountDetails, 2, 0);
-    grid->addLayout(buttons, 2, 1);
+    grid->addWidget(fraAccountDetails, 2, 0, 1, 2);
+    grid->addLayout(buttons, 0, 2, 3, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     auto *outer = new QVBoxLayout(this);

@@ -101,7 +101,6 @@ frmTurret::frmTurret(modMain &program)
             cboCheckCriteria->addItem(QLatin1String(item));
         cboCheckCriteria->setCurrentIndex(0);
     });
-    txtSearchCriteria->setFocus(Qt::OtherFocusReason);
 }
 
 frmTurret::~frmTurret() = default;
@@ -203,6 +202,13 @@ void frmTurret::cmdRunMain_Click()
             hide();
     });
     platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void frmTurret::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Each time it comes back, the window is ready for the next name at the counter.
+    txtSearchCriteria->setFocus(Qt::OtherFocusReason);
 }
 
 void frmTurret::closeEvent(QCloseEvent *event)

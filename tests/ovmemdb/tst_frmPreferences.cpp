@@ -51,8 +51,10 @@ private slots:
         QTest::addColumn<int>("startUp");
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("view");
-        QTest::newRow("day first") << 1 << 2 << "optEuro" << "Show All memberships";
-        QTest::newRow("month first") << 2 << 4 << "optUSA" << "Create new member";
+        QTest::newRow("day first") << 1 << 2 << "optEuro"
+                                   << "Show All memberships";
+        QTest::newRow("month first") << 2 << 4 << "optUSA"
+                                     << "Create new member";
     }
     void opensWithTheStoredChoices()
     {

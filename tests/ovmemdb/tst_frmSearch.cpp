@@ -54,7 +54,8 @@ private slots:
     void searchNeedsACriterion_data()
     {
         QTest::addColumn<QString>("box");
-        for (const char *name : { "txtMemberID", "txtForename", "txtSurname", "txtAddress", "txtCreateDate", "txtDueDate" })
+        for (const char *name :
+            { "txtMemberID", "txtForename", "txtSurname", "txtAddress", "txtCreateDate", "txtDueDate" })
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void searchNeedsACriterion()
@@ -107,8 +108,8 @@ private slots:
     void anUpdateFromTheListKeepsTheMembersAddress()
     {
         SearchFixture f;
-        f.addMemberRow({ "8", "Eve", "Ash", "1 High St\r\nTown", "01/01/2026", "01/01/2030", "02/01/2026", "", "0",
-            "", 125 });
+        f.addMemberRow(
+            { "8", "Eve", "Ash", "1 High St\r\nTown", "01/01/2026", "01/01/2030", "02/01/2026", "", "0", "", 125 });
         f.openAccount(QStringLiteral("8"), 5);
         f.find("txtMemberID", QStringLiteral("8"));
         QCOMPARE(f.list->topLevelItem(0)->text(3), QStringLiteral("1 High St Town"));
@@ -169,7 +170,8 @@ private slots:
             details->reject();
         });
         clickRow(f.list, 0);
-        QTest::mouseDClick(f.list->viewport(), Qt::LeftButton, {}, f.list->visualItemRect(f.list->topLevelItem(0)).center());
+        QTest::mouseDClick(
+            f.list->viewport(), Qt::LeftButton, {}, f.list->visualItemRect(f.list->topLevelItem(0)).center());
         QCOMPARE(title, QStringLiteral("View Member details"));
     }
 

@@ -82,11 +82,20 @@ private slots:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<bool>("update");
-        QTest::newRow("one valid, by surname") << "Surname" << "Lee" << "Membership is OK." + kClick << "user" << true;
-        QTest::newRow("one expired, by identifier")
-            << "MemberID" << "2" << "Membership is expired." + kClick << "userdue" << true;
-        QTest::newRow("nobody") << "Forename" << "Zed" << "Membership not found." << "notfound" << false;
-        QTest::newRow("several") << "Forename" << "Ann" << "Multiple results returned." << "group" << false;
+        QTest::newRow("one valid, by surname") << "Surname"
+                                               << "Lee"
+                                               << "Membership is OK." + kClick << "user" << true;
+        QTest::newRow("one expired, by identifier") << "MemberID"
+                                                    << "2"
+                                                    << "Membership is expired." + kClick << "userdue" << true;
+        QTest::newRow("nobody") << "Forename"
+                                << "Zed"
+                                << "Membership not found."
+                                << "notfound" << false;
+        QTest::newRow("several") << "Forename"
+                                 << "Ann"
+                                 << "Multiple results returned."
+                                 << "group" << false;
     }
     void aCheck()
     {
