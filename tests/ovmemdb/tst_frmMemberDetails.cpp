@@ -282,6 +282,32 @@ private slots:
         QVERIFY(!f.ok()->isEnabled());
     }
 
+    // A due date is a date as the suite reads every date: day first, "/", "-" or "." between
+    // the numbers, or the ISO form.
+    void dueDateTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("date");
+        QTest::newRow("slashes") << "31/01/2027" << true;
+        QTest::newRow("dashes") << "31-01-2027" << true;
+        QTest::newRow("points") << "31.01.2027" << true;
+        QTest::newRow("ISO") << "2027-01-31" << true;
+        QTest::newRow("two-digit year") << "31/01/27" << true;
+        QTest::newRow("no such day") << "31/02/2027" << false;
+        QTest::newRow("words") << "next week" << false;
+    }
+    void dueDateTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, date);
+        DetailsFixture f;
+        QVERIFY(f.open(eCreate));
+        f.fillRequired(QStringLiteral("1"));
+        f.type("txtDueDate", text);
+        QCOMPARE(f.ok()->isEnabled(), date);
+        QCOMPARE(f.env.messageBox.calls.size(), date ? 0 : 1);
+    }
+
     void blankRequiredBoxes_data()
     {
         QTest::addColumn<QString>("blank");

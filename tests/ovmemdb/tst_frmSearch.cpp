@@ -94,6 +94,19 @@ private slots:
         QCOMPARE(f.panel("MatchesFound"), QString());
     }
 
+    // Criteria go to the service as values: a quote is a letter like any other.
+    void aNameWithAQuoteIsFound()
+    {
+        SearchFixture f;
+        f.addMember(QStringLiteral("9"), QStringLiteral("Chris"), QStringLiteral("O'Brien"));
+        f.find("txtSurname", QStringLiteral("O'Brien"));
+        QCOMPARE(idsOf(f.list), QStringList { "9" });
+        f.box("txtSurname")->clear();
+        f.find("txtSurname", QStringLiteral("O'B*"));
+        QCOMPARE(idsOf(f.list), QStringList { "9" });
+        QVERIFY(f.env.messageBox.calls.isEmpty());
+    }
+
     void theDatePatternFollowsThePreference()
     {
         SearchFixture f;

@@ -37,15 +37,9 @@ class TestMemDBConnector : public QObject
 
     QDBusConnection bus() const { return QDBusConnection(kBusName); }
 
-    QString program() const
-    {
-        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb"));
-    }
+    QString program() const { return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")); }
 
-    bool served() const
-    {
-        return bus().interface()->isServiceRegistered(ovmemdb::ConnectorServiceName()).value();
-    }
+    bool served() const { return bus().interface()->isServiceRegistered(ovmemdb::ConnectorServiceName()).value(); }
 
     std::unique_ptr<QDBusInterface> connector() const
     {

@@ -62,8 +62,8 @@ class TestMemDBEndToEnd : public QObject
     // The visible windows whose title matches.
     QStringList windows(const QString &title) const
     {
-        const QString found = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-            QStringLiteral("--name"), title });
+        const QString found
+            = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title });
         return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
     }
 
@@ -87,14 +87,12 @@ class TestMemDBEndToEnd : public QObject
         QProcess import;
         import.setProcessEnvironment(childEnvironment());
         import.start(QStringLiteral("import"),
-            { QStringLiteral("-window"), QStringLiteral("root"), QDir(m_shots).filePath(name + QStringLiteral(".png")) });
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                QDir(m_shots).filePath(name + QStringLiteral(".png")) });
         import.waitForFinished(kWait);
     }
 
-    QString membersFile() const
-    {
-        return m_home.filePath(QStringLiteral("data/Quenlaris/Orvane/Dll/memdb.mdb"));
-    }
+    QString membersFile() const { return m_home.filePath(QStringLiteral("data/Quenlaris/Orvane/Dll/memdb.mdb")); }
     QList<QStringList> rows(const QString &sql) const { return testsupport::dbpeek::rows(membersFile(), sql, {}); }
 
 private slots:
