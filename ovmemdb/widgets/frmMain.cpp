@@ -290,47 +290,34 @@ bool frmMain::mbSet_GUI()
 
 bool frmMain::mbShowAll()
 {
-    common::Procedure proc = procedure(kModule, "mbShowAll");
-    bool result = false;
-    WindowHourglass hourglass(this);
-    proc.run([&] {
-        proc.step("00");
-        patronstore::clsMemberFactory &factory = m_program.Globals().DBMember();
-        if (!factory.CollectAll())
-            return;
-        proc.step("01");
-        const patronstore::MemberCollection all = factory.AllMemebersCollection();
-        gPopulateListView(*lvwAll, all);
-        proc.step("02");
-        SSTab->setCurrentIndex(0);
-        stbMain->setPanelText(
-            QStringLiteral("TotalAll"), QStringLiteral("Total Members: ") + QString::number(all->count()));
-        m_viewMode = eShowAll;
-        proc.step("03");
-        ucPatronAccnt1->SetMemberIDsCombo(all);
-        result = true;
-    });
-    return result;
+    return mbShowList(false);
 }
 
 bool frmMain::mbShowDue()
 {
-    common::Procedure proc = procedure(kModule, "mbShowDue");
+    return mbShowList(true);
+}
+
+bool frmMain::mbShowList(bool bDue)
+{
+    common::Procedure proc = procedure(kModule, bDue ? "mbShowDue" : "mbShowAll");
     bool result = false;
     WindowHourglass hourglass(this);
     proc.run([&] {
         proc.step("00");
         patronstore::clsMemberFactory &factory = m_program.Globals().DBMember();
-        if (!factory.CollectDue())
+        if (!(bDue ? factory.CollectDue() : factory.CollectAll()))
             return;
         proc.step("01");
-        const patronstore::MemberCollection due = factory.DueMembersCollection();
-        gPopulateListView(*lvwDue, due);
+        const patronstore::MemberCollection members
+            = bDue ? factory.DueMembersCollection() : factory.AllMemebersCollection();
+        gPopulateListView(bDue ? *lvwDue : *lvwAll, members);
         proc.step("02");
-        SSTab->setCurrentIndex(1);
-        stbMain->setPanelText(
-            QStringLiteral("TotalDue"), QStringLiteral("Due Members: ") + QString::number(due->count()));
-        m_viewMode = eShowDue;
+        SSTab->setCurrentIndex(bDue ? 1 : 0);
+        stbMain->setPanelText(bDue ? QStringLiteral("TotalDue") : QStringLiteral("TotalAll"),
+            (bDue ? QStringLiteral("Due Members: ") : QStringLiteral("Total Members: "))
+                + QString::number(members->count()));
+        m_viewMode = bDue ? eShowDue : eShowAll;
         proc.step("03");
         // The pane's identifier list always holds every member.
         ucPatronAccnt1->SetMemberIDsCombo(factory.AllMemebersCollection());

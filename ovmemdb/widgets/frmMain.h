@@ -61,6 +61,7 @@ private:
     bool mbSet_GUI();
     bool mbShowAll();
     bool mbShowDue();
+    bool mbShowList(bool bDue);
     bool mbPopulateMember(platform::ListView &lvw);
     void mDisplayAccount();
     void mDeleteMember();
