@@ -12,6 +12,7 @@
 #include "platform/widgets/StatusBar.h"
 #include "platform/widgets/VbGraphics.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -360,5 +361,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMain)
+ORVANE_TEST_MAIN(TestFrmMain)
 #include "tst_frmMain.moc"

@@ -9,6 +9,7 @@
 #include "patronstore/clsMemberFactory.h"
 #include "platform/widgets/StatusBar.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -489,5 +490,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmMemberDetails)
+ORVANE_TEST_MAIN(TestFrmMemberDetails)
 #include "tst_frmMemberDetails.moc"

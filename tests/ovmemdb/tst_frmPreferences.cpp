@@ -4,6 +4,7 @@
 #include "tests/ovmemdb/MemDBFixture.h"
 
 #include "ovmemdb/widgets/frmPreferences.h"
+#include "tests/support/TestMain.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -158,5 +159,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmPreferences)
+ORVANE_TEST_MAIN(TestFrmPreferences)
 #include "tst_frmPreferences.moc"

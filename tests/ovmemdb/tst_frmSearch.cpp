@@ -9,6 +9,7 @@
 #include "platform/widgets/StatusBar.h"
 #include "platform/widgets/VbGraphics.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -219,5 +220,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmSearch)
+ORVANE_TEST_MAIN(TestFrmSearch)
 #include "tst_frmSearch.moc"

@@ -9,6 +9,7 @@
 #include "ovmemdb/widgets/frmTurret.h"
 #include "platform/widgets/VbGraphics.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmTurret)
+ORVANE_TEST_MAIN(TestFrmTurret)
 #include "tst_frmTurret.moc"

@@ -8,6 +8,7 @@
 #include "patronstore/clsRegistry.h"
 #include "platform/AppPaths.h"
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -155,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemDBConnector)
+ORVANE_TEST_GUILESS_MAIN(TestMemDBConnector)
 #include "tst_ovmemdb_connector.moc"

@@ -12,6 +12,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QProcess>
@@ -249,5 +250,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemDBEndToEnd)
+ORVANE_TEST_MAIN(TestMemDBEndToEnd)
 #include "tst_ovmemdb_endtoend.moc"

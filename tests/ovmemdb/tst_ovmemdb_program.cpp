@@ -11,6 +11,7 @@
 #include "ovmemdb/widgets/frmTurret.h"
 #include "platform/widgets/ListView.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -282,5 +283,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemDBProgram)
+ORVANE_TEST_MAIN(TestMemDBProgram)
 #include "tst_ovmemdb_program.moc"

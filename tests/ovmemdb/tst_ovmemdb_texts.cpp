@@ -6,6 +6,7 @@
 #include "patronstore/clsMemberItem.h"
 #include "patronstore/clsRegistry.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -163,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemDBTexts)
+ORVANE_TEST_GUILESS_MAIN(TestMemDBTexts)
 #include "tst_ovmemdb_texts.moc"
