@@ -300,7 +300,7 @@ private slots:
         MainFixture f(eShowAll);
         f.main->show();
         QHeaderView *header = f.all->header();
-        const QPoint lastName(header->sectionViewportPosition(2) + 5, header->height() / 2);
+        const QPoint lastName(header->sectionViewportPosition(2) + header->sectionSize(2) / 2, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, lastName);
         QCOMPARE(idsOf(f.all), QStringList({ "1", "3", "2" }));
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, lastName);
