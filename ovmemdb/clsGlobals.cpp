@@ -33,11 +33,6 @@ patronstore::clsMemberFactory &clsGlobals::DBMember()
     return *m_factory;
 }
 
-std::unique_ptr<patronstore::IReport> clsGlobals::GetReport(int eWhatReport)
-{
-    return patronstore::GetReport(m_host, eWhatReport, m_viewer);
-}
-
 void clsGlobals::PrintMember(const patronstore::MemberPtr &objMember, bool bModal, bool bToPrinter)
 {
     patronstore::PrintMember(m_host, objMember, bModal, bToPrinter, m_viewer);

@@ -2,7 +2,6 @@
 
 #include "patronstore/PatronStoreHost.h"
 #include "patronstore/clsMemberItem.h"
-#include "patronstore/report/IReport.h"
 
 #include <memory>
 
@@ -35,8 +34,7 @@ public:
     patronstore::clsSerach &Search();
     patronstore::clsMemberFactory &DBMember();
 
-    // The factory's report calls, which live beside it in the report library.
-    std::unique_ptr<patronstore::IReport> GetReport(int eWhatReport);
+    // The factory's member printing, which lives beside it in the report library.
     void PrintMember(const patronstore::MemberPtr &objMember, bool bModal, bool bToPrinter);
 
     const patronstore::HostPtr &host() const { return m_host; }
