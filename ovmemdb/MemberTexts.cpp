@@ -21,7 +21,7 @@ QStringList MemberListTexts(const patronstore::clsMemberItem &member)
 bool mbIsNumber(QString &sText)
 {
     bool result = false;
-    common::Procedure proc(Program, QStringLiteral("modGlobals:mbIsNumber "));
+    common::Procedure proc = common::Module(Program, "modGlobals").procedure("mbIsNumber ");
     proc.run(
         [&] {
             proc.step("00");
@@ -88,7 +88,7 @@ QString BallanceText(double balance)
 
 QString ConvertDate(const patronstore::clsRegistry &registry, const QString &sDate, QString &sPattern)
 {
-    common::Procedure proc = procedure("modMain", "ConvertDate Method");
+    common::Procedure proc = ModMain.procedure("ConvertDate Method");
     QString result;
     proc.run([&] {
         proc.step("00");

@@ -22,11 +22,8 @@ inline constexpr auto Program = common::Deliverable::OVMemDB;
 // The program's message box title.
 inline const QString Title = QStringLiteral("OV Membership database");
 
-// A procedure of the program reporting as "<module label>:<name>".
-inline common::Procedure procedure(const char *module, const char *name)
-{
-    return common::Procedure(Program, common::Place(module, name));
-}
+// The program's shared module, as its reports name it.
+inline constexpr common::Module ModMain(Program, "modMain");
 
 // View modes of the main window and start-up views of the preferences.
 enum enumStartUp : int { eQuickStart = 1, eShowAll = 2, eShowDue = 3, eNewMember = 4 };

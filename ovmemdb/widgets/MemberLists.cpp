@@ -22,7 +22,7 @@ void SetUpMemberList(platform::ListView &lvw)
 
 void gPopulateListView(platform::ListView &lvw, const patronstore::MemberCollection &colMembers)
 {
-    common::Procedure proc = procedure("modMain", "gPopulateListView Method");
+    common::Procedure proc = ModMain.procedure("gPopulateListView Method");
     proc.run([&] {
         platform::pointer().setScreen(platform::PointerHourglass);
         proc.step("00");

@@ -31,7 +31,7 @@
 namespace ovmemdb {
 namespace {
 
-const char *const kModule = "frmMain";
+constexpr common::Module kModule(Program, "frmMain");
 
 // The design sizes of the window, in twips.
 constexpr int kMinHeight = 8490;
@@ -222,7 +222,7 @@ void frmMain::mBuildToolbar()
 
 bool frmMain::Initialise(int eMode)
 {
-    common::Procedure proc = procedure(kModule, "Initialise");
+    common::Procedure proc = kModule.procedure("Initialise");
     bool result = false;
     proc.run([&] {
         platform::pointer().setScreen(platform::PointerHourglass);
@@ -244,7 +244,7 @@ bool frmMain::Initialise(int eMode)
 
 bool frmMain::mbSet_GUI()
 {
-    common::Procedure proc = procedure(kModule, "mbSet_GUI");
+    common::Procedure proc = kModule.procedure("mbSet_GUI");
     bool result = false;
     proc.run([&] {
         proc.step("00");
@@ -300,7 +300,7 @@ bool frmMain::mbShowDue()
 
 bool frmMain::mbShowList(bool bDue)
 {
-    common::Procedure proc = procedure(kModule, bDue ? "mbShowDue" : "mbShowAll");
+    common::Procedure proc = kModule.procedure(bDue ? "mbShowDue" : "mbShowAll");
     bool result = false;
     WindowHourglass hourglass(this);
     proc.run([&] {
@@ -336,7 +336,7 @@ void frmMain::UpdateClientView()
 
 bool frmMain::mbPopulateMember(platform::ListView &lvw)
 {
-    common::Procedure proc = procedure(kModule, "mbPopulateMember Method");
+    common::Procedure proc = kModule.procedure("mbPopulateMember Method");
     bool result = false;
     WindowHourglass hourglass(this);
     proc.run([&] {
@@ -391,7 +391,7 @@ void frmMain::SSTab_Click(int tab)
 
 void frmMain::tbrMain_ButtonClick(const QString &key)
 {
-    common::Procedure proc(Program, QStringLiteral("frmMain:tbrMain_ButtonClick "));
+    common::Procedure proc = kModule.procedure("tbrMain_ButtonClick ");
     proc.run([&] {
         // The window takes no input while an action runs, so a second click cannot start
         // another; the windows the action opens are not affected.
@@ -436,7 +436,7 @@ void frmMain::mAskAndDelete()
 
 void frmMain::mDeleteMember()
 {
-    common::Procedure proc = procedure(kModule, "mDeleteMember Method");
+    common::Procedure proc = kModule.procedure("mDeleteMember Method");
     WindowHourglass hourglass(this);
     proc.run([&] {
         proc.step("00");

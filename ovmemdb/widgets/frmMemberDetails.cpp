@@ -35,7 +35,7 @@
 namespace ovmemdb {
 namespace {
 
-const char *const kModule = "frmMembersDetails";
+constexpr common::Module kModule(Program, "frmMembersDetails");
 
 // Reports with the error's description as the text.
 bool reportWithDescription(const common::Procedure &proc, const vbrt::VbError &e)
@@ -310,7 +310,7 @@ bool frmMemberDetails::Initialise(int eMemberDetails, const patronstore::MemberP
 
 bool frmMemberDetails::mbSet_GUI()
 {
-    common::Procedure proc = procedure(kModule, "mbSet_GUI");
+    common::Procedure proc = kModule.procedure("mbSet_GUI");
     bool result = false;
     setCursor(Qt::WaitCursor);
     proc.run(
@@ -465,7 +465,7 @@ void frmMemberDetails::mSetAmountState()
 
 bool frmMemberDetails::mbDoesMemberIDExist(const QString &sID, bool *failed)
 {
-    common::Procedure proc = procedure(kModule, "mbDoesMemberIDExist");
+    common::Procedure proc = kModule.procedure("mbDoesMemberIDExist");
     bool result = false;
     setCursor(Qt::WaitCursor);
     const bool ran = proc.run(
@@ -569,7 +569,7 @@ void frmMemberDetails::txtAmount_LostFocus()
 
 void frmMemberDetails::mUpdateBallance(double dblAmount, bool bIncrease)
 {
-    common::Procedure proc = procedure(kModule, "mUpdateBallance");
+    common::Procedure proc = kModule.procedure("mUpdateBallance");
     setCursor(Qt::WaitCursor);
     proc.run(
         [&] {
@@ -596,7 +596,7 @@ void frmMemberDetails::mUpdateBallance(double dblAmount, bool bIncrease)
 
 void frmMemberDetails::txtMinutesUsed_Validate()
 {
-    common::Procedure proc = procedure(kModule, "txtMinutesUsed_Validate");
+    common::Procedure proc = kModule.procedure("txtMinutesUsed_Validate");
     proc.run([&] {
         lblTimeUsed->setText(common::MinutesToTimeStringUnpadded(vbrt::CLng(vbrt::Val(txtMinutesUsed->text()))));
     });
@@ -657,7 +657,7 @@ void frmMemberDetails::mTakeFields(patronstore::clsMemberItem &member) const
 
 void frmMemberDetails::cmdOK_Click()
 {
-    common::Procedure proc = procedure(kModule, "cmdOK_Click");
+    common::Procedure proc = kModule.procedure("cmdOK_Click");
     bool close = false;
     if (!mbValidate())
         return;

@@ -19,7 +19,7 @@
 namespace ovmemdb {
 namespace {
 
-const char *const kModule = "Preferences";
+constexpr common::Module kModule(Program, "Preferences");
 const QString kDayFirst = QStringLiteral("dd/mm/yyyy");
 const QString kMonthFirst = QStringLiteral("mm/dd/yyyy");
 
@@ -91,7 +91,7 @@ bool frmPreferences::Initialise()
 
 bool frmPreferences::mbSet_GUI()
 {
-    common::Procedure proc = procedure(kModule, "mbSet_GUI");
+    common::Procedure proc = kModule.procedure("mbSet_GUI");
     bool result = false;
     proc.run([&] {
         platform::pointer().setScreen(platform::PointerHourglass);
@@ -131,7 +131,7 @@ void frmPreferences::cboStartUpFrom_Click()
 
 void frmPreferences::mChangeDateFormat(bool monthFirst)
 {
-    common::Procedure proc = procedure(kModule, "mChangeDateFormat");
+    common::Procedure proc = kModule.procedure("mChangeDateFormat");
     proc.run([&] {
         WindowBusy busy(this);
         proc.step("00");

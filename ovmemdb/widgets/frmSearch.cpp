@@ -25,7 +25,7 @@
 namespace ovmemdb {
 namespace {
 
-const char *const kModule = "Search";
+constexpr common::Module kModule(Program, "Search");
 
 constexpr int kMinHeight = 4980;
 constexpr int kMinWidth = 8325;
@@ -145,7 +145,7 @@ void frmSearch::Form_Load()
 
 void frmSearch::mSetGUI()
 {
-    common::Procedure proc = procedure(kModule, "mSetGUI");
+    common::Procedure proc = kModule.procedure("mSetGUI");
     proc.run([&] {
         setCursor(Qt::WaitCursor);
         proc.step("00");
@@ -200,7 +200,7 @@ void frmSearch::mEnableSearch()
 
 void frmSearch::cmdSearch_Click()
 {
-    common::Procedure proc = procedure(kModule, "cmdSearch_Click");
+    common::Procedure proc = kModule.procedure("cmdSearch_Click");
     proc.run([&] {
         WindowBusy busy(this);
         proc.step("00");
@@ -240,7 +240,7 @@ void frmSearch::mClearAll()
 
 bool frmSearch::mbPopulateMember()
 {
-    common::Procedure proc = procedure(kModule, "mbPopulateMember Method");
+    common::Procedure proc = kModule.procedure("mbPopulateMember Method");
     bool result = false;
     proc.run([&] {
         setCursor(Qt::WaitCursor);
@@ -276,7 +276,7 @@ void frmSearch::lvwSearch_MouseUp(Qt::MouseButton button)
 
 void frmSearch::mViewMember()
 {
-    common::Procedure proc = procedure(kModule, "lvwSearch_DblClick");
+    common::Procedure proc = kModule.procedure("lvwSearch_DblClick");
     proc.run([&] { m_program.Show_MemberDetails(eView, m_selected); });
 }
 

@@ -24,7 +24,7 @@
 namespace ovmemdb {
 namespace {
 
-const char *const kModule = "Quick start";
+constexpr common::Module kModule(Program, "Quick start");
 constexpr int kPictureSize = 48;
 
 } // namespace
@@ -125,7 +125,7 @@ void frmTurret::mShowResult(const QString &text, const QString &picture)
 
 void frmTurret::cmdCheck_Click()
 {
-    common::Procedure proc = procedure(kModule, "cmdCheck_Click");
+    common::Procedure proc = kModule.procedure("cmdCheck_Click");
     std::unique_ptr<WindowBusy> busy = std::make_unique<WindowBusy>(this);
     proc.run(
         [&] {
@@ -183,14 +183,14 @@ void frmTurret::cmdCheck_Click()
 
 void frmTurret::cmdUpdate_Click()
 {
-    common::Procedure proc = procedure(kModule, "cmdUpdate_Click");
+    common::Procedure proc = kModule.procedure("cmdUpdate_Click");
     WindowBusy busy(this);
     proc.run([&] { m_program.Show_MemberDetails(eUpdate, m_checked); });
 }
 
 void frmTurret::cmdRunMain_Click()
 {
-    common::Procedure proc = procedure(kModule, "cmdRunMain_Click");
+    common::Procedure proc = kModule.procedure("cmdRunMain_Click");
     proc.run([&] {
         platform::pointer().setScreen(platform::PointerHourglass);
         proc.step("00");

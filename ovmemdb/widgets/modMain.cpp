@@ -82,7 +82,7 @@ void modMain::Main()
     if (m_setup.afterInstanceCheck)
         m_setup.afterInstanceCheck();
 
-    common::Procedure proc = procedure("modMain", "Main Method");
+    common::Procedure proc = ModMain.procedure("Main Method");
     proc.run([&] {
         proc.step("01");
         clsGlobals &globals = Globals();
@@ -158,7 +158,7 @@ bool modMain::Show_Turret()
 
 bool modMain::Show_Main(int eMode)
 {
-    common::Procedure proc = procedure("modMain", "Show_Main Method");
+    common::Procedure proc = ModMain.procedure("Show_Main Method");
     bool result = false;
     proc.run([&] {
         platform::pointer().setScreen(platform::PointerHourglass);
@@ -192,7 +192,7 @@ void modMain::TurretUnloaded()
 
 void modMain::Show_MemberDetails(int eMode, const patronstore::MemberPtr &objMember)
 {
-    common::Procedure proc = procedure("modMain", "Show_MemberDetails Method");
+    common::Procedure proc = ModMain.procedure("Show_MemberDetails Method");
     QPointer<frmMemberDetails> details;
     proc.run([&] {
         platform::pointer().setScreen(platform::PointerHourglass);
@@ -229,7 +229,7 @@ void modMain::Show_MemberDetails(int eMode, const patronstore::MemberPtr &objMem
 
 bool modMain::Show_Preferences()
 {
-    common::Procedure proc = procedure("modMain", "Show_Preferences Method");
+    common::Procedure proc = ModMain.procedure("Show_Preferences Method");
     bool result = false;
     QPointer<frmPreferences> preferences;
     proc.run([&] {

@@ -6,13 +6,17 @@
 #include "patronstore/clsAccountItem.h"
 #include "patronstore/clsRegistry.h"
 #include "platform/AppPaths.h"
+#include "platform/widgets/ListView.h"
 #include "tests/patronstore/MembersFixture.h"
 #include "tests/support/RecordingViewer.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTest>
+#include <QTreeWidgetItem>
 #include <QWidget>
+
+namespace memdbtest {
 
 // The members program over a members database in a temporary folder (the database path is the
 // stored one, as after a first start), with a viewer that records member statements. The clock
@@ -85,10 +89,6 @@ template <typename T> T *child(const QObject *parent, const char *name)
     return found;
 }
 
-#include "platform/widgets/ListView.h"
-
-#include <QTreeWidgetItem>
-
 // A click on a row of a list (the window must be shown), released with the button given.
 inline void clickRow(platform::ListView *list, int row, Qt::MouseButton button = Qt::LeftButton)
 {
@@ -105,3 +105,5 @@ inline QStringList idsOf(const platform::ListView *list)
         ids.append(list->topLevelItem(row)->text(0));
     return ids;
 }
+
+} // namespace memdbtest

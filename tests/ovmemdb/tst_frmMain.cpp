@@ -26,6 +26,7 @@
 #include <QTabWidget>
 
 using namespace ovmemdb;
+using namespace memdbtest;
 using platform::ListView;
 
 namespace {

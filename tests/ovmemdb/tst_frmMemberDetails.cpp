@@ -21,6 +21,7 @@
 #include <QRadioButton>
 
 using namespace ovmemdb;
+using namespace memdbtest;
 
 namespace {
 

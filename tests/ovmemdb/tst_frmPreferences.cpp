@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 using namespace ovmemdb;
+using namespace memdbtest;
 
 namespace {
 

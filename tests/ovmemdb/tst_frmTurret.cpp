@@ -18,6 +18,7 @@
 #include <QPushButton>
 
 using namespace ovmemdb;
+using namespace memdbtest;
 
 namespace {
 

@@ -3,7 +3,7 @@
 // A member is created with a first payment, found by the quick check, and topped up in the
 // details window; the console's member pane, a real ucPatronAccnt over the same file, then shows
 // the new balance and both transactions. Pictures of the screen go to "endtoend-shots" in the
-// test's build folder when ImageMagick's import is installed.
+// folder the test runs in (its build folder under ctest) when ImageMagick's import is installed.
 
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "patronstore/PatronStoreHost.h"
@@ -109,7 +109,7 @@ private slots:
         QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty()) {
-            m_shots = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(QStringLiteral("endtoend-shots"));
+            m_shots = QDir::current().filePath(QStringLiteral("endtoend-shots"));
             QDir().mkpath(m_shots);
         }
         m_screen.start(QStringLiteral("Xvfb"),
