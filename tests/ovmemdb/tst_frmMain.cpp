@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(f.count(QStringLiteral("Members")), 3);
     }
 
-    // Deleting in the due view refills only the due list; the due list no longer shows the
+    // Deleting in the due view refills only the due list, which then leaves out the
     // member (it is made from the members Show All read), while the all list keeps its rows
     // until the next Show All.
     void deletingInTheDueViewRefillsTheDueListWithoutTheMember()
