@@ -1,6 +1,6 @@
 #include "common/widgets/AboutBox.h"
 
-#include "common/SystemInfo.h"
+#include "common/SysInfo.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

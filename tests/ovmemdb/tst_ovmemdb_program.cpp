@@ -11,6 +11,7 @@
 #include "ovmemdb/widgets/frmTurret.h"
 #include "platform/widgets/ListView.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/support/ProgramPath.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>
@@ -237,15 +238,31 @@ private slots:
         QCOMPARE(f.env.shell.documents, QStringList({ help, help }));
     }
 
-    void aboutBoxSaysSystemInformationIsUnavailable()
+    // The About box's System Info starts the desktop's system-information program, or says
+    // there is none.
+    void aboutBoxSystemInfo_data()
     {
+        QTest::addColumn<QStringList>("installed");
+        QTest::newRow("none installed") << QStringList {};
+        QTest::newRow("hardinfo installed") << QStringList { "hardinfo" };
+    }
+    void aboutBoxSystemInfo()
+    {
+        QFETCH(QStringList, installed);
         testsupport::TestEnvironment env;
+        testsupport::ProgramPath programs(installed);
         frmAbout about;
         QCOMPARE(about.windowTitle(), QStringLiteral("About OV Membership database"));
         child<QPushButton>(&about, "cmdSysInfo")->click();
-        QCOMPARE(env.messageBox.calls.size(), 1);
-        QCOMPARE(env.messageBox.last().text, QStringLiteral("System Information Is Unavailable At This Time"));
-        QVERIFY(env.processes.calls.isEmpty());
+        if (installed.isEmpty()) {
+            QCOMPARE(env.messageBox.calls.size(), 1);
+            QCOMPARE(env.messageBox.last().text, QStringLiteral("System Information Is Unavailable At This Time"));
+            QVERIFY(env.processes.calls.isEmpty());
+        } else {
+            QVERIFY(env.messageBox.calls.isEmpty());
+            QCOMPARE(env.processes.calls.size(), 1);
+            QCOMPARE(env.processes.calls.first().program, programs.path(installed.first()));
+        }
     }
 
     // What another program reaches through the connector, called in the process here (the

@@ -1,4 +1,4 @@
-#include "common/SystemInfo.h"
+#include "common/SysInfo.h"
 
 #include "common/modErrorHandling.h"
 #include "platform/ProgramCommand.h"
@@ -8,6 +8,13 @@
 #include <QFileInfo>
 
 namespace common {
+
+bool GetKeyValue(const QString &KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal)
+{
+    if (KeyRoot != QLatin1String("HKEY_LOCAL_MACHINE"))
+        return false;
+    return platform::readMachineValue(KeyName, SubKeyRef, KeyVal);
+}
 
 void StartSysInfo()
 {
@@ -27,13 +34,6 @@ void StartSysInfo()
     });
     if (!started)
         platform::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), platform::vb::OKOnly);
-}
-
-bool GetKeyValue(const QString &KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal)
-{
-    if (KeyRoot != QLatin1String("HKEY_LOCAL_MACHINE"))
-        return false;
-    return platform::readMachineValue(KeyName, SubKeyRef, KeyVal);
 }
 
 } // namespace common
