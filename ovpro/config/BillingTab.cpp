@@ -1,0 +1,425 @@
+#include "ovpro/config/BillingTab.h"
+
+#include "common/ovComFuncs.h"
+#include "common/ovGridCommon.h"
+#include "ovdblib/clsMain.h"
+#include "ovdblib/clsOVRegItem.h"
+#include "ovdblib/clsPOSItem.h"
+#include "ovpro/config/frmOV_OptionsForm.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "platform/Services.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Format.h"
+
+#include <utility>
+#include <vector>
+
+namespace ovpro::config {
+namespace {
+
+using platform::FlexGridModel;
+
+// The money form a goods price takes once edited; the column's own "####.##" shows loaded
+// prices.
+const QString kMoneyFormat = QStringLiteral("#,##0.00");
+
+// A price cell's number. The cell may hold the grouped money text the grid itself wrote
+// ("1,234.50"), which Val alone would read as 1.
+double priceValue(const QString &text)
+{
+    return vbrt::IsNumeric(text) ? vbrt::CDbl(text) : vbrt::Val(text);
+}
+
+bool hasRows(const ovcalc::ICalcName &plan)
+{
+    return plan.CalcItems() && plan.CalcItems()->count() > 0;
+}
+
+} // namespace
+
+BillingTab::BillingTab(frmOV_OptionsForm &form)
+    : m_form(form)
+{
+    FlexGridModel &names = fgCalcNames.grid();
+    names.setCols(2);
+    names.setFixedCols(0);
+    names.setRows(1);
+    names.setTextMatrix(0, ColCategoryName, QStringLiteral(" Category Name"));
+    names.setTextMatrix(0, ColEditCharges, QStringLiteral("Edit Charges "));
+    names.setColWidth(ColCategoryName, 2310);
+    names.setColWidth(ColEditCharges, 960);
+    names.setColComboList(ColEditCharges, QString::fromLatin1(platform::CellButtonList));
+    names.setEditable(platform::flexEDKbdMouse);
+
+    FlexGridModel &goods = fgPointOfSales.grid();
+    goods.setCols(3);
+    goods.setRows(1);
+    goods.setTextMatrix(0, ColGoodsName, QStringLiteral("Name"));
+    goods.setTextMatrix(0, ColGoodsPrice, QStringLiteral("Unit price"));
+    goods.setColWidth(ColGoodsNo, 330);
+    goods.setColWidth(ColGoodsName, 2295);
+    goods.setColWidth(ColGoodsPrice, 855);
+    goods.setColFormat(ColGoodsPrice, QStringLiteral("####.##"));
+    goods.setEditable(platform::flexEDKbdMouse);
+
+    QObject::connect(&names, &FlexGridModel::BeforeEdit, &fgCalcNames,
+        [this](int row, int col, bool &cancel) { fgCalcNames_BeforeEdit(row, col, cancel); });
+    QObject::connect(
+        &names, &FlexGridModel::AfterEdit, &fgCalcNames, [this](int row, int col) { fgCalcNames_AfterEdit(row, col); });
+    QObject::connect(&names, &FlexGridModel::CellButtonClick, &fgCalcNames,
+        [this](int row, int col) { fgCalcNames_CellButtonClick(row, col); });
+    QObject::connect(&goods, &FlexGridModel::AfterEdit, &fgPointOfSales,
+        [this](int row, int col) { fgPointOfSales_AfterEdit(row, col); });
+    cmdAddRow_0.Click = [this] { cmdAddRow_Click(0); };
+    cmdAddRow_1.Click = [this] { cmdAddRow_Click(1); };
+    cmdRemoveRow_0.Click = [this] { cmdRemoveRow_Click(0); };
+    cmdRemoveRow_1.Click = [this] { cmdRemoveRow_Click(1); };
+}
+
+void BillingTab::mSetBilling()
+{
+    auto proc = optionsProcedure("mSetBilling");
+    platform::HourglassScope hourglass;
+    proc.run([&] {
+        proc.step("01");
+        mcolUsers = m_form.dataService().UsersCollection();
+
+        proc.step("02");
+        mobjCalcMain = std::make_shared<ovcalc::clsCalcMain>();
+        m_form.host().main->PopulateCalculationObject(*mobjCalcMain);
+        // A hall without any category still gets its list of plans, so one can be added.
+        if (!mobjCalcMain->CalcNames())
+            mobjCalcMain->CreateCalcElement(QString());
+
+        proc.step("03");
+        mLoadCalcNameGrid();
+
+        proc.step("04");
+        if (mbLoadPOSGrid() && m_form.settings().HideTotal())
+            chkHideTotal.setValue(vbChecked);
+    });
+}
+
+void BillingTab::mLoadCalcNameGrid()
+{
+    auto proc = optionsProcedure("mLoadCalcNameGrid");
+    proc.run([&] {
+        const auto plans = mobjCalcMain->CalcNames();
+        FlexGridModel &names = fgCalcNames.grid();
+        names.setRows(plans->count() + 1);
+        for (int i = 1; i <= plans->count(); ++i)
+            names.setTextMatrix(i, ColCategoryName, plans->item(i)->Name());
+    });
+}
+
+bool BillingTab::mbLoadPOSGrid()
+{
+    auto proc = optionsProcedure("mbLoadPOSGrid");
+    bool result = false;
+    proc.run([&] {
+        proc.step("01");
+        const auto values = m_form.dataService().ValuesCollection();
+        if (!values)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        FlexGridModel &goods = fgPointOfSales.grid();
+        goods.setRows(values->count() + 1);
+        proc.step("02");
+        for (const auto &item : *values) {
+            const int row = item->POS_NO();
+            if (row < 1 || row > values->count())
+                vbrt::raise(vbrt::errnum::SubscriptOutOfRange);
+            goods.setTextMatrix(row, ColGoodsNo, QString::number(row));
+            goods.setTextMatrix(row, ColGoodsName, item->POSName());
+            goods.setTextMatrix(row, ColGoodsPrice, vbrt::CStr(item->UnitPrice()));
+        }
+        result = true;
+    });
+    return result;
+}
+
+void BillingTab::fgCalcNames_BeforeEdit(int Row, int Col, bool &Cancel)
+{
+    auto proc = optionsProcedure("fgCalcNames_BeforeEdit");
+    proc.run([&] {
+        const QString name = fgCalcNames.grid().TextMatrix(Row, ColCategoryName).trimmed();
+        if (Col == ColCategoryName) {
+            m_editedName = name;
+            if (!name.isEmpty())
+                mobjCalcName = mobjCalcMain->GetCalcName(name);
+        } else if (Col == ColEditCharges) {
+            // No rate editor for a row without a name.
+            if (name.isEmpty()) {
+                Cancel = true;
+                return;
+            }
+            mobjCalcName = mobjCalcMain->GetCalcName(name);
+        }
+    });
+}
+
+void BillingTab::fgCalcNames_AfterEdit(int Row, int Col)
+{
+    if (Col != ColCategoryName)
+        return;
+    auto proc = optionsProcedure("fgCalcNames_AfterEdit");
+    proc.run([&] {
+        FlexGridModel &names = fgCalcNames.grid();
+        const QString oldName = std::exchange(m_editedName, QString());
+        const QString newName = names.TextMatrix(Row, ColCategoryName).trimmed();
+        // Whether a row other than the edited one still names a plan (as the engine finds
+        // names: without regard to case).
+        const auto namedElsewhere = [&](const QString &name) {
+            for (int r = names.FixedRows(); r < names.Rows(); ++r) {
+                if (r != Row && names.TextMatrix(r, ColCategoryName).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+            return false;
+        };
+        // The category the row named leaves with its name: the engine would otherwise hand it
+        // back at the next apply though no row shows it any more.
+        const auto dropOldPlan = [&] {
+            if (!oldName.isEmpty() && oldName.compare(newName, Qt::CaseInsensitive) != 0 && !namedElsewhere(oldName))
+                mobjCalcMain->RemoveCalcNameStr(oldName);
+        };
+
+        proc.step("01");
+        if (newName.isEmpty()) {
+            dropOldPlan();
+            mRemoveBlankCategoryRows();
+            return;
+        }
+        proc.step("02");
+        for (int r = names.FixedRows(); r < names.Rows(); ++r) {
+            if (r != Row && names.TextMatrix(r, ColCategoryName) == newName) {
+                dropOldPlan();
+                names.RemoveItem(Row);
+                return;
+            }
+        }
+        proc.step("03");
+        if (!oldName.isEmpty() && oldName != newName && !namedElsewhere(oldName)) {
+            if (mobjCalcMain->CalcNames()->contains(newName) && oldName.compare(newName, Qt::CaseInsensitive) != 0)
+                mobjCalcMain->RemoveCalcNameStr(oldName);
+            else
+                mRenamePlan(oldName, newName);
+        }
+        mobjCalcName = mobjCalcMain->GetCalcName(newName);
+    });
+}
+
+void BillingTab::mRenamePlan(const QString &sOldName, const QString &sNewName)
+{
+    const auto plans = mobjCalcMain->CalcNames();
+    if (!plans->contains(sOldName))
+        return;
+    // The category keeps its place among the others: the list is rebuilt in its order.
+    std::vector<std::pair<ovcalc::CalcNamePtr, QString>> entries;
+    for (int i = 1; i <= plans->count(); ++i)
+        entries.emplace_back(plans->item(i), plans->keyAt(i));
+    const ovcalc::CalcNamePtr moved = plans->item(sOldName);
+    moved->setName(sNewName);
+    plans->clear();
+    for (auto &[plan, key] : entries)
+        plans->add(plan, plan == moved ? sNewName : key);
+}
+
+void BillingTab::fgCalcNames_CellButtonClick(int Row, int)
+{
+    auto proc = optionsProcedure("fgCalcNames_CellButtonClick");
+    proc.run([&] {
+        FlexGridModel &names = fgCalcNames.grid();
+        if (names.TextMatrix(Row, ColCategoryName).trimmed().isEmpty())
+            return;
+        proc.step("01");
+        const RatesDialogFactory &make = m_form.host().createRates;
+        std::unique_ptr<IRatesDialog> editor = make ? make() : std::make_unique<RatesNotAvailable>();
+        if (!editor->Initialise(mobjCalcName, mobjCalcMain))
+            return;
+        proc.step("02");
+        editor->ShowModal();
+        proc.step("03");
+        const ovcalc::CalcNamePtr plan = editor->CalcName();
+        editor.reset();
+        if (!plan)
+            return;
+        mobjCalcName = plan;
+        proc.step("04");
+        if (!hasRows(*mobjCalcName)) {
+            mobjCalcMain->RemoveCalcName(mobjCalcName);
+            names.RemoveItem(Row);
+        }
+        proc.step("05");
+        m_form.cmdApply(1).setEnabled(true);
+    });
+}
+
+void BillingTab::fgPointOfSales_AfterEdit(int Row, int Col)
+{
+    FlexGridModel &goods = fgPointOfSales.grid();
+    m_form.cmdApply(1).setEnabled(true);
+    if (Col == ColGoodsName) {
+        common::CheckForBlankRows(goods, ColGoodsName, 0);
+    } else if (Col == ColGoodsPrice) {
+        goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(priceValue(goods.TextMatrix(Row, ColGoodsPrice))));
+        goods.setCell(platform::flexcpFormat, Row, ColGoodsPrice, kMoneyFormat);
+        common::AddRowIfNeeded(goods, Row);
+    }
+    common::SetColumnForAllRows(goods, ColGoodsNo);
+}
+
+void BillingTab::cmdAddRow_Click(int Index)
+{
+    if (Index == 0) {
+        FlexGridModel &goods = fgPointOfSales.grid();
+        cmdRemoveRow_0.setEnabled(true);
+        m_form.cmdApply(1).setEnabled(false);
+        common::AddGridRow(goods);
+        common::SetColumnForAllRows(goods, ColGoodsNo);
+        return;
+    }
+    common::AddGridRow(fgCalcNames.grid());
+}
+
+void BillingTab::cmdRemoveRow_Click(int Index)
+{
+    if (Index == 0) {
+        FlexGridModel &goods = fgPointOfSales.grid();
+        common::RemoveGridRow(goods, goods.Row());
+        common::SetColumnForAllRows(goods, ColGoodsNo);
+        if (goods.Rows() == 2)
+            cmdRemoveRow_0.setEnabled(false);
+        return;
+    }
+    FlexGridModel &names = fgCalcNames.grid();
+    const int row = names.Row();
+    if (row < names.FixedRows())
+        return;
+    // The plan's name is the row's text without its outer blanks.
+    const QString name = names.TextMatrix(row, ColCategoryName).trimmed();
+    if (!name.isEmpty())
+        mobjCalcMain->RemoveCalcNameStr(name);
+    common::RemoveGridRow(names, row);
+}
+
+void BillingTab::mApplyBilling()
+{
+    auto proc = optionsProcedure("mApplyBilling");
+    platform::HourglassScope hourglass;
+    proc.run([&] {
+        proc.step("01");
+        const auto values = vbrt::makeCollection<ovdblib::clsPOSItem>();
+        m_form.dataService().setValuesCollection(values);
+
+        proc.step("02");
+        FlexGridModel &goods = fgPointOfSales.grid();
+        mRemoveBlankGoodsRows();
+        common::SetColumnForAllRows(goods, ColGoodsNo);
+
+        proc.step("03");
+        for (int i = goods.FixedRows(); i < goods.Rows(); ++i) {
+            m_form.mShowProgress(5 * i);
+            platform::DoEvents();
+            auto item = std::make_shared<ovdblib::clsPOSItem>();
+            const double price = vbrt::Val(vbrt::Format(priceValue(goods.TextMatrix(i, ColGoodsPrice)), "####0.00"));
+            const int32_t number = vbrt::CLng(vbrt::Val(goods.TextMatrix(i, ColGoodsNo)));
+            item->SetValues(price, goods.TextMatrix(i, ColGoodsName), number);
+            values->add(item, QString::number(number));
+        }
+
+        proc.step("04");
+        m_hideTotal = chkHideTotal.Ticked();
+        m_form.mShowProgress(100);
+
+        proc.step("05");
+        mSaveCalcNameGrid();
+        platform::DoEvents();
+
+        proc.step("06");
+        m_form.mShowProgress(0);
+        platform::DoEvents();
+    });
+}
+
+void BillingTab::mRemoveBlankGoodsRows()
+{
+    // From the last row up, so that of two blank rows side by side neither is passed over.
+    FlexGridModel &goods = fgPointOfSales.grid();
+    for (int r = goods.Rows() - 1; r >= goods.FixedRows(); --r) {
+        if (goods.TextMatrix(r, ColGoodsName).isEmpty())
+            goods.RemoveItem(r);
+    }
+}
+
+void BillingTab::mRemoveBlankCategoryRows()
+{
+    FlexGridModel &names = fgCalcNames.grid();
+    for (int r = names.Rows() - 1; r >= names.FixedRows(); --r) {
+        if (names.TextMatrix(r, ColCategoryName).trimmed().isEmpty())
+            names.RemoveItem(r);
+    }
+}
+
+bool BillingTab::mbValidateCalcNamesGrid()
+{
+    auto proc = optionsProcedure("mbValidateCalcNamesGrid");
+    platform::HourglassScope hourglass;
+    proc.run([&] {
+        proc.step("01");
+        mRemoveBlankCategoryRows();
+        proc.step("02");
+        FlexGridModel &names = fgCalcNames.grid();
+        std::vector<ovcalc::CalcNamePtr> empty;
+        for (const auto &plan : *mobjCalcMain->CalcNames()) {
+            if (!hasRows(*plan))
+                empty.push_back(plan);
+        }
+        for (const auto &plan : empty) {
+            mobjCalcMain->RemoveCalcName(plan);
+            for (int r = names.FixedRows(); r < names.Rows(); ++r) {
+                if (names.TextMatrix(r, ColCategoryName).trimmed() == plan->Name()) {
+                    names.RemoveItem(r);
+                    break;
+                }
+            }
+        }
+    });
+    return true;
+}
+
+QString BillingTab::mCalcData(ovcalc::ICalcName &plan) const
+{
+    // The minimum charge as plain number text ("." whatever the locale), so the engine reads
+    // the line back unchanged.
+    return QString::number(static_cast<int>(plan.CalcType())) + mobjCalcMain->TOKEN_CalcName()
+        + vbrt::CStr(plan.MinCharge()) + mobjCalcMain->TOKEN_CalcType() + plan.GetCalcItemsValues();
+}
+
+void BillingTab::mSaveCalcNameGrid()
+{
+    auto proc = optionsProcedure("mSaveCalcNameGrid");
+    proc.run([&] {
+        proc.step("01");
+        mbValidateCalcNamesGrid();
+        proc.step("02");
+        mcolUsers = vbrt::makeCollection<ovdblib::clsUserItem>();
+        std::vector<ovcalc::CalcNamePtr> plans;
+        for (const auto &plan : *mobjCalcMain->CalcNames())
+            plans.push_back(plan);
+        proc.step("03");
+        for (const auto &plan : plans) {
+            if (hasRows(*plan)) {
+                auto user = std::make_shared<ovdblib::clsUserItem>();
+                user->setCalcName(plan->Name());
+                user->setCalcData(mCalcData(*plan));
+                mcolUsers->add(user, user->CalcName());
+            } else {
+                common::ignoringErrors([&] {
+                    mobjCalcMain->RemoveCalcNameStr(plan->Name());
+                    mcolUsers->remove(plan->Name());
+                });
+            }
+        }
+    });
+}
+
+} // namespace ovpro::config
