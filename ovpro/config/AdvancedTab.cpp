@@ -275,8 +275,7 @@ void AdvancedTab::cmdBrowse_Click()
         request.title = QStringLiteral("Where would you like to create a copy of log files?");
         request.defaultExt = QStringLiteral("txt");
         request.filter = QStringLiteral("Log File (*.txt)|*.txt|");
-        request.initialDir
-            = txtLogFileCopy.Text().isEmpty() ? platform::programFolder() : txtLogFileCopy.Text();
+        request.initialDir = txtLogFileCopy.Text().isEmpty() ? platform::programFolder() : txtLogFileCopy.Text();
         request.fileName = today;
         const QString chosen = platform::fileDialog().showSave(request);
         proc.step("03");
@@ -286,8 +285,8 @@ void AdvancedTab::cmdBrowse_Click()
         // The folder the file would go into, whatever name the operator typed.
         const QString folder = common::ExtractFilePath(chosen);
         if (folder.size() > MaxCopyFolderLength) {
-            platform::MsgBox(folder + kCrLf + kCrLf + QStringLiteral("Path must be less than 50 charcters long.") + kCrLf
-                    + QStringLiteral("Please select Path for the copy of Log File again."),
+            platform::MsgBox(folder + kCrLf + kCrLf + QStringLiteral("Path must be less than 50 charcters long.")
+                    + kCrLf + QStringLiteral("Please select Path for the copy of Log File again."),
                 platform::vb::Information, ProgramTitle());
             txtLogFileCopy.setText(QString());
             return;

@@ -47,8 +47,8 @@ LogonsTab::LogonsTab(frmOV_OptionsForm &form)
     FlexGridModel &programs = fgPrograms.grid();
     QObject::connect(&programs, &FlexGridModel::BeforeEdit, &fgPrograms,
         [this](int row, int col, bool &cancel) { fgPrograms_BeforeEdit(row, col, cancel); });
-    QObject::connect(
-        &programs, &FlexGridModel::AfterEdit, &fgPrograms, [this](int row, int col) { fgPrograms_AfterEdit(row, col); });
+    QObject::connect(&programs, &FlexGridModel::AfterEdit, &fgPrograms,
+        [this](int row, int col) { fgPrograms_AfterEdit(row, col); });
     QObject::connect(&programs, &FlexGridModel::CellChanged, &fgPrograms,
         [this](int row, int col) { fgPrograms_CellChanged(row, col); });
     QObject::connect(&programs, &FlexGridModel::EnterCell, &fgPrograms, [this] { fgPrograms_EnterCell(); });
@@ -182,8 +182,7 @@ void LogonsTab::mLoadProgramsGrid()
         programs.setTextMatrix(row, ColName, program->ProgramName());
         programs.setCell(platform::flexcpBackColor, row, ColName, colour(kAqua));
         if (account->IsLogonProgram(id)) {
-            programs.setRowData(
-                row, QVariant::fromValue(account->Programs()->item(QString::number(id))->Options()));
+            programs.setRowData(row, QVariant::fromValue(account->Programs()->item(QString::number(id))->Options()));
             programs.setCell(platform::flexcpChecked, row, ColAccess, platform::flexChecked);
         } else {
             programs.setRowData(row, QVariant::fromValue(program->Options()));
@@ -203,8 +202,8 @@ void LogonsTab::mLoadOptionsGrid(const ProgramOptions &options)
     for (const auto &option : *options) {
         grid.setTextMatrix(row, ColName, option->OptionName());
         grid.setCell(platform::flexcpBackColor, row, ColName, colour(kAqua));
-        grid.setCell(
-            platform::flexcpChecked, row, ColAccess, option->AccessOK() ? platform::flexChecked : platform::flexUnchecked);
+        grid.setCell(platform::flexcpChecked, row, ColAccess,
+            option->AccessOK() ? platform::flexChecked : platform::flexUnchecked);
         grid.setRowData(row, int(option->Option_ID()));
         ++row;
     }

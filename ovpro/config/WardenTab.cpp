@@ -158,10 +158,12 @@ void WardenTab::chkUseOfWardenGeneral_Click()
 void WardenTab::mShowConnectionModeTips(int index)
 {
     ovdblib::clsOVRegItem &settings = m_form.settings();
-    const auto entryFiles = { static_cast<FormControl *>(&txtWardenEntryFile), static_cast<FormControl *>(&lblScreenWarden_2),
-        static_cast<FormControl *>(&cmdBrowseWEF), static_cast<FormControl *>(&chkUseWEF) };
-    const auto range = { static_cast<FormControl *>(&txtDynamicIPRange_1), static_cast<FormControl *>(&txtDynamicIPRange_0),
-        static_cast<FormControl *>(&Label3_0), static_cast<FormControl *>(&Label3_1) };
+    const auto entryFiles
+        = { static_cast<FormControl *>(&txtWardenEntryFile), static_cast<FormControl *>(&lblScreenWarden_2),
+              static_cast<FormControl *>(&cmdBrowseWEF), static_cast<FormControl *>(&chkUseWEF) };
+    const auto range
+        = { static_cast<FormControl *>(&txtDynamicIPRange_1), static_cast<FormControl *>(&txtDynamicIPRange_0),
+              static_cast<FormControl *>(&Label3_0), static_cast<FormControl *>(&Label3_1) };
     switch (index) {
     case 1:
         settings.setNetworkConnectionMode(1);

@@ -16,7 +16,7 @@
 namespace ovdblib {
 class clsMain;
 class clsOVRegItem;
-}
+} // namespace ovdblib
 
 namespace ovpro {
 

@@ -70,6 +70,38 @@ private:
     QStringList &m_calls;
 };
 
+// The operator editing a cell as the grid window does it: BeforeEdit first (false when it
+// refused), then the text, then AfterEdit.
+inline bool editCell(platform::FlexGridModel &grid, int row, int col, const QString &text)
+{
+    if (!grid.requestEdit(row, col))
+        return false;
+    grid.setTextMatrix(row, col, text);
+    emit grid.AfterEdit(row, col);
+    return true;
+}
+
+// The operator clicking a tick box cell.
+inline bool tickCell(platform::FlexGridModel &grid, int row, int col, bool ticked)
+{
+    grid.setRow(row);
+    grid.setCol(col);
+    if (!grid.requestEdit(row, col))
+        return false;
+    grid.setCell(platform::flexcpChecked, row, col, ticked ? platform::flexChecked : platform::flexUnchecked);
+    emit grid.AfterEdit(row, col);
+    return true;
+}
+
+// A column's texts below the header row.
+inline QStringList columnTexts(const platform::FlexGridModel &grid, int col)
+{
+    QStringList texts;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r)
+        texts << grid.TextMatrix(r, col);
+    return texts;
+}
+
 class Hall
 {
 public:

@@ -43,8 +43,8 @@ private slots:
         Hall hall;
         auto &form = hall.open();
         QCOMPARE(form.SSTabOptions.Tabs(), 6);
-        const QStringList captions = { "1. General", "2. Billing Options", "3. Screen Warden", "4. Logons ",
-            "5. Advanced", "6. Other" };
+        const QStringList captions
+            = { "1. General", "2. Billing Options", "3. Screen Warden", "4. Logons ", "5. Advanced", "6. Other" };
         for (int i = 0; i < 6; ++i)
             QCOMPARE(form.SSTabOptions.TabCaption(i), captions.at(i));
     }
@@ -57,8 +57,8 @@ private slots:
         QTest::addColumn<QList<int>>("rights");
         QTest::addColumn<QList<bool>>("tabs");
         QTest::addColumn<bool>("testButton");
-        QTest::newRow("Admin: everything") << 1 << QList<int> {} << QList<bool> { true, true, true, true, true, true }
-                                          << true;
+        QTest::newRow("Admin: everything")
+            << 1 << QList<int> {} << QList<bool> { true, true, true, true, true, true } << true;
         QTest::newRow("General and Screen Warden only")
             << 2 << QList<int> { 1, 3 } << QList<bool> { true, false, true, false, false, false } << false;
         QTest::newRow("no tab, the test bench only")
@@ -277,7 +277,8 @@ private slots:
         QCOMPARE(hall.value(QStringLiteral("SELECT Bookmark FROM PCItems WHERE PC_ID='PC 2'")).toString(),
             QStringLiteral("O'Brien's desk"));
         QVERIFY(ovlogon::passwordMatches(
-            hall.value(QStringLiteral("SELECT Password FROM Account WHERE Account_ID=2")).toString(), QStringLiteral("BOSS")));
+            hall.value(QStringLiteral("SELECT Password FROM Account WHERE Account_ID=2")).toString(),
+            QStringLiteral("BOSS")));
         QCOMPARE(hall.rows(QStringLiteral("SELECT * FROM Goods ORDER BY Goods_ID")), goodsBefore);
         QCOMPARE(hall.value(QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=9")).toString(),
             QStringLiteral("12"));
