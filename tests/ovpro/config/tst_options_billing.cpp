@@ -82,11 +82,16 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<double>("applied");
-        QTest::newRow("2.5") << "2.5" << "2.50" << 2.5;
-        QTest::newRow("a thousand and more") << "1234.5" << "1,234.50" << 1234.5;
-        QTest::newRow("the grid's own money text") << "1,234.50" << "1,234.50" << 1234.5;
-        QTest::newRow("three decimals") << "0.125" << "0.12" << 0.12;
-        QTest::newRow("not a number") << "abc" << "0.00" << 0.0;
+        QTest::newRow("2.5") << "2.5"
+                             << "2.50" << 2.5;
+        QTest::newRow("a thousand and more") << "1234.5"
+                                             << "1,234.50" << 1234.5;
+        QTest::newRow("the grid's own money text") << "1,234.50"
+                                                   << "1,234.50" << 1234.5;
+        QTest::newRow("three decimals") << "0.125"
+                                        << "0.12" << 0.12;
+        QTest::newRow("not a number") << "abc"
+                                      << "0.00" << 0.0;
     }
     void editedPricesShowAsMoney()
     {
@@ -166,13 +171,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QStringList>("users");
-        QTest::newRow("renamed: the rates move with it")
-            << "Night" << QStringList { "Example1", "Night", "Example3" }
-            << QStringList { "Example1", "Night", "Example3" };
+        QTest::newRow("renamed: the rates move with it") << "Night" << QStringList { "Example1", "Night", "Example3" }
+                                                         << QStringList { "Example1", "Night", "Example3" };
         QTest::newRow("name cleared") << "" << QStringList { "Example1", "Example3" }
                                       << QStringList { "Example1", "Example3" };
-        QTest::newRow("another row's name") << "Example1" << QStringList { "Example1", "Example3" }
-                                            << QStringList { "Example1", "Example3" };
+        QTest::newRow("another row's name")
+            << "Example1" << QStringList { "Example1", "Example3" } << QStringList { "Example1", "Example3" };
         QTest::newRow("only the letter case changed")
             << "EXAMPLE2" << QStringList { "Example1", "EXAMPLE2", "Example3" }
             << QStringList { "Example1", "EXAMPLE2", "Example3" };
@@ -198,8 +202,7 @@ private slots:
             ovcalc::clsCalcMain engine;
             engine.CreateCalcElement(QStringLiteral("Example2,") + example2);
             const auto plan = engine.GetCalcName(QStringLiteral("Example2"));
-            QCOMPARE(calcDataOf(form, users.at(1)),
-                QStringLiteral("2,1=") + plan->GetCalcItemsValues());
+            QCOMPARE(calcDataOf(form, users.at(1)), QStringLiteral("2,1=") + plan->GetCalcItemsValues());
         }
     }
 
@@ -240,11 +243,10 @@ private slots:
         QTest::addColumn<QStringList>("rows");
         QTest::addColumn<QString>("message");
         QTest::newRow("left without rows") << true << 2 << QStringList { "Example1", "Example3", "" } << "";
-        QTest::newRow("a row without a name") << true << 4 << QStringList { "Example1", "Example2", "Example3", "" }
-                                              << "";
-        QTest::newRow("editor not built yet")
-            << false << 2 << QStringList { "Example1", "Example2", "Example3", "" }
-            << "The rate-plan editor is not available yet.";
+        QTest::newRow("a row without a name")
+            << true << 4 << QStringList { "Example1", "Example2", "Example3", "" } << "";
+        QTest::newRow("editor not built yet") << false << 2 << QStringList { "Example1", "Example2", "Example3", "" }
+                                              << "The rate-plan editor is not available yet.";
     }
     void rateButtonCases()
     {
@@ -267,7 +269,8 @@ private slots:
         names.clickCellButton(row, BillingTab::ColEditCharges);
         QCOMPARE(columnTexts(names, BillingTab::ColCategoryName), rows);
         QCOMPARE(opened, editor && row == 2 ? 1 : 0);
-        QCOMPARE(form.billing().CalcMain()->CalcNames()->contains(QStringLiteral("Example2")), rows.contains("Example2"));
+        QCOMPARE(
+            form.billing().CalcMain()->CalcNames()->contains(QStringLiteral("Example2")), rows.contains("Example2"));
         if (message.isEmpty())
             QVERIFY(hall.console.env.messageBox.calls.isEmpty());
         else

@@ -65,13 +65,27 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("applyEnabled");
-        QTest::newRow("one station") << "txtArrMax" << "1" << "1" << false;
-        QTest::newRow("no station count") << "txtArrMax" << "" << "" << false;
-        QTest::newRow("two stations") << "txtArrMax" << "2" << "2" << true;
-        QTest::newRow("count with a trailing letter") << "txtArrMax" << "12x" << "12x" << true;
-        QTest::newRow("no currency sign") << "txtCurrencySign" << "" << "" << false;
-        QTest::newRow("75 minutes") << "txtAutorecovery" << "75" << "15" << true;
-        QTest::newRow("59 minutes") << "txtAutorecovery" << "59" << "59" << true;
+        QTest::newRow("one station") << "txtArrMax"
+                                     << "1"
+                                     << "1" << false;
+        QTest::newRow("no station count") << "txtArrMax"
+                                          << ""
+                                          << "" << false;
+        QTest::newRow("two stations") << "txtArrMax"
+                                      << "2"
+                                      << "2" << true;
+        QTest::newRow("count with a trailing letter") << "txtArrMax"
+                                                      << "12x"
+                                                      << "12x" << true;
+        QTest::newRow("no currency sign") << "txtCurrencySign"
+                                          << ""
+                                          << "" << false;
+        QTest::newRow("75 minutes") << "txtAutorecovery"
+                                    << "75"
+                                    << "15" << true;
+        QTest::newRow("59 minutes") << "txtAutorecovery"
+                                    << "59"
+                                    << "59" << true;
     }
     void inputRules()
     {
@@ -120,8 +134,10 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("blanks only") << "   " << "";
-        QTest::newRow("outer blanks") << " EUR " << "EUR";
+        QTest::newRow("blanks only") << "   "
+                                     << "";
+        QTest::newRow("outer blanks") << " EUR "
+                                      << "EUR";
     }
     void currencySignIsTrimmed()
     {

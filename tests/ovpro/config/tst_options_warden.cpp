@@ -165,24 +165,39 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("fromAfter");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("a good range") << "192.168.0.1" << "192.168.0.50" << 1 << "" << "192.168.0.1" << true;
-        QTest::newRow("From normalised") << "010.000.000.001" << "10.0.0.9" << 0 << "" << "10.0.0.1" << true;
-        QTest::newRow("the box left empty") << "" << "192.168.0.5" << 0 << "" << "" << false;
-        QTest::newRow("To still empty") << "192.168.0.1" << "" << 0 << "" << "192.168.0.1" << false;
-        QTest::newRow("the same address") << "10.0.0.1" << "10.0.0.1" << 0
-                                          << "Same IP Address entered. Please enter range of addresses"
-                                          << "10.0.0.1" << false;
-        QTest::newRow("three numbers") << "10.0.1" << "10.0.0.9" << 0 << "Incorrect IP address syntax" << "10.0.1"
-                                       << false;
-        QTest::newRow("zeros") << "000.000.000.000" << "10.0.0.9" << 0 << "" << "0.0.0.0" << false;
-        QTest::newRow("To before From") << "192.168.0.20" << "192.168.0.5" << 1
+        QTest::newRow("a good range") << "192.168.0.1"
+                                      << "192.168.0.50" << 1 << ""
+                                      << "192.168.0.1" << true;
+        QTest::newRow("From normalised") << "010.000.000.001"
+                                         << "10.0.0.9" << 0 << ""
+                                         << "10.0.0.1" << true;
+        QTest::newRow("the box left empty") << ""
+                                            << "192.168.0.5" << 0 << ""
+                                            << "" << false;
+        QTest::newRow("To still empty") << "192.168.0.1"
+                                        << "" << 0 << ""
+                                        << "192.168.0.1" << false;
+        QTest::newRow("the same address")
+            << "10.0.0.1"
+            << "10.0.0.1" << 0 << "Same IP Address entered. Please enter range of addresses"
+            << "10.0.0.1" << false;
+        QTest::newRow("three numbers") << "10.0.1"
+                                       << "10.0.0.9" << 0 << "Incorrect IP address syntax"
+                                       << "10.0.1" << false;
+        QTest::newRow("zeros") << "000.000.000.000"
+                               << "10.0.0.9" << 0 << ""
+                               << "0.0.0.0" << false;
+        QTest::newRow("To before From") << "192.168.0.20"
+                                        << "192.168.0.5" << 1
                                         << "Incorrect range of dynamic IP Addresses!\r\n5 should be before 20"
                                         << "192.168.0.20" << false;
         QTest::newRow("higher as a whole, lower in its last number")
-            << "192.168.0.200" << "192.168.1.10" << 1
-            << "Incorrect range of dynamic IP Addresses!\r\n10 should be before 200" << "192.168.0.200" << false;
-        QTest::newRow("To with three numbers left behind")
-            << "10.0.0.1" << "10.0.2" << 0 << "" << "10.0.0.1" << false;
+            << "192.168.0.200"
+            << "192.168.1.10" << 1 << "Incorrect range of dynamic IP Addresses!\r\n10 should be before 200"
+            << "192.168.0.200" << false;
+        QTest::newRow("To with three numbers left behind") << "10.0.0.1"
+                                                           << "10.0.2" << 0 << ""
+                                                           << "10.0.0.1" << false;
     }
     void leavingARangeBox()
     {
@@ -222,9 +237,15 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("text");
-        QTest::newRow("ping: 6 then 0") << "ping" << "6x0" << "15";
-        QTest::newRow("ping: 59") << "ping" << "5.9" << "59";
-        QTest::newRow("range") << "range" << "1a9.2-\b3" << "19.3";
+        QTest::newRow("ping: 6 then 0") << "ping"
+                                        << "6x0"
+                                        << "15";
+        QTest::newRow("ping: 59") << "ping"
+                                  << "5.9"
+                                  << "59";
+        QTest::newRow("range") << "range"
+                               << "1a9.2-\b3"
+                               << "19.3";
     }
     void keyFilters()
     {
