@@ -483,15 +483,6 @@ bool ShowWardenConfig(ConsoleForms &forms)
     return result;
 }
 
-bool OptionsNotAvailable::Initialise(int)
-{
-    platform::MsgBox(
-        QStringLiteral("The options dialog is not available yet."), platform::vb::Information, kProgramTitle);
-    return false;
-}
-
-void OptionsNotAvailable::ShowModal() { }
-
 bool WardenConfigNotAvailable::Initialse()
 {
     platform::MsgBox(

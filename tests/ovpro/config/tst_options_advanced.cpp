@@ -79,8 +79,7 @@ private slots:
         QTest::addColumn<QString>("copyFolder");
         QTest::addColumn<bool>("writeOnStart");
         QTest::newRow("ticked with a folder") << true << "/halls/copy" << true << 1 << "/halls/copy" << true;
-        QTest::newRow("ticked without a folder: the old one stays")
-            << true << "" << false << 0 << "/old/copy" << true;
+        QTest::newRow("ticked without a folder: the old one stays") << true << "" << false << 0 << "/old/copy" << true;
         QTest::newRow("cleared") << false << "" << true << 0 << "/old/copy" << false;
     }
     void logCopy()
@@ -121,11 +120,18 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString fifty = QStringLiteral("/") + QString(49, QLatin1Char('f'));
         const QString fiftyOne = QStringLiteral("/") + QString(50, QLatin1Char('f'));
-        QTest::newRow("the suggested name kept") << "/halls/copy/14-12-2026.txt" << "/halls/copy" << "";
-        QTest::newRow("a name of another length") << "/halls/copy/log.txt" << "/halls/copy" << "";
-        QTest::newRow("cancelled") << "" << "/old/copy" << "";
+        QTest::newRow("the suggested name kept") << "/halls/copy/14-12-2026.txt"
+                                                 << "/halls/copy"
+                                                 << "";
+        QTest::newRow("a name of another length") << "/halls/copy/log.txt"
+                                                  << "/halls/copy"
+                                                  << "";
+        QTest::newRow("cancelled") << ""
+                                   << "/old/copy"
+                                   << "";
         QTest::newRow("50 characters") << fifty + "/x.txt" << fifty << "";
-        QTest::newRow("51 characters") << fiftyOne + "/x.txt" << ""
+        QTest::newRow("51 characters") << fiftyOne + "/x.txt"
+                                       << ""
                                        << fiftyOne
                 + "\r\n\r\nPath must be less than 50 charcters long.\r\nPlease select Path for the copy of Log File "
                   "again.";
@@ -196,7 +202,8 @@ private slots:
         auto &hooks = tab.fgHooks.grid();
         hall.console.env.fileDialog.expect(QStringLiteral("/opt/hooks/open.sh"));
         hooks.clickCellButton(1, AdvancedTab::ColLocation);
-        QCOMPARE(hall.console.env.fileDialog.requests.last().title, QStringLiteral("Select a program or a batch file."));
+        QCOMPARE(
+            hall.console.env.fileDialog.requests.last().title, QStringLiteral("Select a program or a batch file."));
         QVERIFY(tickCell(hooks, 1, AdvancedTab::ColWait, true));
         QVERIFY(editCell(hooks, 2, AdvancedTab::ColLocation, QStringLiteral("/opt/hooks/close.sh")));
         hall.apply(4);

@@ -114,11 +114,21 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("opens");
-        QTest::newRow("left unchanged") << "none" << "" << "old";
-        QTest::newRow("emptied") << "type" << "\b" << "";
-        QTest::newRow("typed over the stand-in") << "type" << "New1" << "new1";
-        QTest::newRow("typed with a quote") << "type" << "O'Brien" << "o'brien";
-        QTest::newRow("pasted with outer blanks") << "paste" << "  pw9  " << "pw9";
+        QTest::newRow("left unchanged") << "none"
+                                        << ""
+                                        << "old";
+        QTest::newRow("emptied") << "type"
+                                 << "\b"
+                                 << "";
+        QTest::newRow("typed over the stand-in") << "type"
+                                                 << "New1"
+                                                 << "new1";
+        QTest::newRow("typed with a quote") << "type"
+                                            << "O'Brien"
+                                            << "o'brien";
+        QTest::newRow("pasted with outer blanks") << "paste"
+                                                  << "  pw9  "
+                                                  << "pw9";
     }
     void passwordBox()
     {
@@ -203,7 +213,8 @@ private slots:
 
         QVERIFY(tickCell(programs, 2, LogonsTab::ColAccess, true));
         QVERIFY(supervisor->IsLogonProgram(2));
-        QCOMPARE(columnTexts(options, LogonsTab::ColName), QStringList({ "Log files import", "Reports", "Maintenance" }));
+        QCOMPARE(
+            columnTexts(options, LogonsTab::ColName), QStringList({ "Log files import", "Reports", "Maintenance" }));
         QCOMPARE(ticks(options), QList<int>({ 1, 1, 1 }));
 
         QVERIFY(tickCell(options, 1, LogonsTab::ColAccess, false));
@@ -219,8 +230,8 @@ private slots:
         QCOMPARE(hall.rows(QStringLiteral("SELECT ProgramOptions.Internal_ID, OptionAccess.AccessOK FROM OptionAccess "
                                           "JOIN ProgramOptions ON ProgramOptions.Option_ID=OptionAccess.Option_ID "
                                           "WHERE Account_ID=3 AND Program_ID=1 ORDER BY Internal_ID")),
-            QList<QStringList>({ { "1", "1" }, { "2", "1" }, { "3", "0" }, { "4", "1" }, { "5", "1" }, { "6", "1" },
-                { "7", "1" } }));
+            QList<QStringList>(
+                { { "1", "1" }, { "2", "1" }, { "3", "0" }, { "4", "1" }, { "5", "1" }, { "6", "1" }, { "7", "1" } }));
     }
 
     // Admin's rows cannot be edited in either grid, and Apply writes him as "Admin" with every
@@ -236,7 +247,8 @@ private slots:
         QCOMPARE(hall.value(QStringLiteral("SELECT Name FROM Account WHERE Account_ID=1")).toString(),
             QStringLiteral("Admin"));
         QCOMPARE(programRows(hall, 1), 3);
-        QCOMPARE(hall.value(QStringLiteral("SELECT count(*) FROM OptionAccess WHERE Account_ID=1 AND AccessOK=1")).toInt(),
+        QCOMPARE(
+            hall.value(QStringLiteral("SELECT count(*) FROM OptionAccess WHERE Account_ID=1 AND AccessOK=1")).toInt(),
             13);
     }
 
