@@ -5,15 +5,17 @@
 
 namespace ovpro {
 
-void installConfigurationDialogs(modOV_Main &start)
+void installConfigurationDialogs(modOV_Main &start, std::function<void(config::OptionsHost &)> adjust)
 {
     modOV_Main *s = &start;
-    start.Forms().make.createOptions = [s] {
+    start.Forms().make.createOptions = [s, adjust = std::move(adjust)] {
         config::OptionsHost host;
         host.main = s->Main();
         // The accounts the staff logon for the options has just read.
         host.logons = s->LogonMain();
         host.showWardenConfig = [s] { return ShowWardenConfig(s->Forms()); };
+        if (adjust)
+            adjust(host);
         return config::frmOV_Options::create(std::move(host));
     };
 }

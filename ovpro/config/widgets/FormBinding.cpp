@@ -115,8 +115,8 @@ void bindCheckBox(QCheckBox *box, CheckBox &control)
         if (control.Value() == vbGrayed)
             box->setTristate(true);
         box->setCheckState(control.Value() == vbChecked ? Qt::Checked
-                : control.Value() == vbGrayed            ? Qt::PartiallyChecked
-                                                         : Qt::Unchecked);
+                : control.Value() == vbGrayed           ? Qt::PartiallyChecked
+                                                        : Qt::Unchecked);
     });
     QObject::connect(box, &QCheckBox::clicked, &control, [box, &control](bool checked) {
         box->setTristate(false);
@@ -158,7 +158,8 @@ void bindTextBox(QLineEdit *edit, TextBox &control)
             edit->setText(control.Text());
         }
     });
-    QObject::connect(edit, &QLineEdit::textEdited, &control, [&control](const QString &text) { control.setText(text); });
+    QObject::connect(
+        edit, &QLineEdit::textEdited, &control, [&control](const QString &text) { control.setText(text); });
     edit->installEventFilter(new TextBoxEvents(edit, control));
 }
 

@@ -238,9 +238,8 @@ frmOV_Options::~frmOV_Options() = default;
 
 std::unique_ptr<IOptionsDialog> frmOV_Options::create(OptionsHost host)
 {
-    return std::make_unique<frmOV_OptionsForm>(std::move(host), [](frmOV_OptionsForm &form) {
-        return std::make_unique<frmOV_Options>(form, QApplication::activeWindow());
-    });
+    return std::make_unique<frmOV_OptionsForm>(std::move(host),
+        [](frmOV_OptionsForm &form) { return std::make_unique<frmOV_Options>(form, QApplication::activeWindow()); });
 }
 
 QWidget *frmOV_Options::mGeneralPage()
@@ -261,8 +260,8 @@ QWidget *frmOV_Options::mGeneralPage()
     prePaidNote->setIndent(20);
     paymentLayout->addWidget(prePaidNote);
     paymentLayout->addWidget(option(tab.optMoneyAfter, QStringLiteral("Pay-&As-You-Go  (User pays after)")));
-    auto *postPaidNote
-        = note(QStringLiteral("Charge will be calculated after user has finished using PC"), QStringLiteral("Label2_2"));
+    auto *postPaidNote = note(
+        QStringLiteral("Charge will be calculated after user has finished using PC"), QStringLiteral("Label2_2"));
     postPaidNote->setIndent(20);
     paymentLayout->addWidget(postPaidNote);
 
@@ -279,11 +278,13 @@ QWidget *frmOV_Options::mGeneralPage()
 
     auto *print = frame(tab.fraPrint);
     auto *printLayout = new QGridLayout(print);
-    printLayout->addWidget(check(tab.chkAskBeforePrint, QStringLiteral("As&k before printing the receipt")), 0, 0, 1, 3);
+    printLayout->addWidget(
+        check(tab.chkAskBeforePrint, QStringLiteral("As&k before printing the receipt")), 0, 0, 1, 3);
     printLayout->addWidget(picture(tab.imgPageSetup, QStyle::SP_FileDialogDetailedView), 1, 0);
     printLayout->addWidget(button(tab.cmdPageSetup, QStringLiteral("Receipt Se&tup...")), 1, 1);
-    printLayout->addWidget(noteFor(tab.lblReceiptTab_0, QStringLiteral("Microsoft Excel required in order to customise "
-                                                                       "receipt.")),
+    printLayout->addWidget(noteFor(tab.lblReceiptTab_0,
+                               QStringLiteral("Microsoft Excel required in order to customise "
+                                              "receipt.")),
         1, 2);
     printLayout->addWidget(picture(tab.imgSelectPrinter, QStyle::SP_DriveNetIcon), 2, 0);
     printLayout->addWidget(button(tab.cmdSelectPrinter, QStringLiteral("Select &Printer...")), 2, 1);
@@ -291,8 +292,8 @@ QWidget *frmOV_Options::mGeneralPage()
     printLayout->addWidget(check(tab.chkDontUseExcel, QStringLiteral("Don't use Excel")), 3, 0, 1, 2);
     printLayout->addWidget(check(tab.chkHideDontPrintReciept, QStringLiteral("&Hide 'Dont Print Reciept'")), 3, 2);
     printLayout->addWidget(
-        noteFor(tab.lblReceiptTab_1, QStringLiteral("The receipt will be printed when you click Save button.")), 4, 0, 1,
-        3);
+        noteFor(tab.lblReceiptTab_1, QStringLiteral("The receipt will be printed when you click Save button.")), 4, 0,
+        1, 3);
     printLayout->setColumnStretch(2, 1);
 
     auto *recovery = frame(tab.fraAutorecovery);
@@ -498,10 +499,12 @@ QWidget *frmOV_Options::mAdvancedPage()
 
     auto *security = frame(tab.fraAdvanced, QStringLiteral("Increase security of PC-panel:"));
     auto *securityLayout = new QVBoxLayout(security);
-    securityLayout->addWidget(check(tab.chkDisableStartAfterStart, QStringLiteral("Disable Start button after &START")));
+    securityLayout->addWidget(
+        check(tab.chkDisableStartAfterStart, QStringLiteral("Disable Start button after &START")));
     securityLayout->addWidget(check(tab.chkDisableStartAfterEnd, QStringLiteral("Disable Start button after &END")));
     securityLayout->addWidget(check(tab.chkLockSatrtEndText, QStringLiteral("Loc&k Start and End text fields")));
-    securityLayout->addWidget(check(tab.chkDisableStartEnd, QStringLiteral("Disable Start and End buttons after &TIME")));
+    securityLayout->addWidget(
+        check(tab.chkDisableStartEnd, QStringLiteral("Disable Start and End buttons after &TIME")));
     securityLayout->addWidget(check(tab.chkEnableClear, QStringLiteral("Enable Clear button only after SA&VE")));
     securityLayout->addWidget(
         check(tab.chkDisableDontRunWarden, QStringLiteral("Disable Don't R&un Warden in Pre-paid mode")));
