@@ -4,6 +4,7 @@
 // set; the staff account given a password and rights then logs on and finds the tabs it has no
 // right to disabled.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 #include "tests/ovpro/core/StartupFixture.h"
 
 #include "ovdblib/clsMain.h"
@@ -129,8 +130,7 @@ private slots:
         const quint16 consolePort = testsupport::GuardPeer::freePort();
         c.setup.rootSetup.guardEndpoints = { QStringLiteral("127.0.0.1"), consolePort, guardPort };
         const QString database = platform::joinPath(c.env.dllFolder(), QStringLiteral("ovdb21.mdb"));
-        testsupport::dbpeek::exec(database,
-            QStringLiteral("UPDATE Account SET Password=? WHERE Account_ID=1"),
+        testsupport::dbpeek::exec(database, QStringLiteral("UPDATE Account SET Password=? WHERE Account_ID=1"),
             { ovlogon::hashPassword(QStringLiteral("secret")) });
         testsupport::dbpeek::exec(
             database, QStringLiteral("UPDATE StringData SET StringDesc='12' WHERE StringID=9"), {});
@@ -153,9 +153,8 @@ private slots:
             made = window.get();
             return window;
         };
-        c.setup.forms.createWardenConfig = [&c] {
-            return std::make_unique<AddressForStation2>(c.start(), QStringLiteral("127.0.0.40"));
-        };
+        c.setup.forms.createWardenConfig
+            = [&c] { return std::make_unique<AddressForStation2>(c.start(), QStringLiteral("127.0.0.40")); };
         ovlogon::installProgramLogin();
         // The rate-plan editor is not built into the console yet: this one gives the new
         // category its one rate, 3 for up to an hour.
@@ -193,8 +192,7 @@ private slots:
             child<QPushButton>(dialog, "cmdAddRow_1")->click();
             auto *categories = child<platform::FlexGrid>(dialog, "fgCalcNames");
             typeIntoCell(categories, 4, 0, QStringLiteral("VIP"));
-            QTest::mouseClick(
-                categories->viewport(), Qt::LeftButton, {}, categories->cellButtonRect(4, 1).center());
+            QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, categories->cellButtonRect(4, 1).center());
             // Station 2's guard address.
             tabs->setCurrentIndex(2);
             child<QPushButton>(dialog, "cmdWardenConfig")->click();
@@ -222,11 +220,14 @@ private slots:
         QVERIFY(c.env.messageBox.last().text.startsWith(QStringLiteral("Some changes will take effect")));
 
         // Stored: the count, the goods, the category, the account with the hash of its password.
-        QCOMPARE(testsupport::dbpeek::column(database, QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=9")),
+        QCOMPARE(
+            testsupport::dbpeek::column(database, QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=9")),
             QStringList { "16" });
-        QCOMPARE(testsupport::dbpeek::rows(database, QStringLiteral("SELECT Goods_ID, Goods_Caption, Goods_Rate FROM Goods")),
+        QCOMPARE(testsupport::dbpeek::rows(
+                     database, QStringLiteral("SELECT Goods_ID, Goods_Caption, Goods_Rate FROM Goods")),
             QList<QStringList>({ { "1", "Cola", "1.5" } }));
-        QCOMPARE(testsupport::dbpeek::column(database, QStringLiteral("SELECT CalcData FROM CalcNames WHERE CalcName='VIP'")),
+        QCOMPARE(testsupport::dbpeek::column(
+                     database, QStringLiteral("SELECT CalcData FROM CalcNames WHERE CalcName='VIP'")),
             QStringList { "0,0=1I60I3I0I60I0.05I60" });
         const QString stored = testsupport::dbpeek::value(
             database, QStringLiteral("SELECT Password FROM Account WHERE Account_ID=3"), {})
@@ -287,5 +288,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConsoleOptions)
+ORVANE_TEST_MAIN(TestConsoleOptions)
 #include "tst_console_options.moc"

@@ -2,6 +2,7 @@
 // picture), the tabs an account has no right to, typing through the logic's rules, and the ways
 // the window closes.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "ovdblib/clsHooks.h"
 #include "ovpro/config/widgets/frmOV_Options.h"
@@ -211,5 +212,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmOVOptions)
+ORVANE_TEST_MAIN(TestFrmOVOptions)
 #include "tst_frmOV_Options.moc"

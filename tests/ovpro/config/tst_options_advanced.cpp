@@ -1,6 +1,7 @@
 // "5. Advanced": the log folders and their copy, the panel's security options, and the custom
 // tools grid.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "ovdblib/clsHooks.h"
 #include "ovpro/core/clsOV_Strings.h"
@@ -226,5 +227,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptionsAdvanced)
+ORVANE_TEST_GUILESS_MAIN(TestOptionsAdvanced)
 #include "tst_options_advanced.moc"

@@ -2,6 +2,7 @@
 // rate-plan editor's button, the categories handed back) and the goods grid (edits, rows, the
 // goods list the apply step builds).
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "ovdblib/clsMain.h"
 
@@ -314,5 +315,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptionsBilling)
+ORVANE_TEST_GUILESS_MAIN(TestOptionsBilling)
 #include "tst_options_billing.moc"

@@ -1,6 +1,7 @@
 // The options dialog as a whole: tab rights, Apply and OK, Cancel and the close box, the
 // progress bar, help, the test button, and what reaches the disk when.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "ovdblib/clsRegMain.h"
 #include "ovlogon/StaffPassword.h"
@@ -328,5 +329,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptionsFrame)
+ORVANE_TEST_GUILESS_MAIN(TestOptionsFrame)
 #include "tst_options_frame.moc"

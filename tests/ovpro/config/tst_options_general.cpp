@@ -1,6 +1,7 @@
 // "1. General": load from the settings and strings, the input rules of its Apply button, and
 // what the apply step writes and hands back.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "ovpro/core/clsOV_Strings.h"
 
@@ -190,5 +191,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptionsGeneral)
+ORVANE_TEST_GUILESS_MAIN(TestOptionsGeneral)
 #include "tst_options_general.moc"

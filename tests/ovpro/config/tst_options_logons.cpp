@@ -2,6 +2,7 @@
 // password box (never showing a stored password, storing only hashes), and the apply step that
 // writes every account in one transaction.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "ovlogon/StaffPassword.h"
 #include "tests/support/DatabaseFaults.h"
@@ -304,5 +305,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptionsLogons)
+ORVANE_TEST_GUILESS_MAIN(TestOptionsLogons)
 #include "tst_options_logons.moc"

@@ -1,6 +1,7 @@
 // "6. Other": the live-update options and the PC bookmarks, written at every apply while they
 // are in use.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptionsOther)
+ORVANE_TEST_GUILESS_MAIN(TestOptionsOther)
 #include "tst_options_other.moc"

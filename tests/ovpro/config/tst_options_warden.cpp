@@ -1,6 +1,7 @@
 // "3. Screen Warden": the connection mode and what it enables, the entry-file folder and its
 // files, the address range boxes with their messages, the ping period.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include "platform/AppPaths.h"
 
@@ -345,5 +346,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptionsWarden)
+ORVANE_TEST_GUILESS_MAIN(TestOptionsWarden)
 #include "tst_options_warden.moc"
