@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,10 +237,44 @@ void frmOV_Options::showEvent(QShowEvent *event)
 
 frmOV_Options::~frmOV_Options() = default;
 
+namespace {
+
+// The window over the console's active window (so it comes up centred on it): should that
+// window go first and take the dialog with it, the dialog's logic is left without a window
+// rather than with a dangling one.
+class ParentedView : public IOptionsView
+{
+public:
+    explicit ParentedView(frmOV_OptionsForm &form)
+        : m_window(new frmOV_Options(form, QApplication::activeWindow()))
+    { }
+    ~ParentedView() override { delete m_window.data(); }
+    void ShowModal() override
+    {
+        if (m_window)
+            m_window->ShowModal();
+    }
+    void Hide() override
+    {
+        if (m_window)
+            m_window->Hide();
+    }
+    void Unload() override
+    {
+        if (m_window)
+            m_window->Unload();
+    }
+
+private:
+    QPointer<frmOV_Options> m_window;
+};
+
+} // namespace
+
 std::unique_ptr<IOptionsDialog> frmOV_Options::create(OptionsHost host)
 {
-    return std::make_unique<frmOV_OptionsForm>(std::move(host),
-        [](frmOV_OptionsForm &form) { return std::make_unique<frmOV_Options>(form, QApplication::activeWindow()); });
+    return std::make_unique<frmOV_OptionsForm>(
+        std::move(host), [](frmOV_OptionsForm &form) { return std::make_unique<ParentedView>(form); });
 }
 
 QWidget *frmOV_Options::mGeneralPage()
