@@ -29,19 +29,10 @@ AdvancedTab::AdvancedTab(frmOV_OptionsForm &form)
     txtLogFileDefault.setLocked(true);
     txtLogFileDefault.setBackColor(platform::vbcolor::ButtonFace);
 
+    fgHooks.setUp({ QString(), QStringLiteral("Action"), QStringLiteral("Location..."), QStringLiteral("Wait?") },
+        { 270, 1320, 4605, 915 });
     FlexGridModel &hooks = fgHooks.grid();
-    hooks.setCols(4);
-    hooks.setFixedCols(0);
-    hooks.setRows(1);
-    hooks.setTextMatrix(0, ColAction, QStringLiteral("Action"));
-    hooks.setTextMatrix(0, ColLocation, QStringLiteral("Location..."));
-    hooks.setTextMatrix(0, ColWait, QStringLiteral("Wait?"));
-    hooks.setColWidth(ColHookID, 270);
-    hooks.setColWidth(ColAction, 1320);
-    hooks.setColWidth(ColLocation, 4605);
-    hooks.setColWidth(ColWait, 915);
     hooks.setColComboList(ColLocation, QString::fromLatin1(platform::CellButtonList));
-    hooks.setEditable(platform::flexEDKbdMouse);
     QObject::connect(&hooks, &FlexGridModel::BeforeEdit, &fgHooks,
         [this](int row, int col, bool &cancel) { fgHooks_BeforeEdit(row, col, cancel); });
     QObject::connect(&hooks, &FlexGridModel::CellButtonClick, &fgHooks,

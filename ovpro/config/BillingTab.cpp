@@ -40,27 +40,14 @@ bool hasRows(const ovcalc::ICalcName &plan)
 BillingTab::BillingTab(frmOV_OptionsForm &form)
     : m_form(form)
 {
+    fgCalcNames.setUp({ QStringLiteral(" Category Name"), QStringLiteral("Edit Charges ") }, { 2310, 960 });
     FlexGridModel &names = fgCalcNames.grid();
-    names.setCols(2);
-    names.setFixedCols(0);
-    names.setRows(1);
-    names.setTextMatrix(0, ColCategoryName, QStringLiteral(" Category Name"));
-    names.setTextMatrix(0, ColEditCharges, QStringLiteral("Edit Charges "));
-    names.setColWidth(ColCategoryName, 2310);
-    names.setColWidth(ColEditCharges, 960);
     names.setColComboList(ColEditCharges, QString::fromLatin1(platform::CellButtonList));
-    names.setEditable(platform::flexEDKbdMouse);
 
+    // The goods number stands in a fixed column of its own.
+    fgPointOfSales.setUp({ QString(), QStringLiteral("Name"), QStringLiteral("Unit price") }, { 330, 2295, 855 }, 1);
     FlexGridModel &goods = fgPointOfSales.grid();
-    goods.setCols(3);
-    goods.setRows(1);
-    goods.setTextMatrix(0, ColGoodsName, QStringLiteral("Name"));
-    goods.setTextMatrix(0, ColGoodsPrice, QStringLiteral("Unit price"));
-    goods.setColWidth(ColGoodsNo, 330);
-    goods.setColWidth(ColGoodsName, 2295);
-    goods.setColWidth(ColGoodsPrice, 855);
     goods.setColFormat(ColGoodsPrice, QStringLiteral("####.##"));
-    goods.setEditable(platform::flexEDKbdMouse);
 
     QObject::connect(&names, &FlexGridModel::BeforeEdit, &fgCalcNames,
         [this](int row, int col, bool &cancel) { fgCalcNames_BeforeEdit(row, col, cancel); });

@@ -234,6 +234,18 @@ GridControl::GridControl(const QString &name, QObject *parent)
     , m_grid(new platform::FlexGridModel(this))
 { }
 
+void GridControl::setUp(const QStringList &headers, const QList<int> &widths, int fixedCols)
+{
+    m_grid->setCols(static_cast<int>(headers.size()));
+    m_grid->setFixedCols(fixedCols);
+    m_grid->setRows(1);
+    for (int c = 0; c < headers.size(); ++c) {
+        m_grid->setTextMatrix(0, c, headers.at(c));
+        m_grid->setColWidth(c, widths.value(c, -1));
+    }
+    m_grid->setEditable(platform::flexEDKbdMouse);
+}
+
 void EnableControls(bool enable, std::initializer_list<FormControl *> controls)
 {
     const platform::OleColor colour = enable ? platform::vbcolor::WindowBackground : platform::vbcolor::ButtonFace;

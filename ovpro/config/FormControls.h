@@ -245,6 +245,9 @@ class GridControl : public FormControl
 
 public:
     explicit GridControl(const QString &name, QObject *parent = nullptr);
+    // The shape the dialogs give their grids: the header row with these captions over columns of
+    // these widths (twips), the first fixedCols columns fixed, no data row yet, editable.
+    void setUp(const QStringList &headers, const QList<int> &widths, int fixedCols = 0);
     platform::FlexGridModel &grid() { return *m_grid; }
     const platform::FlexGridModel &grid() const { return *m_grid; }
 

@@ -31,18 +31,8 @@ LogonsTab::LogonsTab(frmOV_OptionsForm &form)
     : m_form(form)
 {
     txtPassword.setMaxLength(10);
-    const auto setUp = [](FlexGridModel &grid, const QString &first, int firstWidth) {
-        grid.setCols(2);
-        grid.setFixedCols(0);
-        grid.setRows(1);
-        grid.setTextMatrix(0, ColName, first);
-        grid.setTextMatrix(0, ColAccess, QStringLiteral("Access Allowed"));
-        grid.setColWidth(ColName, firstWidth);
-        grid.setColWidth(ColAccess, 1275);
-        grid.setEditable(platform::flexEDKbdMouse);
-    };
-    setUp(fgPrograms.grid(), QStringLiteral("Programs"), 1845);
-    setUp(fgOptions.grid(), QStringLiteral("Program Options"), 1815);
+    fgPrograms.setUp({ QStringLiteral("Programs"), QStringLiteral("Access Allowed") }, { 1845, 1275 });
+    fgOptions.setUp({ QStringLiteral("Program Options"), QStringLiteral("Access Allowed") }, { 1815, 1275 });
 
     FlexGridModel &programs = fgPrograms.grid();
     QObject::connect(&programs, &FlexGridModel::BeforeEdit, &fgPrograms,

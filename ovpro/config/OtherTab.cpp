@@ -19,16 +19,8 @@ constexpr platform::OleColor kAqua = platform::RGB(0, 255, 255);
 OtherTab::OtherTab(frmOV_OptionsForm &form)
     : m_form(form)
 {
-    FlexGridModel &grid = fgBookmarks.grid();
-    grid.setCols(2);
-    grid.setFixedCols(0);
-    grid.setRows(1);
-    grid.setTextMatrix(0, ColPCID, QStringLiteral("PC ID"));
-    grid.setTextMatrix(0, ColBookmark, QStringLiteral("Bookmark"));
-    grid.setColWidth(ColPCID, 960);
-    grid.setColWidth(ColBookmark, 960);
-    grid.setEditable(platform::flexEDKbdMouse);
-    QObject::connect(&grid, &FlexGridModel::BeforeEdit, &fgBookmarks,
+    fgBookmarks.setUp({ QStringLiteral("PC ID"), QStringLiteral("Bookmark") }, { 960, 960 });
+    QObject::connect(&fgBookmarks.grid(), &FlexGridModel::BeforeEdit, &fgBookmarks,
         [this](int row, int col, bool &cancel) { fgBookmarks_BeforeEdit(row, col, cancel); });
     chkUseBookmark.Click = [this] { chkUseBookmark_Click(); };
 }

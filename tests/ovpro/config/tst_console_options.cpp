@@ -22,6 +22,7 @@
 #include "platform/net/NetworkState.h"
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/GuardPeer.h"
+#include "tests/support/widgets/Children.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@
 #include <QTest>
 
 using ovpro::config::frmOV_Options;
+using testsupport::child;
 
 namespace {
 
@@ -64,14 +66,6 @@ private:
     ovpro::modOV_Main &m_start;
     QString m_address;
 };
-
-template <typename T> T *child(const QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    if (!found)
-        qFatal("no child %s", name);
-    return found;
-}
 
 // Types into a grid cell as the operator does: the first key opens the cell's editor, Enter
 // hands the text to the grid.

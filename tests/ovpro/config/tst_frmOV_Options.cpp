@@ -7,6 +7,7 @@
 #include "ovdblib/clsHooks.h"
 #include "ovpro/config/widgets/frmOV_Options.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/widgets/Children.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include <QAbstractButton>
@@ -56,13 +57,7 @@ struct Shown
         hall.loaded = hall.form->Initialise(account);
     }
 
-    template <typename T> T *child(const char *name) const
-    {
-        T *found = window->findChild<T *>(QLatin1String(name));
-        if (!found)
-            qFatal("no child %s", name);
-        return found;
-    }
+    template <typename T> T *child(const char *name) const { return testsupport::child<T>(window, name); }
 
     Hall hall;
     frmOV_Options *window = nullptr;
