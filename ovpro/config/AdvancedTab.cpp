@@ -33,8 +33,9 @@ AdvancedTab::AdvancedTab(frmOV_OptionsForm &form)
         { 270, 1320, 4605, 915 });
     FlexGridModel &hooks = fgHooks.grid();
     hooks.setColComboList(ColLocation, QString::fromLatin1(platform::CellButtonList));
-    QObject::connect(&hooks, &FlexGridModel::BeforeEdit, &fgHooks,
-        [this](int row, int col, bool &cancel) { fgHooks_BeforeEdit(row, col, cancel); });
+    QObject::connect(&hooks, &FlexGridModel::BeforeEdit, &fgHooks, [this](int row, int col, bool &cancel) {
+        common::ignoringErrors([&] { fgHooks_BeforeEdit(row, col, cancel); });
+    });
     QObject::connect(&hooks, &FlexGridModel::CellButtonClick, &fgHooks,
         [this](int row, int col) { fgHooks_CellButtonClick(row, col); });
 

@@ -56,11 +56,26 @@ BillingTab::BillingTab(frmOV_OptionsForm &form)
     QObject::connect(&names, &FlexGridModel::CellButtonClick, &fgCalcNames,
         [this](int row, int col) { fgCalcNames_CellButtonClick(row, col); });
     QObject::connect(&goods, &FlexGridModel::AfterEdit, &fgPointOfSales,
-        [this](int row, int col) { fgPointOfSales_AfterEdit(row, col); });
+        [this](int row, int col) { common::ignoringErrors([&] { fgPointOfSales_AfterEdit(row, col); }); });
     cmdAddRow_0.Click = [this] { cmdAddRow_Click(0); };
     cmdAddRow_1.Click = [this] { cmdAddRow_Click(1); };
     cmdRemoveRow_0.Click = [this] { cmdRemoveRow_Click(0); };
     cmdRemoveRow_1.Click = [this] { cmdRemoveRow_Click(1); };
+}
+
+ovcalc::clsCalcMain &BillingTab::engine() const
+{
+    if (!mobjCalcMain)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return *mobjCalcMain;
+}
+
+vbrt::Collection<ovcalc::ICalcName> &BillingTab::plans() const
+{
+    const auto all = engine().CalcNames();
+    if (!all)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return *all;
 }
 
 void BillingTab::mSetBilling()
@@ -91,11 +106,11 @@ void BillingTab::mLoadCalcNameGrid()
 {
     auto proc = optionsProcedure("mLoadCalcNameGrid");
     proc.run([&] {
-        const auto plans = mobjCalcMain->CalcNames();
+        const auto &all = plans();
         FlexGridModel &names = fgCalcNames.grid();
-        names.setRows(plans->count() + 1);
-        for (int i = 1; i <= plans->count(); ++i)
-            names.setTextMatrix(i, ColCategoryName, plans->item(i)->Name());
+        names.setRows(all.count() + 1);
+        for (int i = 1; i <= all.count(); ++i)
+            names.setTextMatrix(i, ColCategoryName, all.item(i)->Name());
     });
 }
 
@@ -132,14 +147,14 @@ void BillingTab::fgCalcNames_BeforeEdit(int Row, int Col, bool &Cancel)
         if (Col == ColCategoryName) {
             m_editedName = name;
             if (!name.isEmpty())
-                mobjCalcName = mobjCalcMain->GetCalcName(name);
+                mobjCalcName = engine().GetCalcName(name);
         } else if (Col == ColEditCharges) {
             // No rate editor for a row without a name.
             if (name.isEmpty()) {
                 Cancel = true;
                 return;
             }
-            mobjCalcName = mobjCalcMain->GetCalcName(name);
+            mobjCalcName = engine().GetCalcName(name);
         }
     });
 }
@@ -166,7 +181,7 @@ void BillingTab::fgCalcNames_AfterEdit(int Row, int Col)
         // back at the next apply though no row shows it any more.
         const auto dropOldPlan = [&] {
             if (!oldName.isEmpty() && oldName.compare(newName, Qt::CaseInsensitive) != 0 && !namedElsewhere(oldName))
-                mobjCalcMain->RemoveCalcNameStr(oldName);
+                engine().RemoveCalcNameStr(oldName);
         };
 
         proc.step("01");
@@ -185,29 +200,29 @@ void BillingTab::fgCalcNames_AfterEdit(int Row, int Col)
         }
         proc.step("03");
         if (!oldName.isEmpty() && oldName != newName && !namedElsewhere(oldName)) {
-            if (mobjCalcMain->CalcNames()->contains(newName) && oldName.compare(newName, Qt::CaseInsensitive) != 0)
-                mobjCalcMain->RemoveCalcNameStr(oldName);
+            if (plans().contains(newName) && oldName.compare(newName, Qt::CaseInsensitive) != 0)
+                engine().RemoveCalcNameStr(oldName);
             else
                 mRenamePlan(oldName, newName);
         }
-        mobjCalcName = mobjCalcMain->GetCalcName(newName);
+        mobjCalcName = engine().GetCalcName(newName);
     });
 }
 
 void BillingTab::mRenamePlan(const QString &sOldName, const QString &sNewName)
 {
-    const auto plans = mobjCalcMain->CalcNames();
-    if (!plans->contains(sOldName))
+    auto &all = plans();
+    if (!all.contains(sOldName))
         return;
     // The category keeps its place among the others: the list is rebuilt in its order.
     std::vector<std::pair<ovcalc::CalcNamePtr, QString>> entries;
-    for (int i = 1; i <= plans->count(); ++i)
-        entries.emplace_back(plans->item(i), plans->keyAt(i));
-    const ovcalc::CalcNamePtr moved = plans->item(sOldName);
+    for (int i = 1; i <= all.count(); ++i)
+        entries.emplace_back(all.item(i), all.keyAt(i));
+    const ovcalc::CalcNamePtr moved = all.item(sOldName);
     moved->setName(sNewName);
-    plans->clear();
+    all.clear();
     for (auto &[plan, key] : entries)
-        plans->add(plan, plan == moved ? sNewName : key);
+        all.add(plan, plan == moved ? sNewName : key);
 }
 
 void BillingTab::fgCalcNames_CellButtonClick(int Row, int)
@@ -232,7 +247,7 @@ void BillingTab::fgCalcNames_CellButtonClick(int Row, int)
         mobjCalcName = plan;
         proc.step("04");
         if (!hasRows(*mobjCalcName)) {
-            mobjCalcMain->RemoveCalcName(mobjCalcName);
+            engine().RemoveCalcName(mobjCalcName);
             names.RemoveItem(Row);
         }
         proc.step("05");
@@ -284,7 +299,7 @@ void BillingTab::cmdRemoveRow_Click(int Index)
     // The plan's name is the row's text without its outer blanks.
     const QString name = names.TextMatrix(row, ColCategoryName).trimmed();
     if (!name.isEmpty())
-        mobjCalcMain->RemoveCalcNameStr(name);
+        engine().RemoveCalcNameStr(name);
     common::RemoveGridRow(names, row);
 }
 
@@ -356,12 +371,12 @@ bool BillingTab::mbValidateCalcNamesGrid()
         proc.step("02");
         FlexGridModel &names = fgCalcNames.grid();
         std::vector<ovcalc::CalcNamePtr> empty;
-        for (const auto &plan : *mobjCalcMain->CalcNames()) {
+        for (const auto &plan : plans()) {
             if (!hasRows(*plan))
                 empty.push_back(plan);
         }
         for (const auto &plan : empty) {
-            mobjCalcMain->RemoveCalcName(plan);
+            engine().RemoveCalcName(plan);
             for (int r = names.FixedRows(); r < names.Rows(); ++r) {
                 if (names.TextMatrix(r, ColCategoryName).trimmed() == plan->Name()) {
                     names.RemoveItem(r);
@@ -377,8 +392,8 @@ QString BillingTab::mCalcData(ovcalc::ICalcName &plan) const
 {
     // The minimum charge as plain number text ("." whatever the locale), so the engine reads
     // the line back unchanged.
-    return QString::number(static_cast<int>(plan.CalcType())) + mobjCalcMain->TOKEN_CalcName()
-        + vbrt::CStr(plan.MinCharge()) + mobjCalcMain->TOKEN_CalcType() + plan.GetCalcItemsValues();
+    return QString::number(static_cast<int>(plan.CalcType())) + engine().TOKEN_CalcName() + vbrt::CStr(plan.MinCharge())
+        + engine().TOKEN_CalcType() + plan.GetCalcItemsValues();
 }
 
 void BillingTab::mSaveCalcNameGrid()
@@ -389,11 +404,11 @@ void BillingTab::mSaveCalcNameGrid()
         mbValidateCalcNamesGrid();
         proc.step("02");
         mcolUsers = vbrt::makeCollection<ovdblib::clsUserItem>();
-        std::vector<ovcalc::CalcNamePtr> plans;
-        for (const auto &plan : *mobjCalcMain->CalcNames())
-            plans.push_back(plan);
+        std::vector<ovcalc::CalcNamePtr> kept;
+        for (const auto &plan : plans())
+            kept.push_back(plan);
         proc.step("03");
-        for (const auto &plan : plans) {
+        for (const auto &plan : kept) {
             if (hasRows(*plan)) {
                 auto user = std::make_shared<ovdblib::clsUserItem>();
                 user->setCalcName(plan->Name());
@@ -401,7 +416,7 @@ void BillingTab::mSaveCalcNameGrid()
                 mcolUsers->add(user, user->CalcName());
             } else {
                 common::ignoringErrors([&] {
-                    mobjCalcMain->RemoveCalcNameStr(plan->Name());
+                    engine().RemoveCalcNameStr(plan->Name());
                     mcolUsers->remove(plan->Name());
                 });
             }

@@ -67,6 +67,9 @@ private:
     void mRemoveBlankGoodsRows();
     void mRenamePlan(const QString &sOldName, const QString &sNewName);
     QString mCalcData(ovcalc::ICalcName &plan) const;
+    // The dialog's engine and its plans; 91 before the load step made them.
+    ovcalc::clsCalcMain &engine() const;
+    vbrt::Collection<ovcalc::ICalcName> &plans() const;
 
     frmOV_OptionsForm &m_form;
     std::shared_ptr<ovcalc::clsCalcMain> mobjCalcMain;

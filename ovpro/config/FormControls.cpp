@@ -3,6 +3,18 @@
 #include "common/modErrorHandling.h"
 
 namespace ovpro::config {
+namespace {
+
+// A handler's run-time error goes no further than the handler: the procedures that report
+// their errors have done so, and an event handler without a handler of its own must not take
+// the window down with it.
+template <typename Handler, typename... Args> void run(const Handler &handler, Args &...args)
+{
+    if (handler)
+        common::ignoringErrors([&] { handler(args...); });
+}
+
+} // namespace
 
 FormControl::FormControl(const QString &name, QObject *parent)
     : QObject(parent)
@@ -42,8 +54,7 @@ void CheckBox::setValue(int16_t value)
         return;
     m_value = value;
     notify();
-    if (Click)
-        Click();
+    run(Click);
 }
 
 void CheckBox::click()
@@ -74,8 +85,8 @@ void OptionButton::setValue(bool value)
         }
     }
     notify();
-    if (value && Click)
-        Click();
+    if (value)
+        run(Click);
 }
 
 void OptionButton::click()
@@ -90,8 +101,7 @@ void TextBox::setText(const QString &text)
         return;
     m_text = text;
     notify();
-    if (Change)
-        Change();
+    run(Change);
 }
 
 void TextBox::setLocked(bool locked)
@@ -112,8 +122,7 @@ void TextBox::setBackColor(platform::OleColor color)
 
 int16_t TextBox::keyPress(int16_t keyAscii)
 {
-    if (KeyPress)
-        KeyPress(keyAscii);
+    run(KeyPress, keyAscii);
     return keyAscii;
 }
 
@@ -137,14 +146,13 @@ void TextBox::type(const QString &keys)
 
 void TextBox::loseFocus()
 {
-    if (LostFocus)
-        LostFocus();
+    run(LostFocus);
 }
 
 void CommandButton::click()
 {
-    if (Enabled() && Visible() && Click)
-        Click();
+    if (Enabled() && Visible())
+        run(Click);
 }
 
 void ComboBox::Clear()
@@ -182,8 +190,7 @@ void ComboBox::setListIndex(int index)
         return;
     m_listIndex = index;
     notify();
-    if (Click)
-        Click();
+    run(Click);
 }
 
 TabStrip::TabStrip(const QString &name, const QStringList &captions, QObject *parent)
@@ -217,8 +224,7 @@ void TabStrip::setTab(int index)
         return;
     m_tab = index;
     notify();
-    if (Click)
-        Click();
+    run(Click);
 }
 
 void ProgressBar::setValue(int value)

@@ -18,8 +18,10 @@
 // The controls of the console's configuration dialogs as their logic sees them, without a
 // window: what the forms' code sets and reads (values, texts, enabled, locked, colours) and the
 // handler each control runs. Setting a value or a text by code runs the control's handler just
-// as the operator's input does; the dialogs' load steps rely on it. The windows bind their
-// widgets to these objects (ovpro/config/widgets/FormBinding.h); tests drive them directly.
+// as the operator's input does; the dialogs' load steps rely on it. A handler's run-time error
+// stops the handler and goes no further (handlers that report theirs have done so). The windows
+// bind their widgets to these objects (ovpro/config/widgets/FormBinding.h); tests drive them
+// directly.
 namespace ovpro::config {
 
 class FormControl : public QObject

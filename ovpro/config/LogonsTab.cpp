@@ -35,16 +35,20 @@ LogonsTab::LogonsTab(frmOV_OptionsForm &form)
     fgOptions.setUp({ QStringLiteral("Program Options"), QStringLiteral("Access Allowed") }, { 1815, 1275 });
 
     FlexGridModel &programs = fgPrograms.grid();
-    QObject::connect(&programs, &FlexGridModel::BeforeEdit, &fgPrograms,
-        [this](int row, int col, bool &cancel) { fgPrograms_BeforeEdit(row, col, cancel); });
+    // The grids' own handlers that have no error handling of their own let nothing out.
+    QObject::connect(&programs, &FlexGridModel::BeforeEdit, &fgPrograms, [this](int row, int col, bool &cancel) {
+        common::ignoringErrors([&] { fgPrograms_BeforeEdit(row, col, cancel); });
+    });
     QObject::connect(&programs, &FlexGridModel::AfterEdit, &fgPrograms,
         [this](int row, int col) { fgPrograms_AfterEdit(row, col); });
     QObject::connect(&programs, &FlexGridModel::CellChanged, &fgPrograms,
         [this](int row, int col) { fgPrograms_CellChanged(row, col); });
-    QObject::connect(&programs, &FlexGridModel::EnterCell, &fgPrograms, [this] { fgPrograms_EnterCell(); });
+    QObject::connect(&programs, &FlexGridModel::EnterCell, &fgPrograms,
+        [this] { common::ignoringErrors([&] { fgPrograms_EnterCell(); }); });
     FlexGridModel &options = fgOptions.grid();
-    QObject::connect(&options, &FlexGridModel::BeforeEdit, &fgOptions,
-        [this](int row, int col, bool &cancel) { fgOptions_BeforeEdit(row, col, cancel); });
+    QObject::connect(&options, &FlexGridModel::BeforeEdit, &fgOptions, [this](int row, int col, bool &cancel) {
+        common::ignoringErrors([&] { fgOptions_BeforeEdit(row, col, cancel); });
+    });
     QObject::connect(
         &options, &FlexGridModel::AfterEdit, &fgOptions, [this](int row, int col) { fgOptions_AfterEdit(row, col); });
 

@@ -20,8 +20,10 @@ OtherTab::OtherTab(frmOV_OptionsForm &form)
     : m_form(form)
 {
     fgBookmarks.setUp({ QStringLiteral("PC ID"), QStringLiteral("Bookmark") }, { 960, 960 });
-    QObject::connect(&fgBookmarks.grid(), &FlexGridModel::BeforeEdit, &fgBookmarks,
-        [this](int row, int col, bool &cancel) { fgBookmarks_BeforeEdit(row, col, cancel); });
+    QObject::connect(
+        &fgBookmarks.grid(), &FlexGridModel::BeforeEdit, &fgBookmarks, [this](int row, int col, bool &cancel) {
+            common::ignoringErrors([&] { fgBookmarks_BeforeEdit(row, col, cancel); });
+        });
     chkUseBookmark.Click = [this] { chkUseBookmark_Click(); };
 }
 

@@ -179,6 +179,21 @@ private slots:
         QVERIFY(!form.AskBeforePrint());
     }
 
+    // A number too large to read stops no handler's window: the box keeps it, and the apply
+    // step reports it under its own name.
+    void aNumberTooLargeIsReportedByTheApplyStep()
+    {
+        Hall hall;
+        auto &form = hall.open();
+        form.general().txtAutorecovery.setText(QStringLiteral("9e999"));
+        QCOMPARE(form.general().txtAutorecovery.Text(), QStringLiteral("9e999"));
+        QVERIFY(hall.console.env.messageBox.calls.isEmpty());
+        hall.apply(5);
+        QCOMPARE(hall.console.env.messageBox.calls.size(), 1);
+        QVERIFY(hall.console.env.messageBox.last().text.startsWith(QStringLiteral("6\r\n")));
+        QVERIFY(hall.console.env.messageBox.last().text.contains(QStringLiteral("/frmOptions:mApplyGeneral")));
+    }
+
     void memberPaneBoxEnablesApplyOnlyWhenChanged()
     {
         Hall hall;
