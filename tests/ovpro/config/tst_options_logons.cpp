@@ -7,6 +7,7 @@
 #include "ovlogon/StaffPassword.h"
 #include "tests/support/DatabaseFaults.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace platform::vb;
@@ -94,10 +95,12 @@ private slots:
         QCOMPARE(boxes.last().text, QStringLiteral("You need to specify a password for Admin account."));
         QCOMPARE(boxes.last().icon(), Exclamation);
 
+        QSignalSpy focus(&tab.txtPassword, &ovpro::config::FormControl::focusRequested);
         tab.cboLogonAccount.setListIndex(2);
         QCOMPARE(boxes.calls.size(), 2);
         QCOMPARE(tab.cboLogonAccount.ListIndex(), 0);
         QCOMPARE(tab.txtPassword.Text(), QString());
+        QCOMPARE(focus.count(), 1);
 
         tab.txtPassword.type(QStringLiteral("Root1"));
         tab.txtPassword.loseFocus();
