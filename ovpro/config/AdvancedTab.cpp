@@ -53,7 +53,7 @@ AdvancedTab::AdvancedTab(frmOV_OptionsForm &form)
 
 void AdvancedTab::mbGet_Advanced()
 {
-    auto proc = optionsProcedure("mbGet_Advanced");
+    auto proc = kOptionsModule.procedure("mbGet_Advanced");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         const ovdblib::clsOVRegItem &settings = m_form.settings();
@@ -95,7 +95,7 @@ void AdvancedTab::mbGet_Advanced()
 
 void AdvancedTab::mApplyAdvanced()
 {
-    auto proc = optionsProcedure("mApplyAdvanced");
+    auto proc = kOptionsModule.procedure("mApplyAdvanced");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -190,7 +190,7 @@ void AdvancedTab::chkUseHooks_Click()
 
 void AdvancedTab::mLoadHooksGrid()
 {
-    auto proc = optionsProcedure("mLoadHooksGrid");
+    auto proc = kOptionsModule.procedure("mLoadHooksGrid");
     proc.run([&] {
         proc.step("01");
         const auto list = m_form.host().main->Hooks();
@@ -213,7 +213,7 @@ void AdvancedTab::mLoadHooksGrid()
 
 void AdvancedTab::mSaveHooksGrid()
 {
-    auto proc = optionsProcedure("mSaveHooksGrid");
+    auto proc = kOptionsModule.procedure("mSaveHooksGrid");
     proc.run([&] {
         m_hooks = vbrt::makeCollection<ovdblib::clsHookItem>();
         const FlexGridModel &grid = fgHooks.grid();
@@ -242,7 +242,7 @@ void AdvancedTab::fgHooks_BeforeEdit(int Row, int Col, bool &Cancel)
 
 void AdvancedTab::fgHooks_CellButtonClick(int Row, int)
 {
-    auto proc = optionsProcedure("fgHooks_CellButtonClick");
+    auto proc = kOptionsModule.procedure("fgHooks_CellButtonClick");
     platform::HourglassScope hourglass;
     proc.run([&] {
         platform::FileDialogRequest request;
@@ -257,7 +257,7 @@ void AdvancedTab::fgHooks_CellButtonClick(int Row, int)
 
 void AdvancedTab::cmdBrowse_Click()
 {
-    auto proc = optionsProcedure("cmdBrowse_Click");
+    auto proc = kOptionsModule.procedure("cmdBrowse_Click");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -279,7 +279,7 @@ void AdvancedTab::cmdBrowse_Click()
         if (folder.size() > MaxCopyFolderLength) {
             platform::MsgBox(folder + kCrLf + kCrLf + QStringLiteral("Path must be less than 50 charcters long.")
                     + kCrLf + QStringLiteral("Please select Path for the copy of Log File again."),
-                platform::vb::Information, ProgramTitle());
+                platform::vb::Information, kOptionsModule.title());
             txtLogFileCopy.setText(QString());
             return;
         }

@@ -80,7 +80,7 @@ vbrt::Collection<ovcalc::ICalcName> &BillingTab::plans() const
 
 void BillingTab::mSetBilling()
 {
-    auto proc = optionsProcedure("mSetBilling");
+    auto proc = kOptionsModule.procedure("mSetBilling");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -104,7 +104,7 @@ void BillingTab::mSetBilling()
 
 void BillingTab::mLoadCalcNameGrid()
 {
-    auto proc = optionsProcedure("mLoadCalcNameGrid");
+    auto proc = kOptionsModule.procedure("mLoadCalcNameGrid");
     proc.run([&] {
         const auto &all = plans();
         FlexGridModel &names = fgCalcNames.grid();
@@ -116,7 +116,7 @@ void BillingTab::mLoadCalcNameGrid()
 
 bool BillingTab::mbLoadPOSGrid()
 {
-    auto proc = optionsProcedure("mbLoadPOSGrid");
+    auto proc = kOptionsModule.procedure("mbLoadPOSGrid");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -141,7 +141,7 @@ bool BillingTab::mbLoadPOSGrid()
 
 void BillingTab::fgCalcNames_BeforeEdit(int Row, int Col, bool &Cancel)
 {
-    auto proc = optionsProcedure("fgCalcNames_BeforeEdit");
+    auto proc = kOptionsModule.procedure("fgCalcNames_BeforeEdit");
     proc.run([&] {
         const QString name = fgCalcNames.grid().TextMatrix(Row, ColCategoryName).trimmed();
         if (Col == ColCategoryName) {
@@ -163,7 +163,7 @@ void BillingTab::fgCalcNames_AfterEdit(int Row, int Col)
 {
     if (Col != ColCategoryName)
         return;
-    auto proc = optionsProcedure("fgCalcNames_AfterEdit");
+    auto proc = kOptionsModule.procedure("fgCalcNames_AfterEdit");
     proc.run([&] {
         FlexGridModel &names = fgCalcNames.grid();
         const QString oldName = std::exchange(m_editedName, QString());
@@ -227,7 +227,7 @@ void BillingTab::mRenamePlan(const QString &sOldName, const QString &sNewName)
 
 void BillingTab::fgCalcNames_CellButtonClick(int Row, int)
 {
-    auto proc = optionsProcedure("fgCalcNames_CellButtonClick");
+    auto proc = kOptionsModule.procedure("fgCalcNames_CellButtonClick");
     proc.run([&] {
         FlexGridModel &names = fgCalcNames.grid();
         if (names.TextMatrix(Row, ColCategoryName).trimmed().isEmpty())
@@ -305,7 +305,7 @@ void BillingTab::cmdRemoveRow_Click(int Index)
 
 void BillingTab::mApplyBilling()
 {
-    auto proc = optionsProcedure("mApplyBilling");
+    auto proc = kOptionsModule.procedure("mApplyBilling");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -363,7 +363,7 @@ void BillingTab::mRemoveBlankCategoryRows()
 
 bool BillingTab::mbValidateCalcNamesGrid()
 {
-    auto proc = optionsProcedure("mbValidateCalcNamesGrid");
+    auto proc = kOptionsModule.procedure("mbValidateCalcNamesGrid");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -398,7 +398,7 @@ QString BillingTab::mCalcData(ovcalc::ICalcName &plan) const
 
 void BillingTab::mSaveCalcNameGrid()
 {
-    auto proc = optionsProcedure("mSaveCalcNameGrid");
+    auto proc = kOptionsModule.procedure("mSaveCalcNameGrid");
     proc.run([&] {
         proc.step("01");
         mbValidateCalcNamesGrid();

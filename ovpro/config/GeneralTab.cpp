@@ -35,7 +35,7 @@ ovprint::clsPrintMain *GeneralTab::billPrinter() const
 
 void GeneralTab::mSetGeneral()
 {
-    auto proc = optionsProcedure("mSetGeneral");
+    auto proc = kOptionsModule.procedure("mSetGeneral");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -72,7 +72,7 @@ void GeneralTab::mSetGeneral()
 
 void GeneralTab::mApplyGeneral()
 {
-    auto proc = optionsProcedure("mApplyGeneral");
+    auto proc = kOptionsModule.procedure("mApplyGeneral");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");

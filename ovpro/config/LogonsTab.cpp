@@ -102,13 +102,14 @@ ProgramOptions LogonsTab::mRowOptions(int row) const
 
 void LogonsTab::mShowError(const vbrt::VbError &error) const
 {
-    platform::MsgBox(QString::number(error.number()) + error.description(), platform::vb::OKOnly, ProgramTitle());
+    platform::MsgBox(
+        QString::number(error.number()) + error.description(), platform::vb::OKOnly, kOptionsModule.title());
 }
 
 void LogonsTab::mSetLogonAccounts()
 {
     // Both the load and the apply report under the apply step's name.
-    auto proc = optionsProcedure("mApplyLogonAccounts");
+    auto proc = kOptionsModule.procedure("mApplyLogonAccounts");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -133,12 +134,12 @@ void LogonsTab::cboLogonAccount_Click()
 {
     if (m_reselecting)
         return;
-    auto proc = optionsProcedure("cboLogonAccount_Click");
+    auto proc = kOptionsModule.procedure("cboLogonAccount_Click");
     proc.run([&] {
         proc.step("01");
         if (!mbAdminHasPassword()) {
             platform::MsgBox(QStringLiteral("You need to specify a password for Admin account."),
-                platform::vb::Exclamation, ProgramTitle());
+                platform::vb::Exclamation, kOptionsModule.title());
             m_reselecting = true;
             cboLogonAccount.setListIndex(0);
             m_reselecting = false;
@@ -370,7 +371,7 @@ void LogonsTab::fgOptions_AfterEdit(int Row, int Col)
 {
     if (Col != ColAccess)
         return;
-    auto proc = optionsProcedure("fgOptions_AfterEdit");
+    auto proc = kOptionsModule.procedure("fgOptions_AfterEdit");
     proc.run([&] {
         const FlexGridModel &options = fgOptions.grid();
         const ProgramOptions shown = mRowOptions(fgPrograms.grid().Row());
@@ -414,7 +415,7 @@ void LogonsTab::txtPassword_LostFocus()
     const auto account = mChosenAccount();
     if (!account)
         return;
-    auto proc = optionsProcedure("txtPassword_LostFocus");
+    auto proc = kOptionsModule.procedure("txtPassword_LostFocus");
     proc.run([&] {
         const QString typed = txtPassword.Text().trimmed();
         // The account object is the console's own: it never holds the password in clear.
@@ -435,7 +436,7 @@ void LogonsTab::chkForceSignOn_Click()
 
 void LogonsTab::mApplyLogonAccounts()
 {
-    auto proc = optionsProcedure("mApplyLogonAccounts");
+    auto proc = kOptionsModule.procedure("mApplyLogonAccounts");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");

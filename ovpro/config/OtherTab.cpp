@@ -29,7 +29,7 @@ OtherTab::OtherTab(frmOV_OptionsForm &form)
 
 void OtherTab::mSetOther()
 {
-    auto proc = optionsProcedure("mSetOther");
+    auto proc = kOptionsModule.procedure("mSetOther");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -57,7 +57,7 @@ void OtherTab::chkUseBookmark_Click()
 
 bool OtherTab::mbLoadBookmarkGrid()
 {
-    auto proc = optionsProcedure("mbLoadBookmarkGrid");
+    auto proc = kOptionsModule.procedure("mbLoadBookmarkGrid");
     platform::HourglassScope hourglass;
     bool result = false;
     proc.run([&] {
@@ -89,7 +89,7 @@ void OtherTab::fgBookmarks_BeforeEdit(int, int Col, bool &Cancel)
 
 void OtherTab::mApplyOther()
 {
-    auto proc = optionsProcedure("mApplyOther");
+    auto proc = kOptionsModule.procedure("mApplyOther");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -107,7 +107,7 @@ void OtherTab::mApplyOther()
 
 bool OtherTab::mbSaveBookmarkGrid()
 {
-    auto proc = optionsProcedure("mbSaveBookmarkGrid");
+    auto proc = kOptionsModule.procedure("mbSaveBookmarkGrid");
     platform::HourglassScope hourglass;
     bool result = false;
     proc.run([&] {
@@ -132,7 +132,7 @@ bool OtherTab::mbSaveBookmarkGrid()
 
 ovdblib::PCItemPtr OtherTab::moGetPCItem(const QString &sKey)
 {
-    auto proc = optionsProcedure("moGetPCItem");
+    auto proc = kOptionsModule.procedure("moGetPCItem");
     ovdblib::PCItemPtr result;
     proc.run([&] { result = m_form.dataService().PCItems()->item(sKey); });
     return result;

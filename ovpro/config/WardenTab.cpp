@@ -66,7 +66,7 @@ int WardenTab::mSelectedMode() const
 
 void WardenTab::mSetScreenWarden()
 {
-    auto proc = optionsProcedure("mSetScreenWarden");
+    auto proc = kOptionsModule.procedure("mSetScreenWarden");
     platform::HourglassScope hourglass;
     proc.run([&] {
         const ovdblib::clsOVRegItem &settings = m_form.settings();
@@ -97,7 +97,7 @@ void WardenTab::mSetScreenWarden()
 
 void WardenTab::mApplyScreenWarden()
 {
-    auto proc = optionsProcedure("mApplyScreenWarden");
+    auto proc = kOptionsModule.procedure("mApplyScreenWarden");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -226,7 +226,7 @@ void WardenTab::chkUseWEF_Click()
         if (saved.isEmpty() || QFileInfo(saved).isDir())
             break;
         // The folder the guards' replies are to go to is made now, with a file for every PC.
-        auto proc = optionsProcedure("chkUseWEF_Click");
+        auto proc = kOptionsModule.procedure("chkUseWEF_Click");
         proc.run([&] {
             proc.step("01");
             platform::MkDir(saved);
@@ -245,7 +245,7 @@ void WardenTab::chkUseWEF_Click()
 
 bool WardenTab::cmdBrowseS_Click(const QString &sPath)
 {
-    auto proc = optionsProcedure("cmdBrowseS_Click");
+    auto proc = kOptionsModule.procedure("cmdBrowseS_Click");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -265,7 +265,7 @@ bool WardenTab::cmdBrowseS_Click(const QString &sPath)
 
 void WardenTab::cmdBrowseWEF_Click()
 {
-    auto proc = optionsProcedure("cmdBrowseWEF_Click");
+    auto proc = kOptionsModule.procedure("cmdBrowseWEF_Click");
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -338,7 +338,7 @@ bool WardenTab::mbIsValidIPRange()
         if (vbrt::Val(to.at(i)) - vbrt::Val(from.at(i)) < 0) {
             platform::MsgBox(QStringLiteral("Incorrect range of dynamic IP Addresses!") + kCrLf + to.at(i)
                     + QStringLiteral(" should be before ") + from.at(i),
-                platform::vb::Exclamation, ProgramTitle());
+                platform::vb::Exclamation, kOptionsModule.title());
             return false;
         }
     }
@@ -361,13 +361,14 @@ void WardenTab::txtDynamicIPRange_LostFocus(int index)
     }
     if (box.Text().trimmed() == other.Text().trimmed()) {
         platform::MsgBox(QStringLiteral("Same IP Address entered. Please enter range of addresses"),
-            platform::vb::Exclamation, ProgramTitle());
+            platform::vb::Exclamation, kOptionsModule.title());
         refuse();
         return;
     }
     QString address = box.Text();
     if (!mbIsValidIPAddress(address)) {
-        platform::MsgBox(QStringLiteral("Incorrect IP address syntax"), platform::vb::Exclamation, ProgramTitle());
+        platform::MsgBox(
+            QStringLiteral("Incorrect IP address syntax"), platform::vb::Exclamation, kOptionsModule.title());
         refuse();
         return;
     }

@@ -35,11 +35,6 @@ constexpr int FirstHelpContext = 2001;
 
 } // namespace
 
-common::Procedure optionsProcedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, common::Place("frmOptions", name));
-}
-
 frmOV_OptionsForm::frmOV_OptionsForm(OptionsHost host, OptionsViewFactory makeView)
     : SSTabOptions(QStringLiteral("SSTabOptions"), kTabCaptions)
     , m_host(std::move(host))
@@ -98,7 +93,7 @@ clsOV_Strings &frmOV_OptionsForm::strings() const
 
 bool frmOV_OptionsForm::Initialise(int accountID)
 {
-    auto proc = optionsProcedure("Initialise");
+    auto proc = kOptionsModule.procedure("Initialise");
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -132,7 +127,7 @@ bool frmOV_OptionsForm::Initialise(int accountID)
 
 void frmOV_OptionsForm::mSetTabsAccess()
 {
-    auto proc = optionsProcedure("mSetTabsAccess");
+    auto proc = kOptionsModule.procedure("mSetTabsAccess");
     platform::HourglassScope hourglass;
     proc.run([&] {
         for (int i = 0; i < SSTabOptions.Tabs(); ++i)
@@ -150,7 +145,7 @@ void frmOV_OptionsForm::ShowModal()
 
 void frmOV_OptionsForm::cmdApply_Click(int)
 {
-    auto proc = optionsProcedure("cmdApply_Click");
+    auto proc = kOptionsModule.procedure("cmdApply_Click");
     platform::pointer().setScreen(platform::PointerHourglass);
     // Nothing the operator does reaches the dialog while the tabs apply.
     Me.setEnabled(false);
@@ -166,7 +161,7 @@ void frmOV_OptionsForm::cmdApply_Click(int)
 
 void frmOV_OptionsForm::mApplyAll()
 {
-    auto proc = optionsProcedure("cmdApply_Click");
+    auto proc = kOptionsModule.procedure("cmdApply_Click");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         // A new run: the bar starts empty again.
@@ -208,7 +203,7 @@ void frmOV_OptionsForm::cmdOK_Click()
     common::ignoringErrors([&] {
         platform::MsgBox(QStringLiteral("Some changes will take effect only after you select Refresh from File menu")
                 + QStringLiteral("\r\n") + QStringLiteral("or restart the program."),
-            platform::vb::Information, ProgramTitle());
+            platform::vb::Information, kOptionsModule.title());
         if (m_view)
             m_view->Hide();
     });
@@ -241,7 +236,7 @@ void frmOV_OptionsForm::SSTabOptions_Click()
 
 void frmOV_OptionsForm::cmdConfigurationTest_Click()
 {
-    auto proc = optionsProcedure("cmdConfigurationTest_Click");
+    auto proc = kOptionsModule.procedure("cmdConfigurationTest_Click");
     proc.run([&] {
         proc.step("01");
         mApplyAll();
@@ -384,15 +379,15 @@ QString frmOV_OptionsForm::DynamicIPEnd() const
 
 bool RatesNotAvailable::Initialise(ovcalc::CalcNamePtr, std::shared_ptr<ovcalc::clsCalcMain>)
 {
-    platform::MsgBox(
-        QStringLiteral("The rate-plan editor is not available yet."), platform::vb::Information, ProgramTitle());
+    platform::MsgBox(QStringLiteral("The rate-plan editor is not available yet."), platform::vb::Information,
+        kOptionsModule.title());
     return false;
 }
 
 bool SettingsTestNotAvailable::Initialse(std::shared_ptr<ovcalc::clsCalcMain>, const IOptionsDialog &)
 {
     platform::MsgBox(QStringLiteral("The configuration test bench is not available yet."), platform::vb::Information,
-        ProgramTitle());
+        kOptionsModule.title());
     return false;
 }
 

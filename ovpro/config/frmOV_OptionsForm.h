@@ -47,14 +47,9 @@ public:
 
 using OptionsViewFactory = std::function<std::unique_ptr<IOptionsView>(frmOV_OptionsForm &form)>;
 
-// Where the options dialog's procedures report from ("frmOptions:<name>").
-common::Procedure optionsProcedure(const char *name);
-
-// The title of the dialogs' message boxes.
-inline QString ProgramTitle()
-{
-    return QStringLiteral("Orvane Pro");
-}
+// Where the dialog and its tabs report from, and the title of their boxes; the dialog has always
+// reported as "frmOptions".
+inline constexpr common::Module kOptionsModule(common::Deliverable::OVPro, "frmOptions");
 
 // The console's options dialog "OV Configuration" without its window: six tabs of settings,
 // opened for a staff account whose rights for the console decide which tabs can be used. Every

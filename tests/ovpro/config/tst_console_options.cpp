@@ -19,8 +19,8 @@
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovpos/PosGrid.h"
 #include "panes/ovpos/ucPOS.h"
-#include "platform/net/NetworkState.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/widgets/Children.h"
 #include "tests/support/widgets/ModalDriver.h"
@@ -37,12 +37,6 @@ using ovpro::config::frmOV_Options;
 using testsupport::child;
 
 namespace {
-
-class Offline : public platform::INetworkState
-{
-public:
-    bool isConnected() override { return false; }
-};
 
 // The guard connection dialog (not built into the console yet): its OK stores the address
 // the operator typed for station 2.
@@ -140,7 +134,8 @@ private slots:
             settings.SaveRegSettings(ovdblib::eOrvane);
         }
 
-        Offline network;
+        testsupport::FakeNetworkState network;
+        network.connected = false;
         ovpro::OneWinWindow *made = nullptr;
         c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
             auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
