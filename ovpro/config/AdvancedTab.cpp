@@ -116,7 +116,6 @@ void AdvancedTab::mApplyAdvanced()
         m_disableStartAfterEnd = chkDisableStartAfterEnd.Ticked();
         m_disableDontRunWarden = chkDisableDontRunWarden.Ticked();
         m_form.mShowProgress(50);
-        platform::DoEvents();
 
         proc.step("03");
         const bool copy = chkLogFileCopy.Ticked();
@@ -129,7 +128,6 @@ void AdvancedTab::mApplyAdvanced()
         if (m_useHooks)
             mSaveHooksGrid();
         m_form.mShowProgress(100);
-        platform::DoEvents();
         m_form.mShowProgress(0);
     });
 }

@@ -320,7 +320,6 @@ void BillingTab::mApplyBilling()
         proc.step("03");
         for (int i = goods.FixedRows(); i < goods.Rows(); ++i) {
             m_form.mShowProgress(5 * i);
-            platform::DoEvents();
             auto item = std::make_shared<ovdblib::clsPOSItem>();
             const double price = vbrt::Val(vbrt::Format(priceValue(goods.TextMatrix(i, ColGoodsPrice)), "####0.00"));
             const int32_t number = vbrt::CLng(vbrt::Val(goods.TextMatrix(i, ColGoodsNo)));
@@ -338,7 +337,6 @@ void BillingTab::mApplyBilling()
 
         proc.step("06");
         m_form.mShowProgress(0);
-        platform::DoEvents();
     });
 }
 

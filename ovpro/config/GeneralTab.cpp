@@ -77,7 +77,6 @@ void GeneralTab::mApplyGeneral()
     proc.run([&] {
         proc.step("01");
         m_form.mShowProgress(30);
-        platform::DoEvents();
         clsOV_Strings &strings = m_form.strings();
         // A count the tab's own Apply button refuses (empty, or below 2) is refused whichever
         // button applies: the previous count stays, so no station's record is dropped at the
@@ -89,14 +88,12 @@ void GeneralTab::mApplyGeneral()
 
         proc.step("02");
         m_form.mShowProgress(60);
-        platform::DoEvents();
         m_hideMemDBAccount = chkHidePatronAccnt.Ticked();
         m_autorecoveryMin = vbrt::CInt(vbrt::Val(txtAutorecovery.Text()));
         m_b4AsDefault = optMoneyB4.Value();
 
         proc.step("03");
         m_form.mShowProgress(100);
-        platform::DoEvents();
         m_askBeforePrint = chkAskBeforePrint.Ticked();
         m_usePrint = chkUsePrint.Ticked();
         m_dontUseExcel = chkDontUseExcel.Ticked();

@@ -102,23 +102,19 @@ void WardenTab::mApplyScreenWarden()
     proc.run([&] {
         proc.step("01");
         m_form.mShowProgress(30);
-        platform::DoEvents();
         m_useOfWardenGeneral = chkUseOfWardenGeneral.Ticked();
         m_pingPeriod = vbrt::CLng(vbrt::Val(txtAutoPing.Text()));
         proc.step("02");
         m_form.mShowProgress(60);
-        platform::DoEvents();
         m_netConnectionMode = optConnectionMode_1.Value() ? 1 : (optConnectionMode_0.Value() ? 3 : 2);
         proc.step("03");
         m_form.mShowProgress(70);
-        platform::DoEvents();
         m_useWEF = chkUseWEF.Ticked();
         m_wefLocation = txtWardenEntryFile.Text().trimmed();
         m_dynamicIPStart = txtDynamicIPRange_0.Text();
         m_dynamicIPEnd = txtDynamicIPRange_1.Text();
         proc.step("04");
         m_form.mShowProgress(90);
-        platform::DoEvents();
         m_form.mShowProgress(0);
     });
 }

@@ -184,9 +184,9 @@ void frmOV_OptionsForm::mShowProgress(int percent)
 {
     lblProgress.setVisible(percent >= 1);
     const int target = std::min(percent, 100);
-    if (lblProgress.Value() >= target)
-        return;
-    lblProgress.setValue(target);
+    if (lblProgress.Value() < target)
+        lblProgress.setValue(target);
+    // The apply steps let the window draw after each step they report.
     platform::DoEvents();
 }
 

@@ -136,7 +136,7 @@ public:
     clsOV_Strings &strings() const;
 
     // The progress bar: shown from 1 per cent, hidden at 0; within one apply step it never
-    // shrinks, and over 100 it is simply full.
+    // shrinks, and over 100 it is simply full. The window draws it before the step goes on.
     void mShowProgress(int percent);
     // The General tab's Apply button: enabled, then disabled again while the currency sign or
     // the station count is empty.
