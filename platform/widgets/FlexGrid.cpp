@@ -312,21 +312,6 @@ QRect FlexGrid::cellButtonRect(int row, int col) const
     return FlexDelegate::buttonRect(visualRect(m_items->index(row, col)));
 }
 
-void FlexGrid::mousePressEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    const QModelIndex index = indexAt(at);
-    if (event->button() == Qt::LeftButton && index.isValid()
-        && cellButtonRect(index.row(), index.column()).contains(at)) {
-        // The button takes the press: an edit open in another cell ends first.
-        if (state() == QAbstractItemView::EditingState)
-            setFocus(Qt::MouseFocusReason);
-        m_grid->clickCellButton(index.row(), index.column());
-        return;
-    }
-    QTableView::mousePressEvent(event);
-}
-
 void FlexGrid::showCurrentCell()
 {
     if (m_syncing)
@@ -380,6 +365,14 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     m_mouseRow = rowAt(at.y());
     m_mouseCol = columnAt(at.x());
     const QModelIndex index = indexAt(at);
+    if (event->button() == Qt::LeftButton && index.isValid()
+        && cellButtonRect(index.row(), index.column()).contains(at)) {
+        // The button takes the press: an edit open in another cell ends first.
+        if (state() == QAbstractItemView::EditingState)
+            setFocus(Qt::MouseFocusReason);
+        m_grid->clickCellButton(index.row(), index.column());
+        return;
+    }
     QTableView::mousePressEvent(event);
     // The box toggles as the button goes down, after the press has made the cell current: the
     // release may never reach the grid when what the new current cell starts lets pending
