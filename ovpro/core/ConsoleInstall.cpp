@@ -1,24 +1,16 @@
 #include "ovpro/core/ConsoleInstall.h"
 
 #include "ovdblib/InstallRecord.h"
-#include "ovdblib/MainDatabase.h"
 #include "patronstore/MembersDatabase.h"
-#include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
-
-#include <QFileInfo>
 
 namespace ovpro {
 
 bool InstallDefaults()
 {
-    if (!ovdblib::ensureProgramFolders())
+    if (!ovdblib::ensureProgramFolders() || !ovdblib::ensureDefaultMainDatabase())
         return false;
     try {
-        const QString mainPath
-            = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
-        if (!QFileInfo::exists(mainPath))
-            ovdblib::CreateMainDatabase(mainPath);
         patronstore::CreateDefaultMembersDatabase();
     } catch (const vbrt::VbError &) {
         return false;
