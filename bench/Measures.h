@@ -12,6 +12,11 @@ void coldStart(Report &report);
 void firstStart(Report &report);
 void consoleStart(Report &report);
 void controlTick(Report &report);
+void collection(Report &report);
+void chargeSpans(Report &report);
+void floodTick(Report &report);
+void hookWait(Report &report);
+void logImport(Report &report);
 
 struct Measure
 {
@@ -26,6 +31,11 @@ inline const Measure kMeasures[] = {
     { "first-start", firstStart },
     { "console-start", consoleStart },
     { "control-tick", controlTick },
+    { "collection", collection },
+    { "charge-spans", chargeSpans },
+    { "flood-tick", floodTick },
+    { "hook-wait", hookWait },
+    { "log-import", logImport },
 };
 
 } // namespace bench

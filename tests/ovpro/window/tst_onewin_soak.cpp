@@ -1,12 +1,11 @@
-// Fifty guards talk to the console for ten seconds, with valid lines, broken lines and lines
-// that name another station, while sessions open, end and are saved and the control timer
-// ticks. Nothing from the network may open a box, and every saved session is in the daily
-// log exactly once.
+// Fifty guards talk to the console for 600 rounds of 20 lines (some ten seconds on a quiet
+// machine), with valid lines, broken lines and lines that name another station, while sessions
+// open, end and are saved and the control timer ticks. Nothing from the network may open a box, and every saved session
+// is in the daily log exactly once.
 #include "tests/ovpro/window/OneWinPortFixture.h"
 
 #include "ovpro/core/modOV_CodeShare.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -15,6 +14,7 @@ using namespace onewintest;
 namespace {
 
 constexpr int Stations = 50;
+constexpr int Rounds = 600;
 
 QString randomLine(QRandomGenerator &random, int station)
 {
@@ -49,7 +49,7 @@ class TestOneWinSoak : public QObject
     Q_OBJECT
 
 private slots:
-    void fiftyGuardsForTenSeconds()
+    void fiftyGuardsForSixHundredRounds()
     {
         Hall hall(Stations);
         hall.console.startLog(true, false);
@@ -58,15 +58,11 @@ private slots:
         hall.timer->m_dtLastAutoSave = hall.timer->m_dtLastPing = hall.console.env.clock.now();
         QRandomGenerator random(20261214);
         QStringList saved;
-        int lines = 0;
 
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 10000) {
+        for (int round = 0; round < Rounds; ++round) {
             for (int i = 0; i < 20; ++i) {
                 const int n = 1 + random.bounded(Stations);
                 hall.guard(n).send(randomLine(random, n), hall.consolePort);
-                ++lines;
             }
             QTest::qWait(10);
 
@@ -88,7 +84,6 @@ private slots:
                 hall.guard(n).clear();
         }
 
-        QVERIFY2(lines > 1000, qPrintable(QString::number(lines)));
         QVERIFY2(saved.size() > 10, qPrintable(QString::number(saved.size())));
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);

@@ -11,7 +11,6 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
 
-#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QToolBar>
@@ -198,13 +197,14 @@ private slots:
         QVERIFY(lines.first().endsWith(QStringLiteral(",1\"")));
     }
 
-    // Fifty guards talk to the window for ten seconds with valid lines, broken lines and
-    // lines for other stations, while the operator saves the sessions their guards report
-    // locked through the panel and the control timer ticks. No box comes up, and every saved
-    // session is in the daily log once.
-    void fiftyGuardsForTenSeconds()
+    // Fifty guards talk to the window for 600 rounds of 20 lines (some ten seconds on a quiet
+    // machine) with valid lines, broken lines and lines for other stations, while the operator
+    // saves the sessions their guards report locked through the panel and the control timer
+    // ticks. No box comes up, and every saved session is in the daily log once.
+    void fiftyGuardsForSixHundredRounds()
     {
         constexpr int Stations = 50;
+        constexpr int Rounds = 600;
         Hall h(wiredHall(Stations));
         h.console.root().OV_RegSettings()->OVRegItem()->setAutorecoveryMin(1);
         h.console.root().OV_RegSettings()->OVRegItem()->setPingPeriod(1);
@@ -236,14 +236,10 @@ private slots:
         };
 
         QStringList saved;
-        int lines = 0;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 10000) {
+        for (int round = 0; round < Rounds; ++round) {
             for (int i = 0; i < 20; ++i) {
                 const int n = 1 + random.bounded(Stations);
                 h.peers[size_t(n)]->send(randomLine(n), h.consolePort);
-                ++lines;
             }
             QTest::qWait(10);
             for (int n = 1; n <= Stations; ++n) {
@@ -259,7 +255,6 @@ private slots:
             h.clearGuardLines();
         }
 
-        QVERIFY2(lines > 1000, qPrintable(QString::number(lines)));
         QVERIFY2(saved.size() > 10, qPrintable(QString::number(saved.size())));
         QCOMPARE(h.console.env.messageBox.calls.size(), 0);
         const QStringList daily = sessionLines(h);
