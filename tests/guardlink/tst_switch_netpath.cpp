@@ -5,6 +5,7 @@
 #include "platform/files/FileAttributes.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSwitchNetPath)
+ORVANE_TEST_GUILESS_MAIN(TestSwitchNetPath)
 #include "tst_switch_netpath.moc"

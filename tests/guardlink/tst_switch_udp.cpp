@@ -4,6 +4,7 @@
 #include "platform/net/UdpSocket.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/UdpFlood.h"
 
 #include <QScopeGuard>
@@ -524,5 +525,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSwitchUdp)
+ORVANE_TEST_GUILESS_MAIN(TestSwitchUdp)
 #include "tst_switch_udp.moc"

@@ -5,6 +5,7 @@
 #include "ovlogon/clsProgram.h"
 #include "platform/Context.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -493,5 +494,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStaffAccounts)
+ORVANE_TEST_GUILESS_MAIN(TestStaffAccounts)
 #include "tst_staffaccounts.moc"

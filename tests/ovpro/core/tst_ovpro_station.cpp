@@ -4,6 +4,7 @@
 #include "common/ovComFuncs.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QLocale>
 #include <QSaveFile>
@@ -481,5 +482,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStation)
+ORVANE_TEST_GUILESS_MAIN(TestStation)
 #include "tst_ovpro_station.moc"

@@ -5,11 +5,12 @@
 #include "tests/ovpro/window/OneWinPortFixture.h"
 
 #include "ovpro/core/modOV_CodeShare.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
-using namespace onewintest;
+using namespace onewinport;
 
 namespace {
 
@@ -94,5 +95,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOneWinSoak)
+ORVANE_TEST_GUILESS_MAIN(TestOneWinSoak)
 #include "tst_onewin_soak.moc"

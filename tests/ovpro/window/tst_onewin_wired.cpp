@@ -10,6 +10,7 @@
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QMenuBar>
 #include <QRandomGenerator>
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinWired)
+ORVANE_TEST_MAIN(TestOneWinWired)
 #include "tst_onewin_wired.moc"

@@ -6,6 +6,7 @@
 
 #include "platform/vbrt/Convert.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -132,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCrashRecovery)
+ORVANE_TEST_MAIN(TestCrashRecovery)
 #include "tst_ovpro_crashrecovery.moc"
