@@ -33,10 +33,10 @@ QByteArray waitForThenMark(const QString &cue, const QString &marker)
 {
     const QByteArray c = "'" + cue.toUtf8() + "'";
     const QByteArray m = "'" + marker.toUtf8() + "'";
-    return "i=0\nwhile [ ! -e " + c
-        + " ] && [ $i -lt 1000 ]; do sleep 0.02; i=$((i + 1)); done\n"
-          "if [ -e "
-        + c + " ]; then echo done > " + m + "; else echo 'gave up' > " + m + "; fi";
+    QByteArray lines = "i=0\n";
+    lines += "while [ ! -e " + c + " ] && [ $i -lt 1000 ]; do sleep 0.02; i=$((i + 1)); done\n";
+    lines += "if [ -e " + c + " ]; then echo done > " + m + "; else echo 'gave up' > " + m + "; fi";
+    return lines;
 }
 
 QByteArray contentOf(const QString &path)
