@@ -65,7 +65,9 @@ private slots:
                 const int n = 1 + random.bounded(Stations);
                 hall.guard(n).send(randomLine(random, n), hall.consolePort);
             }
-            QTest::qWait(10);
+            // Every line is read before the operator acts: each round does the same work
+            // however busy the machine.
+            QVERIFY(testsupport::GuardPeer::waitUntilRead(hall.consolePort));
 
             // The operator saves every session its guard reports locked, as the panels' Save
             // does: one session line, then the station is free again.

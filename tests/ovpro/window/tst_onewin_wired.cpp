@@ -242,7 +242,8 @@ private slots:
                 const int n = 1 + random.bounded(Stations);
                 h.peers[size_t(n)]->send(randomLine(n), h.consolePort);
             }
-            QTest::qWait(10);
+            // The lines are queued as they are sent; a turn of the event loop reads them.
+            QTest::qWait(1);
             for (int n = 1; n <= Stations; ++n) {
                 if (!h.station(n).InUse() || h.station(n).WardenStatus() != guardlink::wmActive)
                     continue;
