@@ -11,20 +11,16 @@
 namespace ovprint {
 namespace {
 
-const QString kTitle = QStringLiteral("OVPrint");
-
 // Positions of the text bill, in twips from the top left corner of the printable area.
 constexpr int BillLeft = 100;
 constexpr int BillTop = 100;
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPrint, QStringLiteral("clsPrintMain:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPrint, "clsPrintMain");
 
 bool askYes(const QString &text)
 {
-    return platform::MsgBox(text, platform::vb::Question | platform::vb::YesNo, kTitle) == platform::vb::ResultYes;
+    return platform::MsgBox(text, platform::vb::Question | platform::vb::YesNo, kModule.title())
+        == platform::vb::ResultYes;
 }
 
 } // namespace
@@ -48,7 +44,7 @@ clsPrintMain::~clsPrintMain() = default;
 bool clsPrintMain::PrintData(const QString &sData, const QString &sDefalutPrinter, const QString &sFontSize,
     const QString &sFont, const QString &sColor)
 {
-    common::Procedure proc = procedure("PrintData");
+    common::Procedure proc = kModule.procedure("PrintData");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -74,7 +70,8 @@ bool clsPrintMain::PrintData(const QString &sData, const QString &sDefalutPrinte
 
         proc.step("03");
         if (!sFontSize.isEmpty() && !sFont.isEmpty() && !sColor.isEmpty()) {
-            platform::MsgBox(QStringLiteral("This functionality is not implemented yet"), platform::vb::OKOnly, kTitle);
+            platform::MsgBox(
+                QStringLiteral("This functionality is not implemented yet"), platform::vb::OKOnly, kModule.title());
             result = true;
             return;
         }
@@ -91,6 +88,10 @@ bool clsPrintMain::PrintData(const QString &sData, const QString &sDefalutPrinte
                 }
             }
             proc.step("05");
+            // The template bill goes to the chosen printer as a text bill would: no installed
+            // printer by that name leaves the current one.
+            if (m_services.printer)
+                m_services.printer->selectPrinter(m_printerName);
             FlexPrintEngine form(m_settings, m_services.spreadsheets);
             form.PrintExcel(m_data);
         } else {
@@ -164,7 +165,7 @@ bool clsPrintMain::mbExec_Print()
 
 bool clsPrintMain::ShowPageSetup()
 {
-    common::Procedure proc = procedure("ShowPageSetup");
+    common::Procedure proc = kModule.procedure("ShowPageSetup");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -196,7 +197,7 @@ bool clsPrintMain::ShowPageSetup()
 
 bool clsPrintMain::ShowPrinterSelect()
 {
-    common::Procedure proc = procedure("ShowPrinterSelect");
+    common::Procedure proc = kModule.procedure("ShowPrinterSelect");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;

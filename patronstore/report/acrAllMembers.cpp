@@ -37,10 +37,7 @@ QRectF cell(const Column &c, double top, double height)
     return QRectF(c.left, top, c.width - (c.right ? 4 : 2), height);
 }
 
-common::Procedure procedure(const char *handler)
-{
-    return common::Procedure(common::Deliverable::PatronStore, common::Place("acrAllMembers", handler));
-}
+const common::Module kModule(common::Deliverable::PatronStore, "acrAllMembers");
 
 } // namespace
 
@@ -103,7 +100,7 @@ void acrAllMembers::setSortBy(int eSort)
 
 void acrAllMembers::reportStart()
 {
-    common::Procedure proc = procedure("ActiveReport_ReportStart");
+    common::Procedure proc = kModule.procedure("ActiveReport_ReportStart");
     proc.run([&] {
         proc.step("01");
         m_position = 0;
@@ -118,7 +115,7 @@ void acrAllMembers::reportStart()
 
 void acrAllMembers::groupHeaderFormat()
 {
-    common::Procedure proc = procedure("GroupHeader1_Format");
+    common::Procedure proc = kModule.procedure("GroupHeader1_Format");
     proc.run([&] {
         proc.step("01");
         setText("fldReportDate", vbrt::Format(platform::clock().today(), QStringLiteral("dd/mm/yyyy")));
@@ -129,7 +126,7 @@ bool acrAllMembers::detailFormat()
 {
     if (m_position >= m_rows.size())
         return false;
-    common::Procedure proc = procedure("Detail_Format");
+    common::Procedure proc = kModule.procedure("Detail_Format");
     proc.run([&] {
         proc.step("01");
         const MemberListRow &row = m_rows.at(m_position);
@@ -155,7 +152,7 @@ bool acrAllMembers::detailFormat()
 
 void acrAllMembers::groupFooterFormat()
 {
-    common::Procedure proc = procedure("GroupFooter1_Format");
+    common::Procedure proc = kModule.procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
         setText("fldE_TotalBalance", vbrt::CStr(m_totalBalance));

@@ -37,10 +37,7 @@ QRectF cell(const Column &c, double top, double height)
     return QRectF(c.left + 2, top, c.width - 6, height);
 }
 
-common::Procedure procedure(const char *handler)
-{
-    return common::Procedure(common::Deliverable::PatronStore, common::Place("acrMember", handler));
-}
+const common::Module kModule(common::Deliverable::PatronStore, "acrMember");
 
 } // namespace
 
@@ -127,7 +124,7 @@ bool acrMember::detailFormat()
     while (m_memberPosition > 0) {
         if (!m_member) {
             bool ok = false;
-            common::Procedure proc = procedure("GroupHeader1_AfterPrint ");
+            common::Procedure proc = kModule.procedure("GroupHeader1_AfterPrint ");
             proc.run([&] {
                 platform::HourglassScope hourglass;
                 proc.step("01");
@@ -146,7 +143,7 @@ bool acrMember::detailFormat()
         setGroupBreak(m_memberPosition);
         if (m_transPosition > 0) {
             bool printed = false;
-            common::Procedure proc = procedure("Detail_Format ");
+            common::Procedure proc = kModule.procedure("Detail_Format ");
             proc.run([&] {
                 platform::HourglassScope hourglass;
                 proc.step("01");
@@ -186,7 +183,7 @@ bool acrMember::detailFormat()
 
 void acrMember::groupHeaderFormat()
 {
-    common::Procedure proc = procedure("GroupHeader1_Format ");
+    common::Procedure proc = kModule.procedure("GroupHeader1_Format ");
     proc.run([&] {
         platform::HourglassScope hourglass;
         proc.step("01");

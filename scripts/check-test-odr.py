@@ -1,0 +1,49 @@
+#!/usr/bin/env python3
+"""Finds two different definitions of one name among the suites that share a test executable.
+
+The suites of a test folder are linked into one program; a class or inline function that two
+fixtures define differently under one name links as one of them, silently, and a suite then runs
+the other fixture's code. Such a name shows as a weak symbol whose definition stands at two
+different places in the source (read from the objects' line tables). Usage:
+check-test-odr.py BUILD_DIR (exits 1 when it finds any).
+"""
+import collections
+import glob
+import os
+import subprocess
+import sys
+
+
+def definitions(obj):
+    out = subprocess.run(["nm", "-l", "-C", "--defined-only", obj], capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        parts = line.split(None, 2)
+        if len(parts) < 3 or parts[1] not in "WV":
+            continue
+        name, _, where = parts[2].partition("\t")
+        if where:
+            yield name, os.path.normpath(where)
+
+
+def main(build):
+    found = 0
+    folders = glob.glob(os.path.join(build, "tests", "**", "CMakeFiles", "tests_*.dir"), recursive=True)
+    for folder in sorted(folders):
+        places = collections.defaultdict(set)
+        for obj in glob.glob(os.path.join(folder, "**", "*.o"), recursive=True):
+            if "cmake_pch" in obj or "_autogen" in obj:
+                continue
+            for name, where in definitions(obj):
+                places[name].add(where)
+        for name, where in sorted(places.items()):
+            if len(where) > 1:
+                print(f"{os.path.basename(folder)}: {name} is defined at {', '.join(sorted(where))}")
+                found += 1
+    if not folders:
+        print("no test executables under", build)
+        return 1
+    return 1 if found else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else "build"))
