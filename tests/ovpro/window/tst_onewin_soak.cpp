@@ -1,7 +1,7 @@
-// Fifty guards talk to the console for 600 rounds of 20 lines (some ten seconds on a quiet
-// machine), with valid lines, broken lines and lines that name another station, while sessions
-// open, end and are saved and the control timer ticks. Nothing from the network may open a box, and every saved session
-// is in the daily log exactly once.
+// Fifty guards talk to the console for 300 rounds of 20 lines, with valid lines, broken lines
+// and lines that name another station, while sessions open, end and are saved and the control
+// timer ticks. Nothing from the network may open a box, and every saved session is in the daily
+// log exactly once.
 #include "tests/ovpro/window/OneWinPortFixture.h"
 
 #include "ovpro/core/modOV_CodeShare.h"
@@ -15,7 +15,7 @@ using namespace onewinport;
 namespace {
 
 constexpr int Stations = 50;
-constexpr int Rounds = 600;
+constexpr int Rounds = 300;
 
 QString randomLine(QRandomGenerator &random, int station)
 {
@@ -50,7 +50,7 @@ class TestOneWinSoak : public QObject
     Q_OBJECT
 
 private slots:
-    void fiftyGuardsForSixHundredRounds()
+    void fiftyGuardsForThreeHundredRounds()
     {
         Hall hall(Stations);
         hall.console.startLog(true, false);

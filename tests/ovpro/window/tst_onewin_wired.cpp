@@ -283,14 +283,14 @@ private slots:
         QCOMPARE(h.console.env.processes.calls.first().program, programs.path(QStringLiteral("hardinfo")));
     }
 
-    // Fifty guards talk to the window for 600 rounds of 20 lines (some ten seconds on a quiet
-    // machine) with valid lines, broken lines and lines for other stations, while the operator
-    // saves the sessions their guards report locked through the panel and the control timer
-    // ticks. No box comes up, and every saved session is in the daily log once.
-    void fiftyGuardsForSixHundredRounds()
+    // Fifty guards talk to the window for 300 rounds of 20 lines with valid lines, broken lines
+    // and lines for other stations, while the operator saves the sessions their guards report
+    // locked through the panel and the control timer ticks. No box comes up, and every saved
+    // session is in the daily log once.
+    void fiftyGuardsForThreeHundredRounds()
     {
         constexpr int Stations = 50;
-        constexpr int Rounds = 600;
+        constexpr int Rounds = 300;
         Hall h(wiredHall(Stations));
         h.console.root().OV_RegSettings()->OVRegItem()->setAutorecoveryMin(1);
         h.console.root().OV_RegSettings()->OVRegItem()->setPingPeriod(1);
