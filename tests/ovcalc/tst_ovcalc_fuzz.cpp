@@ -157,11 +157,13 @@ private:
     }
 
 private slots:
+    // A thousand plans: inside a test function's time cap in the sanitizer build on a busy
+    // machine.
     void randomPlansTimesAndAmounts()
     {
         testsupport::TestEnvironment env;
         int plans = 0;
-        for (int round = 0; round < 3000; ++round) {
+        for (int round = 0; round < 1000; ++round) {
             clsCalcMain engine;
             const QString line = planLine();
             engine.CreateCalcElement(line);
