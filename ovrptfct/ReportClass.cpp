@@ -11,6 +11,29 @@
 
 namespace ovrptfct {
 
+QString sessionMinutesSql()
+{
+    // CAST reads the leading whole number of the text: the hours.
+    return QStringLiteral("(CAST(Session.TotalTime AS INTEGER) * 60 + CASE WHEN instr(Session.TotalTime, ':') > 0 "
+                          "THEN CAST(substr(Session.TotalTime, instr(Session.TotalTime, ':') + 1) AS INTEGER) "
+                          "ELSE 0 END)");
+}
+
+QString rangeCondition(const QDate &from, const QDate &to, QVariantList *params)
+{
+    // The range is bound, never written into the text.
+    QStringList conditions;
+    if (from.isValid()) {
+        conditions << QStringLiteral("DateRange.LogDate >= ?");
+        params->append(from);
+    }
+    if (to.isValid()) {
+        conditions << QStringLiteral("DateRange.LogDate <= ?");
+        params->append(to);
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
 ReportClass::ReportClass(clsRPTFactory &factory, QString moduleLabel)
     : m_factory(factory)
     , m_label(std::move(moduleLabel))
@@ -25,7 +48,12 @@ QString ReportClass::place(const char *procedure) const
 
 bool ReportClass::CreateReport(int eSort, const QDate &from, const QDate &to)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("IOVReports_CreateReport"));
+    return create(eSort, from, to, "IOVReports_CreateReport");
+}
+
+bool ReportClass::create(int eSort, const QDate &from, const QDate &to, const char *procedure)
+{
+    common::Procedure proc(common::Deliverable::OVRptFct, place(procedure));
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -46,19 +74,16 @@ bool ReportClass::CreateReport(int eSort, const QDate &from, const QDate &to)
     return result;
 }
 
+QString ReportClass::whereText(QVariantList *params) const
+{
+    const QString range = rangeCondition(m_from, m_to, params);
+    return QStringLiteral(" Where 1=1 ") + fixedCondition()
+        + (range.isEmpty() ? QString() : QStringLiteral(" AND ") + range);
+}
+
 QString ReportClass::sqlText(QVariantList *params) const
 {
-    // The range is bound, never written into the text.
-    QString where = QStringLiteral(" Where 1=1 ");
-    if (m_from.isValid()) {
-        where += QStringLiteral(" AND ") + dateColumn() + QStringLiteral(" >= ?");
-        params->append(m_from);
-    }
-    if (m_to.isValid()) {
-        where += QStringLiteral(" AND ") + dateColumn() + QStringLiteral(" <= ?");
-        params->append(m_to);
-    }
-    return selectFrom() + where + groupBy() + orderBy(m_sort);
+    return selectFrom() + whereText(params) + groupBy() + orderBy(m_sort);
 }
 
 bool ReportClass::mbGetRecords()
@@ -69,6 +94,10 @@ bool ReportClass::mbGetRecords()
     proc.run([&] {
         proc.step("01");
         m_layout.reset();
+        if (!beforeQuery()) {
+            result = true;
+            return;
+        }
         QVariantList params;
         const QString sql = sqlText(&params);
         proc.step("02");

@@ -32,19 +32,29 @@ public:
 protected:
     // "SELECT ... FROM ..." of the report.
     virtual QString selectFrom() const = 0;
+    // A fixed condition of the report, " AND ...", before the range.
+    virtual QString fixedCondition() const { return {}; }
     // " GROUP BY ..." for grouping reports.
     virtual QString groupBy() const { return {}; }
     // " ORDER BY ..." for the sorts the report honours; empty for any other.
     virtual QString orderBy(int eSort) const = 0;
-    // The column the date range restricts.
-    virtual QString dateColumn() const { return QStringLiteral("DateRange.LogDate"); }
+    // What a report needs to know before its query; false ends the query step there, having
+    // said why (the step still counts as run).
+    virtual bool beforeQuery() { return true; }
     virtual std::unique_ptr<ReportLayout> makeLayout(db::Recordset rows) = 0;
 
+    // The steps of CreateReport, reported under the procedure named.
+    bool create(int eSort, const QDate &from, const QDate &to, const char *procedure);
+    // " Where 1=1 ", the fixed condition and the range, bound.
+    QString whereText(QVariantList *params) const;
+
     clsRPTFactory &factory() const { return m_factory; }
+    QString place(const char *procedure) const;
+    QDate rangeFrom() const { return m_from; }
+    QDate rangeTo() const { return m_to; }
 
 private:
     bool mbGetRecords();
-    QString place(const char *procedure) const;
 
     clsRPTFactory &m_factory;
     QString m_label;
@@ -54,5 +64,13 @@ private:
     bool m_connected = false;
     std::unique_ptr<ReportLayout> m_layout;
 };
+
+// The conditions of a log date range on DateRange.LogDate joined by " AND ", their dates bound
+// (an invalid date leaves that end open); empty for an open range.
+QString rangeCondition(const QDate &from, const QDate &to, QVariantList *params);
+
+// The minutes of a session in SQL: hours x 60 + minutes of its "H:MM" TotalTime text, whatever
+// the hours.
+QString sessionMinutesSql();
 
 } // namespace ovrptfct

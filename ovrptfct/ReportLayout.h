@@ -1,36 +1,108 @@
 #pragma once
 
 #include "platform/db/Recordset.h"
-#include "platform/report/BandReport.h"
+#include "platform/report/TableLayout.h"
 
+#include <QDate>
 #include <QString>
+
+#include <cstdint>
 
 namespace ovrptfct {
 
 class clsRPTFactory;
 
-// What every layout of a report on the reports database shares: the rows it is handed, the
-// "Sort by:" text, the page footer, and closing the rows at the end.
-class ReportLayout : public report::BandReport
+// The totals under the sessions of the customer and members sessions reports, and the five
+// figures of how the hall was used. Counts are 32-bit: a report holds every session of its
+// range.
+struct SessionTotals
+{
+    double charge = 0;
+    double goods = 0;
+    double paid = 0;
+    int32_t sessions = 0;
+    int32_t minutes = 0;
+
+    // Adds one session; raises 6 when the minutes no longer fit.
+    void add(double rowCharge, double rowGoods, double rowPaid, int32_t rowMinutes);
+};
+
+// dividend / divisor formatted "#,##0.00"; a divisor of 0 gives 0.00 rather than failing the
+// footer it stands in.
+QString ratio(double dividend, double divisor);
+
+// What every layout of the factory shares: the page footer, the title with the logo, the box
+// of the range and sort, and the "Sort by:" text.
+class FactoryLayout : public report::TableLayout
 {
 public:
-    ReportLayout(clsRPTFactory &factory, QString moduleLabel);
+    FactoryLayout(clsRPTFactory &factory, QString moduleLabel);
 
-    // RPTRecordSet
-    void setRPTRecordSet(db::Recordset rows) { m_rows = std::move(rows); }
     // RPTSort: the text of the header field fldSortBy.
     void setRPTSort(const QString &sort);
 
 protected:
     void pageFooterFormat(int page) override;
-    void reportEnd() override;
+
+    // The title, the rule under it and the product logo at the right, from the top of the
+    // section; the title of the reports of sessions stands at the left, the others centred in
+    // navy.
+    void addPageTitle(report::Section &section, const QString &name, const QString &caption, bool centred);
+    // The framed box of "Log Date From:", "Log Date To:" and "Sort by:" with their fields.
+    void addRangeBox(report::Section &section, double top);
+    // fldLogDateFrom and fldLogDateTo: the factory's range in that date format.
+    void fillRange(const QString &format);
 
     // "label:procedure" for the error reporter.
     QString place(const char *procedure) const;
 
     clsRPTFactory &m_factory;
     QString m_label;
+};
+
+// A layout of the rows of a query on the reports database: one detail band per row, in the
+// order of the rows.
+class ReportLayout : public FactoryLayout
+{
+public:
+    using FactoryLayout::FactoryLayout;
+
+    // RPTRecordSet
+    void setRPTRecordSet(db::Recordset rows) { m_rows = std::move(rows); }
+
+protected:
+    // Moves to the first row; layouts do more at the start and call it first.
+    void reportStart() override;
+    // Formats the rows one after the other: a row that cannot be shown is reported (by
+    // formatRow) and passed over, so the rows after it still print and the same row is never
+    // tried again.
+    bool detailFormat() override;
+    void reportEnd() override;
+
+    // Fills the detail fields from the current row, adds it to the totals and moves to the
+    // next row; false when it failed (reported).
+    virtual bool formatRow() = 0;
+
+    // The current row's value of a column: its default text, a number, a date, a time of day.
+    QString textOf(const QString &column) const;
+    double numberOf(const QString &column) const;
+    QDate dateOf(const QString &column) const;
+    QDateTime dateTimeOf(const QString &column) const;
+
+    // The number of distinct PCs of the whole Session table (the range does not narrow it);
+    // reported, and 0, when it cannot be read.
+    int32_t mnGetPCNumbers();
+
+    // The five lines of label and figure under the totals of a sessions report; productivity
+    // divides the total paid by the hours given.
+    void addFigureLines(report::Section &section, double top);
+    void fillFigureLines(const SessionTotals &totals, double hours, int32_t pcCount);
+
     db::Recordset m_rows;
 };
+
+// Session time in minutes of a stored "H:MM" text: hours x 60 + minutes, whatever the hours (a
+// day's worth or more is still time spent, not a time of day).
+int32_t minutesOfTotalTime(const QString &totalTime);
 
 } // namespace ovrptfct

@@ -1,8 +1,19 @@
 #include "ovrptfct/clsRPTFactory.h"
 
 #include "common/modErrorHandling.h"
+#include "common/ovComFuncs.h"
 #include "ovlogimp/clsConnection.h"
+#include "ovrptfct/clsR_ActiveMembers.h"
+#include "ovrptfct/clsR_BillingOptions.h"
+#include "ovrptfct/clsR_GoodsSummary.h"
+#include "ovrptfct/clsR_IncomeHistory.h"
+#include "ovrptfct/clsR_MemDBReports.h"
+#include "ovrptfct/clsR_PCSummary.h"
+#include "ovrptfct/clsR_ShiftItem.h"
 #include "ovrptfct/clsR_UserSession.h"
+#include "ovrptfct/clsR_UserSummary.h"
+#include "ovrptfct/clsR_WardenConnections.h"
+#include "patronstore/clsMemberFactory.h"
 #include "platform/Services.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/ExportFilter.h"
@@ -23,7 +34,9 @@ QString place(const char *procedure)
 
 clsRPTFactory::clsRPTFactory(report::IReportViewer *viewer)
     : m_viewer(viewer)
-{ }
+{
+    common::InitTimeSeparator();
+}
 
 clsRPTFactory::~clsRPTFactory()
 {
@@ -72,9 +85,37 @@ std::shared_ptr<IOVReports> clsRPTFactory::GetReport(int eWhatReport)
         proc.step("01");
         m_currentType = eWhatReport;
         switch (eWhatReport) {
+        case enuRPT_Billing:
+            result = std::make_shared<clsR_BillingOptions>(*this);
+            break;
+        case enuRPT_WardenConfig:
+            result = std::make_shared<clsR_WardenConnections>(*this);
+            break;
         case enuRPT_UserSessions:
             result = std::make_shared<clsR_UserSession>(*this);
-            m_current = result;
+            break;
+        case enuRPT_PCSummary:
+            result = std::make_shared<clsR_PCSummary>(*this);
+            break;
+        case enuRPT_UserSummary:
+            result = std::make_shared<clsR_UserSummary>(*this);
+            break;
+        case enuRPT_Shifts:
+            result = std::make_shared<clsR_ShiftItem>(*this);
+            break;
+        case enuRPT_GoodsSummary:
+            result = std::make_shared<clsR_GoodsSummary>(*this);
+            break;
+        case enuRPT_IncomeHistory:
+            result = std::make_shared<clsR_IncomeHistory>(*this);
+            break;
+        case enuRPT_ActiveMembers:
+            result = std::make_shared<clsR_ActiveMembers>(*this);
+            break;
+        case enuRPT_ValidMembers:
+        case enuRPT_ExpiredMembers:
+        case enuRPT_MembersStatement:
+            result = std::make_shared<clsR_MemDBReports>(*this);
             break;
         case enuRPT_Unspecified:
             platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation, kTitle);
@@ -84,6 +125,8 @@ std::shared_ptr<IOVReports> clsRPTFactory::GetReport(int eWhatReport)
                 QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation, kTitle);
             break;
         }
+        if (result)
+            m_current = result;
     });
     platform::pointer().setScreen(platform::PointerDefault);
     return result;
@@ -131,6 +174,47 @@ void clsRPTFactory::Report_Save(const QString &sFullPath)
         layout->Export(*filter);
     });
     platform::pointer().setScreen(platform::PointerDefault);
+}
+
+bool clsRPTFactory::mbConnectMemDB()
+{
+    common::Procedure proc(common::Deliverable::OVRptFct, place("mbConnectMemDB"));
+    bool result = false;
+    proc.run([&] {
+        proc.step("01");
+        if (m_members) {
+            result = true;
+            return;
+        }
+        proc.step("02");
+        m_members = patronstore::createMemberFactory(patronstore::PatronStoreHost::create());
+        proc.step("03");
+        result = m_members->ConnectTo();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
+}
+
+std::shared_ptr<patronstore::clsMemberFactory> clsRPTFactory::MemDBFactory()
+{
+    mbConnectMemDB();
+    return m_members;
+}
+
+patronstore::MemberCollection clsRPTFactory::AllMembersCollection()
+{
+    common::Procedure proc(common::Deliverable::OVRptFct, place("AllMembersCollection"));
+    patronstore::MemberCollection result;
+    proc.run([&] {
+        proc.step("01");
+        if (!mbConnectMemDB())
+            return;
+        proc.step("02");
+        if (m_members->CollectAll())
+            result = m_members->AllMemebersCollection();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
 }
 
 } // namespace ovrptfct
