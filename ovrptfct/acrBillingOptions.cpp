@@ -35,13 +35,14 @@ acrBillingOptions::acrBillingOptions(clsRPTFactory &factory)
 
     auto &header = addSection(report::Section::GroupHeader, QStringLiteral("GroupHeader1"), 84);
     addBox(header, QStringLiteral("Shape1"), QRectF(0, 6, w, 52));
-    addLabel(header, QStringLiteral("Label11"), QStringLiteral("Billing Options"), QRectF(8, 9, 200, 14),
-        arial(10, true))
-        .foreColor = navy();
+    addLabel(
+        header, QStringLiteral("Label11"), QStringLiteral("Billing Options"), QRectF(8, 9, 200, 14), arial(10, true))
+        .foreColor
+        = navy();
     addLabelledField(header, QStringLiteral("Label1"), QStringLiteral("Charge Category"), QStringLiteral("fldName"),
         QRectF(8, 25, 100, 13), 250);
-    addLabelledField(header, QStringLiteral("Label20"), QStringLiteral("Charge type:"),
-        QStringLiteral("fldChargeType"), QRectF(8, 40, 100, 13), 250);
+    addLabelledField(header, QStringLiteral("Label20"), QStringLiteral("Charge type:"), QStringLiteral("fldChargeType"),
+        QRectF(8, 40, 100, 13), 250);
     addPicture(header, QStringLiteral("Image1"), QRectF(w - 140, 10, 134, 17), ProductLogo());
     addCaptionBar(header, kColumns, 63);
 
@@ -55,7 +56,8 @@ acrBillingOptions::acrBillingOptions(clsRPTFactory &factory)
     addBox(services, QStringLiteral("Shape2"), QRectF(0, 10, w, 28));
     addLabel(services, QStringLiteral("Label18"), QStringLiteral("Additional Services"), QRectF(8, 17, 200, 14),
         arial(10, true))
-        .foreColor = navy();
+        .foreColor
+        = navy();
     addPicture(services, QStringLiteral("Image2"), QRectF(w - 140, 15, 134, 17), ProductLogo());
     const report::Column goods[] = {
         { "Name", "fldServiceName", 0, 260, Qt::AlignRight },

@@ -59,8 +59,8 @@ acrIncomeHistory::acrIncomeHistory(clsRPTFactory &factory)
     hours.foreColor = hours.backColor;
     addLine(detail, QStringLiteral("linMaxScore"), QPointF(kChart.right(), 1), QPointF(kChart.right(), 15));
     addLine(detail, QStringLiteral("Line8"), QPointF(kChart.right(), 16), QPointF(kChart.right(), 30));
-    addLine(detail, QStringLiteral("Line7"), QPointF(0, 32.5), QPointF(printableWidth(), 32.5))
-        .foreColor = QColor(0xC0, 0xC0, 0xC0);
+    addLine(detail, QStringLiteral("Line7"), QPointF(0, 32.5), QPointF(printableWidth(), 32.5)).foreColor
+        = QColor(0xC0, 0xC0, 0xC0);
 
     auto &footer = addSection(report::Section::GroupFooter, QStringLiteral("GroupFooter1"), 56);
     const auto line = [&](const char *label, const char *caption, const char *field, double y) {
@@ -104,8 +104,8 @@ double acrIncomeHistory::maximum(const QString &sql, const char *procedure)
 
 double acrIncomeHistory::mdblGetMaxIncome()
 {
-    return maximum(QStringLiteral("SELECT Max(DateRange.DateTotal) AS MaxOfDateTotal From DateRange {where}"),
-        "mdblGetMaxIncome");
+    return maximum(
+        QStringLiteral("SELECT Max(DateRange.DateTotal) AS MaxOfDateTotal From DateRange {where}"), "mdblGetMaxIncome");
 }
 
 double acrIncomeHistory::mdblGetMaxTimeSpent()

@@ -22,8 +22,7 @@ int clsR_GoodsSummary::mnGetGoodsNamesAndCount(QStringList &names)
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
-        db::Recordset goods
-            = factory().RPTConnection()->DBConnection()->query(QStringLiteral("SELECT * FROM Goods"));
+        db::Recordset goods = factory().RPTConnection()->DBConnection()->query(QStringLiteral("SELECT * FROM Goods"));
         proc.step("02");
         if (goods.Eof()) {
             m_noGoodsRows = true;
@@ -61,7 +60,7 @@ QString clsR_GoodsSummary::selectFrom() const
     QString sql = QStringLiteral("SELECT");
     for (int i = 1; i <= m_count; ++i)
         sql += QStringLiteral(" Sum(Goods.Goods_%1) AS SumOfGoods_%1,").arg(i);
-    return sql + QStringLiteral("Sum(Session.TotalGoods) AS TotalGoods ")
+    return sql + QStringLiteral(" Sum(Session.TotalGoods) AS TotalGoods ")
         + QStringLiteral("FROM (DateRange INNER JOIN [Session] ON DateRange.Date_ID = Session.Date_ID) ")
         + QStringLiteral("INNER JOIN Goods ON (Session.Session_ID = Goods.Session_ID) ")
         + QStringLiteral("AND (DateRange.Date_ID = Goods.Date_ID)");

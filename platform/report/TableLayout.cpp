@@ -13,8 +13,8 @@ QFont TableLayout::titleFont(double points)
 Control &TableLayout::addTitle(
     Section &section, const QString &name, const QString &caption, const QRectF &rect, bool centred)
 {
-    Control &title = addLabel(section, name, caption, rect, titleFont(),
-        (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    Control &title = addLabel(
+        section, name, caption, rect, titleFont(), (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     if (centred)
         title.foreColor = navy();
     return title;
@@ -27,8 +27,8 @@ void TableLayout::addCaptionBar(Section &section, std::span<const Column> column
     bar.backColor = navy();
     bar.foreColor = navy();
     for (const Column &c : columns) {
-        Control &label = addLabel(section, QStringLiteral("lbl") + QLatin1String(c.field + 3),
-            QLatin1String(c.caption), c.cell(top, height), arial(9, true), c.alignment());
+        Control &label = addLabel(section, QStringLiteral("lbl") + QLatin1String(c.field + 3), QLatin1String(c.caption),
+            c.cell(top, height), arial(9, true), c.alignment());
         label.foreColor = Qt::white;
     }
 }

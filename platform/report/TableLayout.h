@@ -44,8 +44,8 @@ public:
     QString text(const QString &name) { return control(name).text; }
 
 protected:
-    Control &addTitle(Section &section, const QString &name, const QString &caption, const QRectF &rect,
-        bool centred = false);
+    Control &addTitle(
+        Section &section, const QString &name, const QString &caption, const QRectF &rect, bool centred = false);
     // A navy bar across the printable width with each column's caption on it in white bold Arial
     // 9 points, named "lbl" and the field name without its "fld".
     void addCaptionBar(Section &section, std::span<const Column> columns, double top, double height = 17);
