@@ -64,8 +64,8 @@ public:
     {
         testsupport::dbpeek::exec(main, { QStringLiteral("DELETE FROM Goods") });
         for (int i = 0; i < names.size(); ++i)
-            testsupport::dbpeek::exec(main, QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"),
-                { i + 1, names.at(i), 0.5 * (i + 1) });
+            testsupport::dbpeek::exec(
+                main, QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { i + 1, names.at(i), 0.5 * (i + 1) });
     }
 
     void addMember(const QString &id, const QString &first, const QString &last,
@@ -85,14 +85,15 @@ public:
         const QString &member = QStringLiteral(" "))
     {
         logfixture::exec(reports,
-            QStringLiteral("INSERT INTO Session (Date_ID, LineNo, PC_No, StartTime, EndTime, TotalTime, TotalGoods, "
-                           "User_ID, UserCharge, Total, MemberID) VALUES (?, 99, ?, '00:00', '00:00', ?, ?, 1, ?, ?, ?)"),
+            QStringLiteral(
+                "INSERT INTO Session (Date_ID, LineNo, PC_No, StartTime, EndTime, TotalTime, TotalGoods, "
+                "User_ID, UserCharge, Total, MemberID) VALUES (?, 99, ?, '00:00', '00:00', ?, ?, 1, ?, ?, ?)"),
             { dateId, pc, time, total - charge, charge, total, member });
     }
 
     // The layout of the report of that type after CreateReport; null when none was built.
-    report::BandReport *build(int type, int sort = ovrptfct::enuRPT_SortUnspecified, const QDate &from = {},
-        const QDate &to = {})
+    report::BandReport *build(
+        int type, int sort = ovrptfct::enuRPT_SortUnspecified, const QDate &from = {}, const QDate &to = {})
     {
         current = factory->GetReport(type);
         if (!current || !current->CreateReport(sort, from, to))

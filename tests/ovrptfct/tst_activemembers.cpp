@@ -54,8 +54,8 @@ private slots:
         report::BandReport *layout = hall->build(enuRPT_ActiveMembers, enuRPT_ByLogDate);
         QVERIFY(layout);
         const report::Document &document = layout->Run();
-        QCOMPARE(fields(document, QStringLiteral("Detail"), kFields),
-            (QList<QStringList> { kMary1, kMary2, kGone, kNina }));
+        QCOMPARE(
+            fields(document, QStringLiteral("Detail"), kFields), (QList<QStringList> { kMary1, kMary2, kGone, kNina }));
         QCOMPARE(contents(document),
             (QStringList { "Members\\Mary Major\\3.75", "Members\\Mary Major\\4.75", "Members\\Nina Night\\20" }));
         QCOMPARE(report::bandLog(document, QStringLiteral("PageHeader")).value(0).field(QStringLiteral("fldSortBy")),

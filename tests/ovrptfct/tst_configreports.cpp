@@ -68,9 +68,8 @@ private slots:
         QVERIFY(layout);
         const report::Document &document = layout->Run();
         QCOMPARE(fields(document, QStringLiteral("GroupHeader1"), { "fldName", "fldChargeType" }),
-            (QList<QStringList> {
-                { "Normal", "Simple" }, { "Night", "Use Day time" }, { "Linked", "Linked Time Slices" },
-                { "Empty", "Simple" } }));
+            (QList<QStringList> { { "Normal", "Simple" }, { "Night", "Use Day time" },
+                { "Linked", "Linked Time Slices" }, { "Empty", "Simple" } }));
         QCOMPARE(fields(document, QStringLiteral("Detail"), kRateFields),
             (QList<QStringList> { { "30", "1.00", "", "30", "n/a" }, { "60", "2.00", "Yes", "60", "0.03" },
                 { "07:00", "10.00", "", "07:00", "n/a" }, { "30", "1.00", "Yes", "30", "0.03" } }));
@@ -79,7 +78,7 @@ private slots:
         for (const report::LoggedBand &band : report::bandLog(document))
             if (band.kind == report::Section::GroupHeader || band.kind == report::Section::Detail)
                 order << (band.kind == report::Section::GroupHeader ? band.field(QStringLiteral("fldName"))
-                                                                     : band.field(QStringLiteral("fldMinutes")));
+                                                                    : band.field(QStringLiteral("fldMinutes")));
         QCOMPARE(order, (QStringList { "Normal", "30", "60", "Night", "07:00", "Linked", "30", "Empty" }));
         QCOMPARE(fields(document, QStringLiteral("ReportFooter"), { "fldServiceName", "fldServiceRate" }),
             (QList<QStringList> { { "Coffee = \nTea = \n", "0.5\n1\n" } }));
@@ -118,12 +117,15 @@ private slots:
         QList<QStringList> stations;
         for (int n = 1; n <= 10; ++n)
             stations << QStringList { QStringLiteral("PC %1").arg(n), "000.000.000.000", "C:\\" };
-        QTest::newRow("static addresses") << true << 1 << "You are using Screen Warden." << "Static IP Address" << stations;
-        QTest::newRow("network paths") << true << 2 << "You are using Screen Warden." << "Network Path" << stations;
-        QTest::newRow("any other mode is static")
-            << false << 7 << "Screen Warden is not used." << "Static IP Address" << stations;
+        QTest::newRow("static addresses") << true << 1 << "You are using Screen Warden."
+                                          << "Static IP Address" << stations;
+        QTest::newRow("network paths") << true << 2 << "You are using Screen Warden."
+                                       << "Network Path" << stations;
+        QTest::newRow("any other mode is static") << false << 7 << "Screen Warden is not used."
+                                                  << "Static IP Address" << stations;
         QTest::newRow("dynamic addresses: the two bounds only")
-            << true << 3 << "You are using Screen Warden." << "Dynamic IP Address"
+            << true << 3 << "You are using Screen Warden."
+            << "Dynamic IP Address"
             << QList<QStringList> { { "Range Strat:", "192.168.000.010", "n/a" },
                    { "Range End:", "192.168.000.040", "n/a" } };
     }
@@ -141,8 +143,8 @@ private slots:
         const report::Document &document = layout->Run();
         QCOMPARE(fields(document, QStringLiteral("GroupHeader1"), { "fldWardenUsage", "flsConnectionMode" }),
             (QList<QStringList> { { usage, connection } }));
-        QCOMPARE(fields(document, QStringLiteral("Detail"), { "fldPCName", "fldIPAddress", "fldNetworkaddress" }),
-            lines);
+        QCOMPARE(
+            fields(document, QStringLiteral("Detail"), { "fldPCName", "fldIPAddress", "fldNetworkaddress" }), lines);
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 

@@ -58,7 +58,8 @@ private slots:
                 { "28/Oct/2005", "24.75", "26.50" } }));
         QVERIFY(near(barShares(document, QStringLiteral("shpScore")), { 9.65 / 24.75, 5.5 / 24.75, 1.0 }));
         QVERIFY(near(barShares(document, QStringLiteral("shpTimeSpent")), { 3.75 / 26.5, 3.25 / 26.5, 1.0 }));
-        QCOMPARE(fields(document, QStringLiteral("GroupFooter1"), { "fldE_TotalPaid", "fldE_TotalTime", "fldE_Productivity" }),
+        QCOMPARE(fields(document, QStringLiteral("GroupFooter1"),
+                     { "fldE_TotalPaid", "fldE_TotalTime", "fldE_Productivity" }),
             (QList<QStringList> { { "39.90", "33.50", "1.19" } }));
         QCOMPARE(fields(document, QStringLiteral("PageHeader"), { "fldLogDateFrom", "fldLogDateTo", "fldSortBy" }),
             (QList<QStringList> { { "01/Oct/2005", "31/Oct/2005", "Log Date" } }));

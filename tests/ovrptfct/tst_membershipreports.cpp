@@ -38,13 +38,13 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("members");
-        QTest::newRow("valid memberships")
-            << int(enuRPT_ValidMembers) << "Detail" << "OV Memberships" << QStringList { "A1", "B2", "D4" };
-        QTest::newRow("expired memberships")
-            << int(enuRPT_ExpiredMembers) << "Detail" << "OV Memberships" << QStringList { "C3" };
+        QTest::newRow("valid memberships") << int(enuRPT_ValidMembers) << "Detail"
+                                           << "OV Memberships" << QStringList { "A1", "B2", "D4" };
+        QTest::newRow("expired memberships") << int(enuRPT_ExpiredMembers) << "Detail"
+                                             << "OV Memberships" << QStringList { "C3" };
         QTest::newRow("members statement: the account details")
-            << int(enuRPT_MembersStatement) << "GroupHeader1" << "Member details"
-            << QStringList { "A1", "B2", "C3", "D4" };
+            << int(enuRPT_MembersStatement) << "GroupHeader1"
+            << "Member details" << QStringList { "A1", "B2", "C3", "D4" };
     }
     void eachTypeGivesItsMembersReport()
     {

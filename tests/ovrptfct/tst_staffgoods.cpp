@@ -106,18 +106,21 @@ private slots:
     {
         QTest::addColumn<QStringList>("goods");
         QTest::addColumn<QList<QStringList>>("lines");
-        QTest::newRow("three goods, one name holding a comma")
-            << QStringList { "Coffee", "Tea, large", "Crisps" }
-            << QList<QStringList> { { "1", "Coffee", "5.00" }, { "2", "Tea, large", "1.25" }, { "3", "Crisps", "2.00" } };
-        QTest::newRow("fewer goods than columns: one line per goods item")
-            << QStringList { "Coffee", "Tea" } << QList<QStringList> { { "1", "Coffee", "5.00" }, { "2", "Tea", "1.25" } };
+        QTest::newRow("three goods, one name holding a comma") << QStringList {
+            "Coffee", "Tea, large", "Crisps"
+        } << QList<QStringList> { { "1", "Coffee", "5.00" }, { "2", "Tea, large", "1.25" }, { "3", "Crisps", "2.00" } };
+        QTest::newRow("fewer goods than columns: one line per goods item") << QStringList { "Coffee",
+            "Tea" } << QList<QStringList> { { "1", "Coffee", "5.00" }, { "2", "Tea", "1.25" } };
         QList<QStringList> nine;
         QStringList ten;
         for (int i = 1; i <= 10; ++i) {
             ten << QStringLiteral("Item %1").arg(i);
             if (i <= 9)
                 nine << QStringList { QString::number(i), QStringLiteral("Item %1").arg(i),
-                    i == 1 ? "5.00" : i == 2 ? "1.25" : i == 3 ? "2.00" : "0.00" };
+                    i == 1       ? "5.00"
+                        : i == 2 ? "1.25"
+                        : i == 3 ? "2.00"
+                                 : "0.00" };
         }
         QTest::newRow("more goods than columns: one line per column") << ten << nine;
         QTest::newRow("no goods in the main database: no lines") << QStringList() << QList<QStringList>();

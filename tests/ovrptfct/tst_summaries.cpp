@@ -146,8 +146,7 @@ private slots:
         report::BandReport *pcs = hall.build(enuRPT_PCSummary, enuRPT_ByPCNumber, QDate(2005, 10, 27), {});
         QVERIFY(pcs);
         QCOMPARE(column(pcs->Run(), "fldPCNo"), (QStringList { "PC 4", "PC 5" }));
-        report::BandReport *categories
-            = hall.build(enuRPT_UserSummary, enuRPT_ByUserCategory, {}, QDate(2005, 10, 26));
+        report::BandReport *categories = hall.build(enuRPT_UserSummary, enuRPT_ByUserCategory, {}, QDate(2005, 10, 26));
         QVERIFY(categories);
         QCOMPARE(column(categories->Run(), "fldUserCategory"), (QStringList { "Normal", "Student" }));
     }
@@ -176,8 +175,8 @@ private slots:
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<QStringList>("line");
-        QTest::newRow("PC summary")
-            << int(enuRPT_PCSummary) << QStringList { "PC 1", "0.00", "3.5", "3.25", "6.75", "20,250.00" };
+        QTest::newRow("PC summary") << int(enuRPT_PCSummary)
+                                    << QStringList { "PC 1", "0.00", "3.5", "3.25", "6.75", "20,250.00" };
         QTest::newRow("customer summary")
             << int(enuRPT_UserSummary) << QStringList { "Guest", "0.00", "0", "3.5", "3.5", "0.00" };
     }
