@@ -81,11 +81,11 @@ private slots:
         QTest::newRow("goods summary") << int(enuRPT_GoodsSummary) << 0 << "goods"
                                        << QStringList { "Goods Summary", "Tea, large", "Crisps", "8.25" };
         QTest::newRow("income history") << int(enuRPT_IncomeHistory) << 8 << "income"
-                                        << QStringList { "Income History", "28/Oct/2005", "24.75", "Total Money:",
-                                               "39.90", "Productivity [Money/Time]:" };
-        QTest::newRow("members sessions") << int(enuRPT_ActiveMembers) << 8 << "members"
-                                          << QStringList { "Active Members Sessions", "Mary Major", "Nina Night",
-                                                 "4 users", "28:00" };
+                                        << QStringList { "Income History", "28/Oct/2005", "24.75",
+                                               "Total Money:", "39.90", "Productivity [Money/Time]:" };
+        QTest::newRow("members sessions")
+            << int(enuRPT_ActiveMembers) << 8 << "members"
+            << QStringList { "Active Members Sessions", "Mary Major", "Nina Night", "4 users", "28:00" };
         QTest::newRow("valid memberships")
             << int(enuRPT_ValidMembers) << 13 << "valid" << QStringList { "Valid Memberships", "Mary", "MemberID" };
         QTest::newRow("expired memberships")
