@@ -12,6 +12,7 @@ void coldStart(Report &report);
 void firstStart(Report &report);
 void consoleStart(Report &report);
 void controlTick(Report &report);
+void reports(Report &report);
 
 struct Measure
 {
@@ -26,6 +27,7 @@ inline const Measure kMeasures[] = {
     { "first-start", firstStart },
     { "console-start", consoleStart },
     { "control-tick", controlTick },
+    { "reports", reports },
 };
 
 } // namespace bench

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the speed harness in Release into ./build-bench (or $BENCH_BUILD_DIR) and runs it:
 # every measure printed next to its raw baseline, as time and ratio. Arguments name the measures
-# to run (guard-sweep, charge-engine, cold-start, first-start, console-start, control-tick); none runs them all, and then the
+# to run (guard-sweep, charge-engine, cold-start, first-start, console-start, control-tick, reports); none runs them all, and then the
 # log import's own measure as well.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -69,13 +69,29 @@ Section *BandReport::section(const QString &name)
 
 Control &BandReport::control(const QString &name)
 {
-    for (Section &s : m_sections)
-        if (Control *c = s.control(name))
-            return *c;
-    throw vbrt::VbError(vbrt::errnum::InvalidProcedureCall, QStringLiteral("No control named ") + name);
+    auto found = m_controlIndex.constFind(name);
+    if (found == m_controlIndex.cend())
+        found = m_controlIndex.constFind(name.toCaseFolded());
+    if (found == m_controlIndex.cend()) {
+        // The first of equal names wins, as a search of the sections in order finds it.
+        m_controlIndex.clear();
+        for (qsizetype s = m_sections.size() - 1; s >= 0; --s) {
+            for (qsizetype c = m_sections.at(s).controls.size() - 1; c >= 0; --c) {
+                const QString &controlName = m_sections.at(s).controls.at(c).name;
+                m_controlIndex.insert(controlName, { s, c });
+                m_controlIndex.insert(controlName.toCaseFolded(), { s, c });
+            }
+        }
+        found = m_controlIndex.constFind(name);
+        if (found == m_controlIndex.cend())
+            found = m_controlIndex.constFind(name.toCaseFolded());
+        if (found == m_controlIndex.cend())
+            throw vbrt::VbError(vbrt::errnum::InvalidProcedureCall, QStringLiteral("No control named ") + name);
+    }
+    return m_sections[found->section].controls[found->index];
 }
 
-static Control &appendControl(Section &section, Control c)
+Control &BandReport::appendControl(Section &section, Control c)
 {
     section.controls.append(std::move(c));
     return section.controls.last();

@@ -73,8 +73,8 @@ inline QString importBusyMonth(const QString &folder, int days, int sessionsPerD
             const Session s = sessionOf(i);
             takings += s.total();
             records << logfixture::text(logfixture::session(s.pc, s.start, s.end, s.used,
-                QString::number(s.goods1) + QLatin1Char(',') + QString::number(s.goods2), s.category,
-                money(s.charge), money(s.total()), s.member));
+                QString::number(s.goods1) + QLatin1Char(',') + QString::number(s.goods2), s.category, money(s.charge),
+                money(s.total()), s.member));
         }
         records << logfixture::text(QStringLiteral("End Total ") + QString::number(takings, 'f', 2));
         const QString path = QDir(folder).filePath(day.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt"));
