@@ -58,23 +58,47 @@ set(ORVANE_SANITIZER_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 
 # orvane_add_test(NAME SOURCES ... LIBS ... [GUI] [TIMEOUT seconds] [ARGS ...])
-# The one way a test is registered. A GUI test (one that shows widgets) also gets the widget
-# half of the test support; the others link no window system. Every test runs offscreen with a
-# per-function time cap, so a stuck modal box fails instead of hanging.
+# The one way a test is registered. The suites of a test folder are built into one executable,
+# tests_<folder> (tests/support/TestMain.h), which runs the suite named by its first argument;
+# each suite stays a ctest test of its own, and a target of its name builds its folder's
+# executable. A GUI suite (one that shows widgets) also gets the widget half of the test
+# support. Every test runs offscreen with a per-function time cap, so a stuck modal box fails
+# instead of hanging.
 function(orvane_add_test name)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE orvane_settings orvane_testsupport Qt6::Test ${ARG_LIBS})
-  if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE orvane_testsupport_widgets)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" bundle "tests_${folder}")
+  if(NOT TARGET ${bundle})
+    add_executable(${bundle})
+    target_link_libraries(${bundle} PRIVATE orvane_settings orvane_testmain orvane_testsupport Qt6::Test)
+    # Every suite of the folder parses Qt's headers once, not once per file.
+    target_precompile_headers(${bundle} PRIVATE ${ORVANE_TEST_PRECOMPILED_HEADERS})
   endif()
-  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS})
+  target_sources(${bundle} PRIVATE ${ARG_SOURCES})
+  target_link_libraries(${bundle} PRIVATE ${ARG_LIBS})
+  if(ARG_GUI)
+    target_link_libraries(${bundle} PRIVATE orvane_testsupport_widgets)
+  endif()
+  add_custom_target(${name})
+  add_dependencies(${name} ${bundle})
+  add_test(NAME ${name} COMMAND ${bundle} ${name} ${ARG_ARGS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  orvane_test_environment(${name} ${ARG_TIMEOUT})
+endfunction()
+
+# What every test runs under: offscreen, a per-function time cap, a fixed zone and locale, and
+# the sanitizers' settings in their build.
+function(orvane_test_environment name timeout)
   set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=30000 TZ=Europe/London LC_ALL=C.UTF-8)
   if(orvane_sanitizers)
     list(APPEND environment ${ORVANE_SANITIZER_ENVIRONMENT})
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
+
+# The headers nearly every suite includes; precompiled once per test folder.
+set(ORVANE_TEST_PRECOMPILED_HEADERS
+  <QObject> <QString> <QStringList> <QList> <QVariant> <QDateTime> <QDir> <QFile> <QFileInfo>
+  <QTemporaryDir> <QTest> <QSignalSpy> <memory> <functional> <vector>)

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <string>
 
 // What every fuzz entry point needs: an application object, and fakes for the user so that a
 // reported parse error answers at once instead of waiting for someone to press OK. Set up once
@@ -29,6 +31,21 @@ inline testsupport::TestEnvironment &environment()
     env->messageBox.calls.clear();
     return *env;
 }
+
+using Entry = int (*)(const uint8_t *data, size_t size);
+
+// The entry points the replay program holds, by target name (fuzz/CMakeLists.txt registers
+// each).
+inline std::map<std::string, Entry> &replayEntries()
+{
+    static std::map<std::string, Entry> entries;
+    return entries;
+}
+
+struct ReplayEntry
+{
+    ReplayEntry(const char *name, Entry entry) { replayEntries().emplace(name, entry); }
+};
 
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {

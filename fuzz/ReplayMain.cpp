@@ -1,5 +1,9 @@
-// Feeds every file of the given files and folders to the fuzz entry point, once each: the seed
-// corpus as a test, and a crash input found by the fuzzer when one is named.
+// Feeds every file of the given files and folders to the named target's fuzz entry point, once
+// each: the seed corpus as a test, and a crash input found by the fuzzer when one is named.
+//
+//     fuzz_replay records fuzz/corpus/records crash-1234
+
+#include "fuzz/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -8,15 +12,13 @@
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
-
 namespace {
 
-int feed(const std::filesystem::path &file)
+int feed(fuzzsupport::Entry entry, const std::filesystem::path &file)
 {
     std::ifstream in(file, std::ios::binary);
     const std::vector<char> content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(content.data()), content.size());
+    entry(reinterpret_cast<const uint8_t *>(content.data()), content.size());
     return 1;
 }
 
@@ -24,15 +26,23 @@ int feed(const std::filesystem::path &file)
 
 int main(int argc, char **argv)
 {
+    const auto &entries = fuzzsupport::replayEntries();
+    const auto found = argc > 1 ? entries.find(argv[1]) : entries.end();
+    if (found == entries.end()) {
+        std::fprintf(stderr, "usage: %s TARGET FILE-OR-FOLDER...\ntargets:\n", argc > 0 ? argv[0] : "fuzz_replay");
+        for (const auto &entry : entries)
+            std::fprintf(stderr, "  %s\n", entry.first.c_str());
+        return 2;
+    }
     int inputs = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);
         if (std::filesystem::is_directory(path)) {
             for (const auto &entry : std::filesystem::recursive_directory_iterator(path))
                 if (entry.is_regular_file())
-                    inputs += feed(entry.path());
+                    inputs += feed(found->second, entry.path());
         } else if (std::filesystem::is_regular_file(path)) {
-            inputs += feed(path);
+            inputs += feed(found->second, path);
         } else {
             std::fprintf(stderr, "no such input: %s\n", argv[i]);
             return 1;

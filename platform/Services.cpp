@@ -63,6 +63,12 @@ private:
     QElapsedTimer m_timer;
 };
 
+class SystemFileTimes : public IFileTimes
+{
+public:
+    QDateTime lastModified(const QString &path) const override { return QFileInfo(path).lastModified(); }
+};
+
 class CorePump : public IPump
 {
 public:
@@ -159,6 +165,7 @@ struct HeadlessServices
     HeadlessInputBox inputBox;
     RememberingPointer pointer;
     SystemClock clock;
+    SystemFileTimes fileTimes;
     CorePump pump;
     QtProcessRunner processes;
     HeadlessShell shell;
@@ -182,6 +189,7 @@ Services makeHeadlessServices(Context &owner)
     s.inputBox = &h.inputBox;
     s.pointer = &h.pointer;
     s.clock = &h.clock;
+    s.fileTimes = &h.fileTimes;
     s.pump = &h.pump;
     s.processes = &h.processes;
     s.shell = &h.shell;
@@ -208,6 +216,8 @@ Services install(const Services &r)
         s.pointer = r.pointer;
     if (r.clock)
         s.clock = r.clock;
+    if (r.fileTimes)
+        s.fileTimes = r.fileTimes;
     if (r.pump)
         s.pump = r.pump;
     if (r.processes)

@@ -74,6 +74,17 @@ public:
     virtual qint64 tickMs() const = 0;
 };
 
+// When a file was last written, on the same clock as IClock::now(): the system's clock and the
+// file system agree by themselves; a test's clock brings its own view of the files it sees
+// written, so that an age computed from the two holds whatever the real date.
+class IFileTimes
+{
+public:
+    virtual ~IFileTimes() = default;
+    // The modification time of an existing file, local time.
+    virtual QDateTime lastModified(const QString &path) const = 0;
+};
+
 // DoEvents: lets queued events, timers and window messages run.
 class IPump
 {
@@ -150,6 +161,7 @@ struct Services
     IInputBox *inputBox = nullptr;
     IPointer *pointer = nullptr;
     IClock *clock = nullptr;
+    IFileTimes *fileTimes = nullptr;
     IPump *pump = nullptr;
     IProcessRunner *processes = nullptr;
     IShell *shell = nullptr;
@@ -187,6 +199,10 @@ inline IPointer &pointer()
 inline IClock &clock()
 {
     return *services().clock;
+}
+inline IFileTimes &fileTimes()
+{
+    return *services().fileTimes;
 }
 inline IPump &pump()
 {

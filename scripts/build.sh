@@ -8,9 +8,13 @@ build="${BUILD_DIR:-$here/build}"
 
 bash "$here/scripts/deps.sh"
 
+# With ccache installed, compiles are cached under paths relative to the checkout, so that a
+# fresh clone of the same commit finds what another clone compiled. The test case folders Qt
+# passes as definitions name the checkout and are left out of the key; the suite never looks
+# anything up through them.
 launcher=()
 if command -v ccache >/dev/null 2>&1; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$here;CCACHE_NOHASHDIR=true;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;CCACHE_IGNOREOPTIONS=-DQT_TESTCASE_BUILDDIR=* -DQT_TESTCASE_SOURCEDIR=*;ccache")
 fi
 
 werror=OFF

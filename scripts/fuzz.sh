@@ -8,7 +8,7 @@
 #     bash scripts/fuzz.sh 60                 # every target for a minute
 #     bash scripts/fuzz.sh 600 guardline      # one target for ten minutes
 #
-# A crash input replays in the plain build: build/bin/replay_<target> <file>.
+# A crash input replays in the plain build: build/bin/fuzz_replay <target> <file>.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$here/build-fuzz}"

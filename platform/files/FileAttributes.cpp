@@ -69,8 +69,7 @@ QString DirNext()
 
 QDateTime FileDateTime(const QString &path)
 {
-    const QFileInfo info(existingEntry(path));
-    return QDateTime::fromSecsSinceEpoch(info.lastModified().toSecsSinceEpoch());
+    return QDateTime::fromSecsSinceEpoch(fileTimes().lastModified(existingEntry(path)).toSecsSinceEpoch());
 }
 
 QStringList listFiles(const QString &folder, const QString &pattern)

@@ -2,6 +2,7 @@
 
 #include "platform/Services.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -460,5 +461,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestComFuncs)
+ORVANE_TEST_GUILESS_MAIN(TestComFuncs)
 #include "tst_comfuncs.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -157,5 +158,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEnableControls)
+ORVANE_TEST_MAIN(TestEnableControls)
 #include "tst_enablecontrols.moc"

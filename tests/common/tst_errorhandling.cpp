@@ -2,6 +2,7 @@
 
 #include "platform/AppPaths.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestErrorHandling)
+ORVANE_TEST_GUILESS_MAIN(TestErrorHandling)
 #include "tst_errorhandling.moc"

@@ -2,6 +2,7 @@
 
 #include "platform/grid/FlexGridModel.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -166,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGridCommon)
+ORVANE_TEST_GUILESS_MAIN(TestGridCommon)
 #include "tst_gridcommon.moc"

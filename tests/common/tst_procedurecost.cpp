@@ -1,5 +1,6 @@
 #include "common/modErrorHandling.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProcedureCost)
+ORVANE_TEST_GUILESS_MAIN(TestProcedureCost)
 #include "tst_procedurecost.moc"

@@ -4,6 +4,7 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -274,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignOn)
+ORVANE_TEST_GUILESS_MAIN(TestSignOn)
 #include "tst_signon.moc"

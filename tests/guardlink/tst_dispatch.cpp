@@ -2,6 +2,7 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/UdpFlood.h"
 
 #include <QDeadlineTimer>
@@ -353,5 +354,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDispatch)
+ORVANE_TEST_GUILESS_MAIN(TestDispatch)
 #include "tst_dispatch.moc"

@@ -1,5 +1,6 @@
 #include "guardlink/frmRefreshPath.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -88,5 +89,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRefreshPath)
+ORVANE_TEST_GUILESS_MAIN(TestRefreshPath)
 #include "tst_refreshpath.moc"

@@ -5,6 +5,7 @@
 #include "platform/files/FileAttributes.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,14 +59,14 @@ public:
     QTimer *timer() const { return link.findChild<QTimer *>(QStringLiteral("tmrNetPath")); }
     void tick() { QMetaObject::invokeMethod(timer(), "timeout"); }
 
-    // Writes a reply file and gives it the modification time wanted.
-    static void write(const QString &file, const QByteArray &bytes, const QDateTime &modified)
+    // Writes a reply file and gives it the modification time wanted, on the test's clock.
+    void write(const QString &file, const QByteArray &bytes, const QDateTime &modified)
     {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadWrite | QIODevice::Truncate));
         f.write(bytes);
-        f.flush();
-        QVERIFY(f.setFileTime(modified, QFileDevice::FileModificationTime));
+        f.close();
+        env.clock.setFileTime(file, modified);
     }
 
     static QByteArray content(const QString &file)
@@ -131,7 +132,7 @@ private slots:
     {
         NetHall hall;
         const QString guardFile = hall.path("share3/guard.tmr");
-        NetHall::write(guardFile, "3|1|-|-|-|0|-|an older and longer line\r\nsecond\r\n", QDateTime::currentDateTime());
+        hall.write(guardFile, "3|1|-|-|-|0|-|an older and longer line\r\nsecond\r\n", hall.env.clock.now());
         QVERIFY(hall.link.UpdateWardenStatus(QStringLiteral("PC 3"), QStringLiteral("3|2|60|-|Std £1|0|-|H|A")));
         QCOMPARE(NetHall::content(guardFile),
             QByteArray("3|2|60|-|Std \xA3"
@@ -166,7 +167,7 @@ private slots:
     {
         NetHall hall;
         const QDateTime t(QDate(2026, 12, 14), QTime(9, 0, 0));
-        NetHall::write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t);
+        hall.write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t);
         hall.tick();
         hall.tick();
         QVERIFY(hall.received.isEmpty());
@@ -180,18 +181,18 @@ private slots:
         const QDateTime t0 = hall.pc(3)->WEFDateModified();
         QVERIFY(t0.isValid());
 
-        NetHall::write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t0.addMSecs(600));
+        hall.write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t0.addMSecs(600));
         hall.tick();
         QVERIFY(hall.received.isEmpty());
 
-        NetHall::write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t0.addSecs(2));
+        hall.write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t0.addSecs(2));
         hall.tick();
         hall.tick();
         QCOMPARE(hall.received, QStringList { "3|1" });
         QCOMPARE(hall.pc(3)->WEFDateModified(), t0.addSecs(2));
 
         // Rewritten within the second already seen: not read.
-        NetHall::write(hall.replyFile(3), "3|2|30|-|-|0|-\r\n", t0.addSecs(2).addMSecs(700));
+        hall.write(hall.replyFile(3), "3|2|30|-|-|0|-\r\n", t0.addSecs(2).addMSecs(700));
         hall.tick();
         QCOMPARE(hall.received, QStringList { "3|1" });
     }
@@ -201,14 +202,14 @@ private slots:
         NetHall hall;
         hall.tick();
         const QDateTime t0 = hall.pc(3)->WEFDateModified();
-        NetHall::write(hall.replyFile(3), QByteArray(), t0.addSecs(5));
+        hall.write(hall.replyFile(3), QByteArray(), t0.addSecs(5));
         hall.tick();
         QVERIFY(hall.received.isEmpty());
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
         QCOMPARE(hall.pc(3)->WEFDateModified(), t0);
 
         // The guard fills it in the same second: the next tick still reads it.
-        NetHall::write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t0.addSecs(5));
+        hall.write(hall.replyFile(3), "3|1|-|-|-|0|-|H|A\r\n", t0.addSecs(5));
         hall.tick();
         QCOMPARE(hall.received, QStringList { "3|1" });
     }
@@ -233,7 +234,7 @@ private slots:
         QFETCH(QStringList, received);
         NetHall hall;
         hall.tick();
-        NetHall::write(hall.replyFile(3), content, hall.pc(3)->WEFDateModified().addSecs(3));
+        hall.write(hall.replyFile(3), content, hall.pc(3)->WEFDateModified().addSecs(3));
         hall.tick();
         QCOMPARE(hall.received, received);
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
@@ -353,7 +354,7 @@ private slots:
         QFETCH(QStringList, received);
         NetHall hall(false);
         if (content != "<none>")
-            NetHall::write(hall.path("share3/guard.tmr"), content, QDateTime::currentDateTime());
+            hall.write(hall.path("share3/guard.tmr"), content, hall.env.clock.now());
         hall.link.PingWarden(QStringLiteral("PC 3"));
         QCOMPARE(hall.received, received);
         QCOMPARE(hall.env.pump.calls, 2);
@@ -361,5 +362,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSwitchNetPath)
+ORVANE_TEST_GUILESS_MAIN(TestSwitchNetPath)
 #include "tst_switch_netpath.moc"

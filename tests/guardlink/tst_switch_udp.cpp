@@ -3,6 +3,7 @@
 #include "platform/net/UdpSocket.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/UdpFlood.h"
 
 #include <QSignalSpy>
@@ -500,5 +501,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSwitchUdp)
+ORVANE_TEST_GUILESS_MAIN(TestSwitchUdp)
 #include "tst_switch_udp.moc"

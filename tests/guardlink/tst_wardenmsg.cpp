@@ -1,5 +1,6 @@
 #include "guardlink/clsWardenMsg.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -355,5 +356,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWardenMsg)
+ORVANE_TEST_GUILESS_MAIN(TestWardenMsg)
 #include "tst_wardenmsg.moc"

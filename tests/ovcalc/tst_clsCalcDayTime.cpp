@@ -1,6 +1,7 @@
 #include "ovcalc/clsCalcDayTime.h"
 #include "ovcalc/clsCalcMain.h"
 #include "tests/ovcalc/CalcFixtures.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -334,5 +335,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalcDayTime)
+ORVANE_TEST_GUILESS_MAIN(TestCalcDayTime)
 #include "tst_clsCalcDayTime.moc"

@@ -2,6 +2,7 @@
 #include "ovcalc/clsCalcDayTime.h"
 #include "ovcalc/clsCalcItem.h"
 #include "tests/ovcalc/CalcFixtures.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalcItem)
+ORVANE_TEST_GUILESS_MAIN(TestCalcItem)
 #include "tst_clsCalcItem.moc"

@@ -1,6 +1,7 @@
 #include "ovcalc/clsCalcLinkTimeSlices.h"
 #include "ovcalc/clsCalcMain.h"
 #include "tests/ovcalc/CalcFixtures.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -229,5 +230,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalcLinkTimeSlices)
+ORVANE_TEST_GUILESS_MAIN(TestCalcLinkTimeSlices)
 #include "tst_clsCalcLinkTimeSlices.moc"

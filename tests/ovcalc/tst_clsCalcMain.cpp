@@ -1,5 +1,6 @@
 #include "ovcalc/clsCalcMain.h"
 #include "tests/ovcalc/CalcFixtures.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -458,5 +459,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalcMain)
+ORVANE_TEST_GUILESS_MAIN(TestCalcMain)
 #include "tst_clsCalcMain.moc"

@@ -1,6 +1,7 @@
 #include "ovcalc/clsCalcMain.h"
 #include "ovcalc/clsCalcSimple.h"
 #include "tests/ovcalc/CalcFixtures.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -231,5 +232,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalcSimple)
+ORVANE_TEST_GUILESS_MAIN(TestCalcSimple)
 #include "tst_clsCalcSimple.moc"

@@ -1,5 +1,6 @@
 #include "ovcalc/FormulaText.h"
 #include "platform/vbrt/Convert.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormulaText)
+ORVANE_TEST_GUILESS_MAIN(TestFormulaText)
 #include "tst_formulatext.moc"

@@ -4,6 +4,7 @@
 #include "tests/ovcalc/CalcFixtures.h"
 
 #include "common/ovComFuncs.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalcFuzz)
+ORVANE_TEST_GUILESS_MAIN(TestCalcFuzz)
 #include "tst_ovcalc_fuzz.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -309,5 +310,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDBUpdates)
+ORVANE_TEST_GUILESS_MAIN(TestDBUpdates)
 #include "tst_dbupdates.moc"

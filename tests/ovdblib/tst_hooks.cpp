@@ -4,6 +4,7 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/Scripts.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -356,5 +357,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestHooks)
+ORVANE_TEST_GUILESS_MAIN(TestHooks)
 #include "tst_hooks.moc"

@@ -2,6 +2,7 @@
 #include "platform/AppPaths.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -30,5 +31,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInstallRecord)
+ORVANE_TEST_GUILESS_MAIN(TestInstallRecord)
 #include "tst_installrecord.moc"

@@ -6,6 +6,7 @@
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -973,5 +974,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMainData)
+ORVANE_TEST_GUILESS_MAIN(TestMainData)
 #include "tst_maindata.moc"

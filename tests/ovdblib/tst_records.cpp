@@ -1,5 +1,6 @@
 #include "ovdblib/clsIPCItem.h"
 #include "ovdblib/clsPOSItem.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -72,5 +73,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecords)
+ORVANE_TEST_GUILESS_MAIN(TestRecords)
 #include "tst_records.moc"

@@ -4,6 +4,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/FileRewrites.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -777,5 +778,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegSettings)
+ORVANE_TEST_GUILESS_MAIN(TestRegSettings)
 #include "tst_regsettings.moc"

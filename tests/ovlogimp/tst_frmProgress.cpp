@@ -1,6 +1,7 @@
 // The import's progress window.
 
 #include "ovlogimp/widgets/frmProgress.h"
+#include "tests/support/TestMain.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -64,5 +65,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmProgress)
+ORVANE_TEST_MAIN(TestFrmProgress)
 #include "tst_frmProgress.moc"

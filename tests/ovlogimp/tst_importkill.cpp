@@ -4,6 +4,7 @@
 #include "tests/ovlogimp/LogFixture.h"
 
 #include "ovlogimp/ReportsDatabase.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportKill)
+ORVANE_TEST_GUILESS_MAIN(TestImportKill)
 #include "tst_importkill.moc"

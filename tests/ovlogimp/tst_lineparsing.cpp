@@ -11,6 +11,7 @@
 #include "ovlogimp/clsLogAnalysis.h"
 #include "ovlogimp/modMainLog.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -277,5 +278,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLineParsing)
+ORVANE_TEST_GUILESS_MAIN(TestLineParsing)
 #include "tst_lineparsing.moc"

@@ -8,6 +8,7 @@
 #include "ovlogimp/clsLogAnalysis.h"
 #include "platform/db/Connection.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -124,5 +125,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogFuzz)
+ORVANE_TEST_GUILESS_MAIN(TestLogFuzz)
 #include "tst_logfuzz.moc"

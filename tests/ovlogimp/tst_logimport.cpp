@@ -8,6 +8,7 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -509,5 +510,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogImport)
+ORVANE_TEST_GUILESS_MAIN(TestLogImport)
 #include "tst_logimport.moc"

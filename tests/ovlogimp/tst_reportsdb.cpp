@@ -7,6 +7,7 @@
 #include "ovlogimp/modMainLog.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -140,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportsDb)
+ORVANE_TEST_GUILESS_MAIN(TestReportsDb)
 #include "tst_reportsdb.moc"

@@ -2,6 +2,7 @@
 
 #include "ovlogon/StaffPassword.h"
 #include "ovlogon/frmOV_ProgramLogin.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include <QApplication>
@@ -510,5 +511,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestProgramLogin)
+ORVANE_TEST_MAIN(TestProgramLogin)
 #include "tst_frmOV_ProgramLogin.moc"

@@ -2,6 +2,7 @@
 
 #include "ovlogon/ILogonDialog.h"
 #include "ovlogon/StaffPassword.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -306,5 +307,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLogonService)
+ORVANE_TEST_GUILESS_MAIN(TestLogonService)
 #include "tst_logonservice.moc"

@@ -3,6 +3,7 @@
 #include "ovlogon/StaffPassword.h"
 #include "ovlogon/clsLogonAccount.h"
 #include "ovlogon/clsProgram.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -468,5 +469,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStaffAccounts)
+ORVANE_TEST_GUILESS_MAIN(TestStaffAccounts)
 #include "tst_staffaccounts.moc"

@@ -2,6 +2,7 @@
 #include "tests/support/PrintFakes.h"
 
 #include "ovprint/clsPrintMain.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -337,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPrintMain)
+ORVANE_TEST_GUILESS_MAIN(TestPrintMain)
 #include "tst_clsPrintMain.moc"

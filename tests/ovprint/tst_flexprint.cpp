@@ -4,6 +4,7 @@
 #include "ovprint/FlexPrintEngine.h"
 #include "platform/AppPaths.h"
 #include "platform/grid/FlexGridModel.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -214,5 +215,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFlexPrint)
+ORVANE_TEST_GUILESS_MAIN(TestFlexPrint)
 #include "tst_flexprint.moc"

@@ -6,6 +6,7 @@
 #include "platform/AppPaths.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -349,5 +350,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlexPrintDialog)
+ORVANE_TEST_MAIN(TestFlexPrintDialog)
 #include "tst_frmFlexPrint.moc"

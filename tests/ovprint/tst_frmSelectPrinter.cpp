@@ -3,6 +3,7 @@
 
 #include "ovprint/clsPrintMain.h"
 #include "ovprint/widgets/frmSelectPrinter.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -195,5 +196,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSelectPrinter)
+ORVANE_TEST_MAIN(TestSelectPrinter)
 #include "tst_frmSelectPrinter.moc"

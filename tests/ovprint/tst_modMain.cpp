@@ -1,6 +1,7 @@
 #include "BillFixture.h"
 
 #include "ovprint/modMain.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestModMain)
+ORVANE_TEST_GUILESS_MAIN(TestModMain)
 #include "tst_modMain.moc"

@@ -5,6 +5,7 @@
 #include "ovprint/clsPrintMain.h"
 #include "ovprint/widgets/QtPrintServices.h"
 #include "ovprint/widgets/QtPrinterDevice.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -248,5 +249,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTextBill)
+ORVANE_TEST_MAIN(TestTextBill)
 #include "tst_textbill.moc"

@@ -7,6 +7,7 @@
 #include "ovrptfct/modRPTFunc.h"
 #include "platform/report/BandReport.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -325,5 +326,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRptFactory)
+ORVANE_TEST_MAIN(TestRptFactory)
 #include "tst_rptfactory.moc"

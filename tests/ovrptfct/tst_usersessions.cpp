@@ -10,6 +10,7 @@
 #include "platform/report/BandReport.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -336,5 +337,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserSessions)
+ORVANE_TEST_MAIN(TestUserSessions)
 #include "tst_usersessions.moc"

@@ -5,6 +5,7 @@
 
 #include "ovrptfct/clsRPTFactory.h"
 #include "platform/report/widgets/ReportPreview.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -76,5 +77,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUserSessionsPreview)
+ORVANE_TEST_MAIN(TestUserSessionsPreview)
 #include "tst_usersessions_preview.moc"

@@ -4,6 +4,7 @@
 #include "panes/ovan14/PanelLibrary.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "platform/widgets/VbGraphics.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1086,5 +1087,5 @@ void tst_ctlOvan14::screenshots()
     }
 }
 
-QTEST_MAIN(tst_ctlOvan14)
+ORVANE_TEST_MAIN(tst_ctlOvan14)
 #include "tst_ctlOvan14.moc"

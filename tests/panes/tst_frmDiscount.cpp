@@ -1,6 +1,7 @@
 #include "PanesFixture.h"
 
 #include "panes/discount/frmDiscount.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -164,5 +165,5 @@ void tst_frmDiscount::okReadsGroupedAmount()
     QCOMPARE(frmDiscount::boxValue(QStringLiteral("1,250.00")), 1250.0);
 }
 
-QTEST_MAIN(tst_frmDiscount)
+ORVANE_TEST_MAIN(tst_frmDiscount)
 #include "tst_frmDiscount.moc"

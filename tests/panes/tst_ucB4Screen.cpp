@@ -6,6 +6,7 @@
 #include "panes/ovan21/SessionText.h"
 #include "panes/ovan21/ucB4Screen.h"
 #include "platform/widgets/VbGraphics.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -921,5 +922,5 @@ void tst_ucB4Screen::screenshots()
     QVERIFY(dialog.grab().save(folder + QStringLiteral("/discount.png")));
 }
 
-QTEST_MAIN(tst_ucB4Screen)
+ORVANE_TEST_MAIN(tst_ucB4Screen)
 #include "tst_ucB4Screen.moc"

@@ -3,6 +3,7 @@
 #include "panes/ovpos/PosGrid.h"
 #include "panes/ovpos/ucPOS.h"
 #include "platform/grid/FlexGridModel.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -335,5 +336,5 @@ void tst_ucPOS::editOfAGoodsNumberWithoutItemIsReported()
     QCOMPARE(env.pointer.screen(), platform::PointerDefault);
 }
 
-QTEST_MAIN(tst_ucPOS)
+ORVANE_TEST_MAIN(tst_ucPOS)
 #include "tst_ucPOS.moc"

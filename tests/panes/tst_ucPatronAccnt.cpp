@@ -7,6 +7,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "tests/patronstore/MembersFixture.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -322,5 +323,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUcPatronAccnt)
+ORVANE_TEST_MAIN(TestUcPatronAccnt)
 #include "tst_ucPatronAccnt.moc"

@@ -3,6 +3,7 @@
 #include "patronstore/clsRegistry.h"
 #include "platform/vbrt/Convert.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -296,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAccount)
+ORVANE_TEST_GUILESS_MAIN(TestAccount)
 #include "tst_account.moc"

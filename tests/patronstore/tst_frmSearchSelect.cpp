@@ -5,6 +5,7 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbGraphics.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -272,5 +273,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmSearchSelect)
+ORVANE_TEST_MAIN(TestFrmSearchSelect)
 #include "tst_frmSearchSelect.moc"

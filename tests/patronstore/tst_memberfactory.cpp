@@ -5,6 +5,7 @@
 #include "patronstore/clsRegistry.h"
 #include "platform/AppPaths.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QTest>
@@ -373,5 +374,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemberFactory)
+ORVANE_TEST_GUILESS_MAIN(TestMemberFactory)
 #include "tst_memberfactory.moc"

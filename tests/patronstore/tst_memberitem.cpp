@@ -2,6 +2,7 @@
 
 #include "patronstore/clsRegistry.h"
 #include "patronstore/modFunctions.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMemberItem)
+ORVANE_TEST_GUILESS_MAIN(TestMemberItem)
 #include "tst_memberitem.moc"

@@ -11,6 +11,7 @@
 #include "platform/report/PageRenderer.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -506,5 +507,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMemberReports)
+ORVANE_TEST_MAIN(TestMemberReports)
 #include "tst_memberreports.moc"

@@ -3,6 +3,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -193,5 +194,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRegistry)
+ORVANE_TEST_GUILESS_MAIN(TestRegistry)
 #include "tst_registry.moc"

@@ -2,6 +2,7 @@
 
 #include "patronstore/ISearchSelectDialog.h"
 #include "patronstore/clsSerach.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -303,5 +304,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSearch)
+ORVANE_TEST_GUILESS_MAIN(TestSearch)
 #include "tst_search.moc"

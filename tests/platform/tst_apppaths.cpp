@@ -1,4 +1,5 @@
 #include "platform/AppPaths.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -38,5 +39,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppPaths)
+ORVANE_TEST_GUILESS_MAIN(TestAppPaths)
 #include "tst_apppaths.moc"

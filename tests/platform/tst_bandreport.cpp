@@ -8,6 +8,7 @@
 #include "platform/report/ExportFilter.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QImage>
@@ -313,5 +314,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBandReport)
+ORVANE_TEST_MAIN(TestBandReport)
 #include "tst_bandreport.moc"

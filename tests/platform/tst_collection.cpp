@@ -1,4 +1,5 @@
 #include "platform/vbrt/Collection.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
@@ -271,5 +272,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCollection)
+ORVANE_TEST_GUILESS_MAIN(TestCollection)
 #include "tst_collection.moc"

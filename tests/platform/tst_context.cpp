@@ -7,6 +7,7 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,5 +163,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestContext)
+ORVANE_TEST_GUILESS_MAIN(TestContext)
 #include "tst_context.moc"

@@ -1,6 +1,7 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QLocale>
 #include <QRandomGenerator>
@@ -518,7 +519,7 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestConvert)
+ORVANE_TEST_GUILESS_MAIN(TestConvert)
 #include "tst_convert.moc"
 #include "tests/support/Raised.h"
 

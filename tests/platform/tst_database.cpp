@@ -5,6 +5,7 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -509,5 +510,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDatabase)
+ORVANE_TEST_GUILESS_MAIN(TestDatabase)
 #include "tst_database.moc"

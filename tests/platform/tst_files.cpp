@@ -6,6 +6,7 @@
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -679,5 +680,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFiles)
+ORVANE_TEST_GUILESS_MAIN(TestFiles)
 #include "tst_files.moc"

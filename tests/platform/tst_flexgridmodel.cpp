@@ -3,6 +3,7 @@
 #include "platform/VbColor.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -565,5 +566,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFlexGridModel)
+ORVANE_TEST_GUILESS_MAIN(TestFlexGridModel)
 #include "tst_flexgridmodel.moc"

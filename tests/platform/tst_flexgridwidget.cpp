@@ -2,6 +2,7 @@
 
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/VbGraphics.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QDir>
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFlexGridWidget)
+ORVANE_TEST_MAIN(TestFlexGridWidget)
 #include "tst_flexgridwidget.moc"

@@ -1,5 +1,6 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/TestMain.h"
 
 #include <QLocale>
 #include <QTest>
@@ -149,5 +150,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFormat)
+ORVANE_TEST_GUILESS_MAIN(TestFormat)
 #include "tst_format.moc"

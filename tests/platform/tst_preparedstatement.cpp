@@ -7,6 +7,7 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -115,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPreparedStatement)
+ORVANE_TEST_GUILESS_MAIN(TestPreparedStatement)
 #include "tst_preparedstatement.moc"

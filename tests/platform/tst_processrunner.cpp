@@ -1,6 +1,7 @@
 #include "platform/ProgramCommand.h"
 #include "tests/support/Scripts.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,5 +45,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProcessRunner)
+ORVANE_TEST_GUILESS_MAIN(TestProcessRunner)
 #include "tst_processrunner.moc"

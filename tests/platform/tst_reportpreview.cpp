@@ -3,6 +3,7 @@
 #include "tests/platform/ReportFixture.h"
 
 #include "platform/report/widgets/ReportPreview.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -123,5 +124,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportPreview)
+ORVANE_TEST_MAIN(TestReportPreview)
 #include "tst_reportpreview.moc"

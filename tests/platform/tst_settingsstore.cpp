@@ -5,6 +5,7 @@
 #include "tests/support/FileRewrites.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -434,5 +435,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsStore)
+ORVANE_TEST_GUILESS_MAIN(TestSettingsStore)
 #include "tst_settingsstore.moc"

@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 #include "tests/support/Fakes.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -59,5 +60,5 @@ void tst_sound::beepIsTheShells()
     QCOMPARE(shell.beeps, 2);
 }
 
-QTEST_GUILESS_MAIN(tst_sound)
+ORVANE_TEST_GUILESS_MAIN(tst_sound)
 #include "tst_sound.moc"

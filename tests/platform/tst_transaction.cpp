@@ -2,6 +2,7 @@
 #include "platform/db/CreateDatabase.h"
 #include "platform/db/Transaction.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/TestMain.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTransaction)
+ORVANE_TEST_GUILESS_MAIN(TestTransaction)
 #include "tst_transaction.moc"

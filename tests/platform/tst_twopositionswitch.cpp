@@ -1,6 +1,7 @@
 #include "platform/widgets/TwoPositionSwitch.h"
 
 #include "platform/vbrt/VbError.h"
+#include "tests/support/TestMain.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -137,5 +138,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestTwoPositionSwitch)
+ORVANE_TEST_MAIN(TestTwoPositionSwitch)
 #include "tst_twopositionswitch.moc"

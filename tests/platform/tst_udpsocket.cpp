@@ -2,6 +2,7 @@
 #include "platform/vbrt/VbError.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>
@@ -160,5 +161,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUdpSocket)
+ORVANE_TEST_GUILESS_MAIN(TestUdpSocket)
 #include "tst_udpsocket.moc"

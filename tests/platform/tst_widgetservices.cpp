@@ -1,4 +1,5 @@
 #include "platform/widgets/WidgetServices.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include <QApplication>
@@ -142,5 +143,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestWidgetServices)
+ORVANE_TEST_MAIN(TestWidgetServices)
 #include "tst_widgetservices.moc"

@@ -9,7 +9,9 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <vector>
 
 // Scripted fakes of the platform services. Each records every call; the ones that stand for
 // the user (message box, input box, file dialog) answer from a script, and a call the script
@@ -76,32 +78,44 @@ private:
     int m_value = platform::PointerDefault;
 };
 
-class FakeClock : public platform::IClock
+// The test's clock, and the file times that go with it: a file reads as written at the time this
+// clock showed when the file was written, so that an age the code computes from the two holds on
+// any real date. The real seconds a test takes pass on top.
+class FakeClock : public platform::IClock, public platform::IFileTimes
 {
 public:
-    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)))
-        : m_now(std::move(start))
-    { }
+    explicit FakeClock(QDateTime start = QDateTime(QDate(2026, 12, 14), QTime(10, 0, 0)));
+    ~FakeClock() override;
     QDateTime now() const override { return m_now; }
     qint64 tickMs() const override { return m_tick; }
+    QDateTime lastModified(const QString &path) const override;
 
-    void set(const QDateTime &now) { m_now = now; }
+    void set(const QDateTime &now);
     // Moves both the wall clock and the tick count.
-    void advanceSeconds(qint64 seconds)
-    {
-        m_now = m_now.addSecs(seconds);
-        m_tick += seconds * 1000;
-    }
+    void advanceSeconds(qint64 seconds) { advanceMs(seconds * 1000); }
     void advanceMinutes(qint64 minutes) { advanceSeconds(minutes * 60); }
-    void advanceMs(qint64 ms)
-    {
-        m_tick += ms;
-        m_now = m_now.addMSecs(ms);
-    }
+    void advanceMs(qint64 ms);
+
+    // Gives an existing file the modification time wanted, on this clock.
+    void setFileTime(const QString &path, const QDateTime &time);
 
 private:
+    // From its real time stamp on, the file system writes at this clock's time.
+    struct Period
+    {
+        qint64 realMs = 0;
+        QDateTime clock;
+    };
+    void moved(qint64 ms);
+    void beginPeriod();
+    qint64 touchStamp() const;
+
     QDateTime m_now;
     qint64 m_tick = 0;
+    qint64 m_unmarkedMs = 0;
+    std::vector<Period> m_periods;
+    std::map<QString, std::pair<qint64, QDateTime>> m_setTimes;
+    QString m_stampFile;
 };
 
 class FakePump : public platform::IPump

@@ -17,6 +17,7 @@ TestEnvironment::TestEnvironment()
     s.inputBox = &inputBox;
     s.pointer = &pointer;
     s.clock = &clock;
+    s.fileTimes = &clock;
     s.pump = &pump;
     s.processes = &processes;
     s.shell = &shell;

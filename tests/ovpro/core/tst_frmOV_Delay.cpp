@@ -1,6 +1,7 @@
 #include "ovpro/core/widgets/frmOV_Delay.h"
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QGroupBox>
 #include <QImage>
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLegend)
+ORVANE_TEST_MAIN(TestLegend)
 #include "tst_frmOV_Delay.moc"

@@ -1,6 +1,7 @@
 #include "ovpro/core/widgets/frmOV_Login.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -114,5 +115,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoginDialog)
+ORVANE_TEST_MAIN(TestLoginDialog)
 #include "tst_frmOV_Login.moc"

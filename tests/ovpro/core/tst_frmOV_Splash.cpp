@@ -2,6 +2,7 @@
 #include "ovpro/core/widgets/frmOV_Splash.h"
 #include "platform/widgets/VbGraphics.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -79,5 +80,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_frmOV_Splash)
+ORVANE_TEST_MAIN(tst_frmOV_Splash)
 #include "tst_frmOV_Splash.moc"

@@ -7,6 +7,7 @@
 
 #include "tests/ovpro/core/ConsoleFixture.h"
 #include "tests/support/PrintFakes.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -294,5 +295,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBill)
+ORVANE_TEST_GUILESS_MAIN(TestBill)
 #include "tst_ovpro_bill.moc"

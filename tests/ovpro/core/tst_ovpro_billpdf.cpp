@@ -8,6 +8,7 @@
 
 #include "tests/ovpro/core/ConsoleFixture.h"
 #include "tests/support/PdfText.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QTest>
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestBillPdf)
+ORVANE_TEST_MAIN(TestBillPdf)
 #include "tst_ovpro_billpdf.moc"

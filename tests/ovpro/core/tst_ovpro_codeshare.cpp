@@ -5,6 +5,7 @@
 #include "ovpro/core/modOV_Login.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/GuardPeer.h"
+#include "tests/support/TestMain.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -489,5 +490,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ovpro_codeshare)
+ORVANE_TEST_GUILESS_MAIN(tst_ovpro_codeshare)
 #include "tst_ovpro_codeshare.moc"

@@ -5,6 +5,7 @@
 #include "tests/ovpro/core/ConsoleFixture.h"
 
 #include "platform/files/VbFile.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
@@ -487,5 +488,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDailyLog)
+ORVANE_TEST_GUILESS_MAIN(TestDailyLog)
 #include "tst_ovpro_dailylog.moc"

@@ -2,6 +2,7 @@
 
 #include "ovlogon/clsLogonMain.h"
 #include "ovlogon/frmOV_ProgramLogin.h"
+#include "tests/support/TestMain.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include <QLabel>
@@ -55,5 +56,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(tst_ovpro_firstlogon)
+ORVANE_TEST_MAIN(tst_ovpro_firstlogon)
 #include "tst_ovpro_firstlogon.moc"

@@ -6,6 +6,7 @@
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/TestMain.h"
 
 #include <QMap>
 #include <QTest>
@@ -235,5 +236,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGoMenu)
+ORVANE_TEST_GUILESS_MAIN(TestGoMenu)
 #include "tst_ovpro_gomenu.moc"

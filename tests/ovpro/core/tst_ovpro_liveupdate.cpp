@@ -4,6 +4,7 @@
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -250,5 +251,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiveUpdate)
+ORVANE_TEST_GUILESS_MAIN(TestLiveUpdate)
 #include "tst_ovpro_liveupdate.moc"

@@ -1,6 +1,7 @@
 #include "ovpro/core/clsOV_Options.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOptions)
+ORVANE_TEST_GUILESS_MAIN(TestOptions)
 #include "tst_ovpro_options.moc"

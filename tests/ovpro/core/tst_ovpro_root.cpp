@@ -5,6 +5,7 @@
 #include "tests/ovpro/core/ConsoleFixture.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -261,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoot)
+ORVANE_TEST_GUILESS_MAIN(TestRoot)
 #include "tst_ovpro_root.moc"

@@ -1,6 +1,7 @@
 #include "ovpro/core/clsItemSession.h"
 
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -186,5 +187,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSession)
+ORVANE_TEST_GUILESS_MAIN(TestSession)
 #include "tst_ovpro_session.moc"

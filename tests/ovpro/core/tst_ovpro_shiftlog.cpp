@@ -1,6 +1,7 @@
 #include "ovpro/core/clsShiftLog.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QTest>
@@ -73,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShiftLog)
+ORVANE_TEST_GUILESS_MAIN(TestShiftLog)
 #include "tst_ovpro_shiftlog.moc"

@@ -3,6 +3,7 @@
 #include "ovlogon/ILogonDialog.h"
 #include "ovlogon/clsLogonMain.h"
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -266,5 +267,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSignOn)
+ORVANE_TEST_GUILESS_MAIN(TestSignOn)
 #include "tst_ovpro_signon.moc"

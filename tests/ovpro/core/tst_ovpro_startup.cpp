@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -388,5 +389,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(tst_ovpro_startup)
+ORVANE_TEST_GUILESS_MAIN(tst_ovpro_startup)
 #include "tst_ovpro_startup.moc"

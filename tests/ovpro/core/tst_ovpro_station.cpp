@@ -4,6 +4,7 @@
 #include "common/ovComFuncs.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QLocale>
 #include <QSaveFile>
@@ -399,10 +400,7 @@ private slots:
         Hall hall;
         hall.openTwoSessions();
         hall.stations().AutoSave();
-        QFile file(clsOneWindow::ARFilePath());
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 14), written), QFileDevice::FileModificationTime));
-        file.close();
+        hall.env.clock.setFileTime(clsOneWindow::ARFilePath(), QDateTime(QDate(2026, 12, 14), written));
         hall.restart();
         hall.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(14, 1)));
         if (asked)
@@ -484,5 +482,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStation)
+ORVANE_TEST_GUILESS_MAIN(TestStation)
 #include "tst_ovpro_station.moc"

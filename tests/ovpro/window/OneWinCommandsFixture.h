@@ -24,7 +24,7 @@
 
 // The main window as the commands and the layout see it, with every control a plain widget and
 // every procedure of the window and the start-up recorded.
-namespace onewintest {
+namespace onewincommands {
 
 // Thrown by the fake QuitProgram when the exit goes through: the orderly exit never comes back.
 struct ProgramEnded
@@ -366,4 +366,4 @@ public:
     ovpro::OneWinCommands *commands = nullptr;
 };
 
-} // namespace onewintest
+} // namespace onewincommands

@@ -21,7 +21,7 @@
 // A hall whose main window is a small recording stand-in: the controllers under test run over
 // it, with the real station records, the real root object and the real guard link on loopback,
 // where each station's guard is a GuardPeer on an address of its own (station n on 127.0.0.10+n).
-namespace onewintest {
+namespace onewinport {
 
 using namespace ovpro;
 using guardlink::clsWardenMsg;
@@ -336,4 +336,4 @@ public:
     std::unique_ptr<OneWinSelection> selection;
 };
 
-} // namespace onewintest
+} // namespace onewinport

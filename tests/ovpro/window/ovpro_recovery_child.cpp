@@ -66,9 +66,8 @@ int crash(QApplication &app, const QStringList &args)
 
 int picture(const QStringList &args)
 {
-    // The recovery file is written now; a clock far from it would ask about its age. The hall
-    // lives in the fakes' own temporary folder.
-    FakeServices fakes(QDateTime::currentDateTime().addSecs(-40 * 60));
+    // The hall lives in the fakes' own temporary folder, on an afternoon of its own.
+    FakeServices fakes(QDateTime(QDate(2026, 12, 14), QTime(14, 20)));
     recoveryhall::prepareDatabase(12);
     recoveryhall::stockGoods();
     ovpro::ComponentRegistry components;

@@ -9,6 +9,7 @@
 #include "tests/support/GuardPeer.h"
 #include "tests/support/PrintFakes.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QDialog>
@@ -20,7 +21,7 @@
 #include <QToolButton>
 
 using namespace ovpro;
-using namespace onewintest;
+using namespace onewincommands;
 using platform::vb::ResultNo;
 using platform::vb::ResultYes;
 
@@ -888,5 +889,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinCommands)
+ORVANE_TEST_MAIN(TestOneWinCommands)
 #include "tst_OneWinCommands.moc"

@@ -1,11 +1,12 @@
 #include "OneWinCommandsFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
 using namespace ovpro;
-using namespace onewintest;
+using namespace onewincommands;
 
 namespace {
 
@@ -373,5 +374,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinLayout)
+ORVANE_TEST_MAIN(TestOneWinLayout)
 #include "tst_OneWinLayout.moc"

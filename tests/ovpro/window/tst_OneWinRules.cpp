@@ -1,4 +1,5 @@
 #include "ovpro/window/OneWinRules.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
@@ -117,5 +118,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOneWinRules)
+ORVANE_TEST_GUILESS_MAIN(TestOneWinRules)
 #include "tst_OneWinRules.moc"

@@ -8,6 +8,7 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TwoPositionSwitch.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -1008,5 +1009,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFrmOV_OneWin)
+ORVANE_TEST_MAIN(TestFrmOV_OneWin)
 #include "tst_frmOV_OneWin.moc"

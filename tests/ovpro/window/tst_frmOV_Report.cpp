@@ -4,6 +4,7 @@
 #include "platform/widgets/FlexGrid.h"
 
 #include "tests/ovpro/window/ReportFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QAction>
 #include <QApplication>
@@ -257,5 +258,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportWindow)
+ORVANE_TEST_MAIN(TestReportWindow)
 #include "tst_frmOV_Report.moc"

@@ -6,6 +6,7 @@
 #include "platform/grid/FlexGridModel.h"
 
 #include "tests/ovpro/window/ReportFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
@@ -601,5 +602,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReportForm)
+ORVANE_TEST_GUILESS_MAIN(TestReportForm)
 #include "tst_frmOV_ReportForm.moc"

@@ -10,6 +10,7 @@
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "platform/net/NetworkState.h"
+#include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -113,5 +114,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinConsole)
+ORVANE_TEST_MAIN(TestOneWinConsole)
 #include "tst_onewin_console.moc"

@@ -9,10 +9,11 @@
 #include "patronstore/clsMemberFactory.h"
 #include "platform/AppPaths.h"
 #include "tests/support/DatabasePeek.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
-using namespace onewintest;
+using namespace onewinport;
 using patronaccnt::ucPatronAccnt;
 
 namespace {
@@ -199,5 +200,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinMemberPane)
+ORVANE_TEST_MAIN(TestOneWinMemberPane)
 #include "tst_onewin_memberpane.moc"

@@ -3,10 +3,11 @@
 #include "tests/ovpro/window/OneWinPortFixture.h"
 
 #include "patronstore/clsMemberItem.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
-using namespace onewintest;
+using namespace onewinport;
 
 namespace {
 
@@ -238,5 +239,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOneWinMembers)
+ORVANE_TEST_GUILESS_MAIN(TestOneWinMembers)
 #include "tst_onewin_members.moc"

@@ -5,12 +5,13 @@
 #include "tests/ovpro/window/OneWinPortFixture.h"
 
 #include "ovpro/core/modOV_CodeShare.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
-using namespace onewintest;
+using namespace onewinport;
 
 namespace {
 
@@ -99,5 +100,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOneWinSoak)
+ORVANE_TEST_GUILESS_MAIN(TestOneWinSoak)
 #include "tst_onewin_soak.moc"

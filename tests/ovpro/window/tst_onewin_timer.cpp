@@ -1,11 +1,12 @@
 // The main window's control timer on the clock fake: when it writes the recovery file, which
 // grid times it writes and when, and when it pings the guards.
 #include "tests/ovpro/window/OneWinPortFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QFile>
 #include <QTest>
 
-using namespace onewintest;
+using namespace onewinport;
 
 namespace {
 
@@ -175,5 +176,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOneWinTimer)
+ORVANE_TEST_GUILESS_MAIN(TestOneWinTimer)
 #include "tst_onewin_timer.moc"

@@ -1,12 +1,13 @@
 // The main window's guard traffic over real loopback guards: what each report does to its
 // station, the answers to pings, the commands to checked stations and the pings of every guard.
 #include "tests/ovpro/window/OneWinPortFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
 
-using namespace onewintest;
+using namespace onewinport;
 using guardlink::wmActive;
 using guardlink::wmDeactive;
 
@@ -468,5 +469,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOneWinTraffic)
+ORVANE_TEST_GUILESS_MAIN(TestOneWinTraffic)
 #include "tst_onewin_traffic.moc"

@@ -2,10 +2,11 @@
 // refusals, the messages to both guards on loopback, the comment line, and what a change of
 // row stores and loads.
 #include "tests/ovpro/window/OneWinPortFixture.h"
+#include "tests/support/TestMain.h"
 
 #include <QTest>
 
-using namespace onewintest;
+using namespace onewinport;
 
 namespace {
 
@@ -291,5 +292,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOneWinTransfer)
+ORVANE_TEST_GUILESS_MAIN(TestOneWinTransfer)
 #include "tst_onewin_transfer.moc"

@@ -10,6 +10,7 @@
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
+#include "tests/support/TestMain.h"
 
 #include <QElapsedTimer>
 #include <QMenuBar>
@@ -296,5 +297,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOneWinWired)
+ORVANE_TEST_MAIN(TestOneWinWired)
 #include "tst_onewin_wired.moc"

@@ -6,6 +6,7 @@
 
 #include "platform/vbrt/Convert.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -75,8 +76,9 @@ private slots:
         QFETCH(int, minutes);
         QFETCH(bool, restored);
         testsupport::TestEnvironment env;
-        // The recovery file carries the real time; a clock close to it asks nothing about age.
-        const QDateTime start = QDateTime::currentDateTime().addSecs(-40 * 60);
+        // The child's clock starts where this test's does, so the recovery file it leaves is
+        // minutes old here, whatever the real date.
+        const QDateTime start = env.clock.now();
         const ChildState child = runAndKill(env, start, minutes);
         QVERIFY2(child.ready, qPrintable(child.stderrText));
         QVERIFY2(!child.stderrText.contains(QLatin1String("box:")), qPrintable(child.stderrText));
@@ -131,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestCrashRecovery)
+ORVANE_TEST_MAIN(TestCrashRecovery)
 #include "tst_ovpro_crashrecovery.moc"
