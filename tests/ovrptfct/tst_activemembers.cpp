@@ -6,6 +6,8 @@
 #include "tests/ovrptfct/HallFixture.h"
 
 #include <QFile>
+#include "tests/support/TestMain.h"
+
 #include <QTest>
 
 using namespace hallfixture;
@@ -144,5 +146,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestActiveMembers)
+ORVANE_TEST_MAIN(TestActiveMembers)
 #include "tst_activemembers.moc"

@@ -7,6 +7,8 @@
 #include "ovdblib/clsRegMain.h"
 #include "ovrptfct/acrBillingOptions.h"
 
+#include "tests/support/TestMain.h"
+
 #include <QTest>
 
 using namespace hallfixture;
@@ -204,5 +206,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConfigReports)
+ORVANE_TEST_MAIN(TestConfigReports)
 #include "tst_configreports.moc"

@@ -4,6 +4,8 @@
 
 #include "tests/ovrptfct/HallFixture.h"
 
+#include "tests/support/TestMain.h"
+
 #include <QTest>
 
 using namespace hallfixture;
@@ -132,5 +134,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIncomeHistory)
+ORVANE_TEST_MAIN(TestIncomeHistory)
 #include "tst_incomehistory.moc"

@@ -11,6 +11,8 @@
 #include "platform/report/BandReport.h"
 #include "platform/vbrt/Format.h"
 
+#include "tests/support/TestMain.h"
+
 #include <QTest>
 
 using namespace ovrptfct;
@@ -86,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestManySessions)
+ORVANE_TEST_MAIN(TestManySessions)
 #include "tst_manysessions.moc"

@@ -8,6 +8,8 @@
 #include "patronstore/clsMemberFactory.h"
 #include "platform/vbrt/VbError.h"
 
+#include "tests/support/TestMain.h"
+
 #include <QTest>
 
 using namespace hallfixture;
@@ -131,5 +133,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestMembershipReports)
+ORVANE_TEST_MAIN(TestMembershipReports)
 #include "tst_membershipreports.moc"

@@ -9,6 +9,8 @@
 #include "platform/report/PageRenderer.h"
 
 #include <QFile>
+#include "tests/support/TestMain.h"
+
 #include <QTest>
 
 using namespace hallfixture;
@@ -135,5 +137,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestReportExports)
+ORVANE_TEST_MAIN(TestReportExports)
 #include "tst_reportexports.moc"

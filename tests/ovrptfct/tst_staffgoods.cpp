@@ -4,6 +4,8 @@
 
 #include "tests/ovrptfct/HallFixture.h"
 
+#include "tests/support/TestMain.h"
+
 #include <QTest>
 
 using namespace hallfixture;
@@ -186,5 +188,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestStaffGoods)
+ORVANE_TEST_MAIN(TestStaffGoods)
 #include "tst_staffgoods.moc"

@@ -4,6 +4,8 @@
 
 #include "tests/ovrptfct/HallFixture.h"
 
+#include "tests/support/TestMain.h"
+
 #include <QTest>
 
 using namespace hallfixture;
@@ -238,5 +240,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSummaries)
+ORVANE_TEST_MAIN(TestSummaries)
 #include "tst_summaries.moc"
