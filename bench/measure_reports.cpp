@@ -66,8 +66,9 @@ void reports(Report &report)
                          "+ CASE WHEN instr(Session.TotalTime, ':') > 0 THEN CAST(substr(Session.TotalTime, "
                          "instr(Session.TotalTime, ':') + 1) AS INTEGER) ELSE 0 END)/60.0 AS SumOfTotalTime FROM "
                          "DateRange INNER JOIN [Session] ON DateRange.Date_ID = Session.Date_ID")
-        + kRange + QStringLiteral(" GROUP BY DateRange.LogDate, DateRange.DateTotal  ORDER BY DateRange.LogDate, "
-                                  "DateRange.DateTotal");
+        + kRange
+        + QStringLiteral(" GROUP BY DateRange.LogDate, DateRange.DateTotal  ORDER BY DateRange.LogDate, "
+                         "DateRange.DateTotal");
 
     struct Case
     {
@@ -78,8 +79,7 @@ void reports(Report &report)
         const char *file;
     };
     const Case cases[] = {
-        { "customer sessions to PDF (60,000 rows)", ovrptfct::enuRPT_UserSessions, &sessionsSql, true,
-            "sessions.pdf" },
+        { "customer sessions to PDF (60,000 rows)", ovrptfct::enuRPT_UserSessions, &sessionsSql, true, "sessions.pdf" },
         { "customer sessions to .xls (60,000 rows)", ovrptfct::enuRPT_UserSessions, &sessionsSql, false,
             "sessions.xls" },
         { "income history to PDF (30 days)", ovrptfct::enuRPT_IncomeHistory, &incomeSql, true, "income.pdf" },

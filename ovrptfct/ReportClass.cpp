@@ -34,6 +34,46 @@ QString rangeCondition(const QDate &from, const QDate &to, QVariantList *params)
     return conditions.join(QStringLiteral(" AND "));
 }
 
+QString sumOfSessionMinutesSql()
+{
+    return QStringLiteral("Sum(") + sessionMinutesSql() + QLatin1Char(')');
+}
+
+QString sessionRowsSql(bool withMemberID)
+{
+    return QStringLiteral("SELECT DateRange.LogDate, Session.PC_No, Session.StartTime, Session.EndTime, "
+                          "Session.TotalTime, Session.TotalGoods AS Goods, User.UserName, Session.UserCharge, "
+                          "Session.Total")
+        + (withMemberID ? QStringLiteral(", Session.MemberID ") : QStringLiteral(" "))
+        + QStringLiteral("FROM [User] INNER JOIN (DateRange INNER JOIN [Session] ON DateRange.Date_ID = "
+                         "Session.Date_ID) ON User.User_ID = Session.User_ID ");
+}
+
+QString sessionRowsOrderBy(int eSort)
+{
+    const QString then = QStringLiteral(",DateRange.LogDate, Session.LineNo");
+    switch (eSort) {
+    case enuRPT_ByPCNumber:
+        return QStringLiteral(" ORDER BY Session.PC_No") + then;
+    case enuRPT_ByUserCategory:
+        return QStringLiteral(" ORDER BY User.UserName") + then;
+    case enuRPT_ByStartTime:
+        return QStringLiteral(" ORDER BY Session.StartTime") + then;
+    case enuRPT_ByEndTime:
+        return QStringLiteral(" ORDER BY Session.EndTime") + then;
+    case enuRPT_ByTotalTime:
+        return QStringLiteral(" ORDER BY Session.TotalTime") + then;
+    case enuRPT_ByCharge:
+        return QStringLiteral(" ORDER BY Session.UserCharge") + then;
+    case enuRPT_ByTotalPaid:
+        return QStringLiteral(" ORDER BY Session.Total") + then;
+    case enuRPT_ByLogDate:
+        return QStringLiteral(" ORDER BY DateRange.LogDate, Session.LineNo");
+    default:
+        return QString();
+    }
+}
+
 ReportClass::ReportClass(clsRPTFactory &factory, QString moduleLabel)
     : m_factory(factory)
     , m_label(std::move(moduleLabel))

@@ -70,7 +70,15 @@ private:
 QString rangeCondition(const QDate &from, const QDate &to, QVariantList *params);
 
 // The minutes of a session in SQL: hours x 60 + minutes of its "H:MM" TotalTime text, whatever
-// the hours.
+// the hours; and their sum over a group.
 QString sessionMinutesSql();
+QString sumOfSessionMinutesSql();
+
+// "SELECT ... FROM ..." of the sessions reports: every session with its date and category; the
+// members sessions report reads the member as well.
+QString sessionRowsSql(bool withMemberID);
+// " ORDER BY ..." of the sessions reports for a sort by a column of the session (1 to 8), then
+// by date and log line; empty for any other sort.
+QString sessionRowsOrderBy(int eSort);
 
 } // namespace ovrptfct

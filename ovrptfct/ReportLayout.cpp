@@ -10,28 +10,9 @@
 
 namespace ovrptfct {
 
-void SessionTotals::add(double rowCharge, double rowGoods, double rowPaid, int32_t rowMinutes)
-{
-    const int32_t newMinutes = vbrt::toInt32(qint64(minutes) + rowMinutes);
-    const int32_t newSessions = vbrt::toInt32(qint64(sessions) + 1);
-    charge += rowCharge;
-    goods += rowGoods;
-    paid += rowPaid;
-    minutes = newMinutes;
-    sessions = newSessions;
-}
-
 QString ratio(double dividend, double divisor)
 {
     return vbrt::Format(divisor == 0 ? 0.0 : dividend / divisor, QStringLiteral("#,##0.00"));
-}
-
-int32_t minutesOfTotalTime(const QString &totalTime)
-{
-    const qsizetype colon = totalTime.indexOf(QLatin1Char(':'));
-    const qint64 hours = static_cast<qint64>(vbrt::Val(colon < 0 ? totalTime : totalTime.left(colon)));
-    const qint64 minutes = colon < 0 ? 0 : static_cast<qint64>(vbrt::Val(totalTime.mid(colon + 1)));
-    return vbrt::toInt32(hours * 60 + minutes);
 }
 
 FactoryLayout::FactoryLayout(clsRPTFactory &factory, QString moduleLabel)
@@ -144,50 +125,28 @@ QDateTime ReportLayout::dateTimeOf(const QString &column) const
     return vbrt::CDate(text);
 }
 
-int32_t ReportLayout::mnGetPCNumbers()
+void ReportLayout::addListSections(
+    const QString &titleName, const QString &title, bool centred, std::span<const report::Column> columns)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("mnGetPCNumbers"));
-    int32_t result = 0;
-    proc.run([&] {
-        proc.step("01");
-        db::Recordset pcs = m_factory.RPTConnection()->DBConnection()->query(
-            QStringLiteral("SELECT Distinct PC_No FROM Session"), {}, db::adOpenDynamic);
-        proc.step("02");
-        int32_t count = 0;
-        while (!pcs.Eof()) {
-            ++count;
-            pcs.MoveNext();
-        }
-        result = count;
-        pcs.Close();
-    });
-    return result;
+    setTitle(title);
+    auto &page = addSection(report::Section::PageHeader, QStringLiteral("PageHeader"), 112);
+    addPageTitle(page, titleName, title, centred);
+    addRangeBox(page, 42);
+
+    auto &header = addSection(report::Section::GroupHeader, QStringLiteral("GroupHeader1"), 22);
+    addCaptionBar(header, columns, 2);
+
+    auto &detail = addSection(report::Section::Detail, QStringLiteral("Detail"), 15);
+    addColumnFields(detail, columns, 1, 12);
+    addRowRule(detail, 14.5);
 }
 
-void ReportLayout::addFigureLines(report::Section &section, double top)
+void ReportLayout::startList(const QString &dateFormat)
 {
-    const char *const figures[][2] = {
-        { "Productivity [TotalPaid/TotalHoursSpent] =", "fldProductivity" },
-        { "User Efficiency [TotaPaid/UserCount] =", "fldAverageIncome" },
-        { "System Usage [TotalHrsSpent/PCCount] =", "fldSystemUsage" },
-        { "System Utilisation [UsersCount/PCCount] =", "fldUtilisation" },
-        { "System Efficiency [TotalPaid/PCCount] =", "fldSystemEffectivity" },
-    };
-    for (int i = 0; i < 5; ++i) {
-        const double y = top + i * 16;
-        addLabel(section, QStringLiteral("lbl") + QLatin1String(figures[i][1] + 3), QLatin1String(figures[i][0]),
-            QRectF(0, y, 250, 14), arial(9, true));
-        addField(section, QLatin1String(figures[i][1]), QRectF(250, y, 90, 14), arial(9), alignOf(true));
-    }
-}
-
-void ReportLayout::fillFigureLines(const SessionTotals &totals, double hours, int32_t pcCount)
-{
-    setText(QStringLiteral("fldProductivity"), ratio(totals.paid, hours));
-    setText(QStringLiteral("fldSystemUsage"), ratio(totals.minutes / 60.0, pcCount));
-    setText(QStringLiteral("fldUtilisation"), ratio(totals.sessions, pcCount));
-    setText(QStringLiteral("fldAverageIncome"), ratio(totals.paid, totals.sessions));
-    setText(QStringLiteral("fldSystemEffectivity"), ratio(totals.paid, pcCount));
+    ReportLayout::reportStart();
+    // The page header of the first page is laid out after the report starts, so every page,
+    // the first included, shows the range.
+    fillRange(dateFormat);
 }
 
 } // namespace ovrptfct

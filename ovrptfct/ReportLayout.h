@@ -7,29 +7,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 namespace ovrptfct {
 
 class clsRPTFactory;
-
-// The totals under the sessions of the customer and members sessions reports, and the five
-// figures of how the hall was used. Counts are 32-bit: a report holds every session of its
-// range.
-struct SessionTotals
-{
-    double charge = 0;
-    double goods = 0;
-    double paid = 0;
-    int32_t sessions = 0;
-    int32_t minutes = 0;
-
-    // Adds one session; raises 6 when the minutes no longer fit.
-    void add(double rowCharge, double rowGoods, double rowPaid, int32_t rowMinutes);
-};
-
-// dividend / divisor formatted "#,##0.00"; a divisor of 0 gives 0.00 rather than failing the
-// footer it stands in.
-QString ratio(double dividend, double divisor);
 
 // What every layout of the factory shares: the page footer, the title with the logo, the box
 // of the range and sort, and the "Sort by:" text.
@@ -89,20 +71,19 @@ protected:
     QDate dateOf(const QString &column) const;
     QDateTime dateTimeOf(const QString &column) const;
 
-    // The number of distinct PCs of the whole Session table (the range does not narrow it);
-    // reported, and 0, when it cannot be read.
-    int32_t mnGetPCNumbers();
-
-    // The five lines of label and figure under the totals of a sessions report; productivity
-    // divides the total paid by the hours given.
-    void addFigureLines(report::Section &section, double top);
-    void fillFigureLines(const SessionTotals &totals, double hours, int32_t pcCount);
+    // What the lists of the reports database share: a page header of the title and the box of
+    // the range and sort, the caption bar above the first line and a detail line of the
+    // columns' fields with a rule under it.
+    void addListSections(
+        const QString &titleName, const QString &title, bool centred, std::span<const report::Column> columns);
+    // Moves to the first row and puts the range, in that date format, into the page header.
+    void startList(const QString &dateFormat);
 
     db::Recordset m_rows;
 };
 
-// Session time in minutes of a stored "H:MM" text: hours x 60 + minutes, whatever the hours (a
-// day's worth or more is still time spent, not a time of day).
-int32_t minutesOfTotalTime(const QString &totalTime);
+// dividend / divisor formatted "#,##0.00"; a divisor of 0 gives 0.00 rather than failing the
+// footer it stands in.
+QString ratio(double dividend, double divisor);
 
 } // namespace ovrptfct

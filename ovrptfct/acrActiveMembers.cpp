@@ -26,31 +26,9 @@ const report::Column kColumns[] = {
 } // namespace
 
 acrActiveMembers::acrActiveMembers(clsRPTFactory &factory)
-    : ReportLayout(factory, QStringLiteral("acrActiveMembers"))
-{
-    setTitle(QStringLiteral("Active Members Sessions"));
-
-    auto &page = addSection(report::Section::PageHeader, QStringLiteral("PageHeader"), 112);
-    addPageTitle(page, QStringLiteral("Label13"), QStringLiteral("Active Members Sessions"), true);
-    addRangeBox(page, 42);
-
-    auto &header = addSection(report::Section::GroupHeader, QStringLiteral("GroupHeader1"), 22);
-    addCaptionBar(header, kColumns, 2);
-
-    auto &detail = addSection(report::Section::Detail, QStringLiteral("Detail"), 15);
-    addColumnFields(detail, kColumns, 1, 12);
-    addRowRule(detail, 14.5);
-
-    auto &footer = addSection(report::Section::GroupFooter, QStringLiteral("GroupFooter1"), 118);
-    addColumnTotal(footer, QStringLiteral("fldETotalUsers"), kColumns[0], 2);
-    addColumnTotal(footer, QStringLiteral("fldE_TotalTimeSpent"), kColumns[2], 2);
-    addColumnTotal(footer, QStringLiteral("fldE_TotalGoods"), kColumns[3], 2);
-    addColumnTotal(footer, QStringLiteral("fldE_TotalCharge"), kColumns[4], 2);
-    addColumnTotal(footer, QStringLiteral("fldE_TotalPaid"), kColumns[5], 2);
-    addFigureLines(footer, 30);
-
-    addStandardPageFooter();
-}
+    : SessionsLayout(factory, QStringLiteral("acrActiveMembers"), QStringLiteral("Label13"),
+        QStringLiteral("Active Members Sessions"), true, kColumns, { 0, 2, 3, 4, 5 })
+{ }
 
 QString acrActiveMembers::msGetMemberName(const QString &memberID) const
 {
@@ -63,19 +41,6 @@ QString acrActiveMembers::msGetMemberName(const QString &memberID) const
         name = member->FirstName() + QLatin1Char(' ') + member->LastName();
     });
     return name;
-}
-
-void acrActiveMembers::reportStart()
-{
-    common::Procedure proc(common::Deliverable::OVRptFct, place("ActiveReport_ReportStart"));
-    proc.run([&] {
-        proc.step("01");
-        ReportLayout::reportStart();
-        proc.step("02");
-        m_pcCount = mnGetPCNumbers();
-        proc.step("03");
-        fillRange(kDate);
-    });
 }
 
 bool acrActiveMembers::formatRow()
@@ -122,20 +87,14 @@ void acrActiveMembers::detailAfterPrint()
     });
 }
 
-void acrActiveMembers::groupFooterFormat()
+QString acrActiveMembers::totalTimeText() const
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupFooter1_Format"));
-    proc.run([&] {
-        proc.step("01");
-        setText(QStringLiteral("fldE_TotalCharge"), vbrt::CStr(m_totals.charge));
-        setText(QStringLiteral("fldE_TotalGoods"), vbrt::CStr(m_totals.goods));
-        setText(QStringLiteral("fldE_TotalPaid"), vbrt::CStr(m_totals.paid));
-        setText(QStringLiteral("fldETotalUsers"), QString::number(m_totals.sessions) + QStringLiteral(" users"));
-        setText(QStringLiteral("fldE_TotalTimeSpent"),
-            common::MinutesToTimeString(m_totals.minutes, common::Deliverable::OVRptFct));
-        proc.step("02");
-        fillFigureLines(m_totals, m_totals.minutes / 60.0, m_pcCount);
-    });
+    return common::MinutesToTimeString(m_totals.minutes, common::Deliverable::OVRptFct);
+}
+
+double acrActiveMembers::productivityHours() const
+{
+    return m_totals.minutes / 60.0;
 }
 
 } // namespace ovrptfct

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ovrptfct/ReportLayout.h"
+#include "ovrptfct/SessionsLayout.h"
 #include "patronstore/PatronStoreHost.h"
 
 namespace ovrptfct {
 
 // The layout of "Active Members Sessions": one line per session with the member's name, totals
 // and five figures of use.
-class acrActiveMembers : public ReportLayout
+class acrActiveMembers : public SessionsLayout
 {
 public:
     explicit acrActiveMembers(clsRPTFactory &factory);
@@ -16,18 +16,16 @@ public:
     void setDBMembers(patronstore::MemberCollection members) { m_members = std::move(members); }
 
 protected:
-    void reportStart() override;
     bool formatRow() override;
     void detailAfterPrint() override;
-    void groupFooterFormat() override;
+    QString totalTimeText() const override;
+    double productivityHours() const override;
 
 private:
     // First and last name; empty for a blank ID, " " for an ID no longer in the collection.
     QString msGetMemberName(const QString &memberID) const;
 
     patronstore::MemberCollection m_members;
-    SessionTotals m_totals;
-    int32_t m_pcCount = 0;
 };
 
 } // namespace ovrptfct

@@ -139,13 +139,11 @@ bool acrBillingOptions::detailFormat()
         }
         if (!m_headerShown) {
             // A category without rate rows prints its header and no line.
-            detail.visible = false;
             m_headerShown = true;
-            return true;
+            return headerAlone();
         }
         startCategory(m_category + 1);
     }
-    detail.visible = true;
     return false;
 }
 

@@ -23,19 +23,7 @@ const report::Column kColumns[] = {
 acrShifts::acrShifts(clsRPTFactory &factory)
     : ReportLayout(factory, QStringLiteral("acrShifts"))
 {
-    setTitle(QStringLiteral("Staff Sign On/Off"));
-
-    auto &page = addSection(report::Section::PageHeader, QStringLiteral("PageHeader"), 112);
-    addPageTitle(page, QStringLiteral("lblTitle"), QStringLiteral("Staff Sign On/Off"), false);
-    addRangeBox(page, 42);
-
-    auto &header = addSection(report::Section::GroupHeader, QStringLiteral("GroupHeader1"), 22);
-    addCaptionBar(header, kColumns, 2);
-
-    auto &detail = addSection(report::Section::Detail, QStringLiteral("Detail"), 15);
-    addColumnFields(detail, kColumns, 1, 12);
-    addRowRule(detail, 14.5);
-
+    addListSections(QStringLiteral("lblTitle"), QStringLiteral("Staff Sign On/Off"), false, kColumns);
     addStandardPageFooter();
 }
 
@@ -44,9 +32,7 @@ void acrShifts::reportStart()
     common::Procedure proc(common::Deliverable::OVRptFct, place("ActiveReport_ReportStart"));
     proc.run([&] {
         proc.step("01");
-        ReportLayout::reportStart();
-        proc.step("02");
-        fillRange(kDate);
+        startList(kDate);
     });
 }
 

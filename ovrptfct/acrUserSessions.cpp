@@ -1,7 +1,6 @@
 #include "ovrptfct/acrUserSessions.h"
 
 #include "common/modErrorHandling.h"
-#include "ovrptfct/modRPTFunc.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 
@@ -27,44 +26,9 @@ const report::Column kColumns[] = {
 } // namespace
 
 acrUserSessions::acrUserSessions(clsRPTFactory &factory)
-    : ReportLayout(factory, QStringLiteral("acrUserSession"))
-{
-    setTitle(QStringLiteral("Customers Sessions"));
-
-    auto &page = addSection(report::Section::PageHeader, QStringLiteral("PageHeader"), 112);
-    addPageTitle(page, QStringLiteral("lblTitle"), QStringLiteral("Customers Sessions"), false);
-    addRangeBox(page, 42);
-
-    auto &header = addSection(report::Section::GroupHeader, QStringLiteral("GroupHeader1"), 22);
-    addCaptionBar(header, kColumns, 2);
-
-    auto &detail = addSection(report::Section::Detail, QStringLiteral("Detail"), 15);
-    addColumnFields(detail, kColumns, 1, 12);
-    addRowRule(detail, 14.5);
-
-    auto &footer = addSection(report::Section::GroupFooter, QStringLiteral("GroupFooter1"), 118);
-    addColumnTotal(footer, QStringLiteral("fldETotalUsers"), kColumns[0], 2);
-    addColumnTotal(footer, QStringLiteral("fldE_TotalTimeSpent"), kColumns[4], 2);
-    addColumnTotal(footer, QStringLiteral("fldE_TotalGoods"), kColumns[5], 2);
-    addColumnTotal(footer, QStringLiteral("fldE_TotalCharge"), kColumns[6], 2);
-    addColumnTotal(footer, QStringLiteral("fldE_TotalPaid"), kColumns[7], 2);
-    addFigureLines(footer, 30);
-
-    addStandardPageFooter();
-}
-
-void acrUserSessions::reportStart()
-{
-    common::Procedure proc(common::Deliverable::OVRptFct, place("ActiveReport_ReportStart"));
-    proc.run([&] {
-        proc.step("01");
-        ReportLayout::reportStart();
-        proc.step("02");
-        m_pcCount = mnGetPCNumbers();
-        proc.step("03");
-        fillRange(kDate);
-    });
-}
+    : SessionsLayout(factory, QStringLiteral("acrUserSession"), QStringLiteral("lblTitle"),
+        QStringLiteral("Customers Sessions"), false, kColumns, { 0, 4, 5, 6, 7 })
+{ }
 
 bool acrUserSessions::formatRow()
 {
@@ -122,22 +86,15 @@ void acrUserSessions::detailAfterPrint()
     });
 }
 
-void acrUserSessions::groupFooterFormat()
+QString acrUserSessions::totalTimeText() const
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupFooter1_Format"));
-    proc.run([&] {
-        proc.step("01");
-        setText(QStringLiteral("fldE_TotalCharge"), vbrt::CStr(m_totals.charge));
-        setText(QStringLiteral("fldE_TotalGoods"), vbrt::CStr(m_totals.goods));
-        setText(QStringLiteral("fldE_TotalPaid"), vbrt::CStr(m_totals.paid));
-        setText(QStringLiteral("fldETotalUsers"), QString::number(m_totals.sessions) + QStringLiteral(" users"));
-        proc.step("02");
-        const double hours = m_totals.minutes / 60.0;
-        setText(QStringLiteral("fldE_TotalTimeSpent"),
-            vbrt::Format(hours, QStringLiteral("#,##0.00")) + QStringLiteral(" hrs."));
-        // Productivity divides by the hours as the footer shows them.
-        fillFigureLines(m_totals, vbrt::Round(hours, 2), m_pcCount);
-    });
+    return vbrt::Format(m_totals.minutes / 60.0, QStringLiteral("#,##0.00")) + QStringLiteral(" hrs.");
+}
+
+double acrUserSessions::productivityHours() const
+{
+    // The hours as the footer shows them.
+    return vbrt::Round(m_totals.minutes / 60.0, 2);
 }
 
 } // namespace ovrptfct

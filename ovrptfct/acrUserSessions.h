@@ -1,24 +1,20 @@
 #pragma once
 
-#include "ovrptfct/ReportLayout.h"
+#include "ovrptfct/SessionsLayout.h"
 
 namespace ovrptfct {
 
 // The layout of "Customers Sessions": one line per session, totals and five figures of use.
-class acrUserSessions : public ReportLayout
+class acrUserSessions : public SessionsLayout
 {
 public:
     explicit acrUserSessions(clsRPTFactory &factory);
 
 protected:
-    void reportStart() override;
     bool formatRow() override;
     void detailAfterPrint() override;
-    void groupFooterFormat() override;
-
-private:
-    SessionTotals m_totals;
-    int32_t m_pcCount = 0;
+    QString totalTimeText() const override;
+    double productivityHours() const override;
 };
 
 } // namespace ovrptfct

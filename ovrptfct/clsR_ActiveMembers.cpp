@@ -11,13 +11,7 @@ clsR_ActiveMembers::clsR_ActiveMembers(clsRPTFactory &factory)
 
 QString clsR_ActiveMembers::selectFrom() const
 {
-    return QStringLiteral("SELECT DateRange.LogDate, Session.PC_No, Session.StartTime, Session.EndTime, "
-                          "Session.TotalTime, ")
-        + QStringLiteral(" Session.TotalGoods AS Goods, ")
-        + QStringLiteral("User.UserName, Session.UserCharge, Session.Total, Session.MemberID ")
-        + QStringLiteral("FROM [User] ")
-        + QStringLiteral("INNER JOIN (DateRange INNER JOIN [Session] ON DateRange.Date_ID = Session.Date_ID) ")
-        + QStringLiteral("ON User.User_ID = Session.User_ID ");
+    return sessionRowsSql(true);
 }
 
 QString clsR_ActiveMembers::fixedCondition() const
@@ -28,17 +22,14 @@ QString clsR_ActiveMembers::fixedCondition() const
 
 QString clsR_ActiveMembers::orderBy(int eSort) const
 {
-    const QString then = QStringLiteral(",DateRange.LogDate, Session.LineNo");
     switch (eSort) {
     case enuRPT_ByTotalTime:
-        return QStringLiteral(" ORDER BY Session.TotalTime") + then;
     case enuRPT_ByCharge:
-        return QStringLiteral(" ORDER BY Session.UserCharge") + then;
     case enuRPT_ByTotalPaid:
-        return QStringLiteral(" ORDER BY Session.Total") + then;
     case enuRPT_ByLogDate:
-        return QStringLiteral(" ORDER BY DateRange.LogDate, Session.LineNo");
+        return sessionRowsOrderBy(eSort);
     case enuRPT_ByMemberID:
+        // Each member's sessions together, by log line only, whatever their dates.
         return QStringLiteral(" ORDER BY Session.MemberID, Session.LineNo");
     default:
         return QString();

@@ -10,8 +10,8 @@ clsR_IncomeHistory::clsR_IncomeHistory(clsRPTFactory &factory)
 
 QString clsR_IncomeHistory::selectFrom() const
 {
-    return QStringLiteral("SELECT DateRange.LogDate, DateRange.DateTotal, ") + QStringLiteral("Sum(")
-        + sessionMinutesSql() + QStringLiteral(")/60.0 AS SumOfTotalTime ")
+    return QStringLiteral("SELECT DateRange.LogDate, DateRange.DateTotal, ") + sumOfSessionMinutesSql()
+        + QStringLiteral("/60.0 AS SumOfTotalTime ")
         + QStringLiteral("FROM DateRange INNER JOIN [Session] ON DateRange.Date_ID = Session.Date_ID");
 }
 
@@ -24,8 +24,8 @@ QString clsR_IncomeHistory::orderBy(int eSort) const
 {
     switch (eSort) {
     case enuRPT_ByTotalTime:
-        return QStringLiteral(" ORDER BY  Sum(") + sessionMinutesSql()
-            + QStringLiteral(")/60.0 DESC,DateRange.LogDate");
+        return QStringLiteral(" ORDER BY  ") + sumOfSessionMinutesSql()
+            + QStringLiteral("/60.0 DESC,DateRange.LogDate");
     case enuRPT_ByTotalPaid:
         return QStringLiteral(" ORDER BY DateRange.DateTotal Desc,DateRange.LogDate");
     case enuRPT_ByLogDate:

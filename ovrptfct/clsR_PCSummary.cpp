@@ -12,7 +12,7 @@ clsR_PCSummary::clsR_PCSummary(clsRPTFactory &factory)
 
 QString clsR_PCSummary::selectFrom() const
 {
-    const QString minutes = QStringLiteral("Sum(") + sessionMinutesSql() + QLatin1Char(')');
+    const QString minutes = sumOfSessionMinutesSql();
     // A PC of no time is given 0.02 minutes, so its productivity is 3000 times its takings.
     return QStringLiteral("SELECT DISTINCT(Session.PC_No) AS PC_No,")
         + QStringLiteral("Sum(Session.UserCharge) AS SumOfUserCharge,")
@@ -30,7 +30,7 @@ QString clsR_PCSummary::groupBy() const
 
 QString clsR_PCSummary::orderBy(int eSort) const
 {
-    const QString minutes = QStringLiteral("Sum(") + sessionMinutesSql() + QLatin1Char(')');
+    const QString minutes = sumOfSessionMinutesSql();
     switch (eSort) {
     case enuRPT_ByPCNumber:
         return QStringLiteral(" ORDER BY Session.PC_No,Sum(Session.Total)Desc");

@@ -10,7 +10,7 @@ clsR_UserSummary::clsR_UserSummary(clsRPTFactory &factory)
 
 QString clsR_UserSummary::selectFrom() const
 {
-    const QString minutes = QStringLiteral("Sum(") + sessionMinutesSql() + QLatin1Char(')');
+    const QString minutes = sumOfSessionMinutesSql();
     // A category of no time divides by zero hours, which the database answers with Null.
     return QStringLiteral("SELECT   DISTINCT (User.UserName) AS UserName,Sum(Session.Total) AS SumOfTotal, ")
         + QStringLiteral("Sum(Session.UserCharge) AS SumOfUserCharge,")
@@ -28,7 +28,7 @@ QString clsR_UserSummary::groupBy() const
 
 QString clsR_UserSummary::orderBy(int eSort) const
 {
-    const QString minutes = QStringLiteral("Sum(") + sessionMinutesSql() + QLatin1Char(')');
+    const QString minutes = sumOfSessionMinutesSql();
     switch (eSort) {
     case enuRPT_ByUserCategory:
         return QStringLiteral(" ORDER BY User.UserName");

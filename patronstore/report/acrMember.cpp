@@ -138,9 +138,8 @@ bool acrMember::detailFormat()
             return true;
         }
         if (!m_headerShown) {
-            detail.visible = false;
             m_headerShown = true;
-            return true;
+            return headerAlone();
         }
         // The member is done: on to the next one.
         m_member.reset();

@@ -171,6 +171,13 @@ Section &BandReport::addStandardPageFooter()
     return footer;
 }
 
+bool BandReport::headerAlone()
+{
+    if (Section *detail = section(Section::Detail))
+        detail->visible = false;
+    return true;
+}
+
 void BandReport::addTocEntry(const QString &path)
 {
     if (m_document)
@@ -241,10 +248,17 @@ const Document &BandReport::Run()
 
     Section *groupHeader = section(Section::GroupHeader);
     Section *groupFooter = section(Section::GroupFooter);
+    Section *detail = section(Section::Detail);
     bool first = true;
     QVariant lastBreak;
     m_groupBreak = QVariant();
-    while (detailFormat()) {
+    // A detail band left out for a lone header (headerAlone) is back for the next turn.
+    const auto nextDetail = [&] {
+        if (detail)
+            detail->visible = true;
+        return detailFormat();
+    };
+    while (nextDetail()) {
         if (first || m_groupBreak != lastBreak) {
             if (!first) {
                 groupFooterFormat();
@@ -256,7 +270,7 @@ const Document &BandReport::Run()
         }
         first = false;
         lastBreak = m_groupBreak;
-        place(section(Section::Detail));
+        place(detail);
         detailAfterPrint();
     }
     if (first) {

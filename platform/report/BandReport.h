@@ -68,6 +68,9 @@ public:
 
     // Called by the layout while a detail band is formatted.
     void setGroupBreak(const QVariant &value) { m_groupBreak = value; }
+    // What detailFormat returns for a group of no detail lines: the group's header and footer
+    // print, the detail band of this turn does not.
+    bool headerAlone();
     // Table of contents entry on the page being laid out ("Users\Normal\PC 1\3").
     void addTocEntry(const QString &path);
     // The page being laid out (1-based); in pageFooterFormat the page whose footer it is.

@@ -5,7 +5,7 @@
 #include "tests/ovrptfct/SessionsFixture.h"
 #include "tests/platform/ReadBack.h"
 
-#include "ovrptfct/ReportLayout.h"
+#include "ovrptfct/SessionsLayout.h"
 #include "ovrptfct/clsRPTFactory.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/PageRenderer.h"

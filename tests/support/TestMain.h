@@ -30,17 +30,17 @@ struct SuiteRegistration
 } // namespace testsupport
 
 // What Qt's own main does for a suite, as a function the folder's main calls by name.
-#define ORVANE_TEST_MAIN_WRAPPER(TestObject, ...)                                                      \
-    namespace {                                                                                        \
-    int runSuite(int argc, char *argv[])                                                               \
-    {                                                                                                  \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                             \
-        __VA_ARGS__                                                                                    \
-        TestObject tc;                                                                                 \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                     \
-        return QTest::qExec(&tc, argc, argv);                                                          \
-    }                                                                                                  \
-    const testsupport::SuiteRegistration suiteRegistration(__FILE__, runSuite);                        \
+#define ORVANE_TEST_MAIN_WRAPPER(TestObject, ...)                                                                      \
+    namespace {                                                                                                        \
+    int runSuite(int argc, char *argv[])                                                                               \
+    {                                                                                                                  \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                                             \
+        __VA_ARGS__                                                                                                    \
+        TestObject tc;                                                                                                 \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&tc, argc, argv);                                                                          \
+    }                                                                                                                  \
+    const testsupport::SuiteRegistration suiteRegistration(__FILE__, runSuite);                                        \
     }
 
 #define ORVANE_TEST_MAIN(TestObject) ORVANE_TEST_MAIN_WRAPPER(TestObject, QTEST_MAIN_SETUP())
