@@ -138,7 +138,9 @@ private slots:
         QVERIFY(layout);
         QStringList keys = column(layout->Run(), type == enuRPT_PCSummary ? "fldPCNo" : "fldUserCategory");
         keys.sort();
-        QCOMPARE(keys.size(), type == enuRPT_PCSummary ? 5 : 3);
+        const QStringList all = type == enuRPT_PCSummary ? QStringList { "PC 1", "PC 2", "PC 3", "PC 4", "PC 5" }
+                                                         : QStringList { "Guest", "Normal", "Student" };
+        QCOMPARE(keys, all);
         QCOMPARE(sortCaption(layout->Run()), caption);
     }
 
