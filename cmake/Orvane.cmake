@@ -73,6 +73,9 @@ function(orvane_add_test name)
     target_link_libraries(${bundle} PRIVATE orvane_settings orvane_testmain orvane_testsupport Qt6::Test)
     # Every suite of the folder parses Qt's headers once, not once per file.
     target_precompile_headers(${bundle} PRIVATE ${ORVANE_TEST_PRECOMPILED_HEADERS})
+    # Qt names the checkout's folders to its test-data lookup, which no suite uses; without them
+    # a compile is the same in every clone, and so is its cache entry.
+    target_compile_options(${bundle} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
   endif()
   target_sources(${bundle} PRIVATE ${ARG_SOURCES})
   target_link_libraries(${bundle} PRIVATE ${ARG_LIBS})

@@ -33,7 +33,8 @@ enum class Deliverable {
     DbGate,
 };
 
-// The error box title of a deliverable ("" for OVLivUPD, which shows no box).
+// The title of a deliverable's boxes, error reports and messages alike ("" for OVLivUPD, which
+// shows no error box).
 QString errorTitle(Deliverable deliverable);
 
 // Reports the error: number, CR LF, step "/" place, CR LF, text (or the current error's
@@ -54,8 +55,10 @@ void setProgramEnd(std::function<void()> end);
 
 // Where a procedure reports from, the one way a report's place text is made: written out whole
 // ("clsMain:Get_Hooks"), or a label and the procedure's name joined by ":" ("clsMainLogons" +
-// "DoLogon"). Nothing is built until an error is reported, so a procedure that succeeds pays
-// for no text; the names passed as const char * must be string literals.
+// "DoLogon"), or by another separator with a text after it where a module always wrote its
+// places so ("frmSearchSelect." + "Form_Load" + " "). Nothing is built until an error is
+// reported, so a procedure that succeeds pays for no text; the names passed as const char *
+// must be string literals.
 class Place
 {
 public:
@@ -70,19 +73,27 @@ public:
         : m_label(std::move(label))
         , m_procedure(procedure)
     { }
+    Place(const char *label, const char *separator, const char *procedure, const char *after)
+        : m_labelLiteral(label)
+        , m_procedure(procedure)
+        , m_separator(separator)
+        , m_after(after)
+    { }
 
     QString text() const
     {
         QString label = m_labelLiteral ? QString::fromLatin1(m_labelLiteral) : m_label;
         if (!m_procedure)
             return label;
-        return label + QLatin1Char(':') + QLatin1String(m_procedure);
+        return label + QLatin1String(m_separator) + QLatin1String(m_procedure) + QLatin1String(m_after);
     }
 
 private:
     QString m_label;
     const char *m_labelLiteral = nullptr;
     const char *m_procedure = nullptr;
+    const char *m_separator = ":";
+    const char *m_after = "";
 };
 
 // The handler convention of every procedure:
@@ -171,6 +182,46 @@ private:
     const char *m_stepMarker = "00";
     QString m_stepText;
     bool m_stepIsText = false;
+};
+
+// The procedures of one module (a class, form or code module): the deliverable whose reporter
+// they use, the label their places begin with, and the title of the deliverable's boxes. A
+// source file names its module once and makes each procedure from it:
+//
+//     const common::Module kModule(common::Deliverable::OVPro, "clsOV_Main");
+//     ...
+//     auto proc = kModule.procedure("mbLoadCalcEngine");      // reports from "clsOV_Main:mbLoadCalcEngine"
+//     platform::MsgBox(text, platform::vb::Exclamation, kModule.title());
+//
+// Modules that always wrote their places another way say so once: `Module(d, "frmSearchSelect",
+// ".", " ")` joins with "." and ends each place with a blank; a module without a label gives
+// each procedure its place whole.
+class Module
+{
+public:
+    constexpr Module(Deliverable deliverable, const char *label, const char *separator = ":", const char *after = "")
+        : m_deliverable(deliverable)
+        , m_label(label)
+        , m_separator(separator)
+        , m_after(after)
+    { }
+
+    // name: a string literal.
+    Procedure procedure(const char *name) const
+    {
+        if (!m_label)
+            return Procedure(m_deliverable, Place(name, nullptr));
+        return Procedure(m_deliverable, Place(m_label, m_separator, name, m_after));
+    }
+    Deliverable deliverable() const { return m_deliverable; }
+    // The title of the deliverable's message boxes.
+    QString title() const { return errorTitle(m_deliverable); }
+
+private:
+    Deliverable m_deliverable;
+    const char *m_label;
+    const char *m_separator;
+    const char *m_after;
 };
 
 // For procedures whose errors are ignored ("errors are ignored"): runs the body and swallows

@@ -25,16 +25,7 @@ const QString &pcPrefix()
     return prefix;
 }
 
-const QString &title()
-{
-    static const QString text = QStringLiteral("GuardLink");
-    return text;
-}
-
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::GuardLink, common::Place("clsSwitch", name));
-}
+const common::Module kModule(common::Deliverable::GuardLink, "clsSwitch");
 
 // Whether a line from `sender` comes from the station recorded at `recorded`. Addresses are
 // typed by hand ("192.168.001.010") but arrive from the socket in plain form, so two addresses
@@ -99,7 +90,7 @@ QString clsSwitch::LocalHostName() const
 
 bool clsSwitch::Switch_Initialize(int16_t ConnectionMode, bool bAllowClients, const QString &sWEFLocation)
 {
-    auto proc = procedure("Switch_Initialize");
+    auto proc = kModule.procedure("Switch_Initialize");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -115,7 +106,7 @@ bool clsSwitch::Switch_Initialize(int16_t ConnectionMode, bool bAllowClients, co
 
 bool clsSwitch::mbSetConnection()
 {
-    auto proc = procedure("mbSetConnection");
+    auto proc = kModule.procedure("mbSetConnection");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -128,7 +119,7 @@ bool clsSwitch::mbSetConnection()
 
 bool clsSwitch::UpdateWardenStatus(const QString &sPCName, const QString &sMsg)
 {
-    auto proc = procedure("UpdateWardenStatus");
+    auto proc = kModule.procedure("UpdateWardenStatus");
     bool result = false;
     platform::HourglassScope hourglass;
     proc.run([&] {
@@ -147,7 +138,7 @@ bool clsSwitch::UpdateWardenStatus(const QString &sPCName, const QString &sMsg)
 
 void clsSwitch::PingWarden(const QString &sPCName)
 {
-    auto proc = procedure("PingWarden");
+    auto proc = kModule.procedure("PingWarden");
     proc.run([&] {
         proc.step("01");
         m_currentStation = sPCName;
@@ -181,7 +172,7 @@ void clsSwitch::PingWarden(const QString &sPCName)
 
 bool clsSwitch::DoNeedToConnect(const QString &sPCName)
 {
-    auto proc = procedure("DoNeedToConnect");
+    auto proc = kModule.procedure("DoNeedToConnect");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -196,7 +187,7 @@ bool clsSwitch::DoNeedToConnect(const QString &sPCName)
 
 void clsSwitch::PingIPAddress(const QString &sIPAddress)
 {
-    auto proc = procedure("PingIPAddress");
+    auto proc = kModule.procedure("PingIPAddress");
     proc.run([&] {
         proc.step("01");
         if (m_ConnectionMode != StaticIPMode && m_ConnectionMode != DynamicIPMode)
@@ -234,7 +225,7 @@ bool clsSwitch::isDynamicAddress(const QString &sAddress) const
 
 void clsSwitch::mobjDispatch_DataArrived(const QString &sData, const QString &sRemotePath)
 {
-    auto proc = procedure("mobjDispatch_DataArrived");
+    auto proc = kModule.procedure("mobjDispatch_DataArrived");
     proc.run([&] {
         proc.step("01");
         if (sData.trimmed().isEmpty())
@@ -312,7 +303,7 @@ void clsSwitch::mobjDispatch_ErrorOccured(int lNumber, const QString &, const QS
 
 void clsSwitch::mbRefreshPath()
 {
-    auto proc = procedure("mbRefreshPath");
+    auto proc = kModule.procedure("mbRefreshPath");
     proc.run([&] {
         proc.step("01");
         // The question is modal: replies and ticks handled while it is open may send to other
@@ -335,7 +326,7 @@ void clsSwitch::mbRefreshPath()
 
 bool clsSwitch::mbCreateWardenEntryFiles(const QString &sFilePath)
 {
-    auto proc = procedure("mbCreateWardenEntryFiles");
+    auto proc = kModule.procedure("mbCreateWardenEntryFiles");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -350,7 +341,7 @@ bool clsSwitch::mbCreateWardenEntryFiles(const QString &sFilePath)
 
 void clsSwitch::mobjDispatch_NetPathTimeTick()
 {
-    auto proc = procedure("mobjDispatch_NetPathTimeTick");
+    auto proc = kModule.procedure("mobjDispatch_NetPathTimeTick");
     proc.run([&] {
         proc.step("01");
         // The console may hand over new records while window messages run; this tick goes
@@ -371,7 +362,7 @@ void clsSwitch::mobjDispatch_NetPathTimeTick()
                 proc.step("04");
                 if (!mbCreateWardenEntryFiles(replyFile)) {
                     platform::MsgBox(QStringLiteral("Cannot access Warden Entry File for ") + pc->PCID(),
-                        platform::vb::OKOnly | platform::vb::Exclamation, title());
+                        platform::vb::OKOnly | platform::vb::Exclamation, kModule.title());
                     return;
                 }
                 pc->setWEFDateModified(platform::FileDateTime(replyFile));

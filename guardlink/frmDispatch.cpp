@@ -22,12 +22,6 @@ bool isQuietFileError(int number)
         || number == PathNotFound;
 }
 
-const QString &title()
-{
-    static const QString text = QStringLiteral("GuardLink");
-    return text;
-}
-
 } // namespace
 
 frmDispatch::frmDispatch(const GuardEndpoints &endpoints, std::unique_ptr<platform::UdpSocket> socket, QObject *parent)
@@ -102,7 +96,8 @@ void frmDispatch::Send(const QString &sConnection, const QString &sData)
                 break;
             case vbrt::errnum::WrongProtocolOrState:
                 platform::MsgBox(QStringLiteral("Unable to connect to Warden on: ") + m_connection,
-                    platform::vb::OKOnly | platform::vb::Exclamation, title());
+                    platform::vb::OKOnly | platform::vb::Exclamation,
+                    common::errorTitle(common::Deliverable::GuardLink));
                 break;
             default:
                 proc.report(

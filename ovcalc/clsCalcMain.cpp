@@ -17,10 +17,7 @@ namespace {
 
 constexpr auto kLib = common::Deliverable::OVCalc;
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(kLib, common::Place("clsCalcMain", name));
-}
+const common::Module kModule(kLib, "clsCalcMain");
 
 // Plans have always been loaded under this label; halls' support notes quote it.
 constexpr const char *kLoadCalcElements = "LoadCalcElements";
@@ -56,7 +53,7 @@ vbrt::Collection<ICalcName> &clsCalcMain::plans() const
 
 void clsCalcMain::CreateCalcElement(const QString &sLine)
 {
-    common::Procedure proc = procedure(kLoadCalcElements);
+    common::Procedure proc = kModule.procedure(kLoadCalcElements);
     proc.run(
         [&] {
             if (!m_calcNames)
@@ -89,7 +86,7 @@ void clsCalcMain::CreateCalcElement(const QString &sLine)
 CalcNamePtr clsCalcMain::GetCalcName(const QString &sName)
 {
     CalcNamePtr result;
-    common::Procedure proc = procedure("GetCalcName");
+    common::Procedure proc = kModule.procedure("GetCalcName");
     proc.run([&] {
         vbrt::Collection<ICalcName> &all = plans();
         if (all.contains(sName)) {
@@ -108,7 +105,7 @@ CalcNamePtr clsCalcMain::GetCalcName(const QString &sName)
 CalcNamePtr clsCalcMain::AddCalcName(const QString &sName, ECalcType eType)
 {
     CalcNamePtr result;
-    common::Procedure proc = procedure("AddCalcName");
+    common::Procedure proc = kModule.procedure("AddCalcName");
     proc.run([&] {
         vbrt::Collection<ICalcName> &all = plans();
         proc.step("01");
@@ -141,7 +138,7 @@ double clsCalcMain::DeriveCharge(const QString &sCalcName, const QString &sStart
 {
     platform::HourglassScope hourglass;
     double result = 0.0;
-    common::Procedure proc = procedure("DeriveCharge");
+    common::Procedure proc = kModule.procedure("DeriveCharge");
     proc.run([&] {
         if (sCalcName.trimmed().isEmpty())
             return;
@@ -172,7 +169,7 @@ int32_t clsCalcMain::DeriveTimeFromCharge(const QString &sCalcName, double &dCha
 {
     platform::HourglassScope hourglass;
     int32_t result = 0;
-    common::Procedure proc = procedure("DeriveTimeFromCharge");
+    common::Procedure proc = kModule.procedure("DeriveTimeFromCharge");
     proc.run([&] {
         if (sCalcName.trimmed().isEmpty())
             return;

@@ -1,5 +1,6 @@
 #include "ovdblib/InstallRecord.h"
 
+#include "common/SettingsTable.h"
 #include "platform/AppPaths.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/VbError.h"
@@ -7,6 +8,20 @@
 #include <QDir>
 
 namespace ovdblib {
+namespace {
+
+// The install record of the console's own folder, which the update program reads when it is
+// started on its own.
+struct FolderRecord
+{
+    QString folder;
+};
+
+const common::SettingKey<FolderRecord> kFolderRecord[] = {
+    { "Quenlaris", "Install\\OV", "P", common::field<&FolderRecord::folder>(), common::keepCurrent },
+};
+
+} // namespace
 
 bool ensureProgramFolders()
 {
@@ -16,8 +31,10 @@ bool ensureProgramFolders()
         return false;
     if (!existed) {
         try {
-            platform::SaveSetting(
-                QStringLiteral("Quenlaris"), QStringLiteral("Install\\OV"), QStringLiteral("P"), folder);
+            FolderRecord record { folder };
+            platform::SettingsBatch batch;
+            common::saveSettings(record, std::span<const common::SettingKey<FolderRecord>>(kFolderRecord), {}, batch);
+            batch.commit();
         } catch (const vbrt::VbError &) {
             // The folder is usable without the record; only the stand-alone update run misses it.
         }

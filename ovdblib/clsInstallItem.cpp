@@ -1,12 +1,17 @@
 #include "ovdblib/clsInstallItem.h"
 
-#include "ovdblib/SettingsTable.h"
+#include "common/SettingsTable.h"
 
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace ovdblib {
+
+using common::field;
+using common::fixedDefault;
+using common::loadSettings;
+using common::SettingKey;
 
 // Read in this order from the program's own section; an installer writes them, nothing here
 // does.

@@ -4,9 +4,11 @@
 
 #include <span>
 
-namespace ovdblib {
-
+namespace common {
 template <typename Object> struct SettingKey;
+} // namespace common
+
+namespace ovdblib {
 
 // Where a sibling program is installed, as its installer recorded it. The console turns each
 // record into an add-ins entry: Name is the caption (an empty Name is skipped), Key the
@@ -27,7 +29,7 @@ public:
     void ReadInstallSettings(const QString &sProgramSection);
 
 private:
-    static std::span<const SettingKey<clsInstallItem>> keys();
+    static std::span<const common::SettingKey<clsInstallItem>> keys();
 
     QString m_registryPath = QStringLiteral("Quenlaris\\Install");
     QString m_section;

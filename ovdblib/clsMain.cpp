@@ -20,7 +20,6 @@ namespace {
 
 using common::Deliverable;
 
-const QString kTitle = QStringLiteral("OV DB Server.dll");
 const QString kCrLf = QStringLiteral("\r\n");
 
 template <typename T> vbrt::Collection<T> &required(const vbrt::CollectionPtr<T> &collection)
@@ -84,7 +83,7 @@ bool checkTableData(const QString &place, const QString &select, const std::func
 
 // The PC writers put every row of a hall (often 250) in one transaction, one commit in place of
 // one per row. A writer that fails half-way still keeps the rows it wrote before the failing
-// one, as it did when each row was its own commit.
+// one: a hall must not lose the stations it had because one row could not be written.
 class PCRowWriter
 {
 public:
@@ -157,14 +156,14 @@ clsMain::clsMain(QObject *parent)
             if (m_signOn->IsConnectedOK()) {
                 platform::MsgBox(
                     QStringLiteral("Successfully connected to the default database at:") + kCrLf + defaultPath,
-                    platform::vb::Information, kTitle);
+                    platform::vb::Information, common::errorTitle(common::Deliverable::OVDBLib));
                 proc.step("04");
                 settings->setDBFilePath(defaultPath);
                 settings->Save_OVRegSettings();
             } else {
                 platform::MsgBox(QStringLiteral("Please copy ovdb21.mdb file into Orvane Pro/Dll folder and start "
                                                 "the program again."),
-                    platform::vb::Exclamation, kTitle);
+                    platform::vb::Exclamation, common::errorTitle(common::Deliverable::OVDBLib));
             }
         }
 
@@ -337,7 +336,8 @@ bool clsMain::Get_StringDataCollection()
         proc.step("02");
         if (rs.Eof() && rs.Bof()) {
             defaultPointer();
-            platform::MsgBox(QStringLiteral("Data Base is Empty"), platform::vb::Exclamation, kTitle);
+            platform::MsgBox(QStringLiteral("Data Base is Empty"), platform::vb::Exclamation,
+                common::errorTitle(common::Deliverable::OVDBLib));
             rs.Close();
             return;
         }
@@ -598,7 +598,7 @@ bool clsMain::mbCheckCalcNamesTableData()
             if (!mbCreateSampleCalcNames()) {
                 platform::MsgBox(QStringLiteral("No Charge rates in the DataBase.") + kCrLf
                         + QStringLiteral("Pelase update your Configuration settings!"),
-                    platform::vb::Exclamation, kTitle);
+                    platform::vb::Exclamation, common::errorTitle(common::Deliverable::OVDBLib));
             }
         });
 }

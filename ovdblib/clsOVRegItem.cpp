@@ -1,6 +1,6 @@
 #include "ovdblib/clsOVRegItem.h"
 
-#include "ovdblib/SettingsTable.h"
+#include "common/SettingsTable.h"
 
 #include "common/modErrorHandling.h"
 #include "platform/AppPaths.h"
@@ -9,6 +9,15 @@
 #include "platform/vbrt/Format.h"
 
 namespace ovdblib {
+
+using common::computedDefault;
+using common::field;
+using common::fixedDefault;
+using common::keepCurrent;
+using common::loadSettings;
+using common::property;
+using common::saveSettings;
+using common::SettingKey;
 namespace {
 
 QString today()

@@ -9,9 +9,11 @@
 #include <memory>
 #include <span>
 
-namespace ovdblib {
-
+namespace common {
 template <typename Object> struct SettingKey;
+} // namespace common
+
+namespace ovdblib {
 
 // Where the live-update values always live, whatever Registry_Path says.
 inline constexpr const char *LiveUpdateAppName = "Quenlaris\\Orvane";
@@ -175,7 +177,7 @@ public:
 
 private:
     // Every stored key of the console, with its place, type and read default.
-    static std::span<const SettingKey<clsOVRegItem>> keys();
+    static std::span<const common::SettingKey<clsOVRegItem>> keys();
 
     bool m_useHooks = false;
     QString m_wefLocation;

@@ -1,15 +1,22 @@
 #include "ovdblib/clsOVRegPrint.h"
 
-#include "ovdblib/SettingsTable.h"
+#include "common/SettingsTable.h"
 
 #include "common/modErrorHandling.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace ovdblib {
+
+using common::field;
+using common::fixedDefault;
+using common::keepCurrent;
+using common::loadSettings;
+using common::saveSettings;
+using common::SettingKey;
 namespace {
 
-// This class has always reported under its former name; halls' support notes quote it.
+// The class reports under the name halls' support notes quote.
 const QString kPlace = QStringLiteral("clsPrinterSettings");
 
 } // namespace

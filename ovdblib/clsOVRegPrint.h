@@ -10,9 +10,11 @@ class SettingsBatch;
 class SettingsReader;
 } // namespace platform
 
-namespace ovdblib {
-
+namespace common {
 template <typename Object> struct SettingKey;
+} // namespace common
+
+namespace ovdblib {
 
 // Bill printing settings and the receipt counter, section "OVPrint" of the console's
 // application. The console settings object owns one and the bill printer holds the same
@@ -62,7 +64,7 @@ private:
     friend class clsOVRegItem;
     void loadPrintSettings(const QString &sRegPath, const platform::SettingsReader &store);
     void savePrintSettings(const QString &sRegPath, platform::SettingsBatch &batch);
-    static std::span<const SettingKey<clsOVRegPrint>> keys();
+    static std::span<const common::SettingKey<clsOVRegPrint>> keys();
 
     // A new object holds empty texts, false and 0: the read defaults apply only to a load.
     QString m_defaultPrinter;

@@ -1,11 +1,17 @@
 #include "ovdblib/clsOVReportItem.h"
 
-#include "ovdblib/SettingsTable.h"
+#include "common/SettingsTable.h"
 
 #include "common/modErrorHandling.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace ovdblib {
+
+using common::field;
+using common::keepCurrent;
+using common::loadSettings;
+using common::saveSettings;
+using common::SettingKey;
 
 std::span<const SettingKey<clsOVReportItem>> clsOVReportItem::keys()
 {

@@ -4,9 +4,11 @@
 
 #include <span>
 
-namespace ovdblib {
-
+namespace common {
 template <typename Object> struct SettingKey;
+} // namespace common
+
+namespace ovdblib {
 
 // The reports program's one setting: where its database is.
 class clsOVReportItem
@@ -22,7 +24,7 @@ public:
     void Save_RegSettings(const QString &sRegPath);
 
 private:
-    static std::span<const SettingKey<clsOVReportItem>> keys();
+    static std::span<const common::SettingKey<clsOVReportItem>> keys();
 
     QString m_dbFilePath;
 };

@@ -15,7 +15,7 @@ namespace {
 
 using common::Deliverable;
 
-// The module has always reported under its former name; halls' support notes quote it.
+// The module reports under the name halls' support notes quote.
 constexpr const char *kModule = "modDBUpdate";
 
 // A data service whose database never opened has no connection at all; using it fails as

@@ -13,7 +13,7 @@ class Connection;
 // connection; reports name the module "modDBUpdate".
 namespace ovdblib {
 
-// Creates CalcNames, then drops its former name "Users". True also when CalcNames exists
+// Creates CalcNames, then drops "Users", the name older files keep it under. True also when CalcNames exists
 // already; a failure is reported and gives false.
 bool CreateCalcNamesTable(const std::shared_ptr<db::Connection> &connection);
 

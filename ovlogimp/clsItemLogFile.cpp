@@ -15,8 +15,6 @@ using common::Deliverable;
 
 namespace {
 
-const QString kTitle = QStringLiteral("OV Log Process");
-
 QString userKey(const QString &name)
 {
     return name.toCaseFolded();
@@ -101,7 +99,7 @@ bool clsItemLogFile::mbProcessSession(const QString &sLine, qint16 nLineNumber)
                                                 : vbrt::toInt32(static_cast<qint64>(m_sessionCounter) + 1);
         if (id == -1) {
             platform::MsgBox(QStringLiteral("Error getting next ID for Session"),
-                platform::vb::Critical | platform::vb::OKOnly, kTitle);
+                platform::vb::Critical | platform::vb::OKOnly, common::errorTitle(common::Deliverable::OVLogImp));
             return;
         }
         if (id < 1)
@@ -130,7 +128,7 @@ bool clsItemLogFile::mbProcessShift(const QString &sLine, qint16 nLineNumber, in
                                               : vbrt::toInt32(static_cast<qint64>(m_shiftCounter) + 1);
         if (id == -1) {
             platform::MsgBox(QStringLiteral("Error getting next ID for Shift"),
-                platform::vb::Critical | platform::vb::OKOnly, kTitle);
+                platform::vb::Critical | platform::vb::OKOnly, common::errorTitle(common::Deliverable::OVLogImp));
             return;
         }
         if (id < 1)

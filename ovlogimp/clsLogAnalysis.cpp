@@ -17,7 +17,6 @@ using common::Deliverable;
 
 namespace {
 
-const QString kTitle = QStringLiteral("OV Log Process");
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kKeyFormat = QStringLiteral("dd/mm/yyyy");
 constexpr qint64 kEventsEveryMs = 40;
@@ -148,7 +147,8 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
     platform::HourglassScope hourglass;
     m_uncategorised.clear();
     if (!IsConnected()) {
-        platform::MsgBox(QStringLiteral("Not connected"), platform::vb::Critical | platform::vb::OKOnly, kTitle);
+        platform::MsgBox(QStringLiteral("Not connected"), platform::vb::Critical | platform::vb::OKOnly,
+            common::errorTitle(common::Deliverable::OVLogImp));
         return false;
     }
 
@@ -162,7 +162,7 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
         if (IsAlreadyImported(logName(sFilePath))) {
             const int answer = platform::MsgBox(
                 QStringLiteral("Records are already imported.") + kCrLf + QStringLiteral("Do you wish to update?"),
-                platform::vb::YesNo | platform::vb::Question, kTitle);
+                platform::vb::YesNo | platform::vb::Question, common::errorTitle(common::Deliverable::OVLogImp));
             if (answer != platform::vb::ResultYes)
                 return;
             m_action = enuUpdate;

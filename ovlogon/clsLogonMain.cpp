@@ -16,7 +16,7 @@ namespace {
 
 using common::Deliverable;
 
-// The root has always reported under its former name; halls' support notes quote it.
+// The root reports under the name halls' support notes quote.
 common::Place place(const char *procedure)
 {
     return common::Place("clsMainLogons", procedure);

@@ -25,7 +25,7 @@ using common::Deliverable;
 // Refusals carry the library's own title, not the reporter's "OV Logon".
 const QString kRefusalTitle = QStringLiteral("OVLogon");
 
-// The dialog has always reported under its former name; halls' support notes quote it.
+// The dialog reports under the name halls' support notes quote.
 common::Place place(const char *procedure)
 {
     return common::Place("frmOV_Login", procedure);

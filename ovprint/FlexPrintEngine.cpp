@@ -12,12 +12,7 @@
 namespace ovprint {
 namespace {
 
-const QString kTitle = QStringLiteral("OVPrint");
-
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPrint, QStringLiteral("frmFlexPrint:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPrint, "frmFlexPrint");
 
 } // namespace
 
@@ -90,7 +85,7 @@ bool FlexPrintEngine::MapRowTakesCell(int row)
 
 void FlexPrintEngine::mLoadGrid(const QString &sFileName)
 {
-    common::Procedure proc = procedure("mLoadGrid");
+    common::Procedure proc = kModule.procedure("mLoadGrid");
     proc.run(
         [&] {
             platform::HourglassScope hourglass;
@@ -104,7 +99,7 @@ void FlexPrintEngine::mLoadGrid(const QString &sFileName)
             platform::MsgBox(QStringLiteral("Could not locate file: ") + sFileName + QStringLiteral("\r\n in ")
                     + platform::dllFolder() + QStringLiteral(" directory.\r\n\r\n")
                     + QStringLiteral("Please setup template for the receipt again"),
-                platform::vb::Exclamation, kTitle);
+                platform::vb::Exclamation, kModule.title());
             // No field is mapped until the template is set up again.
             m_grid->Clear(platform::flexClearScrollable, platform::flexClearText);
             return true;
@@ -113,7 +108,7 @@ void FlexPrintEngine::mLoadGrid(const QString &sFileName)
 
 bool FlexPrintEngine::mbPopulateGrid(const QString &sData)
 {
-    common::Procedure proc = procedure("mbPopulateGrid");
+    common::Procedure proc = kModule.procedure("mbPopulateGrid");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -163,7 +158,7 @@ bool FlexPrintEngine::mbPopulateGrid(const QString &sData)
 
 bool FlexPrintEngine::mbPopulateExcel()
 {
-    common::Procedure proc = procedure("mbPopulateExcel");
+    common::Procedure proc = kModule.procedure("mbPopulateExcel");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -226,7 +221,7 @@ void FlexPrintEngine::mCloseExcel()
 
 void FlexPrintEngine::PrintExcel(const QString &sData)
 {
-    common::Procedure proc = procedure("PrintExcel");
+    common::Procedure proc = kModule.procedure("PrintExcel");
     proc.run([&] {
         platform::HourglassScope hourglass;
         proc.step("01");

@@ -86,7 +86,7 @@ private:
     std::unique_ptr<ISpreadsheetApp> m_excel;
     std::shared_ptr<ISpreadsheetWorkbook> m_workbook;
     QString m_template;
-    // The layout choice is held as the text of a truth value, as the set-up has always kept it.
+    // The layout choice is held as the text of a truth value, as the set-up keeps it.
     QString m_vertical;
     bool m_onlyValues = false;
 };

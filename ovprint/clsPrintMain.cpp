@@ -11,20 +11,16 @@
 namespace ovprint {
 namespace {
 
-const QString kTitle = QStringLiteral("OVPrint");
-
 // Positions of the text bill, in twips from the top left corner of the printable area.
 constexpr int BillLeft = 100;
 constexpr int BillTop = 100;
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPrint, QStringLiteral("clsPrintMain:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPrint, "clsPrintMain");
 
 bool askYes(const QString &text)
 {
-    return platform::MsgBox(text, platform::vb::Question | platform::vb::YesNo, kTitle) == platform::vb::ResultYes;
+    return platform::MsgBox(text, platform::vb::Question | platform::vb::YesNo, kModule.title())
+        == platform::vb::ResultYes;
 }
 
 } // namespace
@@ -48,7 +44,7 @@ clsPrintMain::~clsPrintMain() = default;
 bool clsPrintMain::PrintData(const QString &sData, const QString &sDefalutPrinter, const QString &sFontSize,
     const QString &sFont, const QString &sColor)
 {
-    common::Procedure proc = procedure("PrintData");
+    common::Procedure proc = kModule.procedure("PrintData");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -74,7 +70,8 @@ bool clsPrintMain::PrintData(const QString &sData, const QString &sDefalutPrinte
 
         proc.step("03");
         if (!sFontSize.isEmpty() && !sFont.isEmpty() && !sColor.isEmpty()) {
-            platform::MsgBox(QStringLiteral("This functionality is not implemented yet"), platform::vb::OKOnly, kTitle);
+            platform::MsgBox(
+                QStringLiteral("This functionality is not implemented yet"), platform::vb::OKOnly, kModule.title());
             result = true;
             return;
         }
@@ -164,7 +161,7 @@ bool clsPrintMain::mbExec_Print()
 
 bool clsPrintMain::ShowPageSetup()
 {
-    common::Procedure proc = procedure("ShowPageSetup");
+    common::Procedure proc = kModule.procedure("ShowPageSetup");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -196,7 +193,7 @@ bool clsPrintMain::ShowPageSetup()
 
 bool clsPrintMain::ShowPrinterSelect()
 {
-    common::Procedure proc = procedure("ShowPrinterSelect");
+    common::Procedure proc = kModule.procedure("ShowPrinterSelect");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;

@@ -7,10 +7,7 @@
 namespace ovprint {
 namespace {
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPrint, common::Place("modMain", name));
-}
+const common::Module kModule(common::Deliverable::OVPrint, "modMain");
 
 // VB's Split: an empty text gives no elements at all, not one empty element.
 QStringList split(const QString &text, QChar separator)
@@ -22,7 +19,7 @@ QStringList split(const QString &text, QChar separator)
 
 QStringList section(const QString &sData, int index, const char *name)
 {
-    common::Procedure proc = procedure(name);
+    common::Procedure proc = kModule.procedure(name);
     QStringList result;
     proc.run([&] {
         proc.step("01");
@@ -67,7 +64,7 @@ QString mRemoveDescription(const QString &s)
 
 QString GetAllignedString(const QStringList &list, int nMode, bool bNewLine)
 {
-    common::Procedure proc = procedure("GetAllignedString");
+    common::Procedure proc = kModule.procedure("GetAllignedString");
     QString result;
     proc.run([&] {
         proc.step("01");
@@ -90,7 +87,7 @@ QString GetAllignedString(const QStringList &list, int nMode, bool bNewLine)
 
 void CetTwoFileds(const QString &sText, QString &sFirst, QString &sSecond, const QString &sSep)
 {
-    common::Procedure proc = procedure("CetTwoFileds");
+    common::Procedure proc = kModule.procedure("CetTwoFileds");
     proc.run([&] {
         proc.step("01");
         if (sSep.isEmpty())

@@ -144,8 +144,8 @@ bool ReportClass::mbGetRecords()
         db::Recordset rows = m_factory.RPTConnection()->DBConnection()->query(sql, params, db::adOpenDynamic);
         proc.step("03");
         if (rows.Bof() && rows.Eof()) {
-            platform::MsgBox(
-                QStringLiteral("No records found."), platform::vb::Information, QStringLiteral("OV Reports Factory"));
+            platform::MsgBox(QStringLiteral("No records found."), platform::vb::Information,
+                common::errorTitle(common::Deliverable::OVRptFct));
             rows.Close();
             result = true;
             return;

@@ -23,7 +23,6 @@
 namespace ovrptfct {
 
 namespace {
-const QString kTitle = QStringLiteral("OV Reports Factory");
 const char *const kLabel = "clsRPTFactory";
 
 QString place(const char *procedure)
@@ -118,11 +117,12 @@ std::shared_ptr<IOVReports> clsRPTFactory::GetReport(int eWhatReport)
             result = std::make_shared<clsR_MemDBReports>(*this);
             break;
         case enuRPT_Unspecified:
-            platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation, kTitle);
+            platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation,
+                common::errorTitle(common::Deliverable::OVRptFct));
             break;
         default:
-            platform::MsgBox(
-                QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation, kTitle);
+            platform::MsgBox(QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation,
+                common::errorTitle(common::Deliverable::OVRptFct));
             break;
         }
         if (result)

@@ -12,11 +12,7 @@
 namespace patronstore {
 namespace {
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(
-        common::Deliverable::PatronStore, QStringLiteral("clsAccountItem:") + QLatin1String(name) + QLatin1Char(' '));
-}
+const common::Module kModule(common::Deliverable::PatronStore, "clsAccountItem", ":", " ");
 
 // Undoes the open database transaction of a failed write; the failure itself is what gets
 // reported.
@@ -44,7 +40,7 @@ clsAccountItem::clsAccountItem(HostPtr host)
 
 bool clsAccountItem::FetchAccount(const QString &strMemberID_IN)
 {
-    common::Procedure proc = procedure("FetchAccount");
+    common::Procedure proc = kModule.procedure("FetchAccount");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -68,7 +64,7 @@ bool clsAccountItem::FetchAccount(const QString &strMemberID_IN)
 
 bool clsAccountItem::PopulateFileds(const db::Recordset &objRS)
 {
-    common::Procedure proc = procedure("PopulateFileds");
+    common::Procedure proc = kModule.procedure("PopulateFileds");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -83,7 +79,7 @@ bool clsAccountItem::PopulateFileds(const db::Recordset &objRS)
 
 int32_t clsAccountItem::mlGetNextID()
 {
-    common::Procedure proc = procedure("mlGetNextID");
+    common::Procedure proc = kModule.procedure("mlGetNextID");
     int32_t result = 0;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -100,7 +96,7 @@ int32_t clsAccountItem::mlGetNextID()
 
 bool clsAccountItem::CreateNewAccount()
 {
-    common::Procedure proc = procedure("CreateNewAccount");
+    common::Procedure proc = kModule.procedure("CreateNewAccount");
     bool result = false;
     const int32_t previousNumber = m_AccountNo;
     db::Connection *connection = nullptr;
@@ -143,7 +139,7 @@ bool clsAccountItem::CreateNewAccount()
 
 bool clsAccountItem::mbCreateNewTransaction(bool bOpening)
 {
-    common::Procedure proc = procedure("mbCreateNewTransaction");
+    common::Procedure proc = kModule.procedure("mbCreateNewTransaction");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -176,7 +172,7 @@ bool clsAccountItem::mbCreateNewTransaction(bool bOpening)
 
 bool clsAccountItem::Update()
 {
-    common::Procedure proc = procedure("Update");
+    common::Procedure proc = kModule.procedure("Update");
     bool result = false;
     db::Connection *connection = nullptr;
     proc.run(
@@ -209,7 +205,7 @@ bool clsAccountItem::Update()
 
 bool clsAccountItem::Delete()
 {
-    common::Procedure proc = procedure("Delete");
+    common::Procedure proc = kModule.procedure("Delete");
     bool result = false;
     db::Connection *connection = nullptr;
     proc.run(
@@ -236,7 +232,7 @@ bool clsAccountItem::Delete()
 
 bool clsAccountItem::GetTransactions()
 {
-    common::Procedure proc = procedure("GetTransactions");
+    common::Procedure proc = kModule.procedure("GetTransactions");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;

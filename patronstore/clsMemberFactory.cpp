@@ -15,12 +15,7 @@
 namespace patronstore {
 namespace {
 
-const QString kTitle = QStringLiteral("Membership DB Service");
-
-common::Procedure procedure(const char *place)
-{
-    return common::Procedure(common::Deliverable::PatronStore, common::Place(place, nullptr));
-}
+const common::Module kModule(common::Deliverable::PatronStore, nullptr);
 
 void rollBackQuietly(db::Connection *connection)
 {
@@ -54,7 +49,7 @@ clsMemberFactory::~clsMemberFactory() = default;
 
 bool clsMemberFactory::ConnectTo(const QString &sDBpath_IN)
 {
-    common::Procedure proc = procedure("clsMemberFactory.ConnectTo ");
+    common::Procedure proc = kModule.procedure("clsMemberFactory.ConnectTo ");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -82,7 +77,7 @@ bool clsMemberFactory::ConnectTo(const QString &sDBpath_IN)
 
 bool clsMemberFactory::InsertNew(const MemberPtr &objNewMember_IN)
 {
-    common::Procedure proc = procedure("clsMemberFactory.InsertNew Method");
+    common::Procedure proc = kModule.procedure("clsMemberFactory.InsertNew Method");
     bool result = false;
     proc.run(
         [&] {
@@ -109,7 +104,7 @@ bool clsMemberFactory::InsertNew(const MemberPtr &objNewMember_IN)
             platform::pointer().setScreen(platform::PointerDefault);
             platform::MsgBox(
                 e.description() + QStringLiteral("\r\nChange the data in the field or fields and try again."),
-                platform::vb::Critical | platform::vb::OKOnly, kTitle);
+                platform::vb::Critical | platform::vb::OKOnly, kModule.title());
             return true;
         });
     return result;
@@ -117,7 +112,7 @@ bool clsMemberFactory::InsertNew(const MemberPtr &objNewMember_IN)
 
 bool clsMemberFactory::UpdateExisting(const MemberPtr &objMember_IN)
 {
-    common::Procedure proc = procedure("clsMemberFactory.UpdateExisting Method");
+    common::Procedure proc = kModule.procedure("clsMemberFactory.UpdateExisting Method");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -135,7 +130,7 @@ bool clsMemberFactory::UpdateExisting(const MemberPtr &objMember_IN)
 
 bool clsMemberFactory::CollectAll()
 {
-    common::Procedure proc = procedure("clsMemberFactory.CollectAll Method");
+    common::Procedure proc = kModule.procedure("clsMemberFactory.CollectAll Method");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -169,7 +164,7 @@ bool clsMemberFactory::CollectAll()
 
 bool clsMemberFactory::Delete(const MemberPtr &objMember)
 {
-    common::Procedure proc = procedure("clsMemberFactory.Delete");
+    common::Procedure proc = kModule.procedure("clsMemberFactory.Delete");
     bool result = false;
     db::Connection *connection = nullptr;
     proc.run(
@@ -205,7 +200,7 @@ bool clsMemberFactory::Delete(const MemberPtr &objMember)
 
 bool clsMemberFactory::CollectDue()
 {
-    common::Procedure proc = procedure("clsMemberFactory.CollectDue Method");
+    common::Procedure proc = kModule.procedure("clsMemberFactory.CollectDue Method");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -231,7 +226,7 @@ bool clsMemberFactory::CollectDue()
 
 bool clsMemberFactory::ValidateMemberID(const QString &sID, MemberPtr &objMember_OUT)
 {
-    common::Procedure proc = procedure("clsMemberFactory:ValidateMemberID Method");
+    common::Procedure proc = kModule.procedure("clsMemberFactory:ValidateMemberID Method");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -243,7 +238,7 @@ bool clsMemberFactory::ValidateMemberID(const QString &sID, MemberPtr &objMember
             proc.step("02");
             platform::pointer().setScreen(platform::PointerDefault);
             platform::MsgBox(
-                QStringLiteral("Member not found."), platform::vb::Exclamation | platform::vb::OKOnly, kTitle);
+                QStringLiteral("Member not found."), platform::vb::Exclamation | platform::vb::OKOnly, kModule.title());
             objMember_OUT.reset();
             return;
         }
@@ -263,7 +258,7 @@ bool clsMemberFactory::ValidateMemberID(const QString &sID, MemberPtr &objMember
 
 void clsMemberFactory::GetNextAutoID(QString &sID_OUT)
 {
-    common::Procedure proc = procedure("clsMemberFactory:GetNextAutoID Method");
+    common::Procedure proc = kModule.procedure("clsMemberFactory:GetNextAutoID Method");
     proc.run([&] {
         platform::HourglassScope hourglass;
         proc.step("00");
@@ -286,7 +281,7 @@ void clsMemberFactory::GetNextAutoID(QString &sID_OUT)
 
 bool clsMemberFactory::CheckDue(const QString &sDueDate, bool &IsDue_OUT)
 {
-    common::Procedure proc = procedure("clsMemberFactory:CheckDue Method");
+    common::Procedure proc = kModule.procedure("clsMemberFactory:CheckDue Method");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -305,7 +300,7 @@ bool clsMemberFactory::CheckDue(const QString &sDueDate, bool &IsDue_OUT)
 
 bool clsMemberFactory::ChangeDate(const QString &NewFormat)
 {
-    common::Procedure proc = procedure("clsMemberFactory:ChangeDate Method");
+    common::Procedure proc = kModule.procedure("clsMemberFactory:ChangeDate Method");
     bool result = false;
     db::Connection *connection = nullptr;
     proc.run(
@@ -347,7 +342,7 @@ bool clsMemberFactory::ChangeDate(const QString &NewFormat)
 
 bool clsMemberFactory::GetAllAccounts()
 {
-    common::Procedure proc = procedure("clsMemberFactory:GetAllAccounts ");
+    common::Procedure proc = kModule.procedure("clsMemberFactory:GetAllAccounts ");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;

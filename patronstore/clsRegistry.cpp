@@ -1,5 +1,6 @@
 #include "patronstore/clsRegistry.h"
 
+#include "common/SettingsTable.h"
 #include "patronstore/PatronStoreHost.h"
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
@@ -7,7 +8,6 @@
 #include "platform/vbrt/VbError.h"
 
 #include <cmath>
-#include <functional>
 #include <limits>
 
 namespace patronstore {
@@ -32,12 +32,34 @@ template <typename T> bool wholeNumber(const QString &text, T &out)
     return true;
 }
 
-int16_t checked16(qint64 value)
+// A number key read the members service's way: a text without a number, or one its property
+// cannot hold, leaves the property as it was, where the console's settings would raise.
+template <auto Member> constexpr common::SettingBinding<clsRegistry> wholeNumberKey()
 {
-    return vbrt::toInt16(value);
+    using T = typename common::settingsdetail::DataMember<decltype(Member)>::Type;
+    return { common::settingsdetail::typeOf<T>(), [](clsRegistry &o) { return QString::number(o.*Member); },
+        [](clsRegistry &o, const QString &text) { wholeNumber(text, o.*Member); } };
 }
 
 } // namespace
+
+std::span<const common::SettingKey<clsRegistry>> clsRegistry::keys()
+{
+    using C = clsRegistry;
+    using common::fixedDefault;
+    static const common::SettingKey<C> table[] = {
+        { nullptr, nullptr, "StartUpForm", wholeNumberKey<&C::m_StartUpForm>(), fixedDefault("1") },
+        { nullptr, nullptr, "DateFormat", wholeNumberKey<&C::m_DateFormat>(), fixedDefault("1") },
+        { nullptr, nullptr, "MainLeft", wholeNumberKey<&C::m_MainLeft>(), fixedDefault("100") },
+        { nullptr, nullptr, "MainTop", wholeNumberKey<&C::m_MainTop>(), fixedDefault("105") },
+        { nullptr, nullptr, "MainWidth", wholeNumberKey<&C::m_MainWidth>(), fixedDefault("9645") },
+        { nullptr, nullptr, "MainHeight", wholeNumberKey<&C::m_MainHeight>(), fixedDefault("7200") },
+        { nullptr, nullptr, "SearchHeight", wholeNumberKey<&C::m_SearchHeight>(), fixedDefault("4980") },
+        { nullptr, nullptr, "SearchWidth", wholeNumberKey<&C::m_SearchWidth>(), fixedDefault("8325") },
+        { nullptr, nullptr, "DBPath", common::field<&C::m_DBPath>(), fixedDefault("") },
+    };
+    return table;
+}
 
 clsRegistry::clsRegistry()
     : m_AppName(QStringLiteral("PatronStore\\") + QString::number(PatronStoreMajor) + QLatin1Char('.')
@@ -46,71 +68,34 @@ clsRegistry::clsRegistry()
 
 void clsRegistry::setDateFormat(qint64 value)
 {
-    m_DateFormat = checked16(value);
+    m_DateFormat = vbrt::toInt16(value);
 }
 
 void clsRegistry::setStartUpForm(qint64 value)
 {
-    m_StartUpForm = checked16(value);
-}
-
-QString clsRegistry::readKey(const QString &key, const QString &defaultValue) const
-{
-    return platform::GetSetting(m_AppName, kSection, key, defaultValue);
-}
-
-void clsRegistry::saveKey(const QString &key, const QString &value)
-{
-    platform::SaveSetting(m_AppName, kSection, key, value);
+    m_StartUpForm = vbrt::toInt16(value);
 }
 
 void clsRegistry::SaveSettings()
 {
     platform::HourglassScope hourglass;
-    const std::pair<const char *, QString> keys[] = {
-        { "StartUpForm", QString::number(m_StartUpForm) },
-        { "DateFormat", QString::number(m_DateFormat) },
-        { "MainLeft", QString::number(m_MainLeft) },
-        { "MainTop", QString::number(m_MainTop) },
-        { "MainWidth", QString::number(m_MainWidth) },
-        { "MainHeight", QString::number(m_MainHeight) },
-        { "SearchHeight", QString::number(m_SearchHeight) },
-        { "SearchWidth", QString::number(m_SearchWidth) },
-        { "DBPath", m_DBPath },
-    };
-    for (const auto &[key, value] : keys) {
-        try {
-            saveKey(QLatin1String(key), value);
-        } catch (const vbrt::VbError &) {
-            // One unwritable key does not stop the others.
-        }
+    try {
+        platform::SettingsBatch batch;
+        common::saveSettings(*this, keys(), m_AppName, batch, kSection);
+        batch.commit();
+    } catch (const vbrt::VbError &) {
+        // The members service runs on without its settings written; the next save tries again.
     }
 }
 
 void clsRegistry::ReadSettings()
 {
     platform::HourglassScope hourglass;
-    auto read = [this](const char *key, const char *defaultValue, const std::function<void(const QString &)> &store) {
-        try {
-            store(readKey(QLatin1String(key), QLatin1String(defaultValue)));
-        } catch (const vbrt::VbError &) { }
-    };
-    auto read32 = [&](const char *key, const char *defaultValue, int32_t &property) {
-        read(key, defaultValue, [&](const QString &text) { wholeNumber(text, property); });
-    };
-    auto read16 = [&](const char *key, const char *defaultValue, int16_t &property) {
-        read(key, defaultValue, [&](const QString &text) { wholeNumber(text, property); });
-    };
-
-    read("DBPath", "", [this](const QString &text) { m_DBPath = text; });
-    read32("MainLeft", "100", m_MainLeft);
-    read32("MainTop", "105", m_MainTop);
-    read32("MainWidth", "9645", m_MainWidth);
-    read32("MainHeight", "7200", m_MainHeight);
-    read32("SearchWidth", "8325", m_SearchWidth);
-    read32("SearchHeight", "4980", m_SearchHeight);
-    read16("DateFormat", "1", m_DateFormat);
-    read16("StartUpForm", "1", m_StartUpForm);
+    try {
+        common::loadSettings(*this, keys(), m_AppName, platform::SettingsReader(), kSection);
+    } catch (const vbrt::VbError &) {
+        // A settings file that cannot be read leaves every property as it was.
+    }
 }
 
 } // namespace patronstore

@@ -3,6 +3,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
+
+namespace common {
+template <typename Object> struct SettingKey;
+} // namespace common
 
 namespace patronstore {
 
@@ -25,7 +30,6 @@ class clsRegistry
 {
 public:
     clsRegistry();
-    virtual ~clsRegistry() = default;
 
     void setDBPath(const QString &value) { m_DBPath = value; }
     QString DBPath() const { return m_DBPath; }
@@ -47,22 +51,19 @@ public:
     int16_t StartUpForm() const { return m_StartUpForm; }
     void setStartUpForm(qint64 value);
 
-    // Writes all nine keys, StartUpForm first and DBPath last. A key that cannot be written is
-    // skipped.
+    // Writes all nine keys in one rewrite of the settings file; settings that cannot be written
+    // stay unwritten, without a word.
     void SaveSettings();
-    // Reads all nine keys, with the defaults for missing ones. A key that cannot be read, or
-    // whose number does not fit its property, leaves the property as it was.
+    // Reads all nine keys, with the defaults for missing ones. A stored text without a number,
+    // or whose number does not fit its property, leaves the property as it was.
     void ReadSettings();
 
     // "PatronStore\2.0".
     const QString &AppName() const { return m_AppName; }
 
-protected:
-    // The settings store, one key of section "Settings" at a time.
-    virtual QString readKey(const QString &key, const QString &defaultValue) const;
-    virtual void saveKey(const QString &key, const QString &value);
-
 private:
+    static std::span<const common::SettingKey<clsRegistry>> keys();
+
     QString m_DBPath;
     int32_t m_MainLeft = 0;
     int32_t m_MainTop = 0;

@@ -12,10 +12,7 @@
 namespace patronstore {
 namespace {
 
-common::Procedure procedure(const char *place)
-{
-    return common::Procedure(common::Deliverable::PatronStore, common::Place(place, nullptr));
-}
+const common::Module kModule(common::Deliverable::PatronStore, nullptr);
 
 const QString kRefusal = QStringLiteral("Please supply only one parameter containing wildcard.\r\n"
                                         "You cannot use asterisk as a leading wildcard '*str', or embedded wildcard "
@@ -91,7 +88,7 @@ QList<clsSerach::Condition> clsSerach::mConstractWCSQL(const clsMemberItem &crit
 
 bool clsSerach::Search(const clsMemberItem &objMember)
 {
-    common::Procedure proc = procedure("clsSerach:Search Method");
+    common::Procedure proc = kModule.procedure("clsSerach:Search Method");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -127,7 +124,7 @@ bool clsSerach::mbAddRows(db::Recordset &rs, bool &stopped)
 
 bool clsSerach::mbDirectSearch(const QList<Condition> &conditions)
 {
-    common::Procedure proc = procedure("clsSerach:mbDirectSearch Method");
+    common::Procedure proc = kModule.procedure("clsSerach:mbDirectSearch Method");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -154,7 +151,7 @@ bool clsSerach::mbDirectSearch(const QList<Condition> &conditions)
 
 bool clsSerach::mbWildCardSearch(const QList<Condition> &conditions)
 {
-    common::Procedure proc = procedure("clsSerach:mbWildCardSearch Method");
+    common::Procedure proc = kModule.procedure("clsSerach:mbWildCardSearch Method");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -183,7 +180,7 @@ bool clsSerach::mbWildCardSearch(const QList<Condition> &conditions)
 
 bool clsSerach::ShowSearchSelect(QObject *FormOwner)
 {
-    common::Procedure proc = procedure("clsSerach:ShowSearchSelect");
+    common::Procedure proc = kModule.procedure("clsSerach:ShowSearchSelect");
     bool result = false;
     proc.run(
         [&] {

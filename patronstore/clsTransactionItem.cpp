@@ -9,12 +9,8 @@
 namespace patronstore {
 namespace {
 
-// The class reports under its old label, each place ending with a blank.
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::PatronStore,
-        common::Place(QStringLiteral("clsTransaction:") + QLatin1String(name) + QLatin1Char(' ')));
-}
+// The class reports as "clsTransaction", each place ending with a blank, as halls' support notes quote it.
+const common::Module kModule(common::Deliverable::PatronStore, "clsTransaction", ":", " ");
 
 } // namespace
 
@@ -24,7 +20,7 @@ clsTransactionItem::clsTransactionItem(HostPtr host)
 
 bool clsTransactionItem::FetchLastTransaction(int32_t lAccountNo)
 {
-    common::Procedure proc = procedure("FetchLastTransaction");
+    common::Procedure proc = kModule.procedure("FetchLastTransaction");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -51,7 +47,7 @@ bool clsTransactionItem::FetchLastTransaction(int32_t lAccountNo)
 
 int32_t clsTransactionItem::mlGetNextID()
 {
-    common::Procedure proc = procedure("mlGetNextID");
+    common::Procedure proc = kModule.procedure("mlGetNextID");
     int32_t result = 0;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -69,7 +65,7 @@ int32_t clsTransactionItem::mlGetNextID()
 
 bool clsTransactionItem::Insert()
 {
-    common::Procedure proc = procedure("Insert");
+    common::Procedure proc = kModule.procedure("Insert");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -88,7 +84,7 @@ bool clsTransactionItem::Insert()
 
 bool clsTransactionItem::Delete()
 {
-    common::Procedure proc = procedure("Delete");
+    common::Procedure proc = kModule.procedure("Delete");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -101,7 +97,7 @@ bool clsTransactionItem::Delete()
 
 bool clsTransactionItem::PopulateFileds(const db::Recordset &objRS)
 {
-    common::Procedure proc = procedure("PopulateFileds");
+    common::Procedure proc = kModule.procedure("PopulateFileds");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;

@@ -29,12 +29,7 @@
 namespace ovprint {
 namespace {
 
-const QString kTitle = QStringLiteral("OVPrint");
-
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPrint, QStringLiteral("frmFlexPrint:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPrint, "frmFlexPrint");
 
 template <typename T> T *named(T *widget, const char *name)
 {
@@ -184,7 +179,7 @@ void frmFlexPrint::mPopulateTemplateCombo(const QString &sTemplate)
     int match = -1;
     for (int i = 0; i < files.size(); ++i) {
         cboTemplate->addItem(files.at(i));
-        // Only the exact spelling counts, as the template list has always matched.
+        // Only the exact spelling counts: the template list matches names as they are written.
         if (!sTemplate.isEmpty() && match < 0 && files.at(i) == sTemplate)
             match = i;
     }
@@ -198,7 +193,7 @@ void frmFlexPrint::mPopulateTemplateCombo(const QString &sTemplate)
 
 bool frmFlexPrint::InitialisePageSetup(const QString &sTempalte, bool bolIsVertical, bool bolOnlyValues)
 {
-    common::Procedure proc = procedure("InitialisePageSetup");
+    common::Procedure proc = kModule.procedure("InitialisePageSetup");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -246,10 +241,10 @@ void frmFlexPrint::fgExcelMap_BeforeEdit(int Row, int Col, bool &Cancel)
 void frmFlexPrint::cmdSave_Click()
 {
     if (cboTemplate->currentText().isEmpty()) {
-        platform::MsgBox(QStringLiteral("Please select Excel file first."), platform::vb::Exclamation, kTitle);
+        platform::MsgBox(QStringLiteral("Please select Excel file first."), platform::vb::Exclamation, kModule.title());
         return;
     }
-    common::Procedure proc = procedure("cmdSave_Click");
+    common::Procedure proc = kModule.procedure("cmdSave_Click");
     proc.run([&] {
         platform::HourglassScope hourglass;
         proc.step("01");

@@ -91,7 +91,7 @@ private:
 
     bool m_canceled = false;
     QString m_template;
-    // Held as the text of a truth value, as the set-up has always kept it.
+    // Held as the text of a truth value, as the set-up keeps it.
     QString m_vertical;
     bool m_onlyValues = false;
     int32_t m_receiptNo = 0;

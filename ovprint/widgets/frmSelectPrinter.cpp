@@ -16,10 +16,7 @@
 namespace ovprint {
 namespace {
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPrint, QStringLiteral("frmSelectPrinter:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPrint, "frmSelectPrinter");
 
 } // namespace
 
@@ -84,7 +81,7 @@ frmSelectPrinter::~frmSelectPrinter() = default;
 
 bool frmSelectPrinter::Get_Printers()
 {
-    common::Procedure proc = procedure("Get_Printers");
+    common::Procedure proc = kModule.procedure("Get_Printers");
     return proc.run([&] {
         proc.step("01");
         if (!m_printer)
@@ -100,7 +97,7 @@ bool frmSelectPrinter::Get_Printers()
 
 bool frmSelectPrinter::Initialise(const QString &sDefaultPrinter)
 {
-    common::Procedure proc = procedure("Initialise");
+    common::Procedure proc = kModule.procedure("Initialise");
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
@@ -110,7 +107,7 @@ bool frmSelectPrinter::Initialise(const QString &sDefaultPrinter)
         if (!Get_Printers()) {
             platform::pointer().setScreen(platform::PointerDefault);
             platform::MsgBox(QStringLiteral("Couldn't detect insatlled printers."),
-                platform::vb::Exclamation | platform::vb::OKOnly, QStringLiteral("OVPrint"));
+                platform::vb::Exclamation | platform::vb::OKOnly, kModule.title());
             return;
         }
         proc.step("03");

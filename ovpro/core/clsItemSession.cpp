@@ -9,10 +9,7 @@
 namespace ovpro {
 namespace {
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, QStringLiteral("clsItemSession:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPro, "clsItemSession");
 
 bool isTimeText(const QString &text)
 {
@@ -49,7 +46,7 @@ double clsItemSession::CleanUpMoney(const QString &sText)
 
 QString clsItemSession::msConvertToNewFormat(const QString &sLine)
 {
-    auto proc = procedure("msConvertToNewFormat");
+    auto proc = kModule.procedure("msConvertToNewFormat");
     QString result;
     proc.run([&] {
         proc.step("01");
@@ -71,7 +68,7 @@ QString clsItemSession::msConvertToNewFormat(const QString &sLine)
 
 bool clsItemSession::SetUp(const QString &sLine)
 {
-    auto proc = procedure("SetUp");
+    auto proc = kModule.procedure("SetUp");
     bool result = false;
     proc.run([&] {
         proc.step("01");

@@ -16,10 +16,7 @@
 namespace ovpro {
 namespace {
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, QStringLiteral("clsOV_Main:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPro, "clsOV_Main");
 
 bool fileIsThere(const QString &path)
 {
@@ -153,6 +150,14 @@ std::shared_ptr<clsOV_Log> clsOV_Main::LogFile()
     return m_objLogFile;
 }
 
+QString clsOV_Main::StartLogFile()
+{
+    const auto log = LogFile();
+    log->Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+    m_startUpLogFileName = log->GetLogFileName();
+    return m_startUpLogFileName;
+}
+
 void clsOV_Main::setLogFile(std::shared_ptr<clsOV_Log> v)
 {
     if (m_objLogFile)
@@ -173,7 +178,7 @@ std::shared_ptr<clsShiftLog> clsOV_Main::ShiftLogFile()
 
 void clsOV_Main::PopulateCalculationObject(ovcalc::clsCalcMain &objCalc)
 {
-    auto proc = procedure("PopulateCalculationObject");
+    auto proc = kModule.procedure("PopulateCalculationObject");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
@@ -189,7 +194,7 @@ void clsOV_Main::PopulateCalculationObject(ovcalc::clsCalcMain &objCalc)
 
 bool clsOV_Main::InitialiseWarden()
 {
-    auto proc = procedure("InitialiseWarden");
+    auto proc = kModule.procedure("InitialiseWarden");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -222,7 +227,7 @@ void clsOV_Main::mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM)
 
 void clsOV_Main::mobjGuardLink_IPAddressChanged(const QString &sPCName, const QString &sNewIP)
 {
-    auto proc = procedure("mobjGuardLink_IPAddressChanged");
+    auto proc = kModule.procedure("mobjGuardLink_IPAddressChanged");
     proc.run([&] {
         proc.step("01");
         const auto service = OV_Options()->OVDBLib();
@@ -242,7 +247,7 @@ void clsOV_Main::mobjGuardLink_IPAddressChanged(const QString &sPCName, const QS
 
 void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData)
 {
-    auto proc = procedure("m_objLogFile_FileNameChanged");
+    auto proc = kModule.procedure("m_objLogFile_FileNameChanged");
     proc.run([&] {
         proc.step("00");
         if (!OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())

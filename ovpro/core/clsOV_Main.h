@@ -112,6 +112,9 @@ public:
     // while ResetLogAtMidnight is off. Set by the start-up.
     QString StartUpLogFileName() const { return m_startUpLogFileName; }
     void setStartUpLogFileName(const QString &v) { m_startUpLogFileName = v; }
+    // The start-up's part of the daily log writer: its file form ("DD-MM-YYYY.txt", quoted
+    // records) and the day's name it starts with; returns that name.
+    QString StartLogFile();
 
     // Adds every rate plan of the main database to the engine ("name,CalcData" each).
     void PopulateCalculationObject(ovcalc::clsCalcMain &objCalc);

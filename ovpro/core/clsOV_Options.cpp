@@ -13,13 +13,9 @@ namespace {
 
 using common::Deliverable;
 
-const QString kTitle = QStringLiteral("Orvane Pro");
 const QString kCrLf = QStringLiteral("\r\n");
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(Deliverable::OVPro, common::Place("clsOV_Options", name));
-}
+const common::Module kModule(common::Deliverable::OVPro, "clsOV_Options");
 
 qint64 octetValue(const QString &part)
 {
@@ -32,7 +28,7 @@ clsOV_Options::clsOV_Options(QObject *parent)
     : QObject(parent)
 {
     platform::pointer().setScreen(platform::PointerHourglass);
-    auto proc = procedure("Class_Initialize");
+    auto proc = kModule.procedure("Class_Initialize");
     proc.run([&] {
         proc.step("01");
         setOVDBLib(std::make_shared<ovdblib::clsMain>());
@@ -80,7 +76,7 @@ bool clsOV_Options::IsConnected() const
 
 bool clsOV_Options::mbGetArrays()
 {
-    auto proc = procedure("mbGetArrays");
+    auto proc = kModule.procedure("mbGetArrays");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -100,7 +96,7 @@ bool clsOV_Options::mbGetArrays()
 
 bool clsOV_Options::mbGet_StringData()
 {
-    auto proc = procedure("mbGet_StringData");
+    auto proc = kModule.procedure("mbGet_StringData");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -140,7 +136,7 @@ bool clsOV_Options::mbGet_StringData()
 
 bool clsOV_Options::Update_Strings()
 {
-    auto proc = procedure("Update_Strings");
+    auto proc = kModule.procedure("Update_Strings");
     bool result = false;
     platform::HourglassScope hourglass;
     proc.run([&] {
@@ -198,7 +194,7 @@ void clsOV_Options::CreateDynamicIPsBuffer()
                 platform::MsgBox(QStringLiteral("Incorrect range of dynamic IP Addresses!") + kCrLf + startPart
                         + QStringLiteral(" should be after ") + endPart + kCrLf
                         + QStringLiteral("Please correct it in OV Configuration Menu"),
-                    platform::vb::Exclamation, kTitle);
+                    platform::vb::Exclamation, kModule.title());
                 return;
             }
             from[static_cast<size_t>(i)] = octetValue(startPart);
@@ -213,7 +209,7 @@ void clsOV_Options::CreateDynamicIPsBuffer()
                 platform::MsgBox(QStringLiteral("Incorrect range of dynamic IP Addresses!") + kCrLf
                         + QStringLiteral("The range holds more than 1024 addresses.") + kCrLf
                         + QStringLiteral("Please correct it in OV Configuration Menu"),
-                    platform::vb::Exclamation, kTitle);
+                    platform::vb::Exclamation, kModule.title());
                 return;
             }
         }
@@ -237,7 +233,7 @@ void clsOV_Options::CreateDynamicIPsBuffer()
 
 void clsOV_Options::m_objOVDBLib_Notification(const QString &sMessage)
 {
-    platform::MsgBox(sMessage, platform::vb::Exclamation, kTitle);
+    platform::MsgBox(sMessage, platform::vb::Exclamation, kModule.title());
 }
 
 } // namespace ovpro

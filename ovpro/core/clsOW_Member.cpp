@@ -11,10 +11,7 @@
 namespace ovpro {
 namespace {
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, common::Place("clsOW_Member", name));
-}
+const common::Module kModule(common::Deliverable::OVPro, "clsOW_Member");
 
 int32_t minutesNow(const char *pattern)
 {
@@ -95,7 +92,7 @@ QString clsOW_Member::GetGoodsQty() const
 
 void clsOW_Member::SetGoodsQty(const QString &sQuantities)
 {
-    auto proc = procedure("SetGoodsQty");
+    auto proc = kModule.procedure("SetGoodsQty");
     proc.run([&] {
         proc.step("01");
         if (sQuantities.isEmpty())
@@ -127,7 +124,7 @@ int32_t clsOW_Member::DeriveMinutesUsedPAYG() const
 
 void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM)
 {
-    auto proc = procedure("CreateB4StateFromWarden");
+    auto proc = kModule.procedure("CreateB4StateFromWarden");
     proc.run([&] {
         proc.step("01");
         const int32_t minutes = objWM.Minutes();

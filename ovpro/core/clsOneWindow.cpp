@@ -21,10 +21,7 @@ namespace {
 
 const QString kFileName = QStringLiteral("arf.dat");
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, QStringLiteral("clsOneWindow:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPro, "clsOneWindow");
 
 QString stationRecord(const clsOW_Member &m)
 {
@@ -59,7 +56,7 @@ vbrt::CollectionPtr<clsOW_Member> clsOneWindow::OWMembers()
 
 bool clsOneWindow::CreateOWMembers()
 {
-    auto proc = procedure("CreateOWMembers");
+    auto proc = kModule.procedure("CreateOWMembers");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -85,7 +82,7 @@ bool clsOneWindow::CreateOWMembers()
 
 void clsOneWindow::UpdateNetworkAddress(clsOW_Member &objMember)
 {
-    auto proc = procedure("UpdateNetworkAddress");
+    auto proc = kModule.procedure("UpdateNetworkAddress");
     proc.run([&] {
         proc.step("01");
         const auto records = m_objMain.OV_Options()->OVDBLib()->PCItems();
@@ -100,7 +97,7 @@ void clsOneWindow::UpdateNetworkAddress(clsOW_Member &objMember)
 
 void clsOneWindow::TarnsferOWMember(int16_t nFrom, int16_t nTo)
 {
-    auto proc = procedure("TarnsferOWMember");
+    auto proc = kModule.procedure("TarnsferOWMember");
     proc.run([&] {
         proc.step("01");
         const auto members = OWMembers();
@@ -127,7 +124,7 @@ void clsOneWindow::TarnsferOWMember(int16_t nFrom, int16_t nTo)
 
 void clsOneWindow::AutoSave()
 {
-    auto proc = procedure("AutoSave");
+    auto proc = kModule.procedure("AutoSave");
     proc.run([&] {
         proc.step("01");
         const QString path = ARFilePath();
@@ -157,7 +154,7 @@ void clsOneWindow::AutoSave()
 
 void clsOneWindow::AutoRecover()
 {
-    auto proc = procedure("AutoRecover");
+    auto proc = kModule.procedure("AutoRecover");
     proc.run([&] {
         proc.step("01");
         const QString path = ARFilePath();
@@ -176,7 +173,7 @@ void clsOneWindow::AutoRecover()
             readable = platform::MsgBox(QStringLiteral("Auto-recovery file is more than 3 hours old.\r\n"
                                                        "Some information could be out of date and may be loaded "
                                                        "incorrectly. Proceed?"),
-                           platform::vb::Question | platform::vb::YesNo, QStringLiteral("Orvane Pro"))
+                           platform::vb::Question | platform::vb::YesNo, kModule.title())
                 == platform::vb::ResultYes;
         }
         if (!readable) {

@@ -9,10 +9,7 @@
 namespace ovpro {
 namespace {
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, QStringLiteral("clsShiftLog:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPro, "clsShiftLog");
 
 } // namespace
 
@@ -28,7 +25,7 @@ QString clsShiftLog::FullFilePath() const
 
 void clsShiftLog::Initialise()
 {
-    auto proc = procedure("Initialise");
+    auto proc = kModule.procedure("Initialise");
     proc.run([&] {
         proc.step("01");
         m_folder = platform::dllFolder();
@@ -44,7 +41,7 @@ void clsShiftLog::Initialise()
 
 void clsShiftLog::AddToLog(const QString &sLine)
 {
-    auto proc = procedure("AddToLog");
+    auto proc = kModule.procedure("AddToLog");
     proc.run([&] {
         proc.step("01");
         platform::VbFile file;

@@ -16,16 +16,13 @@
 namespace ovpro {
 namespace {
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, QStringLiteral("modOV_CodeShare:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPro, "modOV_CodeShare");
 
 } // namespace
 
 bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
 {
-    auto proc = procedure("AppendData");
+    auto proc = kModule.procedure("AppendData");
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -91,7 +88,7 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
 
 QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVariant &vOtherStation)
 {
-    auto proc = procedure("CommentLogEntry");
+    auto proc = kModule.procedure("CommentLogEntry");
     QString result;
     proc.run([&] {
         proc.step("01");
@@ -121,7 +118,7 @@ QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVar
 
 void DoPrint(clsOV_Main &objMain, const QString &sLogString)
 {
-    auto proc = procedure("DoPrint");
+    auto proc = kModule.procedure("DoPrint");
     proc.run([&] {
         proc.step("01");
         const auto settings = objMain.OV_RegSettings()->OVRegItem();
@@ -131,7 +128,7 @@ void DoPrint(clsOV_Main &objMain, const QString &sLogString)
         proc.step("02");
         if (settings->AskBeforePrint()
             && platform::MsgBox(QStringLiteral("Do you want to print a bill?"),
-                   platform::vb::Question | platform::vb::YesNo, QStringLiteral("Orvane Pro"))
+                   platform::vb::Question | platform::vb::YesNo, kModule.title())
                 != platform::vb::ResultYes)
             return;
 
@@ -160,8 +157,6 @@ QString GetPCKey(clsOV_Main &objMain, int16_t nPC)
 
 namespace ovpro {
 namespace {
-
-const QString kProgramTitle = QStringLiteral("Orvane Pro");
 
 bool hasPathSeparator(const QString &text)
 {
@@ -211,7 +206,7 @@ int16_t PingPC(clsOV_Main &objMain, const QString &sPCName, QString &sNetworkPat
 
 void Updatewarden(clsOV_Main &objMain, const QString &sPCName, const QString &sData)
 {
-    auto proc = procedure("Updatewarden");
+    auto proc = kModule.procedure("Updatewarden");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
@@ -232,7 +227,7 @@ void Updatewarden(clsOV_Main &objMain, const QString &sPCName, const QString &sD
 
 void ShowFile(clsOV_Main &objMain, int16_t nWhat, const QString &sTarget)
 {
-    auto proc = procedure("ShowFile");
+    auto proc = kModule.procedure("ShowFile");
     proc.run([&] {
         if (!sTarget.isEmpty()) {
             if (hasPathSeparator(sTarget)) {
@@ -268,7 +263,7 @@ void ShowFile(clsOV_Main &objMain, int16_t nWhat, const QString &sTarget)
 
 bool IsMemberUsed(const vbrt::CollectionPtr<clsOW_Member> &colMembers, const QString &sMemberID, int16_t &nPC)
 {
-    auto proc = procedure("IsMemberUsed");
+    auto proc = kModule.procedure("IsMemberUsed");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -301,7 +296,7 @@ QString CurrentLogFilePath(clsOV_Main &objMain)
 
 void CreateDailyReport(clsOV_Main &objMain, modOV_Login &login, ConsoleForms &forms)
 {
-    auto proc = procedure("CreateDailyReport");
+    auto proc = kModule.procedure("CreateDailyReport");
     proc.run([&] {
         proc.step("01");
         if (!forms.logReport)
@@ -324,7 +319,7 @@ void CreateDailyReport(clsOV_Main &objMain, modOV_Login &login, ConsoleForms &fo
 
 void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms)
 {
-    auto proc = procedure("CreateEndOfShiftReport");
+    auto proc = kModule.procedure("CreateEndOfShiftReport");
     proc.run([&] {
         proc.step("01");
         if (!forms.logReport)
@@ -340,7 +335,7 @@ void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms)
         proc.step("05");
         platform::MsgBox(QStringLiteral("End of Shift report created in: ") + QStringLiteral("\r\n")
                 + forms.logReport->EndOfShiftRptFullPath(),
-            platform::vb::Information, kProgramTitle);
+            platform::vb::Information, kModule.title());
     });
 }
 
@@ -357,7 +352,7 @@ QString GetAppVersion()
 
 bool ShowFormOptions(clsOV_Main &objMain, ConsoleForms &forms, int accountID)
 {
-    auto proc = procedure("ShowFormOptions");
+    auto proc = kModule.procedure("ShowFormOptions");
     bool result = false;
     std::unique_ptr<IOptionsDialog> dialog;
     proc.run([&] {
@@ -384,7 +379,7 @@ bool ShowFormOptions(clsOV_Main &objMain, ConsoleForms &forms, int accountID)
 
 bool mbSet_NewValues(clsOV_Main &objMain, ConsoleForms &forms)
 {
-    auto proc = procedure("mbSet_NewValues");
+    auto proc = kModule.procedure("mbSet_NewValues");
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -465,7 +460,7 @@ bool mbSet_NewValues(clsOV_Main &objMain, ConsoleForms &forms)
 
 bool ShowWardenConfig(ConsoleForms &forms)
 {
-    auto proc = procedure("ShowWardenConfig");
+    auto proc = kModule.procedure("ShowWardenConfig");
     bool result = false;
     std::unique_ptr<IWardenConfigDialog> dialog;
     proc.run([&] {
@@ -486,7 +481,7 @@ bool ShowWardenConfig(ConsoleForms &forms)
 bool OptionsNotAvailable::Initialise(int)
 {
     platform::MsgBox(
-        QStringLiteral("The options dialog is not available yet."), platform::vb::Information, kProgramTitle);
+        QStringLiteral("The options dialog is not available yet."), platform::vb::Information, kModule.title());
     return false;
 }
 
@@ -494,8 +489,8 @@ void OptionsNotAvailable::ShowModal() { }
 
 bool WardenConfigNotAvailable::Initialse()
 {
-    platform::MsgBox(
-        QStringLiteral("The guard connection dialog is not available yet."), platform::vb::Information, kProgramTitle);
+    platform::MsgBox(QStringLiteral("The guard connection dialog is not available yet."), platform::vb::Information,
+        kModule.title());
     return false;
 }
 

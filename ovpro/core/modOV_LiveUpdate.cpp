@@ -69,7 +69,7 @@ bool modOV_LiveUpdate::LiveUPDService()
             if (!IsIternetConnected(m_network)) {
                 platform::MsgBox(QStringLiteral("Cannot detect active Internet connection.")
                         + QStringLiteral("Check for Updates aborted... Please try later."),
-                    platform::vb::OKOnly | platform::vb::Exclamation, QStringLiteral("Orvane Pro"));
+                    platform::vb::OKOnly | platform::vb::Exclamation, common::errorTitle(common::Deliverable::OVPro));
                 return;
             }
         }
@@ -92,7 +92,7 @@ bool modOV_LiveUpdate::AskBeforeConnect(const QString &sTitle)
     proc.run([&] {
         const int answer = platform::MsgBox(QStringLiteral("Click OK if you are already connected to the Internet."),
             platform::vb::OKCancel | platform::vb::Information,
-            sTitle.isEmpty() ? QStringLiteral("Orvane Pro") : sTitle);
+            sTitle.isEmpty() ? common::errorTitle(common::Deliverable::OVPro) : sTitle);
         result = answer != platform::vb::ResultCancel;
     });
     return result;

@@ -10,17 +10,9 @@
 namespace ovpro {
 namespace {
 
-const QString kTitle = QStringLiteral("Orvane Pro");
+const common::Module kModule(common::Deliverable::OVPro, "modOV_Login");
 
-common::Procedure moduleProcedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, QStringLiteral("modOV_Login:") + QLatin1String(name));
-}
-
-common::Procedure formProcedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, common::Place("frmOV_Login", name));
-}
+const common::Module kForm(common::Deliverable::OVPro, "frmOV_Login");
 
 QString staffList(clsOV_Main &main)
 {
@@ -35,7 +27,7 @@ frmOV_LoginForm::frmOV_LoginForm(modOV_Login &module)
 
 bool frmOV_LoginForm::Initialise(int32_t nMode)
 {
-    auto proc = formProcedure("mbSet_GUI");
+    auto proc = kForm.procedure("mbSet_GUI");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -75,7 +67,7 @@ QString frmOV_LoginForm::Note() const
 
 bool frmOV_LoginForm::cmdOK_Click(const QString &sText)
 {
-    auto proc = formProcedure("cmdOK_Click");
+    auto proc = kForm.procedure("cmdOK_Click");
     bool close = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -134,7 +126,7 @@ modOV_Login::~modOV_Login() = default;
 
 bool modOV_Login::SignOnOff(int32_t nMode)
 {
-    auto proc = moduleProcedure("SignOnOff");
+    auto proc = kModule.procedure("SignOnOff");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -153,7 +145,7 @@ bool modOV_Login::SignOnOff(int32_t nMode)
 
 bool modOV_Login::Logon(int16_t nProgramID, int &accountID)
 {
-    auto proc = moduleProcedure("Logon");
+    auto proc = kModule.procedure("Logon");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -163,13 +155,14 @@ bool modOV_Login::Logon(int16_t nProgramID, int &accountID)
             m_objLogon = ovlogon::clsLogonMain::create();
         proc.step("03");
         if (!m_objLogon->DBConnect(path)) {
-            platform::MsgBox(
-                QStringLiteral("Cannot connect to the database at \r\n") + path, platform::vb::Critical, kTitle);
+            platform::MsgBox(QStringLiteral("Cannot connect to the database at \r\n") + path, platform::vb::Critical,
+                kModule.title());
             return;
         }
         proc.step("04");
         if (!m_objLogon->GetAllLogons()) {
-            platform::MsgBox(QStringLiteral("Cannot collect logon information."), platform::vb::Critical, kTitle);
+            platform::MsgBox(
+                QStringLiteral("Cannot collect logon information."), platform::vb::Critical, kModule.title());
             return;
         }
         proc.step("05");
@@ -181,7 +174,7 @@ bool modOV_Login::Logon(int16_t nProgramID, int &accountID)
 
 bool modOV_Login::SignOnMember(const QString &sNames)
 {
-    auto proc = moduleProcedure("SignOnMember");
+    auto proc = kModule.procedure("SignOnMember");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -197,7 +190,7 @@ bool modOV_Login::SignOnMember(const QString &sNames)
 
 bool modOV_Login::SignOffMember(const QString &sName)
 {
-    auto proc = moduleProcedure("SignOffMember");
+    auto proc = kModule.procedure("SignOffMember");
     bool result = false;
     proc.run([&] {
         proc.step("01");

@@ -13,13 +13,9 @@
 namespace ovpro {
 namespace {
 
-const QString kTitle = QStringLiteral("Orvane Pro");
 const QString kCrLf = QStringLiteral("\r\n");
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(common::Deliverable::OVPro, common::Place("modOV_Main", name));
-}
+const common::Module kModule(common::Deliverable::OVPro, "modOV_Main");
 
 // Also when read-only or hidden: the daily log is both between writes.
 bool logFileIsThere(const QString &path)
@@ -51,7 +47,7 @@ modOV_Main::~modOV_Main()
 
 void modOV_Main::Sub_Main()
 {
-    auto proc = procedure("Sub_Main");
+    auto proc = kModule.procedure("Sub_Main");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
@@ -60,7 +56,7 @@ void modOV_Main::Sub_Main()
                 = std::make_unique<platform::InstanceLock>(QStringLiteral("ovpro"), m_setup.instanceLockFolder);
         if (!m_instanceLock->tryLock()) {
             platform::MsgBox(QStringLiteral("You can only have one instance of the program running."),
-                platform::vb::Exclamation | platform::vb::OKOnly, kTitle);
+                platform::vb::Exclamation | platform::vb::OKOnly, kModule.title());
             mEnd();
             return;
         }
@@ -100,7 +96,7 @@ void modOV_Main::Sub_Main()
         if (!loaded) {
             proc.step("08");
             platform::MsgBox(QStringLiteral("Fatal Error. Quitting"),
-                platform::vb::Critical | platform::vb::OKOnly | platform::vb::HelpButton, kTitle);
+                platform::vb::Critical | platform::vb::OKOnly | platform::vb::HelpButton, kModule.title());
             m_splash.reset();
             QuitProgram();
             return;
@@ -145,7 +141,7 @@ void modOV_Main::mSetProgress(int16_t nPercent)
 
 void modOV_Main::mInitLogons()
 {
-    auto proc = procedure("mInitLogons");
+    auto proc = kModule.procedure("mInitLogons");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
@@ -165,14 +161,14 @@ void modOV_Main::mInitLogons()
             platform::MsgBox(QStringLiteral("Error gettting logon accounts.") + kCrLf
                     + QStringLiteral("Cannot connect to the database at: ") + kCrLf + path + kCrLf
                     + QStringLiteral("File is missing or invalid."),
-                platform::vb::Critical, kTitle);
+                platform::vb::Critical, kModule.title());
         }
     });
 }
 
 void modOV_Main::mInitLogFile()
 {
-    auto proc = procedure("mInitLogFile");
+    auto proc = kModule.procedure("mInitLogFile");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
@@ -188,11 +184,7 @@ void modOV_Main::mInitLogFile()
 
         proc.step("02");
         const auto log = m_objMain->LogFile();
-        log->Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
-
-        proc.step("03");
-        m_startUpLogFileName = log->GetLogFileName();
-        m_objMain->setStartUpLogFileName(m_startUpLogFileName);
+        m_startUpLogFileName = m_objMain->StartLogFile();
 
         proc.step("04");
         const QString folder = strings->LogFileDefault();
@@ -215,17 +207,18 @@ void modOV_Main::mInitLogFile()
 
 bool modOV_Main::mbLoadOWForm()
 {
-    auto proc = procedure("mbLoadOWForm");
+    auto proc = kModule.procedure("mbLoadOWForm");
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
         m_frmOneWin = m_setup.createMainWindow(*this);
         proc.step("02");
-        m_frmOneWin->setCaption(kTitle + QLatin1Char(' ') + GetAppVersion());
+        m_frmOneWin->setCaption(kModule.title() + QLatin1Char(' ') + GetAppVersion());
         proc.step("03");
         if (!m_objMain->OV_Options()->IsConnected()) {
-            platform::MsgBox(QStringLiteral("Error connecting to the database."), platform::vb::Critical, kTitle);
+            platform::MsgBox(
+                QStringLiteral("Error connecting to the database."), platform::vb::Critical, kModule.title());
             return;
         }
         proc.step("04");
@@ -261,14 +254,14 @@ void modOV_Main::QuitProgram()
         if (settings && !settings->SignOnStaff().isEmpty()
             && platform::MsgBox(QStringLiteral("Some members of staff are still signed on.") + kCrLf
                        + QStringLiteral("Are you sure you want to exit?"),
-                   platform::vb::Question | platform::vb::YesNo, kTitle)
+                   platform::vb::Question | platform::vb::YesNo, kModule.title())
                 == platform::vb::ResultNo) {
             platform::pointer().setScreen(platform::PointerDefault);
             return;
         }
         if (shiftHasSessions()
             && platform::MsgBox(QStringLiteral("Would you like to create End Of Shift report?"),
-                   platform::vb::Question | platform::vb::YesNo, kTitle)
+                   platform::vb::Question | platform::vb::YesNo, kModule.title())
                 == platform::vb::ResultYes)
             common::ignoringErrors([&] { CreateEndOfShiftReport(*m_objMain, m_forms); });
     }
@@ -315,7 +308,7 @@ void modOV_Main::QuitProgram()
 
 void modOV_Main::Re_Initialise()
 {
-    auto proc = procedure("Re_Initialise");
+    auto proc = kModule.procedure("Re_Initialise");
     proc.run([&] {
         proc.step("01");
         m_reInitialising = true;
@@ -330,7 +323,7 @@ void modOV_Main::Re_Initialise()
 
 bool modOV_Main::mbUnload_Form()
 {
-    auto proc = procedure("mbUnload_Form");
+    auto proc = kModule.procedure("mbUnload_Form");
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {

@@ -1,5 +1,6 @@
 #include "ovpro/window/OneWinCommands.h"
 
+#include "common/SettingsTable.h"
 #include "common/modErrorHandling.h"
 #include "guardlink/clsWardenMsg.h"
 #include "ovpro/core/clsOV_Main.h"
@@ -38,13 +39,16 @@ int askYesNo(const QString &sQuestion)
 
 OneWinLinks OneWinLinks::fromSettings()
 {
+    using L = OneWinLinks;
+    static const common::SettingKey<L> keys[] = {
+        { nullptr, "Settings", "HomePage", common::field<&L::sHomePage>(),
+            common::fixedDefault("https://www.example.com/orvane/") },
+        { nullptr, "Settings", "ContactPage", common::field<&L::sContactPage>(),
+            common::fixedDefault("https://www.example.com/orvane/contact/") },
+    };
     OneWinLinks links;
-    const QString app = QStringLiteral("Quenlaris\\Orvane\\P");
-    const QString section = QStringLiteral("Settings");
-    links.sHomePage = platform::GetSetting(
-        app, section, QStringLiteral("HomePage"), QStringLiteral("https://www.example.com/orvane/"));
-    links.sContactPage = platform::GetSetting(
-        app, section, QStringLiteral("ContactPage"), QStringLiteral("https://www.example.com/orvane/contact/"));
+    common::loadSettings(links, std::span<const common::SettingKey<L>>(keys), QStringLiteral("Quenlaris\\Orvane\\P"),
+        platform::SettingsReader());
     return links;
 }
 
@@ -348,7 +352,7 @@ void OneWinCommands::mnuActionResetAll_Click()
         }
         m_port.ovaScreen().ClearAll();
         // No station is in use any more, so the selected one may change its panel kind.
-        m_port.ucSwitch_dispSet(SwitchEnabled, true);
+        m_port.ucSwitch_dispSet(platform::switchdisp::Enabled, true);
     });
 }
 
@@ -420,7 +424,8 @@ void OneWinCommands::mnuPopUpSwitchMode_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpSwitchMode_Click"));
     proc.run([&] {
-        m_port.ucSwitch_dispSet(SwitchPositionIsPostPaid, !m_port.ucSwitch_dispGet(SwitchPositionIsPostPaid));
+        m_port.ucSwitch_dispSet(
+            platform::switchdisp::IsPostPaid, !m_port.ucSwitch_dispGet(platform::switchdisp::IsPostPaid));
         m_layout.ucSwitch_Click();
     });
 }

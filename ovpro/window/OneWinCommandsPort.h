@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SwitchDispatch.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,11 +13,6 @@ namespace ovpro {
 
 class clsOneWindow;
 class clsOW_Member;
-
-// Dispatch identifiers of the panel switch's three properties.
-inline constexpr int32_t SwitchPositionIsPrePaid = 0x68030000;
-inline constexpr int32_t SwitchPositionIsPostPaid = 0x68030001;
-inline constexpr int32_t SwitchEnabled = 0x68030002;
 
 // What the menus, the toolbar and the layout use of a station panel: the shared post-paid panel
 // or one pre-paid element. Both panel kinds have these members, so StationPanelOf below wraps

@@ -300,7 +300,7 @@ void OneWinLayout::ucSwitch_Click()
     proc.run([&] {
         const int16_t n = m_port.mnSelectedStation();
         auto objMember = m_port.m_objOneWindow().OWMembers()->item(n);
-        if (!m_port.ucSwitch_dispGet(SwitchPositionIsPrePaid)) {
+        if (!m_port.ucSwitch_dispGet(platform::switchdisp::IsPrePaid)) {
             proc.step("04");
             // Station 1's element is the designed one and stays; a running session keeps its own.
             if (n != 1 && !objMember->InUse() && m_port.ovaB4Screen(static_cast<int16_t>(n - 1)))
@@ -311,7 +311,7 @@ void OneWinLayout::ucSwitch_Click()
             panel->raise();
             objMember->setLocalDefault(false);
             m_port.setM_nScreenMode(1);
-            m_port.ucSwitch_dispSet(SwitchPositionIsPostPaid, true);
+            m_port.ucSwitch_dispSet(platform::switchdisp::IsPostPaid, true);
         } else {
             proc.step("01");
             if (n != 1)
@@ -325,7 +325,7 @@ void OneWinLayout::ucSwitch_Click()
             proc.step("03");
             panelWidget()->setVisible(false);
             objMember->setLocalDefault(true);
-            m_port.ucSwitch_dispSet(SwitchPositionIsPostPaid, false);
+            m_port.ucSwitch_dispSet(platform::switchdisp::IsPostPaid, false);
             m_port.setM_nScreenMode(2);
         }
     });

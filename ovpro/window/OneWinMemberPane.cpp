@@ -12,12 +12,7 @@
 namespace ovpro {
 namespace {
 
-common::Procedure procedure(const char *label)
-{
-    return common::Procedure(common::Deliverable::OVPro, common::Place("frmOV_OneWin", label));
-}
-
-const QString Title = QStringLiteral("Orvane Pro");
+const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
 // The pane's settings for the console: the account editable, no transactions, a fixed border,
 // the search shown.
@@ -43,7 +38,7 @@ OneWinMemberPane::OneWinMemberPane(OneWinPort &port, clsOV_Main &objMain, OneWin
 
 void OneWinMemberPane::mSetPatronAccnt()
 {
-    auto proc = procedure("mSetPatronAccnt");
+    auto proc = kModule.procedure("mSetPatronAccnt");
     proc.run([&] {
         proc.step("00");
         const bool hide = m_objMain.OV_RegSettings()->OVRegItem()->HidePatronAccnt();
@@ -77,7 +72,7 @@ void OneWinMemberPane::mSetPatronAccnt()
 
 void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
 {
-    auto proc = procedure("mDisplayMemberAccnt");
+    auto proc = kModule.procedure("mDisplayMemberAccnt");
     proc.run([&] {
         if (nStation <= 0)
             return;
@@ -96,7 +91,7 @@ void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
 void OneWinMemberPane::ucPatronAccnt1_SerachResults(
     const patronstore::MemberCollection &colMembers, bool &bolShowSelect, QObject *&YourHandle)
 {
-    auto proc = procedure("ucPatronAccnt1_SerachResults");
+    auto proc = kModule.procedure("ucPatronAccnt1_SerachResults");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
@@ -115,7 +110,7 @@ void OneWinMemberPane::ucPatronAccnt1_BeforeBallanceChanged(
     if (dblAmount != 0 && dblAmount + dblCurrentBallance < 0) {
         const int answer
             = platform::MsgBox(QStringLiteral("Are you sure you want to create negative balance for this member?"),
-                platform::vb::YesNo + platform::vb::Question, Title);
+                platform::vb::YesNo + platform::vb::Question, kModule.title());
         if (answer == platform::vb::ResultNo)
             bolCancel = true;
     }
@@ -123,7 +118,7 @@ void OneWinMemberPane::ucPatronAccnt1_BeforeBallanceChanged(
 
 void OneWinMemberPane::ucPatronAccnt1_MemberChanged(const QString &strMemberID)
 {
-    auto proc = procedure("ucPatronAccnt1_MemberChanged");
+    auto proc = kModule.procedure("ucPatronAccnt1_MemberChanged");
     proc.run([&] {
         proc.step("00");
         const int16_t n = m_port.mnSelectedStation();
@@ -138,7 +133,7 @@ void OneWinMemberPane::ucPatronAccnt1_MemberChanged(const QString &strMemberID)
             const int answer
                 = platform::MsgBox(QStringLiteral("This member is used already on PC ") + QString::number(p)
                         + QStringLiteral(". Do you want to assgin his membership account on PC ") + QString::number(n),
-                    platform::vb::YesNo + platform::vb::Question, Title);
+                    platform::vb::YesNo + platform::vb::Question, kModule.title());
             if (answer != platform::vb::ResultYes) {
                 // The pane goes back to the station's own member, so that what the pane shows
                 // is what the session's save will charge.

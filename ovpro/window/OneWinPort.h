@@ -3,6 +3,7 @@
 #include "guardlink/clsWardenMsg.h"
 #include "ovpro/core/clsOW_Member.h"
 #include "patronstore/PatronStoreHost.h"
+#include "platform/SwitchDispatch.h"
 
 #include <QString>
 
@@ -22,10 +23,6 @@ class clsOneWindow;
 class OneWinPort
 {
 public:
-    // The switch's properties by dispatch identifier.
-    static constexpr int SwitchPositionIsPostPaid = 0x68030001;
-    static constexpr int SwitchEnabled = 0x68030002;
-
     virtual ~OneWinPort() = default;
 
     // ---- window state ----------------------------------------------------------------------

@@ -19,12 +19,8 @@ namespace {
 
 using namespace guardlink;
 
-common::Procedure procedure(const char *label)
-{
-    return common::Procedure(common::Deliverable::OVPro, common::Place("frmOV_OneWin", label));
-}
+const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
-const QString Title = QStringLiteral("Orvane Pro");
 const QString DifferentPanel = QStringLiteral("You have to selected a different PC-panel.");
 
 // The window is disabled and the hourglass shows while a handler runs; both come back on every
@@ -74,7 +70,7 @@ OneWinSelection::OneWinSelection(OneWinPort &port, clsOV_Main &objMain, OneWinTr
 
 void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, int)
 {
-    auto proc = procedure("fgSystems_AfterRowColChange");
+    auto proc = kModule.procedure("fgSystems_AfterRowColChange");
     BusyWindow busy(m_port);
     runBusy(proc, busy, [&] {
         m_port.cboTransfer_SetListIndex(-1);
@@ -92,7 +88,7 @@ void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, i
             proc.step("01");
             m_port.ovaScreen_SetVisible(true);
             m_port.ovaScreen_ZOrder();
-            m_port.ucSwitch_Set(OneWinPort::SwitchPositionIsPostPaid, true);
+            m_port.ucSwitch_Set(platform::switchdisp::IsPostPaid, true);
             proc.step("02");
             if (!m_port.mbGetOWDetailsFromOvan(p))
                 return;
@@ -120,19 +116,19 @@ void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, i
             proc.step("10");
             if (!m_port.m_bHidePatronAccnt())
                 m_memberPane.mDisplayMemberAccnt(n);
-            m_port.ucSwitch_Set(OneWinPort::SwitchPositionIsPostPaid, false);
+            m_port.ucSwitch_Set(platform::switchdisp::IsPostPaid, false);
             m_port.ovaScreen_SetVisible(false);
             m_port.mSetTransferState(element);
         }
         proc.step("09");
-        m_port.ucSwitch_Set(OneWinPort::SwitchEnabled, m_port.mbIsPCFree(station));
+        m_port.ucSwitch_Set(platform::switchdisp::Enabled, m_port.mbIsPCFree(station));
         m_port.mSetStatusBar(1, QString());
     });
 }
 
 void OneWinSelection::cboTransfer_DropDown()
 {
-    auto proc = procedure("cboTransfer_Click");
+    auto proc = kModule.procedure("cboTransfer_Click");
     BusyWindow busy(m_port);
     runBusy(proc, busy, [&] {
         proc.step("00");
@@ -150,7 +146,7 @@ void OneWinSelection::cboTransfer_DropDown()
 
 void OneWinSelection::cboTransfer_Click()
 {
-    auto proc = procedure("cboTransfer_Click");
+    auto proc = kModule.procedure("cboTransfer_Click");
     BusyWindow busy(m_port);
     runBusy(proc, busy, [&] {
         proc.step("00");
@@ -163,7 +159,7 @@ void OneWinSelection::cboTransfer_Click()
         const QString sourceKey = m_port.msSelectedStationKey();
         const int16_t target = vbrt::CInt(entry.mid(2));
         if (sourceKey == entry) {
-            platform::MsgBox(DifferentPanel, platform::vb::Information, Title);
+            platform::MsgBox(DifferentPanel, platform::vb::Information, kModule.title());
             return;
         }
 
@@ -171,7 +167,8 @@ void OneWinSelection::cboTransfer_Click()
         const QString question = QStringLiteral("Transfer user from PC ") + QString::number(source)
             + QStringLiteral(" to PC ") + QString::number(target) + QStringLiteral(" ?\r\nPC ")
             + QString::number(source) + QStringLiteral(" will be cleared.");
-        if (platform::MsgBox(question, platform::vb::YesNo + platform::vb::Question, Title) != platform::vb::ResultYes)
+        if (platform::MsgBox(question, platform::vb::YesNo + platform::vb::Question, kModule.title())
+            != platform::vb::ResultYes)
             return;
         // While the question was open a guard may have opened a session on the destination;
         // moving another one onto it would lose that session.
@@ -179,14 +176,14 @@ void OneWinSelection::cboTransfer_Click()
         if (!destination)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         if (destination->InUse()) {
-            platform::MsgBox(DifferentPanel, platform::vb::Information, Title);
+            platform::MsgBox(DifferentPanel, platform::vb::Information, kModule.title());
             return;
         }
 
         m_port.mbGetOWDetailsFromOvan(source);
         proc.step("04");
         m_port.m_objOneWindow().TarnsferOWMember(source, target);
-        const bool postPaidSide = m_port.ucSwitch_Get(OneWinPort::SwitchPositionIsPostPaid);
+        const bool postPaidSide = m_port.ucSwitch_Get(platform::switchdisp::IsPostPaid);
         const auto sourceElement = static_cast<int16_t>(source - 1);
         int32_t remaining = 0;
         if (postPaidSide) {
@@ -219,7 +216,7 @@ void OneWinSelection::cboTransfer_Click()
         }
 
         proc.step("14");
-        m_port.ucSwitch_Set(OneWinPort::SwitchEnabled, true);
+        m_port.ucSwitch_Set(platform::switchdisp::Enabled, true);
         proc.step("15");
         if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear()) {
             const QString comment = CommentLogEntry(QString::number(source), 4, QString::number(target))

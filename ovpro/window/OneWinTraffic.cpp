@@ -19,10 +19,7 @@ namespace {
 
 using namespace guardlink;
 
-common::Procedure procedure(const char *label)
-{
-    return common::Procedure(common::Deliverable::OVPro, common::Place("frmOV_OneWin", label));
-}
+const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
 constexpr int16_t NetworkPathMode = 2;
 constexpr int16_t DynamicIPMode = 3;
@@ -47,7 +44,7 @@ OneWinTraffic::OneWinTraffic(OneWinPort &port, clsOV_Main &objMain, OneWinConsol
 void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
 {
     const clsWardenMsg objWM = objArrived;
-    auto proc = procedure("ProcessWardenMsg");
+    auto proc = kModule.procedure("ProcessWardenMsg");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("00");
@@ -106,7 +103,7 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
 
 void OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const guardlink::clsWardenMsg &objWM)
 {
-    auto proc = procedure("mUpdateOWMemberFromWardenMsg");
+    auto proc = kModule.procedure("mUpdateOWMemberFromWardenMsg");
     proc.run([&] {
         proc.step("00");
         const QDateTime now = platform::clock().now();
@@ -140,7 +137,7 @@ void OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const 
 void OneWinTraffic::mAnswerWardenPing(int16_t nStation)
 {
     // Reported under the label of the station update, as the console always has.
-    auto proc = procedure("mUpdateOWMemberFromWardenMsg");
+    auto proc = kModule.procedure("mUpdateOWMemberFromWardenMsg");
     proc.run([&] {
         proc.step("00");
         const auto station = m_port.mobjGetOWMember(nStation);
@@ -202,7 +199,7 @@ void OneWinTraffic::mApplyWardenDeactive(int16_t nStation)
             const int16_t element = static_cast<int16_t>(nStation - 1);
             m_port.ovaB4Screen_SetVisible(element, true);
             m_port.ovaB4Screen_ZOrder(element);
-            m_port.ucSwitch_Set(OneWinPort::SwitchPositionIsPostPaid, false);
+            m_port.ucSwitch_Set(platform::switchdisp::IsPostPaid, false);
             m_port.ovaScreen_SetVisible(false);
         }
     } else if (selected) {
@@ -213,7 +210,7 @@ void OneWinTraffic::mApplyWardenDeactive(int16_t nStation)
 
 void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStatus)
 {
-    auto proc = procedure("mDoWardenUpdateForCheckedSystems");
+    auto proc = kModule.procedure("mDoWardenUpdateForCheckedSystems");
     proc.run([&] {
         proc.step("00");
         for (int row = 1; row < m_port.fgSystems_Rows(); ++row) {
@@ -252,7 +249,7 @@ void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStat
 
 void OneWinTraffic::mPingAll()
 {
-    auto proc = procedure("mPingAll");
+    auto proc = kModule.procedure("mPingAll");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("00");
@@ -321,7 +318,7 @@ void OneWinTraffic::mSetPopUpState()
         }
     });
     common::ignoringErrors(
-        [&] { m_port.mnuPopUpSwitchMode_SetEnabled(m_port.ucSwitch_Get(OneWinPort::SwitchEnabled)); });
+        [&] { m_port.mnuPopUpSwitchMode_SetEnabled(m_port.ucSwitch_Get(platform::switchdisp::Enabled)); });
     common::ignoringErrors([&] {
         if (!station)
             vbrt::raise(vbrt::errnum::ObjectNotSet);

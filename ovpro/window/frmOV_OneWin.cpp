@@ -49,15 +49,10 @@ using namespace ovpro::onewin;
 using namespace ovpro::onewincols;
 
 const char *const Label = "frmOV_OneWin";
-const QString Title = QStringLiteral("Orvane Pro");
-
 constexpr int GridRowHeightTwips = 270;
 constexpr platform::OleColor EndedRowColour = 0x8080FFu;
 
-Procedure procedure(const char *name)
-{
-    return Procedure(Deliverable::OVPro, common::Place(Label, name));
-}
+const common::Module kModule(common::Deliverable::OVPro, Label);
 
 // A 16 x 16 station picture: a monitor whose screen says what the station is doing.
 QPixmap drawStation(const QColor &screen, const std::function<void(QPainter &)> &mark = {})
@@ -139,7 +134,7 @@ frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Shared shared, QWidget *parent)
         m_shared.calls = OneWinConsoleCalls::over(m_objMain);
     mobjWardenMsg = std::make_unique<guardlink::clsWardenMsg>();
     setObjectName(QStringLiteral("frmOV_OneWin"));
-    setWindowTitle(Title);
+    setWindowTitle(kModule.title());
     mBuildPictures();
     mBuildControls();
     mBuildControllers();
@@ -512,7 +507,7 @@ void frmOV_OneWin::mConnectB4Element(ovan21::ucB4Screen *element, int16_t nIndex
 
 bool frmOV_OneWin::Initialise()
 {
-    auto proc = procedure("Initialise");
+    auto proc = kModule.procedure("Initialise");
     bool result = false;
     mSetPointer(true);
     const bool ran = proc.run([&] {
@@ -561,12 +556,12 @@ bool frmOV_OneWin::Initialise()
         if (first && first->LocalDefault() && first->InUse()) {
             ovaB4Screen(0)->raise();
             ovaB4Screen(0)->show();
-            m_ucSwitch->dispSet(platform::TwoPositionSwitch::DispIdIsPostPaid, false);
+            m_ucSwitch->dispSet(platform::switchdisp::IsPostPaid, false);
             mSetTransferState(0);
         } else if (first && !first->LocalDefault() && first->InUse()) {
             m_ovaScreen->raise();
             m_ovaScreen->show();
-            m_ucSwitch->dispSet(platform::TwoPositionSwitch::DispIdIsPostPaid, true);
+            m_ucSwitch->dispSet(platform::switchdisp::IsPostPaid, true);
             mbGetOWDetailsForOvan(1);
             m_ovaScreen->ValidateGUI();
             mSetTransferState(-1);
@@ -595,12 +590,12 @@ bool frmOV_OneWin::mbSet_Enviroment()
         setGeometry(platform::twipsToPixelsX(settings->FormLeft(), this),
             platform::twipsToPixelsY(settings->FormTop(), this), platform::twipsToPixelsX(settings->FormWidth(), this),
             platform::twipsToPixelsY(settings->FormHeight(), this));
-        m_ucSwitch->dispSet(platform::TwoPositionSwitch::DispIdIsPostPaid, settings->BlueDefault());
+        m_ucSwitch->dispSet(platform::switchdisp::IsPostPaid, settings->BlueDefault());
         m_objMain.OV_Options()->OVDBLib()->Hooks()->setHandle(static_cast<int32_t>(winId()));
         proc.step("01");
         mSetStatusBar(1, QString());
         proc.step("02");
-        if (m_ucSwitch->dispGet(platform::TwoPositionSwitch::DispIdIsPostPaid)) {
+        if (m_ucSwitch->dispGet(platform::switchdisp::IsPostPaid)) {
             m_nScreenMode = 1;
             ovaB4Screen(0)->hide();
         } else {
@@ -649,7 +644,7 @@ bool frmOV_OneWin::mSet_OptionFlags()
 
 bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
 {
-    auto proc = procedure("mbLoadControls");
+    auto proc = kModule.procedure("mbLoadControls");
     bool result = false;
     mSetPointer(true);
     const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
@@ -668,13 +663,14 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
             mSetPointer(false);
             const int nOffered = i - 1;
             const int answer = platform::MsgBox(ControlsFailedQuestion(e.description(), m_nPCCount, i),
-                platform::vb::YesNo + platform::vb::Critical, Title);
+                platform::vb::YesNo + platform::vb::Critical, kModule.title());
             // A hall of no stations cannot be run, so no count below 1 is ever stored.
             if (answer == platform::vb::ResultYes && nOffered >= 1) {
                 m_nPCCount = static_cast<int16_t>(nOffered);
                 m_objMain.OV_Options()->Strings()->setArrMax(m_nPCCount);
                 m_objMain.OV_Options()->Update_Strings();
-                platform::MsgBox(QStringLiteral("Please restart the program"), platform::vb::Information, Title);
+                platform::MsgBox(
+                    QStringLiteral("Please restart the program"), platform::vb::Information, kModule.title());
             }
             QuitProgram();
         }
@@ -874,7 +870,7 @@ bool frmOV_OneWin::mbIsPCFree(const clsOW_Member &objMember) const
 
 bool frmOV_OneWin::mbLoadGridSystems()
 {
-    auto proc = procedure("mbLoadGridSystems");
+    auto proc = kModule.procedure("mbLoadGridSystems");
     bool result = false;
     mSetPointer(true);
     auto &grid = m_fgSystems->grid();
@@ -1014,7 +1010,7 @@ std::shared_ptr<clsOW_Member> frmOV_OneWin::mobjGetOWMember(int16_t nStation)
 {
     if (nStation == 0 || !m_objOneWindow)
         return nullptr;
-    auto proc = procedure("mobjGetOWMember");
+    auto proc = kModule.procedure("mobjGetOWMember");
     std::shared_ptr<clsOW_Member> result;
     proc.run([&] { result = m_objOneWindow->OWMembers()->item(nStation); });
     return result;
@@ -1056,7 +1052,7 @@ void frmOV_OneWin::mRunHook(ovdblib::EHookID eHook)
         return;
     // A hook that fails is reported, and the session bookkeeping around it goes on: a sale
     // must reach the books whatever the operator's add-on programs do.
-    auto proc = procedure("mRunHook");
+    auto proc = kModule.procedure("mRunHook");
     proc.run([&] { m_objMain.Hooks()->ExecuteHook(eHook); });
 }
 
@@ -1085,7 +1081,7 @@ bool frmOV_OneWin::mbEnableDontRunWarden() const
 
 void frmOV_OneWin::mEnableSwitchFor(const clsOW_Member &objMember)
 {
-    m_ucSwitch->dispSet(platform::TwoPositionSwitch::DispIdEnabled, mbIsPCFree(objMember));
+    m_ucSwitch->dispSet(platform::switchdisp::Enabled, mbIsPCFree(objMember));
 }
 
 void frmOV_OneWin::mSendWardenMsg(const QString &sKey, EWardenMsg eStatus, int32_t lMinutes,
@@ -1124,7 +1120,7 @@ bool frmOV_OneWin::mbWriteSessionLine(
     mSetPointer(false);
     platform::MsgBox(QStringLiteral("The session could not be written to the log file.") + QStringLiteral("\r\n")
             + QStringLiteral("PC ") + QString::number(nStation) + QStringLiteral(" stays in use."),
-        platform::vb::Exclamation, Title);
+        platform::vb::Exclamation, kModule.title());
     return false;
 }
 
@@ -1162,7 +1158,7 @@ std::shared_ptr<clsOW_Member> frmOV_OneWin::mobjOWMemberOrRaise(int16_t nStation
 
 bool frmOV_OneWin::mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body)
 {
-    auto proc = procedure(label);
+    auto proc = kModule.procedure(label);
     bool result = false;
     mSetPointer(true);
     proc.run([&] { result = body(proc); });
@@ -1414,7 +1410,7 @@ void frmOV_OneWin::ovaB4Screen_EndClick(int16_t Index)
 
 void frmOV_OneWin::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double, double, const QString &)
 {
-    auto proc = procedure("ovaB4Screen_SaveClick");
+    auto proc = kModule.procedure("ovaB4Screen_SaveClick");
     proc.run(
         [&] {
             proc.step("01");

@@ -36,10 +36,7 @@ constexpr int MinHeightTwips = 2880;
 // The start text while the clock runs.
 const OleColor RunningColor = platform::RGB(150, 200, 255);
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(kLib, common::Place("ctlOvan 14", name));
-}
+const common::Module kModule(kLib, "ctlOvan 14");
 
 void setColour(QWidget *widget, QPalette::ColorRole role, OleColor color)
 {
@@ -217,7 +214,7 @@ void ctlOvan14::mBuildControls()
 
 void ctlOvan14::setOVCalc(std::shared_ptr<ovcalc::clsCalcMain> engine)
 {
-    common::Procedure proc = procedure("OVCalc");
+    common::Procedure proc = kModule.procedure("OVCalc");
     proc.run([&] { mLibrary->setEngine(std::move(engine)); });
 }
 
@@ -506,7 +503,7 @@ void ctlOvan14::mLockPanel()
 QString ctlOvan14::mvTotalGoods()
 {
     QString used;
-    common::Procedure proc = procedure("mvTotalGoods");
+    common::Procedure proc = kModule.procedure("mvTotalGoods");
     proc.run([&] {
         const int32_t start = common::GetMinutesFromTime(txtStart->text(), kLib);
         QString endText = txtFinish->text();
@@ -523,7 +520,7 @@ QString ctlOvan14::mvTotalGoods()
 void ctlOvan14::mCalculateAndDisplayTotals()
 {
     Bracket bracket(this);
-    common::Procedure proc = procedure("mCalculateAndDisplayTotals");
+    common::Procedure proc = kModule.procedure("mCalculateAndDisplayTotals");
     proc.run([&] {
         mdUserCharge = 0;
         if (!cboUser->currentText().isEmpty()) {
@@ -545,7 +542,7 @@ void ctlOvan14::mCalculateAndDisplayTotals()
 void ctlOvan14::mConstructLogEntry(QString &sGoods)
 {
     Bracket bracket(this);
-    common::Procedure proc = procedure("mConstructLogEntry");
+    common::Procedure proc = kModule.procedure("mConstructLogEntry");
     proc.run([&] {
         panes::SessionLine line;
         int16_t pcNo = 0;
@@ -578,7 +575,7 @@ void ctlOvan14::cboUser_Click()
 {
     {
         Bracket bracket(this);
-        common::Procedure proc = procedure("cboUser_Click");
+        common::Procedure proc = kModule.procedure("cboUser_Click");
         proc.run([&] {
             if (cboUser->currentText().trimmed().isEmpty() || mbSkipUserClick)
                 return;
@@ -596,7 +593,7 @@ void ctlOvan14::cboUser_Click()
 void ctlOvan14::cmbStart_Click()
 {
     Bracket bracket(this);
-    common::Procedure proc = procedure("cmbStart_Click");
+    common::Procedure proc = kModule.procedure("cmbStart_Click");
     proc.run([&] {
         cmbFinish->setEnabled(true);
         cmbClear->setEnabled(!mbEnableClear);
@@ -623,7 +620,7 @@ void ctlOvan14::cmbStart_Click()
 void ctlOvan14::cmbFinish_Click()
 {
     Bracket bracket(this);
-    common::Procedure proc = procedure("cmbFinish_Click");
+    common::Procedure proc = kModule.procedure("cmbFinish_Click");
     proc.run([&] {
         cmbTime->setEnabled(true);
         txtFinish->setText(nowHHMM());
@@ -641,7 +638,7 @@ void ctlOvan14::cmbFinish_Click()
 void ctlOvan14::cmbTime_Click()
 {
     Bracket bracket(this);
-    common::Procedure proc = procedure("cmbTime_Click");
+    common::Procedure proc = kModule.procedure("cmbTime_Click");
     proc.run([&] {
         mEnableUser(true);
         proc.step("01");
@@ -661,7 +658,7 @@ void ctlOvan14::cmbTime_Click()
 void ctlOvan14::cmbSave_Click()
 {
     Bracket bracket(this);
-    common::Procedure proc = procedure("cmbSave_Click");
+    common::Procedure proc = kModule.procedure("cmbSave_Click");
     proc.run([&] {
         proc.step("01");
         mCalculateAndDisplayTotals();

@@ -43,10 +43,7 @@ const OleColor EndedColor = platform::RGB(255, 128, 128);
 
 const char *const LockedProperty = "Locked";
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(kLib, QStringLiteral("ucB4Screen:") + QLatin1String(name));
-}
+const common::Module kModule(kLib, "ucB4Screen");
 
 // Disables the panel's frame while a handler works, so no second click enters the panel, and
 // enables it again on every way out.
@@ -259,7 +256,7 @@ QString ucB4Screen::TimeUsed() const
 
 void ucB4Screen::setOVCalc(std::shared_ptr<ovcalc::clsCalcMain> engine)
 {
-    common::Procedure proc = procedure("OVCalc");
+    common::Procedure proc = kModule.procedure("OVCalc");
     proc.run([&] { mobjCalc = std::move(engine); });
 }
 
@@ -462,7 +459,7 @@ void ucB4Screen::mSetInputsEnabled(bool enable)
 void ucB4Screen::cboUser_Click()
 {
     FrameBracket bracket(fraPC);
-    common::Procedure proc = procedure("cboUser_Click");
+    common::Procedure proc = kModule.procedure("cboUser_Click");
     proc.run([&] {
         if (cboUser->currentText().isEmpty())
             return;
@@ -498,7 +495,7 @@ void ucB4Screen::optTime_Click()
 void ucB4Screen::cmdReady_Click()
 {
     FrameBracket bracket(fraPC);
-    common::Procedure proc = procedure("cmdReady_Click");
+    common::Procedure proc = kModule.procedure("cmdReady_Click");
     proc.run([&] {
         cmdAction->setEnabled(false);
         lblB4Time->clear();
@@ -545,7 +542,7 @@ void ucB4Screen::cmdAction_Click()
 void ucB4Screen::mStart()
 {
     FrameBracket bracket(fraPC);
-    common::Procedure proc = procedure("cmdAction_Click");
+    common::Procedure proc = kModule.procedure("cmdAction_Click");
     const bool started = proc.run([&] {
         proc.step("01");
         cmdAction->setText(QStringLiteral("End"));
@@ -590,7 +587,7 @@ void ucB4Screen::mStart()
 void ucB4Screen::mEnd()
 {
     FrameBracket bracket(fraPC);
-    common::Procedure proc = procedure("cmdAction_Click");
+    common::Procedure proc = kModule.procedure("cmdAction_Click");
     proc.run([&] {
         proc.step("09");
         tmrB4Timer->stop();
@@ -613,7 +610,7 @@ void ucB4Screen::mEnd()
 
 void ucB4Screen::tmrB4Timer_Timer()
 {
-    common::Procedure proc = procedure("tmrB4Timer_Timer");
+    common::Procedure proc = kModule.procedure("tmrB4Timer_Timer");
     proc.run([&] {
         proc.step("01");
         mbTimerRan = true;
@@ -682,7 +679,7 @@ void ucB4Screen::mUpdateTimeSpent()
 {
     if (!mbTimerRan)
         return;
-    common::Procedure proc = procedure("mUpdateTimeSpent");
+    common::Procedure proc = kModule.procedure("mUpdateTimeSpent");
     proc.run([&] {
         if (msLeftHours.isEmpty())
             msLeftHours = QStringLiteral("00");
@@ -706,7 +703,7 @@ void ucB4Screen::mUpdateTimeSpent()
 void ucB4Screen::mCalculateAndDisplayTotals()
 {
     FrameBracket bracket(fraPC);
-    common::Procedure proc = procedure("mCalculateAndDisplayTotals");
+    common::Procedure proc = kModule.procedure("mCalculateAndDisplayTotals");
     proc.run([&] {
         mdUserCharge = 0;
         mUpdateTimeSpent();
@@ -740,7 +737,7 @@ void ucB4Screen::mShowDiscount(double dTotal)
 void ucB4Screen::cmbSave_Click()
 {
     FrameBracket bracket(fraPC);
-    common::Procedure proc = procedure("cmbSave_Click");
+    common::Procedure proc = kModule.procedure("cmbSave_Click");
     proc.run([&] {
         proc.step("01");
         mCalculateAndDisplayTotals();
@@ -840,7 +837,7 @@ void ucB4Screen::cmdAddTime_Click()
     if (!mbTimerRan)
         return;
     tmrB4Timer->stop();
-    common::Procedure proc = procedure("cmdAddTime_Click");
+    common::Procedure proc = kModule.procedure("cmdAddTime_Click");
     const bool done = proc.run([&] {
         const QString answer = platform::inputBox().ask(
             QStringLiteral("Type time you wish to add in minutes. For example: type 70 if you want to add 1 hour "
@@ -897,7 +894,7 @@ void ucB4Screen::ucPOS1_GridChanged()
 void ucB4Screen::mConstructLogEntry(QString &sGoods)
 {
     FrameBracket bracket(fraPC);
-    common::Procedure proc = procedure("mConstructLogEntry");
+    common::Procedure proc = kModule.procedure("mConstructLogEntry");
     proc.run([&] {
         proc.step("01");
         const QString secondTime = txt1stValue->text() + QLatin1Char(':') + txt2ndValue->text();
@@ -923,7 +920,7 @@ void ucB4Screen::mConstructLogEntry(QString &sGoods)
 QString ucB4Screen::OW_GetState()
 {
     QString state;
-    common::Procedure proc = procedure("OW_GetState");
+    common::Procedure proc = kModule.procedure("OW_GetState");
     proc.run([&] {
         const QStringList fields = {
             cboUser->currentText(),
@@ -953,7 +950,7 @@ bool ucB4Screen::OW_SetState(const QString &sState)
 {
     bool restored = false;
     FrameBracket bracket(fraPC);
-    common::Procedure proc = procedure("OW_SetState");
+    common::Procedure proc = kModule.procedure("OW_SetState");
     proc.run([&] {
         const QStringList f = sState.split(QLatin1Char('~'));
         proc.step("01");

@@ -29,10 +29,7 @@ constexpr int32_t DefaultWidth1 = 1700;
 constexpr int32_t DefaultWidth2 = 400;
 constexpr int32_t DefaultWidth3 = 500;
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(Deliverable::OVPos, QStringLiteral("ucPOS:") + QLatin1String(name));
-}
+const common::Module kModule(common::Deliverable::OVPos, "ucPOS");
 
 } // namespace
 
@@ -112,7 +109,7 @@ void ucPOS::setColWidth_3(int32_t twips)
 
 void ucPOS::Initialize(const POSItemsPtr &colPOSs)
 {
-    common::Procedure proc = procedure("Initialize");
+    common::Procedure proc = kModule.procedure("Initialize");
     proc.run([&] {
         mcolPOSs = colPOSs;
         if (!mcolPOSs)
@@ -146,7 +143,7 @@ void ucPOS::Initialize(const POSItemsPtr &colPOSs)
 
 void ucPOS::GetPOSs(const POSItems &colCol)
 {
-    common::Procedure proc = procedure("GetPOSs");
+    common::Procedure proc = kModule.procedure("GetPOSs");
     proc.run([&] {
         const platform::FlexGridModel &grid = fgPointOfSales->grid();
         for (const auto &item : colCol)
@@ -157,7 +154,7 @@ void ucPOS::GetPOSs(const POSItems &colCol)
 double ucPOS::GetTotal()
 {
     double total = 0.0;
-    common::Procedure proc = procedure("GetTotal");
+    common::Procedure proc = kModule.procedure("GetTotal");
     const bool done = proc.run([&] {
         const platform::FlexGridModel &grid = fgPointOfSales->grid();
         for (int row = 1; row <= goodsRows(); ++row)
@@ -242,7 +239,7 @@ void ucPOS::resizeEvent(QResizeEvent *event)
 
 void ucPOS::fgPointOfSales_BeforeEdit(int row, int col, bool &cancel)
 {
-    common::Procedure proc = procedure("fgPointOfSales_BeforeEdit");
+    common::Procedure proc = kModule.procedure("fgPointOfSales_BeforeEdit");
     proc.run([&] {
         if (col == ColName || col == ColAmount)
             cancel = true;
@@ -271,7 +268,7 @@ void ucPOS::fgPointOfSales_RowColChange()
 
 void ucPOS::fgPointOfSales_AfterEdit(int row, int col)
 {
-    common::Procedure proc = procedure("fgPointOfSales_AfterEdit");
+    common::Procedure proc = kModule.procedure("fgPointOfSales_AfterEdit");
     proc.run([&] {
         platform::FlexGridModel &grid = fgPointOfSales->grid();
         const int32_t id = vbrt::CLng(vbrt::Val(grid.TextMatrix(row, ColNo)));

@@ -56,10 +56,7 @@ constexpr int ColDueDate = 4;
 
 const QString MoneyFormat = QStringLiteral("#,###.##");
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(kLib, common::Place("ucPatronAccnt", name));
-}
+const common::Module kModule(kLib, "ucPatronAccnt");
 
 struct Column
 {
@@ -286,7 +283,7 @@ void ucPatronAccnt::setHideTransactions(bool value)
 
 void ucPatronAccnt::mSetGUI()
 {
-    common::Procedure proc = procedure("mSetGUI");
+    common::Procedure proc = kModule.procedure("mSetGUI");
     proc.run([&] {
         proc.step("00");
         fraSearch->setVisible(!mbHideSearch);
@@ -374,7 +371,7 @@ void ucPatronAccnt::UserControl_Resize()
 
 bool ucPatronAccnt::Initialise(const MemberPtr &objMember)
 {
-    common::Procedure proc = procedure("Initialise");
+    common::Procedure proc = kModule.procedure("Initialise");
     bool result = false;
     proc.run([&] {
         proc.step("00");
@@ -389,7 +386,7 @@ bool ucPatronAccnt::Initialise(const MemberPtr &objMember)
 void ucPatronAccnt::FetchMember(
     const QString &strMemID, const QString &strFirstName, const QString &strLastName, qintptr)
 {
-    common::Procedure proc = procedure("FetchMember");
+    common::Procedure proc = kModule.procedure("FetchMember");
     proc.run([&] {
         FlexGridModel &grid = fgMemDetails->grid();
         bool any = false;
@@ -417,7 +414,7 @@ void ucPatronAccnt::FetchMember(
 
 void ucPatronAccnt::cmdSearch_Click()
 {
-    common::Procedure proc = procedure("cmdSearch_Click");
+    common::Procedure proc = kModule.procedure("cmdSearch_Click");
     proc.run([&] {
         proc.step("00");
         if (mbSerach(false)) {
@@ -431,7 +428,7 @@ void ucPatronAccnt::cmdSearch_Click()
 
 bool ucPatronAccnt::mbSerach(bool bIDOnly)
 {
-    common::Procedure proc = procedure("mbSerach");
+    common::Procedure proc = kModule.procedure("mbSerach");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -494,7 +491,7 @@ void ucPatronAccnt::fgMemDetails_BeforeEdit(int, int col, bool &cancel)
 
 void ucPatronAccnt::fgMemDetails_AfterEdit(int row, int col)
 {
-    common::Procedure proc = procedure("fgMemDetails_AfterEdit");
+    common::Procedure proc = kModule.procedure("fgMemDetails_AfterEdit");
     proc.run([&] {
         if (col != ColMemberID)
             return;
@@ -560,7 +557,7 @@ void ucPatronAccnt::fgAccnt_AfterEdit(int, int col)
 
 void ucPatronAccnt::fgAccnt_Click(int row, int col)
 {
-    common::Procedure proc = procedure("fgAccnt_Click");
+    common::Procedure proc = kModule.procedure("fgAccnt_Click");
     proc.run([&] {
         if (row != 1 || col != ColViewTrans)
             return;
@@ -583,7 +580,7 @@ void ucPatronAccnt::fgAccnt_Click(int row, int col)
 
 void ucPatronAccnt::mPopulateGrids(int32_t lngWhatGrid)
 {
-    common::Procedure proc = procedure("mPopulateGrids");
+    common::Procedure proc = kModule.procedure("mPopulateGrids");
     proc.run([&] {
         proc.step("00");
         const MemberPtr member = current();
@@ -618,7 +615,7 @@ void ucPatronAccnt::mPopulateGrids(int32_t lngWhatGrid)
 
 void ucPatronAccnt::mPopulateMemberGrid(const MemberPtr &objMember)
 {
-    common::Procedure proc = procedure("mPopulateMemberGrid");
+    common::Procedure proc = kModule.procedure("mPopulateMemberGrid");
     proc.run([&] {
         if (!objMember)
             return;
@@ -641,7 +638,7 @@ void ucPatronAccnt::mPopulateMemberGrid(const MemberPtr &objMember)
 
 void ucPatronAccnt::mPopulateAccntGrid(const AccountPtr &objAccount)
 {
-    common::Procedure proc = procedure("mPopulateAccntGrid");
+    common::Procedure proc = kModule.procedure("mPopulateAccntGrid");
     proc.run([&] {
         if (!objAccount)
             return;
@@ -673,7 +670,7 @@ void ucPatronAccnt::mPopulateAccntGrid(const AccountPtr &objAccount)
 
 void ucPatronAccnt::mPopulateTransactionsGrid(const AccountPtr &objAccount)
 {
-    common::Procedure proc = procedure("mPopulateTransactionsGrid");
+    common::Procedure proc = kModule.procedure("mPopulateTransactionsGrid");
     proc.run([&] {
         proc.step("00");
         if (!objAccount)
@@ -713,7 +710,7 @@ void ucPatronAccnt::mPopulateTransactionsGrid(const AccountPtr &objAccount)
 
 void ucPatronAccnt::ClearAll(int32_t lngWhatGrid)
 {
-    common::Procedure proc = procedure("ClearAll");
+    common::Procedure proc = kModule.procedure("ClearAll");
     proc.run([&] {
         proc.step("00");
         FlexGridModel &members = fgMemDetails->grid();
@@ -764,7 +761,7 @@ void ucPatronAccnt::ClearAll(int32_t lngWhatGrid)
 
 void ucPatronAccnt::SetMemberIDsCombo(const MemberCollection &colMembers)
 {
-    common::Procedure proc = procedure("SetMemberIDsCombo");
+    common::Procedure proc = kModule.procedure("SetMemberIDsCombo");
     proc.run([&] {
         proc.step("00");
         if (mbHideSearch || !colMembers)
@@ -780,7 +777,7 @@ void ucPatronAccnt::SetMemberIDsCombo(const MemberCollection &colMembers)
 
 QString ucPatronAccnt::msCreateMemIDComboString(const MemberCollection &colMembers)
 {
-    common::Procedure proc = procedure("msCreateMemIDComboString");
+    common::Procedure proc = kModule.procedure("msCreateMemIDComboString");
     QString result;
     proc.run([&] {
         QString list;
@@ -793,7 +790,7 @@ QString ucPatronAccnt::msCreateMemIDComboString(const MemberCollection &colMembe
 
 bool ucPatronAccnt::UpdateBallance(double dblDCAmount, const QString &strTransDetails)
 {
-    common::Procedure proc = procedure("UpdateBallance");
+    common::Procedure proc = kModule.procedure("UpdateBallance");
     bool result = false;
     proc.run([&] {
         proc.step("00");
@@ -835,7 +832,7 @@ bool ucPatronAccnt::UpdateBallance(double dblDCAmount, const QString &strTransDe
 
 bool ucPatronAccnt::UpdateMinutes(int32_t lMinutes)
 {
-    common::Procedure proc = procedure("UpdateMinutes");
+    common::Procedure proc = kModule.procedure("UpdateMinutes");
     bool result = false;
     proc.run([&] {
         proc.step("00");

@@ -116,8 +116,8 @@ bool clsRTransactions::Create(int eSort, const std::optional<QString> &memberID)
         proc.step("03");
         if (rs.Bof() && rs.Eof()) {
             rs.Close();
-            platform::MsgBox(
-                QStringLiteral("No records found"), platform::vb::Exclamation, QStringLiteral("Membership DB Service"));
+            platform::MsgBox(QStringLiteral("No records found"), platform::vb::Exclamation,
+                common::errorTitle(common::Deliverable::PatronStore));
             return;
         }
         proc.step("04");

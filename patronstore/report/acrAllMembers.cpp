@@ -23,10 +23,7 @@ const report::Column kColumns[] = {
     { "Time spent", "fldTimeSpent", 457, 66, Qt::AlignRight },
 };
 
-common::Procedure procedure(const char *handler)
-{
-    return common::Procedure(common::Deliverable::PatronStore, common::Place("acrAllMembers", handler));
-}
+const common::Module kModule(common::Deliverable::PatronStore, "acrAllMembers");
 
 } // namespace
 
@@ -72,7 +69,7 @@ void acrAllMembers::setSortBy(int eSort)
 
 void acrAllMembers::reportStart()
 {
-    common::Procedure proc = procedure("ActiveReport_ReportStart");
+    common::Procedure proc = kModule.procedure("ActiveReport_ReportStart");
     proc.run([&] {
         proc.step("01");
         m_position = 0;
@@ -87,7 +84,7 @@ void acrAllMembers::reportStart()
 
 void acrAllMembers::groupHeaderFormat()
 {
-    common::Procedure proc = procedure("GroupHeader1_Format");
+    common::Procedure proc = kModule.procedure("GroupHeader1_Format");
     proc.run([&] {
         proc.step("01");
         setText(QStringLiteral("fldReportDate"), vbrt::Format(platform::clock().today(), QStringLiteral("dd/mm/yyyy")));
@@ -98,7 +95,7 @@ bool acrAllMembers::detailFormat()
 {
     if (m_position >= m_rows.size())
         return false;
-    common::Procedure proc = procedure("Detail_Format");
+    common::Procedure proc = kModule.procedure("Detail_Format");
     proc.run([&] {
         proc.step("01");
         const MemberListRow &row = m_rows.at(m_position);
@@ -124,7 +121,7 @@ bool acrAllMembers::detailFormat()
 
 void acrAllMembers::groupFooterFormat()
 {
-    common::Procedure proc = procedure("GroupFooter1_Format");
+    common::Procedure proc = kModule.procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
         setText(QStringLiteral("fldE_TotalBalance"), vbrt::CStr(m_totalBalance));

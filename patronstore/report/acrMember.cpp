@@ -23,10 +23,7 @@ const report::Column kColumns[] = {
     { "Balance", "fldBallance", 448, 75, Qt::AlignRight },
 };
 
-common::Procedure procedure(const char *handler)
-{
-    return common::Procedure(common::Deliverable::PatronStore, common::Place("acrMember", handler));
-}
+const common::Module kModule(common::Deliverable::PatronStore, "acrMember");
 
 } // namespace
 
@@ -92,7 +89,7 @@ bool acrMember::detailFormat()
     while (m_memberPosition > 0) {
         if (!m_member) {
             bool ok = false;
-            common::Procedure proc = procedure("GroupHeader1_AfterPrint ");
+            common::Procedure proc = kModule.procedure("GroupHeader1_AfterPrint ");
             proc.run([&] {
                 platform::HourglassScope hourglass;
                 proc.step("01");
@@ -111,7 +108,7 @@ bool acrMember::detailFormat()
         setGroupBreak(m_memberPosition);
         if (m_transPosition > 0) {
             bool printed = false;
-            common::Procedure proc = procedure("Detail_Format ");
+            common::Procedure proc = kModule.procedure("Detail_Format ");
             proc.run([&] {
                 platform::HourglassScope hourglass;
                 proc.step("01");
@@ -150,7 +147,7 @@ bool acrMember::detailFormat()
 
 void acrMember::groupHeaderFormat()
 {
-    common::Procedure proc = procedure("GroupHeader1_Format ");
+    common::Procedure proc = kModule.procedure("GroupHeader1_Format ");
     proc.run([&] {
         platform::HourglassScope hourglass;
         proc.step("01");

@@ -46,11 +46,7 @@ constexpr Column kGridColumns[kColumns] = {
     { "Comment", 960 },
 };
 
-common::Procedure procedure(const char *name)
-{
-    return common::Procedure(
-        common::Deliverable::PatronStore, QStringLiteral("frmSearchSelect.") + QLatin1String(name) + QLatin1Char(' '));
-}
+const common::Module kModule(common::Deliverable::PatronStore, "frmSearchSelect", ".", " ");
 
 // Reports with the error's description as the text.
 bool reportWithDescription(common::Procedure &proc, const vbrt::VbError &e)
@@ -109,7 +105,7 @@ int frmSearchSelect::px(int twips) const
 
 bool frmSearchSelect::Initialise(MemberCollection colSearchResults)
 {
-    common::Procedure proc = procedure("Initialise");
+    common::Procedure proc = kModule.procedure("Initialise");
     bool result = false;
     proc.run(
         [&] {
@@ -125,7 +121,7 @@ bool frmSearchSelect::Initialise(MemberCollection colSearchResults)
 
 bool frmSearchSelect::mbLoadGrid()
 {
-    common::Procedure proc = procedure("mbLoadGrid");
+    common::Procedure proc = kModule.procedure("mbLoadGrid");
     bool result = false;
     proc.run(
         [&] {
@@ -159,7 +155,7 @@ void frmSearchSelect::mFitColumns()
 
 void frmSearchSelect::mDisplayMember(int row, const MemberPtr &member)
 {
-    common::Procedure proc = procedure("mDisplayMember");
+    common::Procedure proc = kModule.procedure("mDisplayMember");
     proc.run(
         [&] {
             platform::FlexGridModel &grid = fgMembers->grid();
@@ -194,14 +190,14 @@ void frmSearchSelect::mDisplayMember(int row, const MemberPtr &member)
 
 void frmSearchSelect::fgMembers_DblClick()
 {
-    common::Procedure proc = procedure("fgMembers_DblClick");
+    common::Procedure proc = kModule.procedure("fgMembers_DblClick");
     proc.run([&] { mExtractMember(fgMembers->grid().Row()); },
         [&](const vbrt::VbError &e) { return reportWithDescription(proc, e); });
 }
 
 void frmSearchSelect::fgMembers_KeyPress(int keyAscii)
 {
-    common::Procedure proc = procedure("fgMembers_KeyPress");
+    common::Procedure proc = kModule.procedure("fgMembers_KeyPress");
     proc.run(
         [&] {
             if (keyAscii == 13)
@@ -212,7 +208,7 @@ void frmSearchSelect::fgMembers_KeyPress(int keyAscii)
 
 void frmSearchSelect::mExtractMember(int row)
 {
-    common::Procedure proc = procedure("mExtractMember");
+    common::Procedure proc = kModule.procedure("mExtractMember");
     proc.run(
         [&] {
             if (row <= 0)
@@ -226,7 +222,7 @@ void frmSearchSelect::mExtractMember(int row)
 
 bool frmSearchSelect::mbCleanUpCollection(const QString &id)
 {
-    common::Procedure proc = procedure("mbCleanUpCollection");
+    common::Procedure proc = kModule.procedure("mbCleanUpCollection");
     bool result = false;
     proc.run(
         [&] {

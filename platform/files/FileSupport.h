@@ -23,7 +23,7 @@ QString parentFolder(const QString &path);
 void requireParentFolder(const QString &path);
 
 // Read-only is the absence of every write permission bit. The check is ours, not the kernel's,
-// so a read-only file stays read-only for a program running as root, as it did on Windows.
+// so a read-only file stays read-only for a program running as root, as on Windows.
 bool isReadOnly(const QString &path);
 // Adds the owner's write bit or removes every write bit. False when the mode cannot be changed.
 bool setReadOnly(const QString &path, bool readOnly);

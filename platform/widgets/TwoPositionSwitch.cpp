@@ -35,11 +35,11 @@ void TwoPositionSwitch::setPostPaid(bool postPaid)
 bool TwoPositionSwitch::dispGet(int dispId) const
 {
     switch (dispId) {
-    case DispIdIsPrePaid:
+    case switchdisp::IsPrePaid:
         return isPrePaid();
-    case DispIdIsPostPaid:
+    case switchdisp::IsPostPaid:
         return isPostPaid();
-    case DispIdEnabled:
+    case switchdisp::Enabled:
         return isEnabled();
     default:
         vbrt::raise(ObjectDoesNotSupport, QStringLiteral("Object doesn't support this property or method"));
@@ -49,13 +49,13 @@ bool TwoPositionSwitch::dispGet(int dispId) const
 void TwoPositionSwitch::dispSet(int dispId, bool value)
 {
     switch (dispId) {
-    case DispIdIsPostPaid:
+    case switchdisp::IsPostPaid:
         setPostPaid(value);
         return;
-    case DispIdEnabled:
+    case switchdisp::Enabled:
         setEnabled(value);
         return;
-    case DispIdIsPrePaid:
+    case switchdisp::IsPrePaid:
         vbrt::raise(PropertyIsReadOnly, QStringLiteral("Can't assign to read-only property"));
     default:
         vbrt::raise(ObjectDoesNotSupport, QStringLiteral("Object doesn't support this property or method"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SwitchDispatch.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -16,19 +18,14 @@ class TwoPositionSwitch : public QWidget
     Q_OBJECT
 
 public:
-    // The dispatch identifiers of the switch's three properties.
-    static constexpr int DispIdIsPrePaid = 0x68030000; // read only
-    static constexpr int DispIdIsPostPaid = 0x68030001; // read and written
-    static constexpr int DispIdEnabled = 0x68030002; // read and written
-
     explicit TwoPositionSwitch(QWidget *parent = nullptr);
 
     bool isPostPaid() const { return m_postPaid; }
     void setPostPaid(bool postPaid);
     bool isPrePaid() const { return !m_postPaid; }
 
-    // Unknown identifiers raise 438 ("Object doesn't support this property or method"), as a
-    // late-bound call on the original control did; writing the read-only one raises 383.
+    // By the identifiers of platform/SwitchDispatch.h. Unknown identifiers raise 438 ("Object doesn't support this
+    // property or method"), as a late-bound call on the original control did; writing the read-only one raises 383.
     bool dispGet(int dispId) const;
     void dispSet(int dispId, bool value);
 

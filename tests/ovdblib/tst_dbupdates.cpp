@@ -94,7 +94,7 @@ private slots:
             QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM ") + QLatin1String(empty)),
                 QStringList({ "0" }));
 
-        // Names compare without case, as they did in the Access file.
+        // Names compare without case, as in an Access file.
         QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM CalcNames WHERE CalcName='EXAMPLE1'")),
             QStringList({ "1" }));
         QCOMPARE(dbpeek::column(path, QStringLiteral("SELECT count(*) FROM Account WHERE Name='admin'")),

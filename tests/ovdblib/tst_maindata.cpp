@@ -344,8 +344,8 @@ private slots:
 
     // ---- every loader and writer -----------------------------------------------------------
 
-    // Each collection written and read back by a new service (its own connection), with the
-    // texts a single quote used to refuse.
+    // Each collection written and read back by a new service (its own connection), with texts
+    // that hold single quotes.
     void roundTrip_data()
     {
         QTest::addColumn<QString>("kind");
@@ -819,8 +819,8 @@ private slots:
         QVERIFY(hall.env.messageBox.calls.isEmpty());
     }
 
-    // A row that fails stops the writer with the report; the rows before it stay written, as
-    // they did when each row was its own commit, and no transaction is left holding the file.
+    // A row that fails stops the writer with the report; the rows before it stay written, and no
+    // transaction is left holding the file.
     void pcWriters_failingRowKeepsTheRowsBeforeIt_data()
     {
         QTest::addColumn<QString>("writer");

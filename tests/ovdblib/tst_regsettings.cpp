@@ -484,7 +484,7 @@ private slots:
     }
 
     // The console's load reports without a step marker; the print settings' load, which
-    // follows it, reports under the print settings' former name.
+    // follows it, reports as "clsPrinterSettings".
     void aValueThatDoesNotConvertStopsTheLoad_data()
     {
         QTest::addColumn<QString>("property");

@@ -235,7 +235,7 @@ private slots:
         QCOMPARE(env->pointer.screen(), platform::PointerDefault);
     }
 
-    // The range is handed over as dates and bound; a text condition no longer exists.
+    // The range is handed over as dates and bound, never as condition text.
     void theDateRangeIsBoundAsDates_data()
     {
         QTest::addColumn<QDate>("from");

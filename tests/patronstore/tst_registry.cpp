@@ -1,10 +1,12 @@
 #include "patronstore/clsMemberFactory.h"
 #include "patronstore/clsRegistry.h"
+#include "platform/AppPaths.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
+#include <QFile>
 #include <QTest>
 
 using patronstore::clsRegistry;
@@ -13,23 +15,6 @@ namespace {
 
 const QString kApp = QStringLiteral("PatronStore\\2.0");
 const QString kSection = QStringLiteral("Settings");
-
-// Records what the store is asked to write, in order, and can refuse one key.
-class RecordingRegistry : public clsRegistry
-{
-public:
-    QStringList written;
-    QString refused;
-
-protected:
-    void saveKey(const QString &key, const QString &value) override
-    {
-        written.append(key);
-        if (key == refused)
-            vbrt::raise(vbrt::errnum::PathFileAccessError);
-        clsRegistry::saveKey(key, value);
-    }
-};
 
 QString stored(const QString &key)
 {
@@ -73,35 +58,40 @@ private slots:
         QCOMPARE(env.pointer.history.first(), platform::PointerHourglass);
     }
 
-    void saveWritesAllNineKeysInOrder()
+    void saveWritesAllNineKeys()
     {
         testsupport::TestEnvironment env;
-        RecordingRegistry registry;
+        clsRegistry registry;
         registry.ReadSettings();
         registry.setDateFormat(patronstore::eUSA);
+        registry.setMainTop(777);
+        registry.setDBPath(QStringLiteral("/data/memdb.mdb"));
         registry.SaveSettings();
-        QCOMPARE(registry.written,
-            QStringList({ "StartUpForm", "DateFormat", "MainLeft", "MainTop", "MainWidth", "MainHeight", "SearchHeight",
-                "SearchWidth", "DBPath" }));
         QCOMPARE(platform::GetAllSettings(kApp, kSection).size(), 9);
+        QCOMPARE(stored(QStringLiteral("StartUpForm")), QStringLiteral("1"));
         QCOMPARE(stored(QStringLiteral("DateFormat")), QStringLiteral("2"));
-        QCOMPARE(stored(QStringLiteral("DBPath")), QString());
+        QCOMPARE(stored(QStringLiteral("MainTop")), QStringLiteral("777"));
         QCOMPARE(stored(QStringLiteral("SearchHeight")), QStringLiteral("4980"));
+        QCOMPARE(stored(QStringLiteral("DBPath")), QStringLiteral("/data/memdb.mdb"));
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
     }
 
-    void aKeyThatCannotBeWrittenIsSkipped()
+    // The settings are the members service's convenience: a settings file that cannot be
+    // written stops nothing and says nothing.
+    void anUnwritableSettingsFileIsPassedOverQuietly()
     {
         testsupport::TestEnvironment env;
-        RecordingRegistry registry;
+        clsRegistry registry;
         registry.ReadSettings();
         registry.setMainTop(777);
-        registry.setDBPath(QStringLiteral("/data/memdb.mdb"));
-        registry.refused = QStringLiteral("MainTop");
+        QFile blocker(env.path(QStringLiteral("blocker")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        platform::setSettingsFile(env.path(QStringLiteral("blocker/program-settings.ini")));
         registry.SaveSettings();
-        QCOMPARE(registry.written.size(), 9);
-        QCOMPARE(stored(QStringLiteral("MainTop")), QStringLiteral("<missing>"));
-        QCOMPARE(stored(QStringLiteral("DBPath")), QStringLiteral("/data/memdb.mdb"));
+        QCOMPARE(registry.MainTop(), 777);
+        QVERIFY(env.messageBox.calls.isEmpty());
+        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
     }
 
     void storedTextsReadAsNumbers_data()

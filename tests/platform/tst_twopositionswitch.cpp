@@ -44,11 +44,11 @@ private slots:
         QFETCH(bool, enabled);
         TwoPositionSwitch lever;
         QSignalSpy clicks(&lever, &TwoPositionSwitch::clicked);
-        lever.dispSet(TwoPositionSwitch::DispIdIsPostPaid, postPaid);
-        lever.dispSet(TwoPositionSwitch::DispIdEnabled, enabled);
-        QCOMPARE(lever.dispGet(TwoPositionSwitch::DispIdIsPostPaid), postPaid);
-        QCOMPARE(lever.dispGet(TwoPositionSwitch::DispIdIsPrePaid), !postPaid);
-        QCOMPARE(lever.dispGet(TwoPositionSwitch::DispIdEnabled), enabled);
+        lever.dispSet(platform::switchdisp::IsPostPaid, postPaid);
+        lever.dispSet(platform::switchdisp::Enabled, enabled);
+        QCOMPARE(lever.dispGet(platform::switchdisp::IsPostPaid), postPaid);
+        QCOMPARE(lever.dispGet(platform::switchdisp::IsPrePaid), !postPaid);
+        QCOMPARE(lever.dispGet(platform::switchdisp::Enabled), enabled);
         QCOMPARE(lever.isEnabled(), enabled);
         QCOMPARE(clicks.count(), 0);
     }
@@ -58,7 +58,7 @@ private slots:
         QTest::addColumn<bool>("write");
         QTest::addColumn<int>("dispId");
         QTest::addColumn<int>("error");
-        QTest::newRow("write the pre-paid side") << true << TwoPositionSwitch::DispIdIsPrePaid << 383;
+        QTest::newRow("write the pre-paid side") << true << platform::switchdisp::IsPrePaid << 383;
         QTest::newRow("read an unknown identifier") << false << 0x68030003 << 438;
         QTest::newRow("write an unknown identifier") << true << 0 << 438;
     }
@@ -97,8 +97,8 @@ private slots:
         lever.show();
         lever.setPostPaid(startPostPaid);
         QList<bool> seen;
-        connect(&lever, &TwoPositionSwitch::clicked, this,
-            [&] { seen << lever.dispGet(TwoPositionSwitch::DispIdIsPrePaid); });
+        connect(
+            &lever, &TwoPositionSwitch::clicked, this, [&] { seen << lever.dispGet(platform::switchdisp::IsPrePaid); });
         if (byKey)
             QTest::keyClick(&lever, Qt::Key_Space);
         else
@@ -112,7 +112,7 @@ private slots:
         TwoPositionSwitch lever;
         lever.resize(lever.sizeHint());
         lever.show();
-        lever.dispSet(TwoPositionSwitch::DispIdEnabled, false);
+        lever.dispSet(platform::switchdisp::Enabled, false);
         QSignalSpy clicks(&lever, &TwoPositionSwitch::clicked);
         QTest::mouseClick(&lever, Qt::LeftButton, {}, lever.rect().center());
         QTest::keyClick(&lever, Qt::Key_Space);

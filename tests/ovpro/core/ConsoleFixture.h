@@ -77,8 +77,7 @@ public:
         strings->setLogFileCopy(copyFolder);
         strings->setCreateLogFileCopy(copyOn ? 1 : 0);
         root().OV_RegSettings()->OVRegItem()->setResetLogAtMidnight(resetAtMidnight);
-        root().LogFile()->Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
-        root().setStartUpLogFileName(root().LogFile()->GetLogFileName());
+        root().StartLogFile();
     }
 
     QString mainFile(const QString &name) const { return platform::joinPath(logFolder, name); }

@@ -4,6 +4,7 @@
 #include "ovpro/core/modOV_Main.h"
 #include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/FileLines.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -71,31 +72,6 @@ private:
     Events &m_events;
 };
 
-// The sign-on/off dialog: each showing runs the next scripted answer on the form.
-class ScriptedSignOnOff : public ovpro::ISignOnOffView
-{
-public:
-    explicit ScriptedSignOnOff(Events &events)
-        : m_events(events)
-    { }
-    void ShowModal(ovpro::frmOV_LoginForm &form) override
-    {
-        m_events.add(QStringLiteral("sign dialog ") + QString::number(form.Mode()));
-        if (answers.isEmpty() || answers.first().isNull()) {
-            if (!answers.isEmpty())
-                answers.removeFirst();
-            form.cmdCancel_Click();
-            return;
-        }
-        form.cmdOK_Click(answers.takeFirst());
-    }
-    // A null text cancels.
-    QStringList answers;
-
-private:
-    Events &m_events;
-};
-
 class FakeLogReport : public ovpro::ILogReport
 {
 public:
@@ -154,7 +130,10 @@ public:
         };
         setup.createSplash = [this] { return std::make_unique<FakeSplash>(events); };
         setup.createSignOnOffView = [this] {
-            auto view = std::make_unique<ScriptedSignOnOff>(events);
+            auto view = std::make_unique<testsupport::ScriptedSignOnOffView>();
+            view->onShow = [this](ovpro::frmOV_LoginForm &form) {
+                events.add(QStringLiteral("sign dialog ") + QString::number(form.Mode()));
+            };
             signOnOff = view.get();
             return view;
         };
@@ -192,7 +171,7 @@ public:
     bool reportResult = true;
     int windowsMade = 0;
     FakeOneWin *lastWindow = nullptr;
-    ScriptedSignOnOff *signOnOff = nullptr;
+    testsupport::ScriptedSignOnOffView *signOnOff = nullptr;
 
 private:
     std::unique_ptr<ovpro::modOV_Main> m_start;

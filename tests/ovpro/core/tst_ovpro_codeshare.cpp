@@ -5,6 +5,7 @@
 #include "ovpro/core/modOV_Login.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/GuardPeer.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/TestMain.h"
 
 #include <QFileInfo>
@@ -16,12 +17,6 @@ using consoletest::fileLines;
 namespace {
 
 const QString kTitle = QStringLiteral("Orvane Pro");
-
-class NoSignOnOff : public ovpro::ISignOnOffView
-{
-public:
-    void ShowModal(ovpro::frmOV_LoginForm &) override { }
-};
 
 class AcceptingLogon : public ovlogon::ILogonDialog
 {
@@ -302,7 +297,7 @@ private slots:
         hall.startLog(resetAtMidnight, false);
         hall.env.clock.advanceMinutes(15 * 60);
         ovlogon::setLogonDialogFactory([] { return std::make_unique<AcceptingLogon>(true); });
-        NoSignOnOff view;
+        testsupport::ScriptedSignOnOffView view;
         ovpro::modOV_Login login(hall.root(), view);
         ovpro::ConsoleForms forms;
         RecordingReport *report = nullptr;
@@ -324,7 +319,7 @@ private slots:
         Console hall;
         hall.startLog(false, false);
         ovlogon::setLogonDialogFactory([] { return std::make_unique<AcceptingLogon>(false); });
-        NoSignOnOff view;
+        testsupport::ScriptedSignOnOffView view;
         ovpro::modOV_Login login(hall.root(), view);
         ovpro::ConsoleForms forms;
         auto made = std::make_unique<RecordingReport>();

@@ -6,6 +6,7 @@
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/TestMain.h"
 
 #include <QMap>
@@ -73,13 +74,6 @@ public:
     {
         dropDown << QStringLiteral("%1/%2:%3>%4").arg(button, key, text, tag);
     }
-};
-
-class FakeNetwork : public INetworkState
-{
-public:
-    bool connected = true;
-    bool isConnected() override { return connected; }
 };
 
 void writeGoFile(const QByteArray &bytes)
@@ -185,7 +179,7 @@ private slots:
     void internetState()
     {
         testsupport::TestEnvironment env;
-        FakeNetwork network;
+        testsupport::FakeNetworkState network;
         QVERIFY(IsIternetConnected(network));
         network.connected = false;
         QVERIFY(!IsIternetConnected(network));

@@ -4,6 +4,7 @@
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Format.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/TestMain.h"
 
 #include <QTest>
@@ -13,46 +14,8 @@ using namespace platform;
 
 namespace {
 
-class FakeNetwork : public INetworkState
-{
-public:
-    bool connected = true;
-    int asked = 0;
-    bool isConnected() override
-    {
-        ++asked;
-        return connected;
-    }
-};
-
-struct Run
-{
-    QString version;
-    QString page;
-    QString host;
-    bool interactive = false;
-};
-
-class RecordingClient : public ILiveUpdateClient
-{
-public:
-    explicit RecordingClient(QList<Run> &runs)
-        : m_runs(runs)
-    { }
-    QString CurrentVersion() const override { return m_version; }
-    void setCurrentVersion(const QString &v) override { m_version = v; }
-    QString LiveUpdRegUserPage() const override { return m_page; }
-    void setLiveUpdRegUserPage(const QString &v) override { m_page = v; }
-    void StartLiveUpdate(const QString &sHostPath, bool bDoRegUpld) override
-    {
-        m_runs.append({ m_version, m_page, sHostPath, bDoRegUpld });
-    }
-
-private:
-    QList<Run> &m_runs;
-    QString m_version;
-    QString m_page;
-};
+using testsupport::FakeLiveUpdateClient;
+using Run = FakeLiveUpdateClient::Run;
 
 const QString kConnectQuestion = QStringLiteral("Click OK if you are already connected to the Internet.");
 
@@ -65,10 +28,10 @@ class TestLiveUpdate : public QObject
     struct Hall
     {
         consoletest::Console console;
-        FakeNetwork network;
-        QList<Run> runs;
-        modOV_LiveUpdate module { console.root(), network, QStringLiteral("3.8.4"),
-            [this] { return std::make_shared<RecordingClient>(runs); } };
+        testsupport::FakeNetworkState network;
+        std::shared_ptr<FakeLiveUpdateClient> client = std::make_shared<FakeLiveUpdateClient>();
+        QList<Run> &runs = client->runs;
+        modOV_LiveUpdate module { console.root(), network, QStringLiteral("3.8.4"), [this] { return client; } };
 
         std::shared_ptr<ovdblib::clsOVRegItem> settings() { return console.root().OV_RegSettings()->OVRegItem(); }
         QString daysAgo(int days) const
@@ -230,15 +193,13 @@ private slots:
     void programThatCannotStartIsReported()
     {
         consoletest::Console console;
-        FakeNetwork network;
-        struct FailingClient : RecordingClient
+        testsupport::FakeNetworkState network;
+        struct FailingClient : FakeLiveUpdateClient
         {
-            using RecordingClient::RecordingClient;
             void StartLiveUpdate(const QString &, bool) override { vbrt::raise(429); }
         };
-        QList<Run> runs;
-        modOV_LiveUpdate module(console.root(), network, QStringLiteral("3.8.4"),
-            [&runs] { return std::make_shared<FailingClient>(runs); });
+        modOV_LiveUpdate module(
+            console.root(), network, QStringLiteral("3.8.4"), [] { return std::make_shared<FailingClient>(); });
         console.root().OV_RegSettings()->OVRegItem()->setAlwaysOnline(true);
         console.env.messageBox.expect(vb::ResultOK);
 

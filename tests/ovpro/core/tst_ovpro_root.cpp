@@ -5,30 +5,13 @@
 #include "tests/ovpro/core/ConsoleFixture.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/Raised.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/TestMain.h"
 
 #include <QTest>
 
 using consoletest::Console;
 using testsupport::errorOf;
-
-namespace {
-
-class FakeLiveUpdateClient : public ovpro::ILiveUpdateClient
-{
-public:
-    QString CurrentVersion() const override { return version; }
-    void setCurrentVersion(const QString &v) override { version = v; }
-    QString LiveUpdRegUserPage() const override { return page; }
-    void setLiveUpdRegUserPage(const QString &v) override { page = v; }
-    void StartLiveUpdate(const QString &sHostPath, bool bDoRegUpld) override { runs.append({ sHostPath, bDoRegUpld }); }
-
-    QString version;
-    QString page;
-    QList<QPair<QString, bool>> runs;
-};
-
-} // namespace
 
 class TestRoot : public QObject
 {
@@ -208,7 +191,7 @@ private slots:
     void liveUpdateClient()
     {
         Console hall;
-        auto fake = std::make_shared<FakeLiveUpdateClient>();
+        auto fake = std::make_shared<testsupport::FakeLiveUpdateClient>();
         int made = 0;
         hall.setup.createLiveUpdateClient = [&] {
             ++made;

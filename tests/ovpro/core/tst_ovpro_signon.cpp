@@ -3,6 +3,7 @@
 #include "ovlogon/ILogonDialog.h"
 #include "ovlogon/clsLogonMain.h"
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/TestMain.h"
 
 #include <QTest>
@@ -17,44 +18,6 @@ using ovpro::SignOffMode;
 using ovpro::SignOnMode;
 
 namespace {
-
-// The dialog as a script: each step presses OK with a text, or Cancel. A step list that runs
-// out while the dialog is still open fails the test.
-class ScriptedView : public ovpro::ISignOnOffView
-{
-public:
-    struct Step
-    {
-        bool ok = true;
-        QString text;
-    };
-
-    void ok(const QString &text) { steps.push_back({ true, text }); }
-    void cancel() { steps.push_back({ false, {} }); }
-
-    void ShowModal(ovpro::frmOV_LoginForm &form) override
-    {
-        ++shown;
-        captions << form.Caption();
-        entries = form.SignOffEntries();
-        while (!steps.empty()) {
-            const Step step = steps.front();
-            steps.pop_front();
-            if (!step.ok) {
-                form.cmdCancel_Click();
-                return;
-            }
-            if (form.cmdOK_Click(step.text))
-                return;
-        }
-        QTest::qFail("the dialog was left open", __FILE__, __LINE__);
-    }
-
-    std::deque<Step> steps;
-    int shown = 0;
-    QStringList captions;
-    QStringList entries;
-};
 
 class AcceptingLogonDialog : public ovlogon::ILogonDialog
 {
@@ -93,7 +56,11 @@ struct Counter : Console
     void setStaff(const QString &list) { root().OV_RegSettings()->OVRegItem()->setSignOnStaff(list); }
     QStringList log() { return fileLines(mainFile(QStringLiteral("14-12-2026.txt"))); }
 
-    ScriptedView view;
+    testsupport::ScriptedSignOnOffView view = [] {
+        testsupport::ScriptedSignOnOffView v;
+        v.whenDone = testsupport::ScriptedSignOnOffView::WhenDone::Fail;
+        return v;
+    }();
     modOV_Login login;
 };
 

@@ -279,7 +279,9 @@ private slots:
         settings->setSignOnStaff(QStringLiteral("Ann,Bob"));
         ovpro::AppendData(*root, QStringLiteral("PC 2,15,1"), 0);
         // The first showing is cancelled: it comes back until both have signed off.
-        hall.signOnOff->answers = QStringList { QString(), QStringLiteral("Ann"), QStringLiteral("Bob") };
+        hall.signOnOff->cancel();
+        hall.signOnOff->ok(QStringLiteral("Ann"));
+        hall.signOnOff->ok(QStringLiteral("Bob"));
         hall.env.messageBox.expect(platform::vb::ResultOK);
         hall.events.list.clear();
 

@@ -138,17 +138,17 @@ public:
     }
     bool ucSwitch_dispGet(int32_t nDispId) const override
     {
-        if (nDispId == ovpro::SwitchPositionIsPrePaid)
+        if (nDispId == platform::switchdisp::IsPrePaid)
             return !switchPostPaid;
-        if (nDispId == ovpro::SwitchPositionIsPostPaid)
+        if (nDispId == platform::switchdisp::IsPostPaid)
             return switchPostPaid;
         return switchEnabled;
     }
     void ucSwitch_dispSet(int32_t nDispId, bool bValue) override
     {
-        if (nDispId == ovpro::SwitchPositionIsPostPaid)
+        if (nDispId == platform::switchdisp::IsPostPaid)
             switchPostPaid = bValue;
-        else if (nDispId == ovpro::SwitchEnabled)
+        else if (nDispId == platform::switchdisp::Enabled)
             switchEnabled = bValue;
         calls << QStringLiteral("ucSwitch_dispSet(%1,%2)").arg(nDispId, 0, 16).arg(bValue);
     }

@@ -191,10 +191,13 @@ public:
     void ovaB4Screen_ClearAll(int16_t i) override { log << QStringLiteral("b4 %1 clear").arg(i); }
     QString ovaB4Screen_LogString(int16_t i) override { return b4[i].logString; }
 
-    bool ucSwitch_Get(int id) override { return id == SwitchPositionIsPostPaid ? switchPostPaid : switchEnabled; }
+    bool ucSwitch_Get(int id) override
+    {
+        return id == platform::switchdisp::IsPostPaid ? switchPostPaid : switchEnabled;
+    }
     void ucSwitch_Set(int id, bool b) override
     {
-        (id == SwitchPositionIsPostPaid ? switchPostPaid : switchEnabled) = b;
+        (id == platform::switchdisp::IsPostPaid ? switchPostPaid : switchEnabled) = b;
     }
 
     void mnuPopUpSwitchMode_SetEnabled(bool b) override { menuEnabled[QStringLiteral("Switch mode")] = b; }

@@ -73,8 +73,7 @@ inline std::unique_ptr<ovpro::clsOV_Main> makeRoot(ovpro::ComponentRegistry &com
     settings->setFormHeight(9000);
     auto strings = root->OV_Options()->Strings();
     strings->setLogFileDefault(platform::programFolder());
-    root->LogFile()->Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
-    root->setStartUpLogFileName(root->LogFile()->GetLogFileName());
+    root->StartLogFile();
     ovpro::AppendData(*root, QString(), 0);
     return root;
 }

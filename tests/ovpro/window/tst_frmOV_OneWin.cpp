@@ -158,7 +158,7 @@ private slots:
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
         QCOMPARE(w.screenMode(), blueDefault ? 1 : 2);
-        QCOMPARE(w.ucSwitch()->dispGet(platform::TwoPositionSwitch::DispIdIsPostPaid), blueDefault);
+        QCOMPARE(w.ucSwitch()->dispGet(platform::switchdisp::IsPostPaid), blueDefault);
         QCOMPARE(w.ovaScreen()->isVisibleTo(&w), blueDefault);
         QCOMPARE(w.ovaB4Screen(0)->isVisibleTo(&w), !blueDefault);
         for (int16_t i = 1; i < 4; ++i) {
@@ -224,7 +224,7 @@ private slots:
         h.window = std::make_unique<onewintest::Window>(h.console.root());
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
-        QVERIFY(w.ucSwitch()->dispGet(platform::TwoPositionSwitch::DispIdIsPostPaid));
+        QVERIFY(w.ucSwitch()->dispGet(platform::switchdisp::IsPostPaid));
         QVERIFY(w.ovaScreen()->isVisibleTo(&w));
         QCOMPARE(w.ovaScreen()->OW_StartTime(), QStringLiteral("10:00"));
         QVERIFY(w.ovaScreen()->InUse());
@@ -1000,7 +1000,7 @@ private slots:
         w.ovaB4Screen(0)->tmrB4Timer_Timer();
         w.ovaB4Screen(0)->raise();
         w.ovaB4Screen(0)->show();
-        w.ucSwitch()->dispSet(platform::TwoPositionSwitch::DispIdIsPostPaid, false);
+        w.ucSwitch()->dispSet(platform::switchdisp::IsPostPaid, false);
         w.mSetStatusBar(1, QString());
         QCOMPARE(w.statusPanelText(3), QStringLiteral("PC in Use: 3"));
         QCOMPARE(w.fgSystems()->grid().TextMatrix(1, 4), QStringLiteral("01:25"));

@@ -10,6 +10,7 @@
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "platform/net/NetworkState.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/TestMain.h"
 
 #include <QPointer>
@@ -20,10 +21,10 @@ using namespace platform::vb;
 
 namespace {
 
-class Offline : public platform::INetworkState
+// The update check finds no connection and asks nothing.
+struct Offline : testsupport::FakeNetworkState
 {
-public:
-    bool isConnected() override { return false; }
+    Offline() { connected = false; }
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <span>
 #include <type_traits>
 
-// The settings objects keep each group of settings as one table of keys: where a value lives
+// The suite's settings objects keep each group of settings as one table of keys: where a value lives
 // (application, section, key), its type and the default a load passes for a missing key. The
 // same table drives the load and the save, so a key cannot be spelt one way when read and
 // another when written, and a whole group goes through the store at once.
@@ -18,7 +18,7 @@
 //         { nullptr, "Settings", "DBFilePath", field<&clsOVReportItem::m_dbFilePath>(), keepCurrent },
 //     };
 //     loadSettings(*this, std::span(keys), sRegPath, platform::SettingsReader());
-namespace ovdblib {
+namespace common {
 
 // How a value is kept as text: truth values as the run time writes them ("True", "False"),
 // whole numbers in decimal, texts as they are.
@@ -183,4 +183,4 @@ void saveSettings(Object &object, std::span<const SettingKey<Object>> keys, cons
     }
 }
 
-} // namespace ovdblib
+} // namespace common
