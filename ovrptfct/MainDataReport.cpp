@@ -10,21 +10,16 @@
 
 namespace ovrptfct {
 
-MainDataReport::MainDataReport(clsRPTFactory &factory, QString moduleLabel)
+MainDataReport::MainDataReport(clsRPTFactory &factory, const char *moduleLabel)
     : m_factory(factory)
-    , m_label(std::move(moduleLabel))
+    , m_module(common::Deliverable::OVRptFct, moduleLabel)
 { }
 
 MainDataReport::~MainDataReport() = default;
 
-QString MainDataReport::place(const char *procedure) const
-{
-    return m_label + QLatin1Char(':') + QLatin1String(procedure);
-}
-
 bool MainDataReport::CreateReport(int, const QDate &, const QDate &)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("IOVReports_CreateReport"));
+    common::Procedure proc = procedure("IOVReports_CreateReport");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
@@ -43,7 +38,7 @@ bool MainDataReport::CreateReport(int, const QDate &, const QDate &)
 
 bool MainDataReport::mbGetRecords()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("mbGetRecords"));
+    common::Procedure proc = procedure("mbGetRecords");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -65,7 +60,7 @@ bool MainDataReport::mbGetRecords()
 
 void MainDataReport::ShowReport()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("IOVReports_ShowReport"));
+    common::Procedure proc = procedure("IOVReports_ShowReport");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/modErrorHandling.h"
 #include "ovrptfct/IOVReports.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ class FactoryLayout;
 class MainDataReport : public IOVReports
 {
 public:
-    MainDataReport(clsRPTFactory &factory, QString moduleLabel);
+    // moduleLabel: a string literal, the place the reports name.
+    MainDataReport(clsRPTFactory &factory, const char *moduleLabel);
     ~MainDataReport() override;
 
     void ShowReport() override;
@@ -34,13 +36,14 @@ protected:
 
     ovdblib::clsMain &data() const { return *m_data; }
     clsRPTFactory &factory() const { return m_factory; }
-    QString place(const char *procedure) const;
+    // name: a string literal.
+    common::Procedure procedure(const char *name) const { return m_module.procedure(name); }
 
 private:
     bool mbGetRecords();
 
     clsRPTFactory &m_factory;
-    QString m_label;
+    common::Module m_module;
     std::unique_ptr<ovdblib::clsMain> m_data;
     bool m_loaded = false;
     std::unique_ptr<FactoryLayout> m_layout;

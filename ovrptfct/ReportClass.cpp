@@ -74,26 +74,21 @@ QString sessionRowsOrderBy(int eSort)
     }
 }
 
-ReportClass::ReportClass(clsRPTFactory &factory, QString moduleLabel)
+ReportClass::ReportClass(clsRPTFactory &factory, const char *moduleLabel)
     : m_factory(factory)
-    , m_label(std::move(moduleLabel))
+    , m_module(common::Deliverable::OVRptFct, moduleLabel)
 { }
 
 ReportClass::~ReportClass() = default;
-
-QString ReportClass::place(const char *procedure) const
-{
-    return m_label + QLatin1Char(':') + QLatin1String(procedure);
-}
 
 bool ReportClass::CreateReport(int eSort, const QDate &from, const QDate &to)
 {
     return create(eSort, from, to, "IOVReports_CreateReport");
 }
 
-bool ReportClass::create(int eSort, const QDate &from, const QDate &to, const char *procedure)
+bool ReportClass::create(int eSort, const QDate &from, const QDate &to, const char *name)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place(procedure));
+    common::Procedure proc = procedure(name);
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -128,7 +123,7 @@ QString ReportClass::sqlText(QVariantList *params) const
 
 bool ReportClass::mbGetRecords()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("mbGetRecords"));
+    common::Procedure proc = procedure("mbGetRecords");
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -163,7 +158,7 @@ bool ReportClass::mbGetRecords()
 
 void ReportClass::ShowReport()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("IOVReports_ShowReport"));
+    common::Procedure proc = procedure("IOVReports_ShowReport");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/modErrorHandling.h"
 #include "ovrptfct/IOVReports.h"
 #include "platform/db/Recordset.h"
 
@@ -19,7 +20,8 @@ class ReportLayout;
 class ReportClass : public IOVReports
 {
 public:
-    ReportClass(clsRPTFactory &factory, QString moduleLabel);
+    // moduleLabel: a string literal, the place the reports name.
+    ReportClass(clsRPTFactory &factory, const char *moduleLabel);
     ~ReportClass() override;
 
     void ShowReport() override;
@@ -44,12 +46,13 @@ protected:
     virtual std::unique_ptr<ReportLayout> makeLayout(db::Recordset rows) = 0;
 
     // The steps of CreateReport, reported under the procedure named.
-    bool create(int eSort, const QDate &from, const QDate &to, const char *procedure);
+    bool create(int eSort, const QDate &from, const QDate &to, const char *name);
     // " Where 1=1 ", the fixed condition and the range, bound.
     QString whereText(QVariantList *params) const;
 
     clsRPTFactory &factory() const { return m_factory; }
-    QString place(const char *procedure) const;
+    // name: a string literal.
+    common::Procedure procedure(const char *name) const { return m_module.procedure(name); }
     QDate rangeFrom() const { return m_from; }
     QDate rangeTo() const { return m_to; }
 
@@ -57,7 +60,7 @@ private:
     bool mbGetRecords();
 
     clsRPTFactory &m_factory;
-    QString m_label;
+    common::Module m_module;
     int m_sort = enuRPT_SortUnspecified;
     QDate m_from;
     QDate m_to;

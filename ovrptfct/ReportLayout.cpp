@@ -15,19 +15,14 @@ QString ratio(double dividend, double divisor)
     return vbrt::Format(divisor == 0 ? 0.0 : dividend / divisor, QStringLiteral("#,##0.00"));
 }
 
-FactoryLayout::FactoryLayout(clsRPTFactory &factory, QString moduleLabel)
+FactoryLayout::FactoryLayout(clsRPTFactory &factory, const char *moduleLabel)
     : m_factory(factory)
-    , m_label(std::move(moduleLabel))
+    , m_module(common::Deliverable::OVRptFct, moduleLabel)
 { }
 
 void FactoryLayout::setRPTSort(const QString &sort)
 {
     setText(QStringLiteral("fldSortBy"), sort);
-}
-
-QString FactoryLayout::place(const char *procedure) const
-{
-    return m_label + QLatin1Char(':') + QLatin1String(procedure);
 }
 
 void FactoryLayout::pageFooterFormat(int page)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/modErrorHandling.h"
 #include "platform/db/Recordset.h"
 #include "platform/report/TableLayout.h"
 
@@ -18,7 +19,8 @@ class clsRPTFactory;
 class FactoryLayout : public report::TableLayout
 {
 public:
-    FactoryLayout(clsRPTFactory &factory, QString moduleLabel);
+    // moduleLabel: a string literal, the place the reports name.
+    FactoryLayout(clsRPTFactory &factory, const char *moduleLabel);
 
     // RPTSort: the text of the header field fldSortBy.
     void setRPTSort(const QString &sort);
@@ -35,11 +37,11 @@ protected:
     // fldLogDateFrom and fldLogDateTo: the factory's range in that date format.
     void fillRange(const QString &format);
 
-    // "label:procedure" for the error reporter.
-    QString place(const char *procedure) const;
+    // name: a string literal.
+    common::Procedure procedure(const char *name) const { return m_module.procedure(name); }
 
     clsRPTFactory &m_factory;
-    QString m_label;
+    common::Module m_module;
 };
 
 // A layout of the rows of a query on the reports database: one detail band per row, in the

@@ -27,7 +27,7 @@ int32_t minutesOfTotalTime(const QString &totalTime)
     return vbrt::toInt32(hours * 60 + minutes);
 }
 
-SessionsLayout::SessionsLayout(clsRPTFactory &factory, const QString &moduleLabel, const QString &titleName,
+SessionsLayout::SessionsLayout(clsRPTFactory &factory, const char *moduleLabel, const QString &titleName,
     const QString &title, bool centred, std::span<const report::Column> columns, const std::array<int, 5> &totalColumns)
     : ReportLayout(factory, moduleLabel)
 {
@@ -57,7 +57,7 @@ SessionsLayout::SessionsLayout(clsRPTFactory &factory, const QString &moduleLabe
 
 int32_t SessionsLayout::mnGetPCNumbers()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("mnGetPCNumbers"));
+    common::Procedure proc = procedure("mnGetPCNumbers");
     int32_t result = 0;
     proc.run([&] {
         proc.step("01");
@@ -77,7 +77,7 @@ int32_t SessionsLayout::mnGetPCNumbers()
 
 void SessionsLayout::reportStart()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("ActiveReport_ReportStart"));
+    common::Procedure proc = procedure("ActiveReport_ReportStart");
     proc.run([&] {
         proc.step("01");
         m_pcCount = mnGetPCNumbers();
@@ -88,7 +88,7 @@ void SessionsLayout::reportStart()
 
 void SessionsLayout::groupFooterFormat()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupFooter1_Format"));
+    common::Procedure proc = procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
         setText(QStringLiteral("fldE_TotalCharge"), vbrt::CStr(m_totals.charge));

@@ -33,7 +33,7 @@ class SessionsLayout : public ReportLayout
 public:
     // Where the totals stand: under the columns of the sessions count, time, goods, charge and
     // total paid, in that order.
-    SessionsLayout(clsRPTFactory &factory, const QString &moduleLabel, const QString &titleName, const QString &title,
+    SessionsLayout(clsRPTFactory &factory, const char *moduleLabel, const QString &titleName, const QString &title,
         bool centred, std::span<const report::Column> columns, const std::array<int, 5> &totalColumns);
 
 protected:

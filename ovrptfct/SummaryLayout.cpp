@@ -26,7 +26,7 @@ std::array<report::Column, 6> columns(const char *keyCaption, const char *keyFie
 
 } // namespace
 
-SummaryLayout::SummaryLayout(clsRPTFactory &factory, const QString &moduleLabel, const QString &title,
+SummaryLayout::SummaryLayout(clsRPTFactory &factory, const char *moduleLabel, const QString &title,
     const char *keyCaption, const char *keyField, const char *keyColumn)
     : ReportLayout(factory, moduleLabel)
     , m_keyField(keyField)
@@ -63,7 +63,7 @@ SummaryLayout::SummaryLayout(clsRPTFactory &factory, const QString &moduleLabel,
 
 void SummaryLayout::groupHeaderFormat()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupHeader1_Format"));
+    common::Procedure proc = procedure("GroupHeader1_Format");
     proc.run([&] {
         proc.step("01");
         fillRange(QStringLiteral("dd/mmm/yyyy"));
@@ -72,7 +72,7 @@ void SummaryLayout::groupHeaderFormat()
 
 bool SummaryLayout::formatRow()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_Format"));
+    common::Procedure proc = procedure("Detail_Format");
     bool printed = false;
     proc.run([&] {
         proc.step("01");
@@ -109,7 +109,7 @@ bool SummaryLayout::formatRow()
 
 void SummaryLayout::groupFooterFormat()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupFooter1_Format"));
+    common::Procedure proc = procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
         setText(QStringLiteral("fldE_TotalCharge"), vbrt::CStr(m_totalCharge));

@@ -10,7 +10,7 @@ class SummaryLayout : public ReportLayout
 {
 public:
     // The first column names the line ("PC No" / fldPCNo, "User Category" / fldUserCategory).
-    SummaryLayout(clsRPTFactory &factory, const QString &moduleLabel, const QString &title, const char *keyCaption,
+    SummaryLayout(clsRPTFactory &factory, const char *moduleLabel, const QString &title, const char *keyCaption,
         const char *keyField, const char *keyColumn);
 
 protected:

@@ -26,8 +26,8 @@ const report::Column kColumns[] = {
 } // namespace
 
 acrActiveMembers::acrActiveMembers(clsRPTFactory &factory)
-    : SessionsLayout(factory, QStringLiteral("acrActiveMembers"), QStringLiteral("Label13"),
-        QStringLiteral("Active Members Sessions"), true, kColumns, { 0, 2, 3, 4, 5 })
+    : SessionsLayout(factory, "acrActiveMembers", QStringLiteral("Label13"), QStringLiteral("Active Members Sessions"),
+        true, kColumns, { 0, 2, 3, 4, 5 })
 { }
 
 QString acrActiveMembers::msGetMemberName(const QString &memberID) const
@@ -45,7 +45,7 @@ QString acrActiveMembers::msGetMemberName(const QString &memberID) const
 
 bool acrActiveMembers::formatRow()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_Format"));
+    common::Procedure proc = procedure("Detail_Format");
     bool printed = false;
     proc.run([&] {
         proc.step("01");
@@ -78,7 +78,7 @@ bool acrActiveMembers::formatRow()
 
 void acrActiveMembers::detailAfterPrint()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_AfterPrint"));
+    common::Procedure proc = procedure("Detail_AfterPrint");
     proc.run([&] {
         proc.step("01");
         const QString name = text(QStringLiteral("fldMemberName"));

@@ -24,7 +24,7 @@ constexpr double kServiceLine = 11;
 } // namespace
 
 acrBillingOptions::acrBillingOptions(clsRPTFactory &factory)
-    : FactoryLayout(factory, QStringLiteral("acrBillingOptions"))
+    : FactoryLayout(factory, "acrBillingOptions")
 {
     setTitle(QStringLiteral("Billing and Service Options"));
     const double w = printableWidth();
@@ -114,7 +114,7 @@ void acrBillingOptions::startCategory(int n)
 
 void acrBillingOptions::groupHeaderFormat()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupHeader1_Format"));
+    common::Procedure proc = procedure("GroupHeader1_Format");
     proc.run([&] {
         proc.step("01");
         if (!m_users || m_category > m_users->count())
@@ -131,7 +131,7 @@ bool acrBillingOptions::detailFormat()
         setGroupBreak(m_category);
         if (m_rowIndex < m_rateRows.size()) {
             const QString row = m_rateRows.at(m_rowIndex++);
-            common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_Format"));
+            common::Procedure proc = procedure("Detail_Format");
             // A row that cannot be read is reported and left out; its category still shows.
             detail.visible = proc.run([&] { formatRateRow(row); });
             m_headerShown = true;
@@ -176,7 +176,7 @@ void acrBillingOptions::formatRateRow(const QString &row)
 
 void acrBillingOptions::reportFooterFormat()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("ReportFooter_Format"));
+    common::Procedure proc = procedure("ReportFooter_Format");
     proc.run([&] {
         proc.step("01");
         QString names;

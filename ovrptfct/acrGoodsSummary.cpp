@@ -19,7 +19,7 @@ const report::Column kColumns[] = {
 } // namespace
 
 acrGoodsSummary::acrGoodsSummary(clsRPTFactory &factory)
-    : ReportLayout(factory, QStringLiteral("acrGoodsSummary"))
+    : ReportLayout(factory, "acrGoodsSummary")
 {
     setTitle(QStringLiteral("Goods Summary"));
 
@@ -43,7 +43,7 @@ acrGoodsSummary::acrGoodsSummary(clsRPTFactory &factory)
 
 void acrGoodsSummary::reportStart()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("ActiveReport_ReportStart"));
+    common::Procedure proc = procedure("ActiveReport_ReportStart");
     proc.run([&] {
         proc.step("01");
         ReportLayout::reportStart();
@@ -53,7 +53,7 @@ void acrGoodsSummary::reportStart()
 
 void acrGoodsSummary::groupHeaderFormat()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupHeader1_Format"));
+    common::Procedure proc = procedure("GroupHeader1_Format");
     proc.run([&] {
         proc.step("01");
         fillRange(QStringLiteral("dd/mmm/yyyy"));
@@ -64,7 +64,7 @@ bool acrGoodsSummary::detailFormat()
 {
     // One line per goods column of the one row; the last field is the total of all goods.
     while (!m_rows.Eof() && m_column < m_rows.Fields().Count()) {
-        common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_Format"));
+        common::Procedure proc = procedure("Detail_Format");
         bool printed = false;
         proc.run([&] {
             proc.step("01");
@@ -85,7 +85,7 @@ bool acrGoodsSummary::detailFormat()
 
 void acrGoodsSummary::groupFooterFormat()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupFooter1_Format"));
+    common::Procedure proc = procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
         // The one row of sums stays current to the end.

@@ -28,7 +28,7 @@ const QRectF kChart(270, 2, 249, 17);
 } // namespace
 
 acrIncomeHistory::acrIncomeHistory(clsRPTFactory &factory)
-    : ReportLayout(factory, QStringLiteral("acrIncomeHistory"))
+    : ReportLayout(factory, "acrIncomeHistory")
 {
     setTitle(QStringLiteral("Income History"));
 
@@ -80,9 +80,9 @@ void acrIncomeHistory::setRPTWhere(const QDate &from, const QDate &to)
     m_to = to;
 }
 
-double acrIncomeHistory::maximum(const QString &sql, const char *procedure)
+double acrIncomeHistory::maximum(const QString &sql, const char *name)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place(procedure));
+    common::Procedure proc = procedure(name);
     double result = -1;
     platform::HourglassScope hourglass;
     proc.run([&] {
@@ -120,7 +120,7 @@ double acrIncomeHistory::mdblGetMaxTimeSpent()
 
 void acrIncomeHistory::reportStart()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("ActiveReport_ReportStart"));
+    common::Procedure proc = procedure("ActiveReport_ReportStart");
     proc.run([&] {
         proc.step("01");
         m_maxIncome = mdblGetMaxIncome();
@@ -141,7 +141,7 @@ void acrIncomeHistory::setBar(const QString &name, double value, double largest)
 
 bool acrIncomeHistory::formatRow()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_Format"));
+    common::Procedure proc = procedure("Detail_Format");
     bool printed = false;
     proc.run([&] {
         proc.step("01");
@@ -166,7 +166,7 @@ bool acrIncomeHistory::formatRow()
 
 void acrIncomeHistory::groupFooterFormat()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GroupFooter1_Format"));
+    common::Procedure proc = procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
         setText(QStringLiteral("fldE_TotalPaid"), vbrt::Format(m_totalMoney, kMoney));

@@ -25,7 +25,7 @@ private:
     // The largest day total and the largest day's hours of the range; -1 when there is none.
     double mdblGetMaxIncome();
     double mdblGetMaxTimeSpent();
-    double maximum(const QString &sql, const char *procedure);
+    double maximum(const QString &sql, const char *name);
     void setBar(const QString &name, double value, double largest);
 
     QDate m_from;

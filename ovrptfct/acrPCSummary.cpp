@@ -3,7 +3,7 @@
 namespace ovrptfct {
 
 acrPCSummary::acrPCSummary(clsRPTFactory &factory)
-    : SummaryLayout(factory, QStringLiteral("acrPCSummary"), QStringLiteral("PC Summary"), "PC No", "fldPCNo", "PC_No")
+    : SummaryLayout(factory, "acrPCSummary", QStringLiteral("PC Summary"), "PC No", "fldPCNo", "PC_No")
 { }
 
 } // namespace ovrptfct

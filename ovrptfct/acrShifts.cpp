@@ -21,7 +21,7 @@ const report::Column kColumns[] = {
 } // namespace
 
 acrShifts::acrShifts(clsRPTFactory &factory)
-    : ReportLayout(factory, QStringLiteral("acrShifts"))
+    : ReportLayout(factory, "acrShifts")
 {
     addListSections(QStringLiteral("lblTitle"), QStringLiteral("Staff Sign On/Off"), false, kColumns);
     addStandardPageFooter();
@@ -29,7 +29,7 @@ acrShifts::acrShifts(clsRPTFactory &factory)
 
 void acrShifts::reportStart()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("ActiveReport_ReportStart"));
+    common::Procedure proc = procedure("ActiveReport_ReportStart");
     proc.run([&] {
         proc.step("01");
         startList(kDate);
@@ -38,7 +38,7 @@ void acrShifts::reportStart()
 
 bool acrShifts::formatRow()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_Format"));
+    common::Procedure proc = procedure("Detail_Format");
     bool printed = false;
     proc.run([&] {
         proc.step("01");

@@ -26,13 +26,13 @@ const report::Column kColumns[] = {
 } // namespace
 
 acrUserSessions::acrUserSessions(clsRPTFactory &factory)
-    : SessionsLayout(factory, QStringLiteral("acrUserSession"), QStringLiteral("lblTitle"),
-        QStringLiteral("Customers Sessions"), false, kColumns, { 0, 4, 5, 6, 7 })
+    : SessionsLayout(factory, "acrUserSession", QStringLiteral("lblTitle"), QStringLiteral("Customers Sessions"), false,
+        kColumns, { 0, 4, 5, 6, 7 })
 { }
 
 bool acrUserSessions::formatRow()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_Format"));
+    common::Procedure proc = procedure("Detail_Format");
     bool printed = false;
     proc.run([&] {
         proc.step("01");
@@ -74,7 +74,7 @@ bool acrUserSessions::formatRow()
 
 void acrUserSessions::detailAfterPrint()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Detail_AfterPrint"));
+    common::Procedure proc = procedure("Detail_AfterPrint");
     proc.run([&] {
         proc.step("01");
         const QString sep = QStringLiteral("\\");

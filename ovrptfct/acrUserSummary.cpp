@@ -6,8 +6,8 @@
 namespace ovrptfct {
 
 acrUserSummary::acrUserSummary(clsRPTFactory &factory)
-    : SummaryLayout(factory, QStringLiteral("acrUserSummary"), QStringLiteral("Customers Summary"), "User Category",
-        "fldUserCategory", "UserName")
+    : SummaryLayout(
+        factory, "acrUserSummary", QStringLiteral("Customers Summary"), "User Category", "fldUserCategory", "UserName")
 { }
 
 double acrUserSummary::moneyOf(const QString &column) const

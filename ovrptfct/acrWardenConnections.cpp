@@ -18,7 +18,7 @@ constexpr int kDynamic = 3;
 } // namespace
 
 acrWardenConnections::acrWardenConnections(clsRPTFactory &factory)
-    : FactoryLayout(factory, QStringLiteral("acrWardenConnections"))
+    : FactoryLayout(factory, "acrWardenConnections")
 {
     setTitle(QStringLiteral("Warden Configuration"));
 

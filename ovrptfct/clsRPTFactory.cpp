@@ -23,12 +23,7 @@
 namespace ovrptfct {
 
 namespace {
-const char *const kLabel = "clsRPTFactory";
-
-QString place(const char *procedure)
-{
-    return QLatin1String(kLabel) + QLatin1Char(':') + QLatin1String(procedure);
-}
+const common::Module kModule(common::Deliverable::OVRptFct, "clsRPTFactory");
 } // namespace
 
 clsRPTFactory::clsRPTFactory(report::IReportViewer *viewer)
@@ -66,7 +61,7 @@ void clsRPTFactory::setLogDateFrom(const QString &date)
 
 void clsRPTFactory::Initialize(const QString &sDBPath)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Initialize"));
+    common::Procedure proc = kModule.procedure("Initialize");
     proc.run([&] {
         proc.step("01");
         m_connection = std::make_unique<ovlogimp::clsConnection>(common::Deliverable::OVRptFct);
@@ -78,7 +73,7 @@ void clsRPTFactory::Initialize(const QString &sDBPath)
 
 std::shared_ptr<IOVReports> clsRPTFactory::GetReport(int eWhatReport)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GetReport"));
+    common::Procedure proc = kModule.procedure("GetReport");
     std::shared_ptr<IOVReports> result;
     proc.run([&] {
         proc.step("01");
@@ -117,12 +112,11 @@ std::shared_ptr<IOVReports> clsRPTFactory::GetReport(int eWhatReport)
             result = std::make_shared<clsR_MemDBReports>(*this);
             break;
         case enuRPT_Unspecified:
-            platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation,
-                common::errorTitle(common::Deliverable::OVRptFct));
+            platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation, kModule.title());
             break;
         default:
-            platform::MsgBox(QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation,
-                common::errorTitle(common::Deliverable::OVRptFct));
+            platform::MsgBox(
+                QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation, kModule.title());
             break;
         }
         if (result)
@@ -146,7 +140,7 @@ enumOVReprotSaveType clsRPTFactory::SaveTypeOf(const QString &sFullPath)
 
 void clsRPTFactory::Report_Save(const QString &sFullPath)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Report_Save"));
+    common::Procedure proc = kModule.procedure("Report_Save");
     proc.run([&] {
         proc.step("01");
         std::unique_ptr<report::ExportFilter> filter;
@@ -178,7 +172,7 @@ void clsRPTFactory::Report_Save(const QString &sFullPath)
 
 bool clsRPTFactory::mbConnectMemDB()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("mbConnectMemDB"));
+    common::Procedure proc = kModule.procedure("mbConnectMemDB");
     bool result = false;
     proc.run([&] {
         proc.step("01");
@@ -203,7 +197,7 @@ std::shared_ptr<patronstore::clsMemberFactory> clsRPTFactory::MemDBFactory()
 
 patronstore::MemberCollection clsRPTFactory::AllMembersCollection()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("AllMembersCollection"));
+    common::Procedure proc = kModule.procedure("AllMembersCollection");
     patronstore::MemberCollection result;
     proc.run([&] {
         proc.step("01");

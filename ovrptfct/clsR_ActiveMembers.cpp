@@ -6,7 +6,7 @@
 namespace ovrptfct {
 
 clsR_ActiveMembers::clsR_ActiveMembers(clsRPTFactory &factory)
-    : ReportClass(factory, QStringLiteral("clsR_ActiveMembers"))
+    : ReportClass(factory, "clsR_ActiveMembers")
 { }
 
 QString clsR_ActiveMembers::selectFrom() const

@@ -6,7 +6,7 @@
 namespace ovrptfct {
 
 clsR_BillingOptions::clsR_BillingOptions(clsRPTFactory &factory)
-    : MainDataReport(factory, QStringLiteral("clsR_BillingOptions"))
+    : MainDataReport(factory, "clsR_BillingOptions")
 { }
 
 std::unique_ptr<FactoryLayout> clsR_BillingOptions::makeLayout()

@@ -11,12 +11,12 @@
 namespace ovrptfct {
 
 clsR_GoodsSummary::clsR_GoodsSummary(clsRPTFactory &factory)
-    : ReportClass(factory, QStringLiteral("clsR_GoodsSummary"))
+    : ReportClass(factory, "clsR_GoodsSummary")
 { }
 
 int clsR_GoodsSummary::mnGetGoodsNamesAndCount(QStringList &names)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("mnGetGoodsNamesAndCount"));
+    common::Procedure proc = procedure("mnGetGoodsNamesAndCount");
     int count = 0;
     m_noGoodsRows = false;
     platform::HourglassScope hourglass;
@@ -26,8 +26,8 @@ int clsR_GoodsSummary::mnGetGoodsNamesAndCount(QStringList &names)
         proc.step("02");
         if (goods.Eof()) {
             m_noGoodsRows = true;
-            platform::MsgBox(
-                QStringLiteral("No records found."), platform::vb::Information, QStringLiteral("OV Reports Factory"));
+            platform::MsgBox(QStringLiteral("No records found."), platform::vb::Information,
+                common::errorTitle(common::Deliverable::OVRptFct));
             goods.Close();
             return;
         }

@@ -5,7 +5,7 @@
 namespace ovrptfct {
 
 clsR_IncomeHistory::clsR_IncomeHistory(clsRPTFactory &factory)
-    : ReportClass(factory, QStringLiteral("clsR_IncomeHistory"))
+    : ReportClass(factory, "clsR_IncomeHistory")
 { }
 
 QString clsR_IncomeHistory::selectFrom() const

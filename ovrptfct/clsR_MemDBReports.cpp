@@ -9,6 +9,10 @@
 
 namespace ovrptfct {
 
+namespace {
+const common::Module kModule(common::Deliverable::OVRptFct, "clsR_MemDBReports");
+}
+
 clsR_MemDBReports::clsR_MemDBReports(clsRPTFactory &factory)
     : m_factory(factory)
 { }
@@ -47,7 +51,7 @@ int clsR_MemDBReports::memDBReportType(int eWhatReport)
 
 bool clsR_MemDBReports::CreateReport(int eSort, const QDate &, const QDate &)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, QStringLiteral("clsR_MemDBReports:IOVReports_CreateReport"));
+    common::Procedure proc = kModule.procedure("IOVReports_CreateReport");
     bool result = false;
     proc.run([&] {
         proc.step("01");

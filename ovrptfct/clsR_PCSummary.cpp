@@ -5,7 +5,7 @@
 namespace ovrptfct {
 
 clsR_PCSummary::clsR_PCSummary(clsRPTFactory &factory)
-    : ReportClass(factory, QStringLiteral("clsR_PCSummary"))
+    : ReportClass(factory, "clsR_PCSummary")
 {
     create(enuRPT_SortUnspecified, {}, {}, "Class_Initialize");
 }

@@ -5,7 +5,7 @@
 namespace ovrptfct {
 
 clsR_ShiftItem::clsR_ShiftItem(clsRPTFactory &factory)
-    : ReportClass(factory, QStringLiteral("clsR_ShiftItem"))
+    : ReportClass(factory, "clsR_ShiftItem")
 { }
 
 QString clsR_ShiftItem::selectFrom() const

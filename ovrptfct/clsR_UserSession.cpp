@@ -5,7 +5,7 @@
 namespace ovrptfct {
 
 clsR_UserSession::clsR_UserSession(clsRPTFactory &factory)
-    : ReportClass(factory, QStringLiteral("clsR_UserSession"))
+    : ReportClass(factory, "clsR_UserSession")
 { }
 
 QString clsR_UserSession::selectFrom() const

@@ -5,7 +5,7 @@
 namespace ovrptfct {
 
 clsR_UserSummary::clsR_UserSummary(clsRPTFactory &factory)
-    : ReportClass(factory, QStringLiteral("clsR_UserSummary"))
+    : ReportClass(factory, "clsR_UserSummary")
 { }
 
 QString clsR_UserSummary::selectFrom() const

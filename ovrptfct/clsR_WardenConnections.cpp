@@ -6,7 +6,7 @@
 namespace ovrptfct {
 
 clsR_WardenConnections::clsR_WardenConnections(clsRPTFactory &factory)
-    : MainDataReport(factory, QStringLiteral("clsR_WardenConnections"))
+    : MainDataReport(factory, "clsR_WardenConnections")
 { }
 
 std::unique_ptr<FactoryLayout> clsR_WardenConnections::makeLayout()
