@@ -1,11 +1,13 @@
 #include "ovdblib/InstallRecord.h"
 
 #include "common/SettingsTable.h"
+#include "ovdblib/MainDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace ovdblib {
 namespace {
@@ -38,6 +40,19 @@ bool ensureProgramFolders()
         } catch (const vbrt::VbError &) {
             // The folder is usable without the record; only the stand-alone update run misses it.
         }
+    }
+    return true;
+}
+
+bool ensureDefaultMainDatabase()
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QLatin1String(MainDatabaseFileName));
+    if (QFileInfo::exists(path))
+        return true;
+    try {
+        CreateMainDatabase(path);
+    } catch (const vbrt::VbError &) {
+        return false;
     }
     return true;
 }

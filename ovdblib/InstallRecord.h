@@ -9,4 +9,9 @@ namespace ovdblib {
 // to make. False when a folder cannot be made.
 bool ensureProgramFolders();
 
+// The main database of a new hall, "ovdb21.mdb" in the Dll folder, made with its default rows
+// when it is missing, as the installer left it for every program of the suite. A database
+// configured somewhere else is never made here. False when it cannot be made.
+bool ensureDefaultMainDatabase();
+
 } // namespace ovdblib

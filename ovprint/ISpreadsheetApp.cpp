@@ -4,7 +4,7 @@
 
 namespace ovprint {
 
-std::unique_ptr<ISpreadsheetApp> CreateSpreadsheetApp(const QString &)
+std::unique_ptr<ISpreadsheetApp> NoSpreadsheetApp(const QString &)
 {
     vbrt::raise(vbrt::errnum::CannotCreateObject);
 }

@@ -41,8 +41,9 @@ using SpreadsheetFactory = std::function<std::unique_ptr<ISpreadsheetApp>(const 
 
 inline constexpr const char *ExcelProgId = "Excel.Application";
 
-// This platform has no spreadsheet application registered for automation: always raises 429
-// ("ActiveX component can't create object"), so the console prints text bills.
-std::unique_ptr<ISpreadsheetApp> CreateSpreadsheetApp(const QString &progId);
+// The factory where no spreadsheet application is to be driven: always raises 429 ("ActiveX
+// component can't create object"), so the console prints text bills. The program's own factory,
+// over LibreOffice Calc, is calcSpreadsheets (CalcSpreadsheetApp.h).
+std::unique_ptr<ISpreadsheetApp> NoSpreadsheetApp(const QString &progId);
 
 } // namespace ovprint

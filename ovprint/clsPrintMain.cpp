@@ -88,6 +88,10 @@ bool clsPrintMain::PrintData(const QString &sData, const QString &sDefalutPrinte
                 }
             }
             proc.step("05");
+            // The template bill goes to the chosen printer as a text bill would: no installed
+            // printer by that name leaves the current one.
+            if (m_services.printer)
+                m_services.printer->selectPrinter(m_printerName);
             FlexPrintEngine form(m_settings, m_services.spreadsheets);
             form.PrintExcel(m_data);
         } else {

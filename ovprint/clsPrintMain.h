@@ -20,8 +20,9 @@ struct PrintServices
 {
     // The printer every bill of the run goes to; it stays shared between bill printers.
     std::shared_ptr<IPrinterDevice> printer;
-    // Starts the spreadsheet application; by default there is none on this platform.
-    SpreadsheetFactory spreadsheets = CreateSpreadsheetApp;
+    // Starts the spreadsheet application; by default there is none (the program hands LibreOffice
+    // Calc, see ovprint/widgets/QtPrintServices.h).
+    SpreadsheetFactory spreadsheets = NoSpreadsheetApp;
     // The two set-up dialogs; a missing factory means the dialog cannot be opened.
     PrinterSelectFactory printerSelect;
     PageSetupFactory pageSetup;

@@ -3,41 +3,41 @@
 
 The suites of a test folder are linked into one program; a class or inline function that two
 fixtures define differently under one name links as one of them, silently, and a suite then runs
-the other fixture's code. Such a pair shows as a weak symbol of different sizes in two objects.
-Qt's and the standard library's template instances are left out: their size follows the code
-around them. Usage: check-test-odr.py BUILD_DIR (exits 1 when it finds any).
+the other fixture's code. Such a name shows as a weak symbol whose definition stands at two
+different places in the source (read from the objects' line tables). Usage:
+check-test-odr.py BUILD_DIR (exits 1 when it finds any).
 """
 import collections
 import glob
 import os
-import re
 import subprocess
 import sys
 
-LIBRARY = re.compile(r"^(?:[\w:<>,\s\*&]+\s)?(?:Qt\w*::|Q[A-Z]\w*[<:]|std::|__gnu|operator|typeinfo for Q|vtable for Q)")
 
-
-def symbols(obj):
-    out = subprocess.run(["nm", "-S", "--defined-only", "-C", obj], capture_output=True, text=True).stdout
+def definitions(obj):
+    out = subprocess.run(["nm", "-l", "-C", "--defined-only", obj], capture_output=True, text=True).stdout
     for line in out.splitlines():
-        parts = line.split(None, 3)
-        if len(parts) == 4 and parts[2] in "WVTDBRu":
-            yield parts[3], parts[1]
+        parts = line.split(None, 2)
+        if len(parts) < 3 or parts[1] not in "WV":
+            continue
+        name, _, where = parts[2].partition("\t")
+        if where:
+            yield name, os.path.normpath(where)
 
 
 def main(build):
     found = 0
     folders = glob.glob(os.path.join(build, "tests", "**", "CMakeFiles", "tests_*.dir"), recursive=True)
     for folder in sorted(folders):
-        sizes = collections.defaultdict(dict)
+        places = collections.defaultdict(set)
         for obj in glob.glob(os.path.join(folder, "**", "*.o"), recursive=True):
             if "cmake_pch" in obj or "_autogen" in obj:
                 continue
-            for name, size in symbols(obj):
-                sizes[name][os.path.basename(obj)] = size
-        for name, where in sorted(sizes.items()):
-            if len(set(where.values())) > 1 and not LIBRARY.match(name):
-                print(f"{os.path.basename(folder)}: {name} differs in {', '.join(sorted(where))}")
+            for name, where in definitions(obj):
+                places[name].add(where)
+        for name, where in sorted(places.items()):
+            if len(where) > 1:
+                print(f"{os.path.basename(folder)}: {name} is defined at {', '.join(sorted(where))}")
                 found += 1
     if not folders:
         print("no test executables under", build)

@@ -1,5 +1,6 @@
 #include "ovprint/widgets/QtPrintServices.h"
 
+#include "ovprint/CalcSpreadsheetApp.h"
 #include "ovprint/widgets/QtPrinterDevice.h"
 #include "ovprint/widgets/frmFlexPrint.h"
 #include "ovprint/widgets/frmSelectPrinter.h"
@@ -10,12 +11,16 @@ namespace ovprint {
 PrintServices makeQtPrintServices(const QString &pdfFolder)
 {
     PrintServices services;
-    services.printer = std::make_shared<QtPrinterDevice>(
-        pdfFolder.isEmpty() ? platform::joinPath(platform::programFolder(), QStringLiteral("Bills")) : pdfFolder);
-    services.spreadsheets = CreateSpreadsheetApp;
-    services.printerSelect = [printer = services.printer] { return std::make_unique<frmSelectPrinter>(printer); };
-    services.pageSetup = [](std::shared_ptr<ovdblib::clsOVRegPrint> settings) {
-        return std::make_unique<frmFlexPrint>(std::move(settings), CreateSpreadsheetApp);
+    const QString bills
+        = pdfFolder.isEmpty() ? platform::joinPath(platform::programFolder(), QStringLiteral("Bills")) : pdfFolder;
+    auto printer = std::make_shared<QtPrinterDevice>(bills);
+    services.printer = printer;
+    // Template bills go where text bills go: the current printer, or a PDF file beside them.
+    services.spreadsheets = calcSpreadsheets(
+        CalcApplication::shared(), SpreadsheetOutput { [printer] { return printer->outputPrinter(); }, bills });
+    services.printerSelect = [printer] { return std::make_unique<frmSelectPrinter>(printer); };
+    services.pageSetup = [spreadsheets = services.spreadsheets](std::shared_ptr<ovdblib::clsOVRegPrint> settings) {
+        return std::make_unique<frmFlexPrint>(std::move(settings), spreadsheets);
     };
     return services;
 }

@@ -6,7 +6,7 @@
 
 namespace ovprint {
 
-// What a program hands to its bill printer: the Qt printer, no spreadsheet application, and
+// What a program hands to its bill printer: the Qt printer, LibreOffice Calc for template bills, and
 // the two set-up dialogs. Where no printer is set up, bills are written as PDF files into
 // pdfFolder (by default the "Bills" folder of the program folder).
 PrintServices makeQtPrintServices(const QString &pdfFolder = {});

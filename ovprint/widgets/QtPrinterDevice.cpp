@@ -1,11 +1,8 @@
 #include "ovprint/widgets/QtPrinterDevice.h"
 
-#include "platform/AppPaths.h"
-#include "platform/Services.h"
-#include "platform/vbrt/Format.h"
+#include "ovprint/BillFile.h"
 #include "platform/vbrt/VbError.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -56,14 +53,9 @@ bool QtPrinterDevice::selectPrinter(const QString &deviceName)
     return true;
 }
 
-QString QtPrinterDevice::newOutputFile() const
+QString QtPrinterDevice::outputPrinter() const
 {
-    const QString stamp = vbrt::Format(platform::clock().now(), QStringLiteral("yyyy-mm-dd hh-nn-ss"));
-    const QDir folder(m_pdfFolder);
-    QString name = QStringLiteral("Bill ") + stamp + QStringLiteral(".pdf");
-    for (int n = 2; folder.exists(name); ++n)
-        name = QStringLiteral("Bill ") + stamp + QStringLiteral(" (%1).pdf").arg(n);
-    return folder.filePath(name);
+    return m_current.isEmpty() || QPrinterInfo::printerInfo(m_current).isNull() ? QString() : m_current;
 }
 
 void QtPrinterDevice::beginDoc()
@@ -71,16 +63,14 @@ void QtPrinterDevice::beginDoc()
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printer->setDocName(QStringLiteral("Orvane bill"));
     m_outputFile.clear();
-    const bool toFile = m_current.isEmpty() || QPrinterInfo::printerInfo(m_current).isNull();
-    if (toFile) {
-        if (!QDir().mkpath(m_pdfFolder))
-            vbrt::raise(vbrt::errnum::PathNotFound);
-        m_outputFile = newOutputFile();
+    const QString target = outputPrinter();
+    if (target.isEmpty()) {
+        m_outputFile = NewBillFile(m_pdfFolder);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(m_outputFile);
         printer->setPageLayout(receiptLayout());
     } else {
-        printer->setPrinterName(m_current);
+        printer->setPrinterName(target);
     }
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(printer.get()))

@@ -33,13 +33,14 @@ public:
     void endDoc() override;
     void killDoc() override;
 
+    // The installed printer documents go to now; "" when they are written as PDF files.
+    QString outputPrinter() const;
     // The PDF file of the last document begun without a printer ("" when it went to a printer).
     QString lastOutputFile() const { return m_outputFile; }
 
 private:
     void beginDoc();
     void closeDoc();
-    QString newOutputFile() const;
 
     QString m_pdfFolder;
     QString m_current;

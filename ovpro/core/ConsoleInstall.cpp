@@ -1,7 +1,6 @@
 #include "ovpro/core/ConsoleInstall.h"
 
 #include "ovdblib/InstallRecord.h"
-#include "ovdblib/MainDatabase.h"
 #include "patronstore/MembersDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
@@ -12,13 +11,9 @@ namespace ovpro {
 
 bool InstallDefaults()
 {
-    if (!ovdblib::ensureProgramFolders())
+    if (!ovdblib::ensureProgramFolders() || !ovdblib::ensureDefaultMainDatabase())
         return false;
     try {
-        const QString mainPath
-            = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
-        if (!QFileInfo::exists(mainPath))
-            ovdblib::CreateMainDatabase(mainPath);
         const QString membersPath
             = platform::joinPath(platform::dllFolder(), QLatin1String(patronstore::MembersDatabaseFileName));
         if (!QFileInfo::exists(membersPath))

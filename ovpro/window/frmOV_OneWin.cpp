@@ -8,6 +8,7 @@
 #include "ovpro/core/modOV_AddIn.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/core/modOV_Web.h"
+#include "ovpro/core/widgets/frmOV_About.h"
 #include "ovpro/window/OneWinCommands.h"
 #include "ovpro/window/OneWinControlTimer.h"
 #include "ovpro/window/OneWinLayout.h"
@@ -343,12 +344,17 @@ void frmOV_OneWin::mBuildControllers()
     m_layout = new OneWinLayout(this, controls, *m_commandsPort, m_objMain, this);
     m_layout->installEventFilters();
     m_commands = new OneWinCommands(
-        *m_commandsPort, m_objMain, *m_menus, *m_layout, this, OneWinLinks::fromSettings(), [this] {
+        *m_commandsPort, m_objMain, *m_menus, *m_layout, this, OneWinLinks::fromSettings(),
+        [this] {
             // The legend numbers the pictures as the grid's image list did, from 1.
             QList<QIcon> pictures;
             for (int16_t n = picNotUsed; n <= picReadyToPayB4; ++n)
                 pictures << QIcon(m_imgSystems.value(StationPictureKey(n)));
             return pictures;
+        },
+        [this] {
+            frmOV_About about(this);
+            about.exec();
         });
 
     connect(m_ucSwitch, &platform::TwoPositionSwitch::clicked, this, [this] { m_layout->ucSwitch_Click(); });

@@ -5,6 +5,7 @@
 
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QVariant>
 #include <QStringList>
 
@@ -180,9 +181,18 @@ QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const 
 
 bool readMachineValue(const QString &keyPath, const QString &valueName, QString &value)
 {
-    Q_UNUSED(keyPath);
-    Q_UNUSED(valueName);
-    Q_UNUSED(value);
+    // The one machine value the suite reads is where the system information tool lives; here
+    // that is the desktop's own system-information program, when one is on the program path.
+    if (keyPath.compare(QLatin1String("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), Qt::CaseInsensitive) != 0
+        || valueName.compare(QLatin1String("PATH"), Qt::CaseInsensitive) != 0)
+        return false;
+    for (const char *name : { "hardinfo", "gnome-system-monitor" }) {
+        const QString found = QStandardPaths::findExecutable(QLatin1String(name));
+        if (!found.isEmpty()) {
+            value = found;
+            return true;
+        }
+    }
     return false;
 }
 

@@ -85,8 +85,11 @@ private:
     QList<Value> m_values;
 };
 
-// A machine-wide registry value (HKEY_LOCAL_MACHINE). Linux has no such store, so nothing is
-// ever found: always false, and value is left as it was.
+// A machine-wide registry value (HKEY_LOCAL_MACHINE). Linux has no such store; the one value
+// that has a meaning here is "PATH" of "SOFTWARE\Microsoft\Shared Tools\MSINFO", the system
+// information tool: the desktop's system-information program ("hardinfo", else
+// "gnome-system-monitor") found on the program path. Anything else, or no such program: false,
+// and value is left as it was.
 bool readMachineValue(const QString &keyPath, const QString &valueName, QString &value);
 
 } // namespace platform

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "ovdblib/clsOVRegPrint.h"
+#include "ovprint/FlexPrintEngine.h"
+#include "platform/AppPaths.h"
+#include "platform/grid/FlexGridModel.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 
 // A fresh world with the console's print settings loaded from a temporary store, and a worked
@@ -40,6 +44,17 @@ struct BillFixture
             QStringLiteral("______________"),
             QStringLiteral("Total: \u00a31238.40"),
         };
+    }
+
+    // The cell map of a template as the receipt set-up saves it: map row -> template cell.
+    static void saveCellMap(const QString &templateName, const std::map<int, QString> &cells)
+    {
+        platform::FlexGridModel grid;
+        ovprint::FlexPrintEngine::SetUpMapGrid(grid);
+        for (const auto &[row, cell] : cells)
+            grid.setTextMatrix(row, ovprint::FlexPrintEngine::colCell, cell);
+        grid.SaveGrid(platform::joinPath(platform::dllFolder(), ovprint::FlexPrintEngine::MapFileName(templateName)),
+            platform::flexFileCommaText);
     }
 
     BillFixture()

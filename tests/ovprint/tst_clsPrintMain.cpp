@@ -60,7 +60,7 @@ class TestPrintMain : public QObject
     Q_OBJECT
 
 private slots:
-    void noSpreadsheetApplicationOnThisPlatform()
+    void noSpreadsheetApplicationByDefault()
     {
         BillFixture f;
         PrintServices services;
@@ -69,7 +69,7 @@ private slots:
         QVERIFY(!main.IsExcelInstalled());
         QVERIFY(f.env.messageBox.calls.isEmpty());
         try {
-            CreateSpreadsheetApp(QStringLiteral("Excel.Application"));
+            NoSpreadsheetApp(QStringLiteral("Excel.Application"));
             QFAIL("a spreadsheet application was created");
         } catch (const vbrt::VbError &e) {
             QCOMPARE(e.number(), 429);
@@ -227,6 +227,29 @@ private slots:
         QVERIFY(main.PrintData(BillFixture::bill(), QStringLiteral("Till")));
         QCOMPARE(rig.printer->texts(1).size(), 13);
         QCOMPARE(rig.excel->log.size(), 2); // only the probe
+    }
+
+    // The template bill goes where a text bill would: the printer chosen for the bill is made
+    // current before the workbook is printed.
+    void templateBillGoesToTheChosenPrinter()
+    {
+        BillFixture f;
+        Rig rig;
+        rig.excel->installed = true;
+        f.settings->setDontUseExcel(false);
+        f.settings->setTemplate(QStringLiteral("Bill.xls"));
+        QFile workbook(platform::joinPath(platform::dllFolder(), QStringLiteral("Bill.xls")));
+        QVERIFY(workbook.open(QIODevice::WriteOnly));
+        workbook.close();
+        BillFixture::saveCellMap(QStringLiteral("Bill.xls"), { { 14, QStringLiteral("B2") } });
+        clsPrintMain main(rig.services());
+        main.setPrintSettings(f.settings);
+
+        QVERIFY(main.PrintData(BillFixture::bill(), QStringLiteral("Till")));
+        QVERIFY(f.env.messageBox.calls.isEmpty());
+        QCOMPARE(rig.printer->current, QStringLiteral("Till"));
+        QVERIFY(rig.excel->log.contains(QStringLiteral("PrintOut")));
+        QVERIFY(rig.printer->lines.isEmpty());
     }
 
     void noTemplateAnsweredNoGoesThroughTheSpreadsheet()

@@ -28,11 +28,7 @@ void writeFile(const QString &path)
 void setUpTemplate(const Map &cells)
 {
     writeFile(platform::joinPath(platform::dllFolder(), QStringLiteral("Bill.xls")));
-    platform::FlexGridModel grid;
-    FlexPrintEngine::SetUpMapGrid(grid);
-    for (const auto &[row, cell] : cells)
-        grid.setTextMatrix(row, FlexPrintEngine::colCell, cell);
-    grid.SaveGrid(platform::joinPath(platform::dllFolder(), QStringLiteral("bill.fgt")), platform::flexFileCommaText);
+    BillFixture::saveCellMap(QStringLiteral("Bill.xls"), cells);
 }
 
 } // namespace

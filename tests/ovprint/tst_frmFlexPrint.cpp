@@ -106,7 +106,7 @@ private slots:
     {
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), false, true));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -152,7 +152,7 @@ private slots:
     {
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("bill.xls"), true, false));
         QCOMPARE(child<QComboBox>(&dialog, "cboTemplate")->currentIndex(), -1);
         QVERIFY(!child<QPushButton>(&dialog, "cmdSave")->isEnabled());
@@ -173,7 +173,7 @@ private slots:
     {
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QString(), true, false));
         f.env.messageBox.calls.clear();
         auto *list = child<QComboBox>(&dialog, "cboTemplate");
@@ -190,7 +190,7 @@ private slots:
     {
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), true, false));
         dialog.show();
         dialog.activateWindow();
@@ -235,7 +235,7 @@ private slots:
     void separatorRowsRefuseEditing()
     {
         BillFixture f;
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         platform::FlexGridModel &map = mapOf(dialog);
         for (int row = 1; row < 17; ++row)
             QCOMPARE(map.requestEdit(row, 1), row != 3 && row != 8 && row != 10 && row != 13 && row != 15);
@@ -261,7 +261,7 @@ private slots:
         QFETCH(int, saved);
         BillFixture f;
         setUpFolder();
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), true, false));
         dialog.show();
         auto *number = child<QLineEdit>(&dialog, "txtReceiptNo");
@@ -282,7 +282,7 @@ private slots:
         BillFixture f;
         setUpFolder();
         QVERIFY(QFile::remove(dllFile(QStringLiteral("bill.fgt"))));
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), true, false));
         f.env.messageBox.calls.clear();
         dialog.show();
@@ -308,7 +308,7 @@ private slots:
         BillFixture f;
         setUpFolder();
         QVERIFY(QFile::remove(dllFile(QStringLiteral("bill.fgt"))));
-        frmFlexPrint dialog(f.settings, ovprint::CreateSpreadsheetApp);
+        frmFlexPrint dialog(f.settings, ovprint::NoSpreadsheetApp);
         QVERIFY(dialog.InitialisePageSetup(QStringLiteral("Bill.xls"), true, false));
         dialog.show();
         child<QLineEdit>(&dialog, "txtReceiptNo")->setText(QStringLiteral("7"));
@@ -328,7 +328,7 @@ private slots:
         PrintServices services;
         services.printer = std::make_shared<printfakes::RecordingPrinter>();
         services.pageSetup = [](std::shared_ptr<ovdblib::clsOVRegPrint> settings) {
-            return std::make_unique<frmFlexPrint>(std::move(settings), ovprint::CreateSpreadsheetApp);
+            return std::make_unique<frmFlexPrint>(std::move(settings), ovprint::NoSpreadsheetApp);
         };
         clsPrintMain main(services);
         main.setPrintSettings(f.settings);

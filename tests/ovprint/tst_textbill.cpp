@@ -78,10 +78,12 @@ private slots:
     {
         BillFixture f;
         // A printer name no longer installed: the bill goes to the current printer, here the PDF
-        // file, without a word. The program's own services: no spreadsheet application either.
+        // file, without a word. The program's own services without their spreadsheet
+        // application (template bills have a suite of their own): the text bill it is.
         f.settings->setDefaultPrinter(QStringLiteral("Counter printer"));
         f.settings->setDontUseExcel(false);
-        const PrintServices services = makeQtPrintServices();
+        PrintServices services = makeQtPrintServices();
+        services.spreadsheets = NoSpreadsheetApp;
         auto printer = std::dynamic_pointer_cast<QtPrinterDevice>(services.printer);
         QVERIFY(printer);
         clsPrintMain main(services);

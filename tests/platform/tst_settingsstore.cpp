@@ -3,6 +3,7 @@
 #include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/FileRewrites.h"
+#include "tests/support/ProgramPath.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestMain.h"
@@ -426,12 +427,56 @@ private slots:
         QCOMPARE(reader.value(app, QStringLiteral("OVPrint"), QStringLiteral("Template")), QStringLiteral("bill.xls"));
     }
 
-    void machineWideValuesAreNeverFound()
+    // The one machine value with a meaning here: where the system information tool is.
+    void machineValueOfTheSystemInformationTool_data()
     {
+        QTest::addColumn<QStringList>("installed");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("found"); // program, or "" when nothing is found
+
+        const QString msinfo = QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO");
+        QTest::newRow("hardinfo") << QStringList { "hardinfo" } << msinfo << "PATH"
+                                  << "hardinfo";
+        QTest::newRow("the system monitor") << QStringList { "gnome-system-monitor" } << msinfo << "PATH"
+                                            << "gnome-system-monitor";
+        QTest::newRow("hardinfo before the system monitor")
+            << QStringList { "gnome-system-monitor", "hardinfo" } << msinfo << "PATH"
+            << "hardinfo";
+        QTest::newRow("names in another case")
+            << QStringList { "hardinfo" } << "software\\microsoft\\shared tools\\msinfo"
+            << "path"
+            << "hardinfo";
+        QTest::newRow("neither installed") << QStringList { "top" } << msinfo << "PATH"
+                                           << "";
+        QTest::newRow("another value") << QStringList { "hardinfo" } << msinfo << "MSINFO"
+                                       << "";
+        QTest::newRow("another key") << QStringList { "hardinfo" } << "SOFTWARE\\Microsoft\\Shared Tools Location"
+                                     << "MSINFO"
+                                     << "";
+    }
+
+    void machineValueOfTheSystemInformationTool()
+    {
+        QFETCH(QStringList, installed);
+        QFETCH(QString, key);
+        QFETCH(QString, name);
+        QFETCH(QString, found);
+        testsupport::ProgramPath programs(installed);
         QString value = QStringLiteral("unchanged");
-        QVERIFY(!platform::readMachineValue(
+        QCOMPARE(platform::readMachineValue(key, name, value), !found.isEmpty());
+        QCOMPARE(value, found.isEmpty() ? QStringLiteral("unchanged") : programs.path(found));
+    }
+
+    // A file of the name that is no program is not the tool.
+    void machineValueSkipsAFileThatIsNoProgram()
+    {
+        testsupport::ProgramPath programs({ QStringLiteral("gnome-system-monitor") });
+        programs.addPlainFile(QStringLiteral("hardinfo"));
+        QString value;
+        QVERIFY(platform::readMachineValue(
             QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"), value));
-        QCOMPARE(value, QStringLiteral("unchanged"));
+        QCOMPARE(value, programs.path(QStringLiteral("gnome-system-monitor")));
     }
 };
 

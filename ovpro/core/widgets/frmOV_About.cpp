@@ -1,15 +1,13 @@
 #include "ovpro/core/widgets/frmOV_About.h"
 
+#include "common/SysInfo.h"
 #include "common/modErrorHandling.h"
 #include "ovdblib/ProjectHost.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/core/widgets/frmOV_Splash.h"
-#include "platform/ProgramCommand.h"
 #include "platform/Services.h"
-#include "platform/settings/SettingsStore.h"
 
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -78,29 +76,12 @@ frmOV_About::frmOV_About(QWidget *parent)
 
 void frmOV_About::StartSysInfo()
 {
-    bool started = false;
-    common::ignoringErrors([&] {
-        QString sysInfoPath;
-        if (GetKeyValue(QStringLiteral("HKEY_LOCAL_MACHINE"),
-                QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"), QStringLiteral("PATH"), sysInfoPath)) {
-            started = platform::startConfigured(sysInfoPath);
-        } else if (GetKeyValue(QStringLiteral("HKEY_LOCAL_MACHINE"),
-                       QStringLiteral("SOFTWARE\\Microsoft\\Shared Tools Location"), QStringLiteral("MSINFO"),
-                       sysInfoPath)) {
-            const QString program = sysInfoPath + QStringLiteral("/MSINFO32.EXE");
-            if (QFileInfo::exists(program))
-                started = platform::processes().startDetached(program, {});
-        }
-    });
-    if (!started)
-        platform::MsgBox(QStringLiteral("System Information Is Unavailable At This Time"), platform::vb::OKOnly);
+    common::StartSysInfo();
 }
 
 bool frmOV_About::GetKeyValue(const QString &KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal)
 {
-    if (KeyRoot != QLatin1String("HKEY_LOCAL_MACHINE"))
-        return false;
-    return platform::readMachineValue(KeyName, SubKeyRef, KeyVal);
+    return common::GetKeyValue(KeyRoot, KeyName, SubKeyRef, KeyVal);
 }
 
 void frmOV_About::lblContact_Click()

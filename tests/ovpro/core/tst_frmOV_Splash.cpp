@@ -1,6 +1,7 @@
 #include "ovpro/core/widgets/frmOV_About.h"
 #include "ovpro/core/widgets/frmOV_Splash.h"
 #include "platform/widgets/VbGraphics.h"
+#include "tests/support/ProgramPath.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
@@ -55,18 +56,35 @@ private slots:
         QVERIFY(bar->geometry().right() < splash.width());
     }
 
-    void aboutBoxSaysSystemInformationIsUnavailable()
+    void aboutBoxSystemInfo_data()
     {
+        QTest::addColumn<QStringList>("installed");
+        QTest::newRow("no system-information program: the box says so") << QStringList {};
+        QTest::newRow("hardinfo installed: it starts") << QStringList { "hardinfo" };
+    }
+
+    void aboutBoxSystemInfo()
+    {
+        QFETCH(QStringList, installed);
         testsupport::TestEnvironment env;
-        env.messageBox.expect(platform::vb::ResultOK);
+        testsupport::ProgramPath programs(installed);
+        if (installed.isEmpty())
+            env.messageBox.expect(platform::vb::ResultOK);
         ovpro::frmOV_About about;
         about.show();
-        QVERIFY(about.grab().save(QStringLiteral("/tmp/ovpro_about.png")));
+        if (installed.isEmpty())
+            QVERIFY(about.grab().save(QStringLiteral("/tmp/ovpro_about.png")));
         about.findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->click();
-        QCOMPARE(env.messageBox.calls.size(), 1);
-        QCOMPARE(env.messageBox.last().text, QStringLiteral("System Information Is Unavailable At This Time"));
-        QCOMPARE(env.messageBox.last().style, platform::vb::OKOnly);
-        QVERIFY(env.processes.calls.isEmpty());
+        if (installed.isEmpty()) {
+            QCOMPARE(env.messageBox.calls.size(), 1);
+            QCOMPARE(env.messageBox.last().text, QStringLiteral("System Information Is Unavailable At This Time"));
+            QCOMPARE(env.messageBox.last().style, platform::vb::OKOnly);
+            QVERIFY(env.processes.calls.isEmpty());
+        } else {
+            QVERIFY(env.messageBox.calls.isEmpty());
+            QCOMPARE(env.processes.calls.size(), 1);
+            QCOMPARE(env.processes.calls.first().program, programs.path(installed.first()));
+        }
     }
 
     void contactOpensTheVendorsPage()

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -75,6 +76,8 @@ struct Options
     QList<int> noAddress;
     // False: the window is the console's own, with its controllers, instead of the recorder.
     bool recorder = true;
+    // What the console's bill printer prints with (none given: no printer, no spreadsheet).
+    std::function<ovprint::PrintServices()> printServices;
 };
 
 class Hall
@@ -89,6 +92,8 @@ public:
         console.setup.guardEndpoints
             = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), consolePort, guardPort };
         console.env.pump.processRealEvents = true;
+        if (opts.printServices)
+            console.setup.createPrintServices = opts.printServices;
         // What the guards report reaches the window as it does in the console.
         console.setup.forwardWardenMsg = [this](guardlink::clsWardenMsg *objWM) {
             if (wired)

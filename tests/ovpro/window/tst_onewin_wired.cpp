@@ -3,6 +3,13 @@
 // hall (main and members databases, daily log, guards on loopback).
 #include "MenuCaptionsTable.h"
 #include "OneWinFixture.h"
+#include "tests/ovprint/BillFixture.h"
+#include "tests/ovprint/CalcTemplate.h"
+
+#include "ovprint/widgets/QtPrintServices.h"
+#include "ovpro/core/widgets/frmOV_About.h"
+#include "tests/support/ProgramPath.h"
+#include "tests/support/widgets/ModalDriver.h"
 
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
@@ -197,6 +204,84 @@ private slots:
         const QStringList lines = sessionLines(h);
         QCOMPARE(lines.size(), 1);
         QVERIFY(lines.first().endsWith(QStringLiteral(",1\"")));
+    }
+
+    // With spreadsheet bills on, a session saved on the panel prints through the hall's template
+    // in LibreOffice Calc, started by the console's own print services; with no printer set up
+    // the bill is a PDF in the bills folder, and it carries what the daily log booked.
+    void savedSessionPrintsThroughTheTemplate()
+    {
+        Options o = wiredHall();
+        o.printServices = [] { return ovprint::makeQtPrintServices(); };
+        Hall h(o);
+        const QString workbook = platform::joinPath(h.console.env.dllFolder(), QStringLiteral("Bill.xlsx"));
+        const QString made = calctemplate::makeWorkbook(workbook);
+        QVERIFY2(made.isEmpty(), qPrintable(made));
+        BillFixture::saveCellMap(QStringLiteral("Bill.xlsx"),
+            { { 1, QStringLiteral("B3") }, { 4, QStringLiteral("B6") }, { 11, QStringLiteral("B13") },
+                { 14, QStringLiteral("B15") } });
+        const auto settings = h.console.root().OV_RegSettings()->OVRegItem();
+        settings->setUsePrint(true);
+        settings->setAskBeforePrint(false);
+        const auto print = settings->OVPrint();
+        print->setDontUseExcel(false);
+        print->setTemplate(QStringLiteral("Bill.xlsx"));
+        print->setIsVertical(true);
+        print->setDefaultPrinter(QStringLiteral("Counter printer"));
+        h.console.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+
+        select(h, 2);
+        startPostPaid(h);
+        h.console.env.clock.advanceSeconds(90 * 60);
+        endAndSave(h);
+
+        QCOMPARE(h.console.env.messageBox.calls.size(), 0);
+        QVERIFY(h.console.root().OVPrint()->IsExcelInstalled());
+        QVERIFY(!print->DontUseExcel());
+        const QStringList lines = sessionLines(h);
+        QCOMPARE(lines.size(), 1);
+        // The booked line: "PC 2, 10:00,11:30,01:30||Example1:<charge>, <total>,"
+        const QStringList booked = lines.first().mid(1).split(QLatin1Char('|'));
+        const QStringList times = booked.value(0).split(QLatin1Char(','));
+        const QStringList user = booked.value(2).split(QLatin1Char(','));
+        QCOMPARE(times.size(), 4);
+        QCOMPARE(times.value(0), QStringLiteral("PC 2"));
+        const QString folder = platform::joinPath(h.console.env.programFolder(), QStringLiteral("Bills"));
+        const QStringList pdfs = calctemplate::pdfFiles(folder);
+        QCOMPARE(pdfs.size(), 1);
+        const QStringList text = calctemplate::billText(pdfs.first());
+        const QStringList expected { QStringLiteral("Station: PC 2"), QStringLiteral("Times: PC 2"),
+            times.value(1).trimmed(), times.value(2).trimmed(), times.value(3).trimmed(),
+            QStringLiteral("Plan: ") + user.value(0).section(QLatin1Char(':'), 0, 0),
+            QStringLiteral("Total: ") + user.value(1).trimmed() };
+        QVERIFY2(
+            text.contains(expected.value(0)) && text.contains(expected.value(5)) && text.contains(expected.value(6)),
+            qPrintable(text.join(QLatin1Char('\n'))));
+        // The vertical layout: one time to a line, under the station.
+        QCOMPARE(text.mid(text.indexOf(expected.value(1)), 4), expected.mid(1, 4));
+    }
+
+    // Help, About: the about box, whose "System Info..." starts the desktop's system-information
+    // program.
+    void aboutBoxFromTheHelpMenu()
+    {
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        testsupport::ProgramPath programs({ QStringLiteral("hardinfo") });
+        bool shown = false;
+        const auto answer = testsupport::whenModalShows<ovpro::frmOV_About>([&](ovpro::frmOV_About *about) {
+            shown = true;
+            about->findChild<QPushButton *>(QStringLiteral("cmdSysInfo"))->click();
+            about->findChild<QPushButton *>(QStringLiteral("cmdOK"))->click();
+        });
+        h.console.env.processes.calls.clear();
+        h.w().menus()->mnuAbout->trigger();
+        QVERIFY(shown);
+        QCOMPARE(h.console.env.messageBox.calls.size(), 0);
+        QCOMPARE(h.console.env.processes.calls.size(), 1);
+        QCOMPARE(h.console.env.processes.calls.first().program, programs.path(QStringLiteral("hardinfo")));
     }
 
     // Fifty guards talk to the window for ten seconds with valid lines, broken lines and

@@ -1,0 +1,157 @@
+#include "ovreports/ReportsTab.h"
+
+#include "common/modErrorHandling.h"
+#include "ovreports/clsRPTMain.h"
+#include "ovrptfct/OVReportTypes.h"
+#include "ovrptfct/clsRPTFactory.h"
+#include "platform/Services.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Format.h"
+
+namespace ovreports {
+namespace {
+
+using namespace ovrptfct;
+
+common::Procedure procedure(const char *name)
+{
+    return common::Procedure(common::Deliverable::OVReports, common::Place("frmOVReports", name));
+}
+
+// The first two "." of a date box's text become "/".
+QString slashed(QString text)
+{
+    for (int n = 0; n < 2; ++n) {
+        const qsizetype at = text.indexOf(QLatin1Char('.'));
+        if (at < 0)
+            break;
+        text[at] = QLatin1Char('/');
+    }
+    return text;
+}
+
+} // namespace
+
+const std::array<ReportsTab::Option, ReportsTab::OptionCount> &ReportsTab::Options()
+{
+    static const std::array<Option, OptionCount> options = { {
+        { "Customers Sessions", enuRPT_UserSessions, OptionKind::Management },
+        { "PC Summary", enuRPT_PCSummary, OptionKind::Management },
+        { "Customers Summary", enuRPT_UserSummary, OptionKind::Management },
+        { "Staff Sign On/Off", enuRPT_Shifts, OptionKind::Management },
+        { "Goods Summary", enuRPT_GoodsSummary, OptionKind::Management },
+        { "Income History", enuRPT_IncomeHistory, OptionKind::Management },
+        { "Members Sessions", enuRPT_ActiveMembers, OptionKind::Management },
+        { "Valid Memberships", enuRPT_ValidMembers, OptionKind::Membership },
+        { "Expired Memberships ", enuRPT_ExpiredMembers, OptionKind::Membership },
+        { "Billing Options", enuRPT_Billing, OptionKind::Settings },
+        { "Warden connections", enuRPT_WardenConfig, OptionKind::Settings },
+        { "Members Statements ", enuRPT_MembersStatement, OptionKind::Membership },
+    } };
+    return options;
+}
+
+const std::array<int, ReportsTab::OptionCount> &ReportsTab::ExamineOrder()
+{
+    static constexpr std::array<int, OptionCount> order = { 0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 9, 10 };
+    return order;
+}
+
+ReportsTab::ReportsTab(clsRPTMain &rptMain)
+    : m_rptMain(rptMain)
+{ }
+
+int ReportsTab::mGetReportType(int chosenOption)
+{
+    if (chosenOption < 0 || chosenOption >= OptionCount)
+        return enuRPT_Unspecified;
+    return Options()[static_cast<size_t>(chosenOption)].reportType;
+}
+
+QStringList ReportsTab::SortList(int reportType)
+{
+    switch (reportType) {
+    case enuRPT_Unspecified:
+    case enuRPT_UserSessions:
+        return { "Unspecified", "PC Number", "User Category", "Start time", "End time", "Time Spent", "Charge",
+            "Total Paid", "Log Date" };
+    case enuRPT_PCSummary:
+        return { "Unspecified", "PC Number", "Time Spent", "Charge", "Total Paid", "Productivity" };
+    case enuRPT_UserSummary:
+        return { "Unspecified", "User Category", "Time Spent", "Charge", "Total Paid", "Productivity" };
+    case enuRPT_Shifts:
+        return { "Unspecified", "Time Signed", "Sign On", "Sign Off", "Log Date" };
+    case enuRPT_GoodsSummary:
+        return { "Unspecified" };
+    case enuRPT_IncomeHistory:
+        return { "Unspecified", "Total Paid", "Log Date", "Time Spent" };
+    case enuRPT_ActiveMembers:
+        return { "Unspecified", "MemberID", "Time Spent", "Charge", "Total Paid", "Log Date" };
+    case enuRPT_ValidMembers:
+    case enuRPT_ExpiredMembers:
+    case enuRPT_MembersStatement:
+        return { "Unspecified", "MemberID", "First Name", "Last Name", "Time Used" };
+    default:
+        return {};
+    }
+}
+
+int ReportsTab::mGetSortType(const QString &sCaption)
+{
+    static const QStringList captions = { "Unspecified", "PC Number", "User Category", "Start time", "End time",
+        "Time Spent", "Charge", "Total Paid", "Log Date", "Time Signed", "Sign On", "Sign Off", "Productivity",
+        "MemberID", "First Name", "Last Name", "Time Used" };
+    // The list's position is the sort order; the captions are matched exactly.
+    const qsizetype at = captions.indexOf(sCaption);
+    return at < 0 ? enuRPT_SortUnspecified : static_cast<int>(at);
+}
+
+QString ReportsTab::DateBoxText(const QDate &date)
+{
+    return vbrt::Format(date, QStringLiteral("dd/mmm/yyyy"));
+}
+
+void ReportsTab::mViewReport(
+    const QString &sFromBox, const QString &sToBox, int reportType, const QString &sSortCaption)
+{
+    auto proc = procedure("cmdOVReportView_Click");
+    proc.run([&] {
+        proc.step("01");
+        const QString from = slashed(sFromBox);
+        const QString to = slashed(sToBox);
+        // The range reaches the report as two dates, each day whole; no condition text is made.
+        const QDate fromDate = vbrt::CDate(from).date();
+        const QDate toDate = vbrt::CDate(to).date();
+        proc.step("02");
+        const auto factory = m_rptMain.OVReportFactory();
+        factory->setLogDateFrom(from);
+        factory->setLogDateTo(to);
+        proc.step("03");
+        const auto report = factory->GetReport(reportType);
+        if (!report)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        proc.step("04");
+        // An empty result is the report's own to show.
+        report->CreateReport(mGetSortType(sSortCaption), fromDate, toDate);
+        report->ShowReport();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void ReportsTab::mSaveReport()
+{
+    auto proc = procedure("cmdSaveRPT_Click");
+    proc.run([&] {
+        proc.step("01");
+        platform::FileDialogRequest request;
+        request.filter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf |")
+            + QStringLiteral("Excel Format (*.xls)|*.xls|") + QStringLiteral("Text Format (*.txt)|*.txt");
+        const QString name = platform::fileDialog().showSave(request);
+        if (name.isEmpty())
+            return;
+        proc.step("02");
+        m_rptMain.OVReportFactory()->Report_Save(name);
+    });
+}
+
+} // namespace ovreports

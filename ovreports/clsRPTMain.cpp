@@ -1,0 +1,198 @@
+#include "ovreports/clsRPTMain.h"
+
+#include "common/modErrorHandling.h"
+#include "ovdblib/clsMain.h"
+#include "ovlogimp/ReportsDatabase.h"
+#include "ovlogimp/clsLogAnalysis.h"
+#include "ovrptfct/clsRPTFactory.h"
+#include "platform/AppPaths.h"
+#include "platform/Services.h"
+#include "platform/files/FileAttributes.h"
+
+namespace ovreports {
+namespace {
+
+using common::Deliverable;
+
+const QString kProgramTitle = QStringLiteral("OVReports");
+const QString kTitle = QStringLiteral("OV Reports");
+const QString kCrLf = QStringLiteral("\r\n");
+
+common::Procedure procedure(const char *member)
+{
+    return common::Procedure(Deliverable::OVReports, common::Place("clsRPTMain", member));
+}
+
+} // namespace
+
+clsRPTMain::clsRPTMain()
+    : clsRPTMain(Setup())
+{ }
+
+clsRPTMain::clsRPTMain(Setup setup)
+    : m_setup(std::move(setup))
+{
+    mInitialize();
+}
+
+clsRPTMain::~clsRPTMain() = default;
+
+QString clsRPTMain::DefaultDBPath()
+{
+    return platform::joinPath(platform::joinPath(platform::programFolder(), QStringLiteral("Reports")),
+        QString::fromLatin1(ovlogimp::ReportsDatabaseFileName));
+}
+
+void clsRPTMain::mInitialize()
+{
+    platform::HourglassScope hourglass;
+    auto proc = procedure("Class_Initialize");
+    proc.run([&] {
+        proc.step("01");
+        const auto service = OV_DBService();
+        if (!service)
+            return;
+        m_dbPath = service->OVRegObj()->OVReport()->DBFilePath();
+        proc.step("02");
+        if (m_dbPath.trimmed().isEmpty()) {
+            m_dbPath = DefaultDBPath();
+            SaveDBPath();
+            return;
+        }
+        proc.step("03");
+        // Only the file of exactly this name counts: the folder's "OVRPT.MDB" is not it.
+        if (platform::Dir(m_dbPath) == QString::fromLatin1(ovlogimp::ReportsDatabaseFileName))
+            return;
+        const int answer = platform::MsgBox(QStringLiteral("Reports database not be found at:") + kCrLf + m_dbPath
+                + kCrLf + QStringLiteral("Try to connect to the database at default location?"),
+            platform::vb::YesNo | platform::vb::Question, kProgramTitle);
+        if (answer == platform::vb::ResultYes) {
+            proc.step("04");
+            m_dbPath = DefaultDBPath();
+            SaveDBPath();
+        }
+    });
+}
+
+std::unique_ptr<ovlogimp::clsLogAnalysis> clsRPTMain::mNewLogImport() const
+{
+    return std::make_unique<ovlogimp::clsLogAnalysis>(m_setup.progressWindow);
+}
+
+std::unique_ptr<ovrptfct::clsRPTFactory> clsRPTMain::mNewFactory() const
+{
+    return std::make_unique<ovrptfct::clsRPTFactory>(m_setup.viewer);
+}
+
+ovlogimp::clsConnection *clsRPTMain::DBConnection()
+{
+    return OVLogImport()->DBConnection();
+}
+
+std::shared_ptr<ovrptfct::clsRPTFactory> clsRPTMain::OVReportFactory()
+{
+    if (!m_factory) {
+        m_factory = mNewFactory();
+        m_factory->Initialize(m_dbPath);
+    }
+    return m_factory;
+}
+
+std::shared_ptr<ovlogimp::clsLogAnalysis> clsRPTMain::OVLogImport()
+{
+    if (!m_logImport) {
+        m_logImport = mNewLogImport();
+        m_logImport->Initialize(m_dbPath);
+    }
+    return m_logImport;
+}
+
+std::shared_ptr<ovdblib::clsMain> clsRPTMain::OV_DBService()
+{
+    if (m_dbService)
+        return m_dbService;
+    auto proc = procedure("OV_DBService");
+    const bool made = proc.run([&] { m_dbService = std::make_shared<ovdblib::clsMain>(); },
+        [&](const vbrt::VbError &e) {
+            if (e.number() != vbrt::errnum::CannotCreateObject)
+                return false;
+            platform::MsgBox(
+                QStringLiteral("Couldn't create reference to OVDBLib.dll"), platform::vb::Exclamation, kTitle);
+            return true;
+        });
+    if (!made && m_setup.endProgram)
+        m_setup.endProgram();
+    return m_dbService;
+}
+
+bool clsRPTMain::ImportLogFile(const QString &sFilePath, QString &sBadLines)
+{
+    platform::HourglassScope hourglass;
+    auto proc = procedure("ImportLogFile");
+    bool result = false;
+    proc.run([&] {
+        proc.step("01");
+        if (!m_logImport)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        if (m_logImport->ProcessLogFile(sFilePath)) {
+            proc.step("02");
+            sBadLines = m_logImport->UncategorisedLines();
+            result = true;
+            return;
+        }
+        proc.step("03");
+        platform::MsgBox(QStringLiteral("Error importing log file ") + sFilePath, platform::vb::Critical, kTitle);
+    });
+    return result;
+}
+
+bool clsRPTMain::GetOVDBLibSettings()
+{
+    bool result = false;
+    common::ignoringErrors([&] {
+        const auto service = OV_DBService();
+        if (!service || !service->Get_StringDataCollection())
+            return;
+        // The eighth settings string is the currency sign.
+        m_moneySign = service->StringDataCollection()->item(8)->StringDesc();
+        result = true;
+    });
+    return result;
+}
+
+bool clsRPTMain::ConnectToDatabase(const QString &sDBPath)
+{
+    platform::HourglassScope hourglass;
+    auto proc = procedure("ConnectToDatabase");
+    bool result = false;
+    proc.run([&] {
+        proc.step("01");
+        if (!m_factory)
+            m_factory = mNewFactory();
+        if (!m_logImport)
+            m_logImport = mNewLogImport();
+        proc.step("02");
+        m_factory->Initialize(sDBPath);
+        m_logImport->Initialize(sDBPath);
+        m_dbPath = sDBPath;
+        result = true;
+    });
+    return result;
+}
+
+void clsRPTMain::SaveDBPath()
+{
+    auto proc = procedure("SaveDBPath");
+    proc.run([&] {
+        proc.step("01");
+        const auto service = OV_DBService();
+        if (!service)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const auto settings = service->OVRegObj();
+        settings->OVReport()->setDBFilePath(m_dbPath);
+        proc.step("02");
+        settings->SaveRegSettings(ovdblib::eReports);
+    });
+}
+
+} // namespace ovreports

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "tests/platform/ReadBack.h"
+#include "tests/support/PdfText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+// A bill template as a hall would design it, made with openpyxl (which shares no code with the
+// suite or with LibreOffice): labels in column A, the cells the map fills in column B, a heading
+// and a closing line that the bill keeps as they are.
+//
+//   row 1 "Orvane Hall"      rows 3-4 "Station:" "Receipt:"    row 6 "Times:" (wraps)
+//   rows 7-9 "From:" "To:" "Used:"   row 11 "Goods:" (wraps)   rows 13-16 "Plan:" "Charge:"
+//   "Total:" "Printed:"      row 18 "Thank you"
+namespace calctemplate {
+
+inline QString makeWorkbook(const QString &path)
+{
+    const QString script = QStringLiteral(
+        "import sys, openpyxl\n"
+        "from openpyxl.styles import Alignment\n"
+        "wb = openpyxl.Workbook()\n"
+        "ws = wb.active\n"
+        "ws.title = 'Bill'\n"
+        "ws.column_dimensions['A'].width = 12\n"
+        "ws.column_dimensions['B'].width = 34\n"
+        "labels = {1: 'Orvane Hall', 3: 'Station:', 4: 'Receipt:', 6: 'Times:', 7: 'From:', 8: 'To:', 9: 'Used:',\n"
+        "          11: 'Goods:', 13: 'Plan:', 14: 'Charge:', 15: 'Total:', 16: 'Printed:', 18: 'Thank you'}\n"
+        "for row, text in labels.items():\n"
+        "    ws.cell(row=row, column=1, value=text).alignment = Alignment(vertical='top')\n"
+        "for row in (6, 11):\n"
+        "    ws.cell(row=row, column=2).alignment = Alignment(wrap_text=True, vertical='top')\n"
+        "wb.save(sys.argv[1])\n");
+    QString error;
+    readback::run(readback::python(), { QStringLiteral("-c"), script, path }, &error);
+    return QFile::exists(path) ? QString() : QStringLiteral("openpyxl could not make the template: ") + error;
+}
+
+// The bill's text as pdftotext reads it, blanks between a label and its cell made one.
+inline QStringList billText(const QString &pdf)
+{
+    QStringList lines = testsupport::pdfLines(pdf);
+    for (QString &line : lines)
+        line = line.simplified();
+    return lines;
+}
+
+// The PDF files written into the folder, oldest name first.
+inline QStringList pdfFiles(const QString &folder)
+{
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString &name : dir.entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name))
+        files.append(dir.filePath(name));
+    return files;
+}
+
+// Gone, or only waiting to be reaped.
+inline bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+} // namespace calctemplate

@@ -1,0 +1,558 @@
+// The reports program as its user meets it: started through its logon, its main window driven
+// by its controls over a hall's real daily logs and reports database.
+
+#include "tests/ovreports/ReportsHall.h"
+#include "tests/support/TestMain.h"
+#include "tests/platform/ReadBack.h"
+#include "tests/support/widgets/ModalDriver.h"
+
+#include "ovreports/widgets/frmBadLines.h"
+#include "ovreports/widgets/frmDateControl.h"
+#include "ovreports/widgets/frmOVReports.h"
+#include "platform/InstanceLock.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+using namespace reportshall;
+using ovreports::frmOVReports;
+using ovreports::OVReportsWindow;
+namespace vb = platform::vb;
+
+namespace {
+
+QStringList boxes(const testsupport::FakeMessageBox &box)
+{
+    QStringList shown;
+    for (const auto &call : box.calls)
+        shown << call.title + QLatin1Char('|') + call.text;
+    return shown;
+}
+
+// The reports program started over the hall with its real window.
+class Running
+{
+public:
+    // The logon accepts the account, or is given up.
+    explicit Running(Hall &hall, int account = 1, bool logsOn = true)
+        : hall(hall)
+        , program(hall, [](ovreports::modRPTMain &start) { return std::make_unique<OVReportsWindow>(start); })
+    {
+        logOnAs(account, logsOn);
+    }
+
+    void start() { program.start.Main(); }
+
+    frmOVReports *window() const
+    {
+        const auto *holder = dynamic_cast<OVReportsWindow *>(program.start.MainWindow());
+        return holder ? holder->window() : nullptr;
+    }
+    template <typename T> T *find(const char *name) const
+    {
+        T *child = window()->findChild<T *>(QLatin1String(name));
+        if (!child)
+            qFatal("no control %s", name);
+        return child;
+    }
+    void click(const char *name) const { find<QAbstractButton>(name)->click(); }
+    void showTab(int tab) const { find<QTabWidget>("SSTab1")->setCurrentIndex(tab); }
+
+    // The list's rows as "name|status|imported".
+    QStringList rows() const
+    {
+        QStringList shown;
+        const auto *list = find<QTreeWidget>("lstLogFiles");
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = list->topLevelItem(i);
+            shown << row->text(0) + '|' + row->text(1) + '|' + row->text(2);
+        }
+        return shown;
+    }
+    // Imports the three past days from the list; their boxes are let go of.
+    void importWeek() const
+    {
+        choose({ "10-12-2026.txt", "11-12-2026.txt", "12-12-2026.txt" });
+        click("cmdImport");
+        hall.env.messageBox.calls.clear();
+    }
+    void choose(const QStringList &names) const
+    {
+        auto *list = find<QTreeWidget>("lstLogFiles");
+        list->clearSelection();
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            if (names.contains(list->topLevelItem(i)->text(0)))
+                list->topLevelItem(i)->setSelected(true);
+        }
+    }
+
+    // Picks a date in the date window of a date button.
+    void pickDate(int button, const QDate &date) const
+    {
+        const auto pick = testsupport::whenModalShows<ovreports::frmDateControl>([date](ovreports::frmDateControl *w) {
+            w->Calendar()->setSelectedDate(date);
+            emit w->Calendar()->activated(date);
+        });
+        click(button == 0 ? "cmdSelectDate_0" : "cmdSelectDate_1");
+    }
+
+    QStringList sortList() const
+    {
+        QStringList entries;
+        const auto *combo = find<QComboBox>("cmbSortOrder");
+        for (int i = 0; i < combo->count(); ++i)
+            entries << combo->itemText(i);
+        return entries;
+    }
+
+    Hall &hall;
+    Program program;
+};
+
+} // namespace
+
+class TestReportsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // --- start-up -----------------------------------------------------------------------------
+
+    void startUp_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("lastBox"); // "title|text", "" for none
+        QTest::addColumn<int>("icon");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QList<int>>("logons");
+
+        QTest::newRow("all well") << ""
+                                  << "" << 0 << true << QList<int> { 2 };
+        QTest::newRow("a second copy is refused")
+            << "second copy"
+            << "OVReports|Another instance of the program is running." << vb::Information << false << QList<int> {};
+        QTest::newRow("the logon is given up") << "logon given up"
+                                               << "" << 0 << false << QList<int> { 2 };
+        QTest::newRow("the main database does not open")
+            << "no main database"
+            << "OVReports|Cannot connect to the database" << vb::Critical << false << QList<int> {};
+        QTest::newRow("the staff accounts cannot be read")
+            << "no accounts"
+            << "OV Reports|Can not collect logon information" << vb::Critical << false << QList<int> {};
+        QTest::newRow("the reports database kept where it is not")
+            << "reports database missing"
+            << "DbGate|Could not find ovrpt.mdb file in: \r\n<tmp>/gone location." << vb::Critical << false
+            << QList<int> { 2 };
+    }
+    void startUp()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, lastBox);
+        QFETCH(int, icon);
+        QFETCH(bool, shown);
+        QFETCH(QList<int>, logons);
+        Hall hall;
+        Running running(hall, 1, situation != QLatin1String("logon given up"));
+        std::unique_ptr<platform::InstanceLock> other;
+        if (situation == QLatin1String("second copy")) {
+            other = std::make_unique<platform::InstanceLock>(
+                QStringLiteral("ovreports"), hall.env.path(QStringLiteral("run")));
+            QVERIFY(other->tryLock());
+        } else if (situation == QLatin1String("no main database")) {
+            QVERIFY(QFile::remove(hall.console.dbPath));
+            hall.env.messageBox.answerAllWith(vb::ResultOK);
+        } else if (situation == QLatin1String("no accounts")) {
+            hall.console.exec(QStringLiteral("DROP TABLE Account"));
+            hall.env.messageBox.answerAllWith(vb::ResultOK);
+        } else if (situation == QLatin1String("reports database missing")) {
+            platform::SaveSetting(QStringLiteral("Quenlaris\\OVReports"), QStringLiteral("Settings"),
+                QStringLiteral("DBFilePath"), hall.env.path(QStringLiteral("gone/ovrpt.mdb")));
+            hall.env.messageBox.expect(vb::ResultNo);
+        }
+
+        running.start();
+
+        QCOMPARE(running.program.ends, shown ? 0 : 1);
+        QCOMPARE(running.program.start.Ended(), !shown);
+        QCOMPARE(running.window() != nullptr && running.window()->isVisible(), shown);
+        QCOMPARE(LogonAs::programs(), logons);
+        const QStringList seen
+            = boxes(hall.env.messageBox).replaceInStrings(hall.env.path(QStringLiteral("gone")), "<tmp>/gone");
+        QCOMPARE(seen.isEmpty() ? QString() : seen.last(), lastBox);
+        if (!lastBox.isEmpty())
+            QCOMPARE(hall.env.messageBox.last().icon(), icon);
+        QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
+        if (shown)
+            QCOMPARE(running.window()->windowTitle(), QStringLiteral("OV Reports"));
+    }
+
+    void tabsFollowTheAccountsRights_data()
+    {
+        QTest::addColumn<int>("account");
+        QTest::addColumn<QList<bool>>("rights");
+        QTest::addColumn<QList<bool>>("enabled");
+        QTest::newRow("the administrator has every tab") << 1 << QList<bool> {} << QList<bool> { true, true, true };
+        QTest::newRow("no reports") << 2 << QList<bool> { true, false, true } << QList<bool> { true, false, true };
+        QTest::newRow("reports only") << 3 << QList<bool> { false, true, false } << QList<bool> { false, true, false };
+    }
+    void tabsFollowTheAccountsRights()
+    {
+        QFETCH(int, account);
+        QFETCH(QList<bool>, rights);
+        QFETCH(QList<bool>, enabled);
+        Hall hall;
+        if (!rights.isEmpty())
+            hall.grant(account, rights);
+        Running running(hall, account);
+        running.start();
+        QVERIFY(running.window());
+        const auto *tabs = running.find<QTabWidget>("SSTab1");
+        QCOMPARE(tabs->count(), 3);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("&Log files import"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("&Reports"));
+        QCOMPARE(tabs->tabText(2), QStringLiteral("&Maintenance"));
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(tabs->isTabEnabled(i), enabled.at(i));
+    }
+
+    // --- log files import ---------------------------------------------------------------------
+
+    void importsThreeDaysFromTheList()
+    {
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        QCOMPARE(running.rows(),
+            (QStringList { "10-12-2026.txt|Ready|n/a", "11-12-2026.txt|Ready|n/a", "12-12-2026.txt|Ready|n/a" }));
+        auto *import = running.find<QPushButton>("cmdImport");
+        QVERIFY(!import->isEnabled());
+        auto *list = running.find<QTreeWidget>("lstLogFiles");
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(0)).center());
+        QVERIFY(import->isEnabled());
+
+        running.choose({ "10-12-2026.txt", "11-12-2026.txt", "12-12-2026.txt" });
+        hall.env.clock.set(QDateTime(kToday, QTime(11, 5, 0)));
+        running.click("cmdImport");
+
+        QCOMPARE(boxes(hall.env.messageBox), QStringList { "OV Reports|Import of the log file(s) completed." });
+        QCOMPARE(hall.env.messageBox.last().icon(), vb::Information);
+        QCOMPARE(Hall::importedDates(), (QStringList { "2026-12-10", "2026-12-11", "2026-12-12" }));
+        QCOMPARE(running.rows(),
+            (QStringList { "10-12-2026.txt|Done|14/12/2026 11:05:00", "11-12-2026.txt|Done|14/12/2026 11:05:00",
+                "12-12-2026.txt|Done|14/12/2026 11:05:00" }));
+        QVERIFY(!import->isEnabled());
+        // The console's logs stay where they are, hidden and read-only.
+        QCOMPARE(platform::GetAttr(hall.logPath(kDay1)), platform::vb::ReadOnly | platform::vb::Hidden);
+
+        running.click("optView_1");
+        QCOMPARE(running.rows(), QStringList {});
+        running.click("optView_0");
+        QCOMPARE(running.rows().size(), 3);
+        QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
+    }
+
+    void reImportAsksAndReplaces_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("Yes replaces the day's rows")
+            << int(vb::ResultYes)
+            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
+                   "OV Reports|Import of the log file(s) completed." };
+        QTest::newRow("No leaves them and ends the run")
+            << int(vb::ResultNo)
+            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
+                   "OV Reports|Error importing log file <log>" };
+    }
+    void reImportAsksAndReplaces()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, after);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.choose({ "11-12-2026.txt" });
+        running.click("cmdImport");
+        const QList<QStringList> before = logfixture::rows(
+            Hall::reportsDatabase(), QStringLiteral("SELECT Date_ID, PC_No, Total FROM Session ORDER BY Session_ID"));
+        QCOMPARE(before.size(), 2);
+        hall.env.messageBox.calls.clear();
+
+        hall.env.messageBox.expect(answer);
+        hall.env.clock.set(QDateTime(kToday, QTime(16, 0, 0)));
+        running.choose({ "11-12-2026.txt" });
+        running.click("cmdImport");
+
+        QCOMPARE(boxes(hall.env.messageBox).replaceInStrings(hall.logPath(kDay2), "<log>"), after);
+        // The day's sessions are there once, under the same date row.
+        QCOMPARE(logfixture::rows(Hall::reportsDatabase(),
+                     QStringLiteral("SELECT Date_ID, PC_No, Total FROM Session ORDER BY Session_ID")),
+            before);
+        QCOMPARE(running.rows().at(1),
+            answer == vb::ResultYes ? QStringLiteral("11-12-2026.txt|Done|14/12/2026 16:00:00")
+                                    : QStringLiteral("11-12-2026.txt|Done|14/12/2026 10:00:00"));
+    }
+
+    void aLogWithLinesLeftOutShowsThem()
+    {
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        // The copy of the log is the file that holds the comment lines.
+        hall.env.fileDialog.expect(hall.copyPath(kDay3));
+        running.click("cmdBrowse");
+        QCOMPARE(running.window()->ImportTab().LogFolder(), hall.console.copyFolder);
+        QCOMPARE(running.rows().size(), 3);
+        const auto &request = hall.env.fileDialog.requests.last();
+        QCOMPARE(request.title, QStringLiteral("Select Log file or Orvane EXE"));
+        QCOMPARE(request.filter, QStringLiteral("Log files (*.txt)|*.txt|Applications (*.exe)|*.exe"));
+        QCOMPARE(request.initialDir, hall.console.logFolder);
+
+        running.choose({ "12-12-2026.txt" });
+        hall.env.messageBox.expect(vb::ResultYes);
+        QString shownLines;
+        const auto readLines = testsupport::whenModalShows<ovreports::frmBadLines>([&](ovreports::frmBadLines *w) {
+            QCOMPARE(w->windowTitle(), QStringLiteral("Uncategorised lines"));
+            shownLines = w->findChild<QPlainTextEdit *>(QStringLiteral("txtBadLines"))->toPlainText();
+            QTest::mouseClick(w->findChild<QPushButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
+        running.click("cmdImport");
+
+        QCOMPARE(boxes(hall.env.messageBox),
+            (QStringList {
+                "Uncategorised lines.|Some lines from a log file have not ben imported.\r\nDo you wnat to see them?",
+                "OV Reports|Import of the log file(s) completed." }));
+        QCOMPARE(shownLines.trimmed(), QStringLiteral("****** 09:00 PC 2 was started: PC 2, 14:00,15:30,1:30"));
+        QCOMPARE(Hall::sessionsOf(kDay3), 1);
+    }
+
+    void browseCancelledKeepsTheFolder()
+    {
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        hall.env.fileDialog.expect(QString());
+        running.click("cmdBrowse");
+        QCOMPARE(running.window()->ImportTab().LogFolder(), hall.console.logFolder);
+        QCOMPARE(running.rows().size(), 3);
+    }
+
+    // --- reports ------------------------------------------------------------------------------
+
+    void optionsSetTheSortListAndTheRange_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QStringList>("sorts");
+        QTest::addColumn<bool>("sortEnabled");
+        QTest::addColumn<bool>("rangeEnabled");
+        QTest::addColumn<QString>("picture");
+
+        const QStringList b { "Unspecified", "PC Number", "Time Spent", "Charge", "Total Paid", "Productivity" };
+        const QStringList h { "Unspecified", "MemberID", "First Name", "Last Name", "Time Used" };
+        QTest::newRow("PC Summary") << QList<int> { 1 } << b << true << true << "imgOV";
+        QTest::newRow("Billing Options after PC Summary keeps its list, closed")
+            << QList<int> { 1, 9 } << b << false << false << "imgOV";
+        QTest::newRow("Valid Memberships: no range, list H") << QList<int> { 7 } << h << true << false << "imgMembers";
+        QTest::newRow("back from the members to the goods")
+            << QList<int> { 11, 4 } << QStringList { "Unspecified" } << true << true << "imgOV";
+    }
+    void optionsSetTheSortListAndTheRange()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(QStringList, sorts);
+        QFETCH(bool, sortEnabled);
+        QFETCH(bool, rangeEnabled);
+        QFETCH(QString, picture);
+        Hall hall;
+        Running running(hall);
+        running.start();
+        running.showTab(1);
+        for (int option : clicks)
+            running.click(qPrintable(QStringLiteral("optReportType_%1").arg(option)));
+
+        QCOMPARE(running.sortList(), sorts);
+        QCOMPARE(running.find<QComboBox>("cmbSortOrder")->currentIndex(), 0);
+        QCOMPARE(running.find<QComboBox>("cmbSortOrder")->isEnabled(), sortEnabled);
+        QCOMPARE(running.find<QGroupBox>("fraReportRange")->isEnabled(), rangeEnabled);
+        QCOMPARE(running.find<QPushButton>("cmdSelectDate_0")->isEnabled(), rangeEnabled);
+        QCOMPARE(running.find<QPushButton>("cmdSelectDate_1")->isEnabled(), rangeEnabled);
+        // The date boxes are only ever filled from the date window.
+        QVERIFY(running.find<QLineEdit>("txtLogDate_0")->isReadOnly());
+        QVERIFY(!running.find<QLineEdit>("txtLogDate_1")->isEnabled());
+        QCOMPARE(running.find<QLabel>("imgOV")->pixmap().isNull(), picture != QLatin1String("imgOV"));
+        QCOMPARE(running.find<QLabel>("imgMembers")->pixmap().isNull(), picture != QLatin1String("imgMembers"));
+
+        // Coming back to the tab gives the customer sessions list, whatever is chosen.
+        running.showTab(2);
+        running.showTab(1);
+        QCOMPARE(running.sortList().size(), 9);
+        QCOMPARE(running.find<QComboBox>("cmbSortOrder")->currentText(), QStringLiteral("Unspecified"));
+    }
+
+    void customerSessionsForTheRangeExportToASpreadsheet()
+    {
+        if (!readback::have(readback::python()))
+            QSKIP("python3 is needed to read the workbook back");
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.importWeek();
+
+        running.showTab(1);
+        auto *from = running.find<QLineEdit>("txtLogDate_0");
+        auto *to = running.find<QLineEdit>("txtLogDate_1");
+        auto *view = running.find<QPushButton>("cmdOVReportView");
+        QCOMPARE(from->text(), QStringLiteral("14/Dec/2026"));
+        QCOMPARE(to->text(), QString());
+        QVERIFY(!view->isEnabled());
+
+        running.pickDate(0, kDay2);
+        QCOMPARE(from->text(), QStringLiteral("11/Dec/2026"));
+        QVERIFY(!view->isEnabled());
+        // The date window hangs from the range frame, its right edge on the pressed button's.
+        const ovreports::frmDateControl *dates = running.window()->DateWindow();
+        QVERIFY(dates && !dates->isVisible());
+        const auto *button = running.find<QPushButton>("cmdSelectDate_0");
+        QCOMPARE(dates->frameGeometry().right() + 1, button->mapToGlobal(QPoint(button->width(), 0)).x());
+        QCOMPARE(
+            dates->frameGeometry().top(), running.find<QGroupBox>("fraReportRange")->mapToGlobal(QPoint(0, 0)).y());
+        running.pickDate(1, kDay3);
+        QCOMPARE(to->text(), QStringLiteral("12/Dec/2026"));
+        QVERIFY(view->isEnabled());
+
+        running.find<QComboBox>("cmbSortOrder")->setCurrentText(QStringLiteral("PC Number"));
+        running.click("cmdOVReportView");
+        QCOMPARE(running.program.viewer.shown.size(), 1);
+        QStringList pcs;
+        for (const QStringList &row : sessionsfixture::detailRows(running.program.viewer.shown.last()))
+            pcs << row.at(1) + ' ' + row.at(8);
+        QCOMPARE(pcs, (QStringList { "PC 2 12/Dec/2026", "PC 3 11/Dec/2026", "PC 4 11/Dec/2026" }));
+
+        const QString file = hall.env.path(QStringLiteral("sessions.xls"));
+        hall.env.fileDialog.expect(file);
+        running.click("cmdSaveRPT");
+        QCOMPARE(hall.env.fileDialog.requests.last().filter,
+            QStringLiteral("Rich Text Format (*.rtf)|*.rtf |Excel Format (*.xls)|*.xls|Text Format (*.txt)|*.txt"));
+        QCOMPARE(hall.env.fileDialog.requests.last().fileName, QString());
+        QVERIFY(QFileInfo::exists(file));
+        QString error;
+        const QList<QStringList> sheet = readback::workbookRows(file, &error);
+        QVERIFY2(!sheet.isEmpty(), qPrintable(error));
+        const QString all = [&] {
+            QStringList cells;
+            for (const QStringList &row : sheet)
+                cells << row.join(QLatin1Char('|'));
+            return cells.join(QLatin1Char('\n'));
+        }();
+        for (const char *pc : { "PC 2", "PC 3", "PC 4" })
+            QVERIFY2(all.contains(QLatin1String(pc)), qPrintable(all));
+        QVERIFY2(!all.contains(QLatin1String("PC 1")), qPrintable(all));
+        QVERIFY(boxes(hall.env.messageBox).isEmpty());
+    }
+
+    // --- maintenance --------------------------------------------------------------------------
+
+    void deletingADayTakesItOutOfTheReports()
+    {
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.importWeek();
+
+        running.showTab(2);
+        auto *dates = running.find<QComboBox>("cboDelLogDate");
+        auto *remove = running.find<QPushButton>("cmdDeleteLogDate");
+        QCOMPARE(dates->count(), 3);
+        QCOMPARE(dates->currentIndex(), -1);
+        QVERIFY(!remove->isEnabled());
+        dates->setCurrentIndex(dates->findText(QStringLiteral("11/Dec/2026")));
+        QVERIFY(remove->isEnabled());
+        running.click("cmdDeleteLogDate");
+
+        QCOMPARE(boxes(hall.env.messageBox),
+            QStringList { "OV Reports|Information for Log Date:11/Dec/2026 was removed from database." });
+        QCOMPARE(dates->count(), 2);
+        QCOMPARE(dates->findText(QStringLiteral("11/Dec/2026")), -1);
+        QVERIFY(!remove->isEnabled());
+
+        running.showTab(1);
+        running.pickDate(0, kDay1);
+        running.pickDate(1, kDay3);
+        running.click("cmdOVReportView");
+        QStringList days;
+        for (const QStringList &row : sessionsfixture::detailRows(running.program.viewer.shown.last()))
+            days << row.at(8);
+        QCOMPARE(days, (QStringList { "10/Dec/2026", "10/Dec/2026", "12/Dec/2026" }));
+
+        running.showTab(0);
+        QCOMPARE(running.rows().at(1), QStringLiteral("11-12-2026.txt|Ready|n/a"));
+    }
+
+    void anotherDatabaseIsKeptOnlyAsTheDefaultWhenAsked()
+    {
+        Hall hall;
+        const QString other = hall.env.path(QStringLiteral("other/ovrpt.mdb"));
+        QDir().mkpath(QFileInfo(other).absolutePath());
+        ovlogimp::CreateReportsDatabase(other);
+        Running running(hall);
+        running.start();
+        running.showTab(2);
+        auto *location = running.find<QLabel>("lblDBLocation");
+        auto *setDefault = running.find<QPushButton>("cmdSaveDBPath");
+        QCOMPARE(location->text(), Hall::reportsDatabase());
+        QVERIFY(!setDefault->isEnabled());
+
+        hall.env.fileDialog.expect(hall.env.path(QStringLiteral("other/old reports.mdb")));
+        running.click("cmdDBBrowse");
+        QCOMPARE(location->text(), other);
+        QVERIFY(setDefault->isEnabled());
+        const auto stored = [] {
+            return platform::GetSetting(
+                QStringLiteral("Quenlaris\\OVReports"), QStringLiteral("Settings"), QStringLiteral("DBFilePath"));
+        };
+        QCOMPARE(stored(), Hall::reportsDatabase());
+        running.click("cmdSaveDBPath");
+        QCOMPARE(stored(), other);
+        QVERIFY(!setDefault->isEnabled());
+    }
+
+    void closingTheWindowEndsTheProgram()
+    {
+        Hall hall;
+        Running running(hall);
+        running.start();
+        running.showTab(1);
+        running.pickDate(1, kDay1);
+        QPointer<ovreports::frmDateControl> dates = running.window()->DateWindow();
+        QVERIFY(dates);
+        running.window()->close();
+        QCOMPARE(running.program.ends, 1);
+        QVERIFY(running.program.start.Ended());
+        QVERIFY(!running.program.start.RPTMain());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dates);
+    }
+};
+
+ORVANE_TEST_MAIN(TestReportsWindow)
+#include "tst_frmOVReports.moc"
