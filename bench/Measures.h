@@ -12,6 +12,7 @@ void coldStart(Report &report);
 void firstStart(Report &report);
 void consoleStart(Report &report);
 void controlTick(Report &report);
+void reports(Report &report);
 void collection(Report &report);
 void chargeSpans(Report &report);
 void floodTick(Report &report);
@@ -31,6 +32,7 @@ inline const Measure kMeasures[] = {
     { "first-start", firstStart },
     { "console-start", consoleStart },
     { "control-tick", controlTick },
+    { "reports", reports },
     { "collection", collection },
     { "charge-spans", chargeSpans },
     { "flood-tick", floodTick },
