@@ -18,6 +18,7 @@
 #include "platform/widgets/StatusBar.h"
 #include "platform/widgets/VbGraphics.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -52,10 +53,11 @@ void setBackColor(QWidget *control, bool editable)
     control->setPalette(palette);
 }
 
-// A focus that leaves for another control of the window (not for a box or a menu that opens).
+// A focus that leaves for another control of the window (not for a box or a menu that opens,
+// nor for the list of the identifier box, which takes the focus while it is open).
 bool leavesForAControl(const QEvent *event)
 {
-    if (event->type() != QEvent::FocusOut)
+    if (event->type() != QEvent::FocusOut || QApplication::activePopupWidget())
         return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent *>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;

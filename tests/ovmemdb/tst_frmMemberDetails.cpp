@@ -11,6 +11,7 @@
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
@@ -356,6 +357,27 @@ private slots:
         f.box("txtFirstName")->setFocus(Qt::TabFocusReason);
         QVERIFY(!f.ok()->isEnabled());
         QCOMPARE(f.env.messageBox.calls.size(), 1);
+    }
+
+    // Opening the identifier list is no leaving of the box: the proposed identifier picked from
+    // it keeps Create enabled once the names are typed.
+    void pickingTheProposedIdentifierFromTheList()
+    {
+        DetailsFixture f;
+        QVERIFY(f.open(eCreate));
+        auto *id = f.box<QComboBox>("cboMemberID");
+        id->setFocus(Qt::TabFocusReason);
+        id->showPopup();
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(f.ok()->isEnabled());
+        QTest::keyClick(id->view(), Qt::Key_Down);
+        QTest::keyClick(id->view(), Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(id->currentText(), QStringLiteral("1"));
+        f.type("txtFirstName", QStringLiteral("Dee"));
+        f.type("txtLastName", QStringLiteral("Fox"));
+        QVERIFY(f.ok()->isEnabled());
+        QVERIFY(f.env.messageBox.calls.isEmpty());
     }
 
     void minutesUsedTakeDigitsOnly()
