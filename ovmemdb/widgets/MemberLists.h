@@ -28,7 +28,8 @@ void gAutoSizeListView(platform::ListView &lvw, bool bUseHeader);
 void SortOnColumnClick(platform::ListView &lvw, int column);
 
 // The window hourglass and a window whose controls take no input, for as long as the object
-// lives. Only the window's own controls are disabled, not the windows it opens.
+// lives. Only the window's own controls are disabled, not the windows it opens. They get back
+// the state they had when it began, so a control the work enables or disables is set after it.
 class WindowBusy
 {
 public:

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace ovmemdb {
 namespace {
 
@@ -127,6 +129,9 @@ void frmTurret::cmdCheck_Click()
 {
     common::Procedure proc = kModule.procedure("cmdCheck_Click");
     std::unique_ptr<WindowBusy> busy = std::make_unique<WindowBusy>(this);
+    // The busy window gives its controls back as they were, so Update takes the state of this
+    // check once the window is usable again.
+    std::optional<bool> update;
     proc.run(
         [&] {
             proc.step("00");
@@ -147,7 +152,7 @@ void frmTurret::cmdCheck_Click()
             proc.step("02");
             if (count == 1) {
                 m_checked = found->item(1);
-                cmdUpdate->setEnabled(true);
+                update = true;
                 const QString click = QStringLiteral("\r\nClick Update to modifiy details.");
                 if (m_checked->IsDue())
                     mShowResult(QStringLiteral("Membership is expired.") + click, QStringLiteral("userdue"));
@@ -155,7 +160,7 @@ void frmTurret::cmdCheck_Click()
                     mShowResult(QStringLiteral("Membership is OK.") + click, QStringLiteral("user"));
             } else if (count > 1) {
                 proc.step("03");
-                cmdUpdate->setEnabled(false);
+                update = false;
                 mShowResult(QStringLiteral("Multiple results returned."), QStringLiteral("group"));
                 frmSearch *results = m_program.NewSearchWindow();
                 if (results->ShowResultsForTurret()) {
@@ -169,7 +174,7 @@ void frmTurret::cmdCheck_Click()
                 }
             } else {
                 proc.step("04");
-                cmdUpdate->setEnabled(false);
+                update = false;
                 mShowResult(QStringLiteral("Membership not found."), QStringLiteral("notfound"));
             }
             busy.reset();
@@ -179,6 +184,8 @@ void frmTurret::cmdCheck_Click()
             busy.reset();
             return false;
         });
+    if (update)
+        cmdUpdate->setEnabled(*update);
 }
 
 void frmTurret::cmdUpdate_Click()

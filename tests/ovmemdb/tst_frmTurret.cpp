@@ -107,6 +107,9 @@ private slots:
         QFETCH(QString, picture);
         QFETCH(bool, update);
         TurretFixture f;
+        // After a check that found one member, so what the window shows is this check's.
+        f.check(QStringLiteral("MemberID"), QStringLiteral("1"));
+        QVERIFY(f.control("cmdUpdate")->isEnabled());
         f.check(criterion, text);
         QCOMPARE(f.status(), status);
         QCOMPARE(f.turret->ResultPicture(), picture);
