@@ -117,12 +117,22 @@ private slots:
 
     // A search that fails says nothing about the identifier: the proposing stops with it, once,
     // instead of counting on as if every identifier were taken.
+    void aFailingSearchProposesNothing_data()
+    {
+        QTest::addColumn<QStringList>("members");
+        QTest::addColumn<int>("failing");
+        QTest::newRow("the first candidate") << QStringList { "1" } << 1;
+        QTest::newRow("the one after a taken candidate") << QStringList { "1", "2", "3", "5" } << 2;
+    }
     void aFailingSearchProposesNothing()
     {
+        QFETCH(QStringList, members);
+        QFETCH(int, failing);
         DetailsFixture f;
-        f.addMember(QStringLiteral("1"), QStringLiteral("A"), QStringLiteral("B"));
+        for (const QString &id : std::as_const(members))
+            f.addMember(id, QStringLiteral("A"), QStringLiteral("B"));
         testsupport::DatabaseFaults faults;
-        faults.failStatement(QStringLiteral("FROM Members WHERE"), 1, vbrt::errnum::E_FAIL);
+        faults.failStatement(QStringLiteral("FROM Members WHERE"), failing, vbrt::errnum::E_FAIL);
         f.env.messageBox.answerAllWith(platform::vb::ResultOK);
 
         QVERIFY(f.open(eCreate));

@@ -117,11 +117,22 @@ private slots:
         QCOMPARE(f.panel("DateFormat"), QStringLiteral("Date Format:mm/dd/yyyy"));
     }
 
-    // An update opened from the list works on the member the search found, not on one rebuilt
-    // from the list's cells: the address keeps its line breaks (the cell shows them as blanks)
-    // and the minutes are the member's.
-    void anUpdateFromTheListKeepsTheMembersAddress()
+    // A member opened from the list is the member the search found, not one rebuilt from the
+    // list's cells: the address keeps its line breaks (the cell shows them as blanks) and the
+    // minutes are the member's; an update writes them back as they were.
+    void aMemberOpenedFromTheListIsTheOneFound_data()
     {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("update") << "mnuUpdatePup"
+                                << "Update Member details";
+        QTest::newRow("view") << "mnuViewPup"
+                              << "View Member details";
+    }
+    void aMemberOpenedFromTheListIsTheOneFound()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, title);
         SearchFixture f;
         f.addMemberRow(
             { "8", "Eve", "Ash", "1 High St\r\nTown", "01/01/2026", "01/01/2030", "02/01/2026", "", "0", "", 125 });
@@ -131,19 +142,28 @@ private slots:
         QCOMPARE(f.list->topLevelItem(0)->text(ColTimeUsed), QStringLiteral("2:5"));
         clickRow(f.list, 0, Qt::RightButton);
         child<QMenu>(f.search, "mnuPopUp")->hide();
+        QString shownTitle;
         QString address;
         QString minutes;
         auto drive = testsupport::whenModalShows<frmMemberDetails>([&](frmMemberDetails *details) {
+            shownTitle = details->windowTitle();
             address = child<QPlainTextEdit>(details, "txtAddress")->toPlainText();
             minutes = child<QLineEdit>(details, "txtMinutesUsed")->text();
+            auto *ok = child<QPushButton>(details, "cmdOK");
+            if (!ok->isEnabled()) {
+                details->reject();
+                return;
+            }
             child<QLineEdit>(details, "txtPhoneNo")->setText(QStringLiteral("0999"));
-            child<QPushButton>(details, "cmdOK")->click();
+            ok->click();
         });
-        child<QAction>(f.search, "mnuUpdatePup")->trigger();
+        child<QAction>(f.search, action.toLatin1().constData())->trigger();
+        QCOMPARE(shownTitle, title);
         QCOMPARE(address, QStringLiteral("1 High St\nTown"));
         QCOMPARE(minutes, QStringLiteral("125"));
+        const QString phone = action == QLatin1String("mnuUpdatePup") ? QStringLiteral("0999") : QStringLiteral("0");
         QCOMPARE(f.rows(QStringLiteral("SELECT Address,PhoneNo,MinutesUsed FROM Members WHERE ID='8'")),
-            QList<QStringList>({ { "1 High St\r\nTown", "0999", "125" } }));
+            QList<QStringList>({ { "1 High St\r\nTown", phone, "125" } }));
     }
 
     // The list's member stays the one it shows even after another window searched meanwhile.

@@ -221,21 +221,26 @@ private slots:
 
     // Help opens the help file of the install folder; Home Page has no address to open and
     // opens nothing (the shell would open whatever it likes for an empty name).
+    void helpAndHomePage_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("help");
+        QTest::newRow("Home Page") << "mnuHomePage" << false;
+        QTest::newRow("Help menu") << "mnuHelpContents" << true;
+        QTest::newRow("Help button") << "tbr_Help" << true;
+    }
     void helpAndHomePage()
     {
+        QFETCH(QString, action);
+        QFETCH(bool, help);
         MemDBFixture f;
         f.store(&patronstore::clsRegistry::setStartUpForm, 2);
         f.program->Main();
-        frmMain *main = f.program->MainWindow();
-        child<QAction>(main, "mnuHomePage")->trigger();
-        QVERIFY(f.env.shell.documents.isEmpty());
+        child<QAction>(f.program->MainWindow(), action.toLatin1().constData())->trigger();
+        const QString file = platform::joinPath(platform::installFolder(), QStringLiteral("OVHelp.chm"));
+        QCOMPARE(f.env.shell.documents, help ? QStringList { file } : QStringList());
         QVERIFY(f.env.shell.webAddresses.isEmpty());
         QVERIFY(f.env.processes.calls.isEmpty());
-
-        child<QAction>(main, "mnuHelpContents")->trigger();
-        child<QAction>(main, "tbr_Help")->trigger();
-        const QString help = platform::joinPath(platform::installFolder(), QStringLiteral("OVHelp.chm"));
-        QCOMPARE(f.env.shell.documents, QStringList({ help, help }));
     }
 
     // The About box's System Info starts the desktop's system-information program, or says
