@@ -137,9 +137,12 @@ function(orvane_add_test name)
 endfunction()
 
 # What every test runs under: offscreen, a per-function time cap, a fixed zone and locale, and
-# the sanitizers' settings in their build.
+# the sanitizers' settings in their build. When the suite runs at another date under libfaketime
+# with the monotonic clock left real, that library's monotonic fix turns every timed wait into an
+# instant time-out (QThread::wait gives up, and Qt leaves its network thread behind), so it is off.
 function(orvane_test_environment name timeout)
-  set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=30000 TZ=Europe/London LC_ALL=C.UTF-8)
+  set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=30000 TZ=Europe/London LC_ALL=C.UTF-8
+    FAKETIME_FORCE_MONOTONIC_FIX=0)
   if(orvane_sanitizers)
     list(APPEND environment ${ORVANE_SANITIZER_ENVIRONMENT})
   endif()
