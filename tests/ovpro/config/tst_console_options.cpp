@@ -14,6 +14,8 @@
 #include "ovpro/ConsoleDialogs.h"
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/config/widgets/frmOV_Options.h"
+#include "ovpro/config/widgets/frmOV_Rates.h"
+#include "ovpro/config/widgets/frmOV_WardenConfig.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
@@ -34,31 +36,30 @@
 #include <QTest>
 
 using ovpro::config::frmOV_Options;
+using ovpro::config::frmOV_Rates;
+using ovpro::config::frmOV_WardenConfig;
 using testsupport::child;
 
 namespace {
 
-// The guard connection dialog (not built into the console yet): its OK stores the address
-// the operator typed for station 2.
-class AddressForStation2 : public ovpro::IWardenConfigDialog
+// A check that fails while a dialog is up leaves it up: it goes, so that the failure is
+// reported rather than waited on.
+class LeftOpen
 {
 public:
-    AddressForStation2(ovpro::modOV_Main &start, QString address)
-        : m_start(start)
-        , m_address(std::move(address))
+    explicit LeftOpen(QDialog *dialog)
+        : m_dialog(dialog)
     { }
-    bool Initialse() override { return true; }
-    void ShowModal() override
+    ~LeftOpen()
     {
-        const auto data = m_start.Main()->OV_Options()->OVDBLib();
-        data->PCItems()->item(QStringLiteral("PC 2"))->setIPAddress(m_address);
-        data->Update_PCItems();
+        if (m_dialog && m_dialog->isVisible())
+            m_dialog->done(QDialog::Rejected);
     }
-    bool Canceled() const override { return false; }
+    LeftOpen(const LeftOpen &) = delete;
+    LeftOpen &operator=(const LeftOpen &) = delete;
 
 private:
-    ovpro::modOV_Main &m_start;
-    QString m_address;
+    QPointer<QDialog> m_dialog;
 };
 
 // Types into a grid cell as the operator does: the first key opens the cell's editor, Enter
@@ -142,30 +143,25 @@ private slots:
             made = window.get();
             return window;
         };
-        c.setup.forms.createWardenConfig
-            = [&c] { return std::make_unique<AddressForStation2>(c.start(), QStringLiteral("127.0.0.40")); };
         ovlogon::installProgramLogin();
-        // The rate-plan editor is not built into the console yet: this one gives the new
-        // category its one rate, 3 for up to an hour.
-        ovpro::installConfigurationDialogs(c.start(), [](ovpro::config::OptionsHost &host) {
-            host.createRates = [] {
-                return std::make_unique<optionstest::ScriptedRates>(
-                    [](ovcalc::CalcNamePtr plan, ovcalc::clsCalcMain &) {
-                        plan->CreateCalcItems(QStringLiteral("1I60I3I0I60I0I60"));
-                        return plan;
-                    });
-            };
-        });
+        ovpro::installConfigurationDialogs(c.start());
         c.start().Sub_Main();
         QVERIFY(made && made->window());
         QPointer<ovpro::frmOV_OneWin> first = made->window();
         QCOMPARE(first->oneWindow()->OWMembers()->count(), 12);
+        // Station 2's guard is at an address the hall moves it away from.
+        {
+            const auto data = c.start().Main()->OV_Options()->OVDBLib();
+            data->PCItems()->item(QStringLiteral("PC 2"))->setIPAddress(QStringLiteral("127.0.0.39"));
+            QVERIFY(data->Update_PCItems());
+        }
 
         // Tools > Options..., as the administrator.
         c.env.messageBox.expect(platform::vb::ResultOK);
         auto logon = logOnAs(QStringLiteral("Admin"), QStringLiteral("secret"));
         bool scripted = false;
         auto options = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
+            const LeftOpen guard(dialog);
             QApplication::setActiveWindow(dialog);
             QTabWidget *tabs = dialog->tabs();
             // The station count.
@@ -181,10 +177,43 @@ private slots:
             child<QPushButton>(dialog, "cmdAddRow_1")->click();
             auto *categories = child<platform::FlexGrid>(dialog, "fgCalcNames");
             typeIntoCell(categories, 4, 0, QStringLiteral("VIP"));
+            // Its one rate in the rate-plan editor: 3 for up to an hour.
+            bool rated = false;
+            auto editor = testsupport::whenModalShows<frmOV_Rates>([&](frmOV_Rates *rates) {
+                const LeftOpen guard(rates);
+                QCOMPARE(rates->windowTitle(), QStringLiteral("VIP"));
+                child<QPushButton>(rates, "cmdAddRow")->click();
+                auto *matrix = child<platform::FlexGrid>(rates, "fgChargeMatrix");
+                typeIntoCell(matrix, 1, 1, QStringLiteral("60"));
+                typeIntoCell(matrix, 1, 2, QStringLiteral("3"));
+                child<QPushButton>(rates, "cmdApply")->click();
+                rated = true;
+            });
             QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, categories->cellButtonRect(4, 1).center());
-            // Station 2's guard address.
+            QVERIFY(rated);
+            // Station 2's guard address, typed in the guard connection dialog.
             tabs->setCurrentIndex(2);
+            bool moved = false;
+            auto connections = testsupport::whenModalShows<frmOV_WardenConfig>([&](frmOV_WardenConfig *warden) {
+                const LeftOpen guard(warden);
+                auto *grid = child<platform::FlexGrid>(warden, "fgConfig");
+                QCOMPARE(grid->grid().TextMatrix(2, 1), QStringLiteral("127.0.0.39"));
+                grid->grid().setRow(2);
+                grid->grid().setCol(1);
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_1);
+                auto *cell = grid->findChild<QLineEdit *>();
+                QVERIFY(cell);
+                cell->selectAll();
+                QTest::keyClicks(cell, QStringLiteral("127.0.0.40"));
+                QTest::keyClick(cell, Qt::Key_Return);
+                QTRY_COMPARE(grid->grid().TextMatrix(2, 1), QStringLiteral("127.0.0.40"));
+                child<QPushButton>(warden, "cmdOK")->click();
+                moved = true;
+            });
             child<QPushButton>(dialog, "cmdWardenConfig")->click();
+            QVERIFY(moved);
+            QApplication::setActiveWindow(dialog);
             // A staff account: a password, the console without the Billing and Logons tabs.
             tabs->setCurrentIndex(3);
             auto *accounts = child<QComboBox>(dialog, "cboLogonAccount");
@@ -232,13 +261,16 @@ private slots:
         QCOMPARE(window->oneWindow()->OWMembers()->count(), 16);
         QCOMPARE(window->fgSystems()->grid().Rows(), 17);
 
-        // Station 2's guard answers at its new address when a session starts there.
+        // A session started on station 2 reaches its guard at the new address, not the old.
         testsupport::GuardPeer station2(QStringLiteral("127.0.0.40"), guardPort);
+        testsupport::GuardPeer oldPlace(QStringLiteral("127.0.0.39"), guardPort);
         window->fgSystems()->grid().setRow(2);
         auto *panel = window->ovaScreen();
         child<QPushButton>(panel, "cmbStart")->click();
         QVERIFY(station2.waitForLines(1));
-        QVERIFY(station2.lines().first().startsWith(QStringLiteral("2|2|")));
+        QCOMPARE(station2.lines(), QStringList { QStringLiteral("2|2|0|-|-|0|-|vm|192.0.2.2") });
+        oldPlace.collect();
+        QCOMPARE(oldPlace.datagrams().size(), 0);
 
         // The goods item is sold on the panel, and the new category prices the session.
         auto *pos = child<ovpos::ucPOS>(panel, "ucPOS1");
