@@ -220,8 +220,7 @@ void frmOV_RatesForm::mLoadGrid()
             if (r <= 0)
                 continue;
             grid.setTextMatrix(r, ColEnd, dayTime ? timeOf(row->EndMinutes()) : QString::number(row->EndMinutes()));
-            grid.setTextMatrix(
-                r, ColTimeSlice, dayTime ? timeOf(row->TimeSlice()) : QString::number(row->TimeSlice()));
+            grid.setTextMatrix(r, ColTimeSlice, dayTime ? timeOf(row->TimeSlice()) : QString::number(row->TimeSlice()));
             grid.setTextMatrix(r, ColCharge, vbrt::CStr(row->Charge()));
             grid.setTextMatrix(r, ColRow, QString::number(r));
             if (row->By1Minute()) {
@@ -303,8 +302,8 @@ double frmOV_RatesForm::mdblGetChPerMin(int Row)
     proc.run([&] {
         const FlexGridModel &grid = fgChargeMatrix.grid();
         const QString sliceText = grid.TextMatrix(Row, ColTimeSlice);
-        const double slice = meCalcType == ovcalc::ctDayTime ? double(minutesOf(sliceText))
-                                                             : vbrt::Round(vbrt::Val(sliceText));
+        const double slice
+            = meCalcType == ovcalc::ctDayTime ? double(minutesOf(sliceText)) : vbrt::Round(vbrt::Val(sliceText));
         const double charge = vbrt::Val(grid.TextMatrix(Row, ColCharge));
         result = slice > 0 ? charge / slice : 0.0;
     });

@@ -25,8 +25,8 @@ frmOV_WardenConfigForm::frmOV_WardenConfigForm(clsOV_Main &objMain, WardenConfig
     : m_objMain(objMain)
     , m_makeView(std::move(makeView))
 {
-    fgConfig.setUp({ QStringLiteral("PCs:"), QStringLiteral("Connection"), QStringLiteral("Skip"),
-                       QStringLiteral("Browse") },
+    fgConfig.setUp(
+        { QStringLiteral("PCs:"), QStringLiteral("Connection"), QStringLiteral("Skip"), QStringLiteral("Browse") },
         { 570, 3030, 465, 690 });
     FlexGridModel &grid = fgConfig.grid();
     grid.setColComboList(ColBrowse, QString::fromLatin1(platform::CellButtonList));
@@ -86,7 +86,8 @@ bool frmOV_WardenConfigForm::mbSet_GUI()
                                  "Screen Warden installed and select 'guard.tmr' file."));
         proc.step("02");
         FlexGridModel &grid = fgConfig.grid();
-        grid.setTextMatrix(0, ColConnection, m_mode == StaticIP ? QStringLiteral("IP Address:") : QStringLiteral("Network Path:"));
+        grid.setTextMatrix(
+            0, ColConnection, m_mode == StaticIP ? QStringLiteral("IP Address:") : QStringLiteral("Network Path:"));
         grid.setColHidden(ColBrowse, m_mode == StaticIP);
         proc.step("03");
         const auto records = m_objMain.OV_Options()->OVDBLib()->PCItems();

@@ -109,8 +109,10 @@ platform::FlexGrid *grid(GridControl &control, int visibleRows, const QList<QPai
     for (const auto &[col, texts] : fits)
         fitColumn(view, col, texts);
     int width = 4 + view->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < control.grid().Cols(); ++c)
-        width += view->columnWidth(c);
+    for (int c = 0; c < cells.Cols(); ++c) {
+        if (!cells.ColHidden(c))
+            width += view->columnWidth(c);
+    }
     view->setMinimumWidth(width);
     view->setMinimumHeight(view->verticalHeader()->defaultSectionSize() * (visibleRows + 1) + 4);
     return view;

@@ -43,7 +43,7 @@ QGroupBox *frame(FormControl &control, const QString &title = {});
 QLabel *picture(FormControl &control, QStyle::StandardPixmap which);
 // Widens a column (never narrows it) so that each of the texts fits in this font.
 void fitColumn(platform::FlexGrid *view, int col, const QStringList &texts);
-// A grid over the control's own grid, as wide as its columns and visibleRows rows high. The
+// A grid over the control's own grid, as wide as its shown columns and visibleRows rows high. The
 // columns keep their designed widths, made wider where this font needs more room for a header
 // or for the texts the caller names.
 platform::FlexGrid *grid(GridControl &control, int visibleRows, const QList<QPair<int, QStringList>> &fits = {});

@@ -59,8 +59,9 @@ frmOV_SettingsTest::frmOV_SettingsTest(frmOV_SettingsTestForm &form, QWidget *pa
     auto *head = new QHBoxLayout;
     head->addWidget(lever);
     head->addSpacing(12);
-    head->addWidget(note(QStringLiteral("NOTE: Screen Warden settings are ignored during this test."),
-        QStringLiteral("Label2")), 1);
+    head->addWidget(
+        note(QStringLiteral("NOTE: Screen Warden settings are ignored during this test."), QStringLiteral("Label2")),
+        1);
 
     // Both panels at one place: the switch shows one of them. Each has a charge library of its
     // own, not the console's.
@@ -75,17 +76,23 @@ frmOV_SettingsTest::frmOV_SettingsTest(frmOV_SettingsTestForm &form, QWidget *pa
     panelsLayout->addWidget(m_ovaB4Screen, 0, 0);
 
     // The handlers run before the panels' own statements go on, as the console's do.
-    connect(m_ovaScreen, &ovan14::ctlOvan14::StartCick, this, [this] { m_form.ovaScreen_StartCick(); },
+    connect(
+        m_ovaScreen, &ovan14::ctlOvan14::StartCick, this, [this] { m_form.ovaScreen_StartCick(); },
         Qt::DirectConnection);
-    connect(m_ovaScreen, &ovan14::ctlOvan14::SaveClick, this, [this] { m_form.ovaScreen_SaveClick(); },
+    connect(
+        m_ovaScreen, &ovan14::ctlOvan14::SaveClick, this, [this] { m_form.ovaScreen_SaveClick(); },
         Qt::DirectConnection);
-    connect(m_ovaScreen, &ovan14::ctlOvan14::ClearClick, this, [this] { m_form.ovaScreen_ClearClick(); },
+    connect(
+        m_ovaScreen, &ovan14::ctlOvan14::ClearClick, this, [this] { m_form.ovaScreen_ClearClick(); },
         Qt::DirectConnection);
-    connect(m_ovaB4Screen, &ovan21::ucB4Screen::StartCick, this, [this](QString &) { m_form.ovaB4Screen_StartCick(); },
+    connect(
+        m_ovaB4Screen, &ovan21::ucB4Screen::StartCick, this, [this](QString &) { m_form.ovaB4Screen_StartCick(); },
         Qt::DirectConnection);
-    connect(m_ovaB4Screen, &ovan21::ucB4Screen::SaveClick, this, [this] { m_form.ovaB4Screen_SaveClick(); },
+    connect(
+        m_ovaB4Screen, &ovan21::ucB4Screen::SaveClick, this, [this] { m_form.ovaB4Screen_SaveClick(); },
         Qt::DirectConnection);
-    connect(m_ovaB4Screen, &ovan21::ucB4Screen::ClearClick, this, [this] { m_form.ovaB4Screen_ClearClick(); },
+    connect(
+        m_ovaB4Screen, &ovan21::ucB4Screen::ClearClick, this, [this] { m_form.ovaB4Screen_ClearClick(); },
         Qt::DirectConnection);
 
     auto *log = logBox(m_form.txtLog);

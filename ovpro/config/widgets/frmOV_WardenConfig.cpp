@@ -44,7 +44,8 @@ frmOV_WardenConfig::frmOV_WardenConfig(frmOV_WardenConfigForm &form, QWidget *pa
     // Room for a guard file on a client's share.
     auto *connections = grid(m_form.fgConfig, 10,
         { { frmOV_WardenConfigForm::ColPC, { QStringLiteral("PC 100") } },
-            { frmOV_WardenConfigForm::ColConnection, { QStringLiteral("//client10/warden/guard.tmr") } } });
+            { frmOV_WardenConfigForm::ColConnection,
+                { QStringLiteral("\\\\client-pc10\\ScreenWarden\\guard.tmr") } } });
 
     auto *ok = button(m_form.cmdOK, QStringLiteral("OK"));
     ok->setDefault(true);

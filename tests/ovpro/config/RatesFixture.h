@@ -72,8 +72,8 @@ public:
             for (int c = 0; c < grid().Cols(); ++c) {
                 if (c == frmOV_RatesForm::ColByMinute)
                     cells << (grid().Cell(platform::flexcpChecked, r, c).toInt() == platform::flexChecked
-                                     ? QStringLiteral("x")
-                                     : QStringLiteral("-"));
+                            ? QStringLiteral("x")
+                            : QStringLiteral("-"));
                 else
                     cells << grid().TextMatrix(r, c);
             }

@@ -151,7 +151,8 @@ private slots:
         });
         QVERIFY(!shown.leftOpen);
         QCOMPARE(shown.plan->GetCalcItemsValues(),
-            QStringLiteral("1I30I1I0I30I0.0333I30@2I45I1.5I0I45I0.0333I45@3I60I1.8I1I60I0.03I60@4I120I3I0I120I0.025I120"));
+            QStringLiteral(
+                "1I30I1I0I30I0.0333I30@2I45I1.5I0I45I0.0333I45@3I60I1.8I1I60I0.03I60@4I120I3I0I120I0.025I120"));
     }
 
     // The close box of a day-time plan that does not end at 24:00 is refused with the message;
@@ -165,7 +166,8 @@ private slots:
             child<QPushButton>(shown.window, "cmdDelRow")->click();
             shown.window->close();
             QVERIFY(shown.window->isVisible());
-            QCOMPARE(shown.env.messageBox.last().text, QStringLiteral("Incomplete settings. Last entry should be for 24:00"));
+            QCOMPARE(shown.env.messageBox.last().text,
+                QStringLiteral("Incomplete settings. Last entry should be for 24:00"));
             QTest::keyClick(shown.window, Qt::Key_F1);
             QCOMPARE(shown.env.help.calls.size(), 1);
             QTest::keyClick(shown.window, Qt::Key_Escape);

@@ -149,8 +149,8 @@ private slots:
                 return std::make_unique<ovpro::config::frmOV_RatesForm>([&hall](ovpro::config::frmOV_RatesForm &form) {
                     auto view = std::make_unique<optionstest::ScriptedView>(hall.viewCalls);
                     view->script = [&form] {
-                        optionstest::editCell(
-                            form.fgChargeMatrix.grid(), 4, ovpro::config::frmOV_RatesForm::ColCharge, QStringLiteral("6"));
+                        optionstest::editCell(form.fgChargeMatrix.grid(), 4, ovpro::config::frmOV_RatesForm::ColCharge,
+                            QStringLiteral("6"));
                         form.cmdApply.click();
                     };
                     return view;
@@ -183,12 +183,14 @@ private slots:
                 const QString postLine = QStringLiteral("PC 1, 10:00,10:30,00:30||Example1:$6, $6");
                 const QString preLine = QStringLiteral("PC 1, 00:30,00:00,00:30||Example1:$6, $6");
                 QCOMPARE(bench.log(), postLine + QLatin1Char('\n') + preLine + QLatin1Char('\n'));
-                QCOMPARE(bench.bench->txtLog.Text(), postLine + QStringLiteral("\r\n") + preLine + QStringLiteral("\r\n"));
+                QCOMPARE(
+                    bench.bench->txtLog.Text(), postLine + QStringLiteral("\r\n") + preLine + QStringLiteral("\r\n"));
                 QCOMPARE(bench.copy(),
-                    QStringList({ QStringLiteral("****** 10:00 PC 1 was started: PC 1, 10:00,--:--,||Unknown:$0, $0"), postLine,
-                                    QStringLiteral("****** 10:30 PC 1 was cleared: ") + postLine,
-                                    QStringLiteral("****** 10:30 PC 1 was started: PC 1, 00:30,00:30,00:00||Example1:$0, $0"),
-                                    preLine, QString() })
+                    QStringList(
+                        { QStringLiteral("****** 10:00 PC 1 was started: PC 1, 10:00,--:--,||Unknown:$0, $0"), postLine,
+                            QStringLiteral("****** 10:30 PC 1 was cleared: ") + postLine,
+                            QStringLiteral("****** 10:30 PC 1 was started: PC 1, 00:30,00:30,00:00||Example1:$0, $0"),
+                            preLine, QString() })
                         .join(QLatin1Char('\n')));
 
                 QCOMPARE(bench.hall.diskState(), disk);

@@ -31,15 +31,16 @@ public:
     explicit Hall(int mode)
     {
         console.setString(9, QStringLiteral("8"));
-        console.setup.guardEndpoints = { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(),
-            testsupport::GuardPeer::freePort() };
+        console.setup.guardEndpoints
+            = { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(), testsupport::GuardPeer::freePort() };
         console.root().OV_RegSettings()->OVRegItem()->setNetworkConnectionMode(mode);
         const auto records = console.root().OV_Options()->OVDBLib()->PCItems();
         for (int i = 1; i <= 8; ++i) {
             const auto record = records->item(QStringLiteral("PC %1").arg(i));
             record->setIPAddress(i == 4 ? QString() : QStringLiteral("192.168.10.%1").arg(100 + i));
-            record->setNetPath(
-                i == 4 ? QString() : QStringLiteral("\\\\hall-pc%1\\ScreenWarden\\guard.tmr").arg(i, 2, 10, QLatin1Char('0')));
+            record->setNetPath(i == 4
+                    ? QString()
+                    : QStringLiteral("\\\\hall-pc%1\\ScreenWarden\\guard.tmr").arg(i, 2, 10, QLatin1Char('0')));
         }
         forms.make.createWardenConfig = [this] {
             auto made = std::make_unique<frmOV_WardenConfigForm>(console.root(), [this](frmOV_WardenConfigForm &form) {
@@ -128,7 +129,8 @@ private slots:
             QVERIFY(editor);
             QTest::keyClicks(editor, QStringLiteral("27.0.0.44"));
             QTest::keyClick(editor, Qt::Key_Return);
-            QTRY_COMPARE(grid->grid().TextMatrix(4, frmOV_WardenConfigForm::ColConnection), QStringLiteral("127.0.0.44"));
+            QTRY_COMPARE(
+                grid->grid().TextMatrix(4, frmOV_WardenConfigForm::ColConnection), QStringLiteral("127.0.0.44"));
             QCOMPARE(grid->grid().Cell(platform::flexcpChecked, 4, frmOV_WardenConfigForm::ColSkip).toInt(),
                 int(platform::flexUnchecked));
             child<QPushButton>(dialog, "cmdOK")->click();

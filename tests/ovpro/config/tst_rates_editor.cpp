@@ -91,12 +91,11 @@ private slots:
             << kStd << "45" << QStringList { "30", "45", "60", "120" } << QStringList { "30", "45", "60", "120" } << 2;
         QTest::newRow("linked: before the first band")
             << kLink << "10" << QStringList { "10", "15", "30", "60" } << QStringList { "10", "15", "30", "60" } << 1;
-        QTest::newRow("day time: normalised")
-            << kDay << "12:5" << QStringList { "08:00", "12:05", "18:00", "24:00" }
-            << QStringList { "08:00", "04:05", "05:55", "06:00" } << 2;
+        QTest::newRow("day time: normalised") << kDay << "12:5" << QStringList { "08:00", "12:05", "18:00", "24:00" }
+                                              << QStringList { "08:00", "04:05", "05:55", "06:00" } << 2;
         QTest::newRow("day time: past 24:00 meets the last band")
-            << kDay << "25:10" << QStringList { "08:00", "18:00", "24:00" }
-            << QStringList { "08:00", "10:00", "06:00" } << 3;
+            << kDay << "25:10" << QStringList { "08:00", "18:00", "24:00" } << QStringList { "08:00", "10:00", "06:00" }
+            << 3;
         QTest::newRow("simple: an end another band has")
             << kStd << "60" << QStringList { "30", "60", "120" } << QStringList { "30", "60", "120" } << 2;
     }
@@ -267,18 +266,26 @@ private slots:
         QTest::addColumn<QString>("charge");
         QTest::addColumn<QString>("written");
         QTest::newRow("simple, a band added")
-            << kStd << 0 << "1,000.00" << "45" << "1.5"
+            << kStd << 0 << "1,000.00"
+            << "45"
+            << "1.5"
             << "Std,0,1000=1I30I1I0I30I0.0333I30@2I45I1.5I0I45I0.0333I45@3I60I1.8I1I60I0.03I60@4I120I3I0I120I0.025I120";
         QTest::newRow("day time, a band added")
-            << kDay << 1 << "0.00" << "20:00" << "1"
+            << kDay << 1 << "0.00"
+            << "20:00"
+            << "1"
             << "Day,1,0=1I480I2I1I480I0.0042I480@2I1080I3I1I600I0.005I1080@3I1200I1I0I120I0.0083I1200"
                "@4I1440I4I0I240I0.0167I1440";
         QTest::newRow("linked, made simple")
-            << kLink << 0 << "0.50" << "120" << "2.5"
+            << kLink << 0 << "0.50"
+            << "120"
+            << "2.5"
             << "Link,0,0.5=1I15I0.5I0I15I0.0333I15@2I30I0.9I1I30I0.03I30@3I60I1.5I1I60I0.025I60"
                "@4I120I2.5I0I120I0.0208I120";
         QTest::newRow("simple, made day time")
-            << kStd << 1 << "0.50" << "24:00" << "9"
+            << kStd << 1 << "0.50"
+            << "24:00"
+            << "9"
             << "Std,1,0.5=1I30I1I0I30I0.0333I30@2I60I1.8I1I30I0.06I60@3I120I3I0I60I0.05I120"
                "@4I1440I9I0I1320I0.0068I1440";
     }

@@ -51,11 +51,26 @@ private slots:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("duration");
-        QTest::newRow("simple, 45 minutes") << kStd << 2 << "2.4" << "10:00" << "10:45" << "00:45";
-        QTest::newRow("simple, 23:30 to 00:30") << kStd << 2 << "2.4" << "23:30" << "00:30" << "01:00";
-        QTest::newRow("day time, across two bands") << kDay << 1 << "4" << "07:00" << "09:30" << "02:30";
-        QTest::newRow("day time, 17:00 to 01:00") << kDay << 3 << "6" << "17:00" << "01:00" << "08:00";
-        QTest::newRow("linked, 20 minutes") << kLink << 2 << "1.2" << "10:00" << "10:20" << "00:20";
+        QTest::newRow("simple, 45 minutes") << kStd << 2 << "2.4"
+                                            << "10:00"
+                                            << "10:45"
+                                            << "00:45";
+        QTest::newRow("simple, 23:30 to 00:30") << kStd << 2 << "2.4"
+                                                << "23:30"
+                                                << "00:30"
+                                                << "01:00";
+        QTest::newRow("day time, across two bands") << kDay << 1 << "4"
+                                                    << "07:00"
+                                                    << "09:30"
+                                                    << "02:30";
+        QTest::newRow("day time, 17:00 to 01:00") << kDay << 3 << "6"
+                                                  << "17:00"
+                                                  << "01:00"
+                                                  << "08:00";
+        QTest::newRow("linked, 20 minutes") << kLink << 2 << "1.2"
+                                            << "10:00"
+                                            << "10:20"
+                                            << "00:20";
     }
     void postPaidPriceIsTheSavedPlansCharge()
     {
@@ -107,15 +122,42 @@ private slots:
         QTest::addColumn<QString>("bought");
         QTest::addColumn<QString>("paid");
         QTest::addColumn<QString>("endTime");
-        QTest::newRow("02:00 from 23:00") << kStd << "23:00" << "02:00" << "" << "02:00" << "3.00" << "01:00";
-        QTest::newRow("00:45 by day time, across two bands")
-            << kDay << "07:30" << "00:45" << "" << "00:45" << "0.20" << "08:15";
-        QTest::newRow("money for 50 minutes") << kStd << "10:00" << "" << "1.5" << "00:50" << "1.50" << "10:50";
-        QTest::newRow("money below the minimum") << kLink << "10:00" << "" << "0.2" << "00:15" << "0.50" << "10:15";
-        QTest::newRow("1,500.00 is 1500")
-            << QStringLiteral("Big,0,0=1I600I1500I1I600I2.5I600") << "10:00" << "" << "1,500.00" << "10:00"
-            << "1,500.00" << "20:00";
-        QTest::newRow("nothing asked") << kStd << "10:00" << "" << "" << "00:00" << "0.00" << "00:00";
+        QTest::newRow("02:00 from 23:00") << kStd << "23:00"
+                                          << "02:00"
+                                          << ""
+                                          << "02:00"
+                                          << "3.00"
+                                          << "01:00";
+        QTest::newRow("00:45 by day time, across two bands") << kDay << "07:30"
+                                                             << "00:45"
+                                                             << ""
+                                                             << "00:45"
+                                                             << "0.20"
+                                                             << "08:15";
+        QTest::newRow("money for 50 minutes") << kStd << "10:00"
+                                              << ""
+                                              << "1.5"
+                                              << "00:50"
+                                              << "1.50"
+                                              << "10:50";
+        QTest::newRow("money below the minimum") << kLink << "10:00"
+                                                 << ""
+                                                 << "0.2"
+                                                 << "00:15"
+                                                 << "0.50"
+                                                 << "10:15";
+        QTest::newRow("1,500.00 is 1500") << QStringLiteral("Big,0,0=1I600I1500I1I600I2.5I600") << "10:00"
+                                          << ""
+                                          << "1,500.00"
+                                          << "10:00"
+                                          << "1,500.00"
+                                          << "20:00";
+        QTest::newRow("nothing asked") << kStd << "10:00"
+                                       << ""
+                                       << ""
+                                       << "00:00"
+                                       << "0.00"
+                                       << "00:00";
     }
     void prePaid()
     {
@@ -162,13 +204,27 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("left");
-        QTest::newRow("start 9:5") << "txtStart_0" << "9:5" << "09:05";
-        QTest::newRow("start empty") << "txtStart_1" << "" << "10:00";
-        QTest::newRow("end empty") << "txtEnd" << "" << "00:00";
-        QTest::newRow("end past 24:00") << "txtEnd" << "26:10" << "24:00";
-        QTest::newRow("time 1:30") << "txtTimeToUse" << "1:30" << "01:30";
-        QTest::newRow("money 1500") << "txtMoneyToSpend" << "1500" << "1,500.00";
-        QTest::newRow("money not a number") << "txtMoneyToSpend" << "abc" << "";
+        QTest::newRow("start 9:5") << "txtStart_0"
+                                   << "9:5"
+                                   << "09:05";
+        QTest::newRow("start empty") << "txtStart_1"
+                                     << ""
+                                     << "10:00";
+        QTest::newRow("end empty") << "txtEnd"
+                                   << ""
+                                   << "00:00";
+        QTest::newRow("end past 24:00") << "txtEnd"
+                                        << "26:10"
+                                        << "24:00";
+        QTest::newRow("time 1:30") << "txtTimeToUse"
+                                   << "1:30"
+                                   << "01:30";
+        QTest::newRow("money 1500") << "txtMoneyToSpend"
+                                    << "1500"
+                                    << "1,500.00";
+        QTest::newRow("money not a number") << "txtMoneyToSpend"
+                                            << "abc"
+                                            << "";
     }
     void leavingABoxNormalises()
     {

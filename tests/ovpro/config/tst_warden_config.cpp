@@ -35,8 +35,8 @@ public:
     explicit Hall(int mode)
     {
         console.setString(9, QStringLiteral("5"));
-        console.setup.guardEndpoints = { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(),
-            testsupport::GuardPeer::freePort() };
+        console.setup.guardEndpoints
+            = { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(), testsupport::GuardPeer::freePort() };
         console.root().OV_RegSettings()->OVRegItem()->setNetworkConnectionMode(mode);
         const QStringList addresses { "192.168.0.11", "", "192.168.0.13", "192.168.0.14", "192.168.0.15" };
         const QStringList paths { "\\\\client1\\warden\\guard.tmr", "", "\\\\client3\\warden\\guard.tmr", "",
@@ -74,8 +74,8 @@ public:
         QStringList ticks;
         for (int r = 1; r < grid().Rows(); ++r)
             ticks << (grid().Cell(platform::flexcpChecked, r, ColSkip).toInt() == platform::flexChecked
-                             ? QStringLiteral("x")
-                             : QStringLiteral("-"));
+                    ? QStringLiteral("x")
+                    : QStringLiteral("-"));
         return ticks;
     }
     QStringList stored(const QString &column)
@@ -114,16 +114,16 @@ private slots:
         QTest::addColumn<QStringList>("connections");
         QTest::addColumn<QStringList>("skips");
         QTest::newRow("static IP") << 1 << kStaticHeading << "IP Address:" << false
-                                   << QStringList { "192.168.0.11", "000.000.000.000", "192.168.0.13",
-                                          "192.168.0.14", "192.168.0.15" }
+                                   << QStringList { "192.168.0.11", "000.000.000.000", "192.168.0.13", "192.168.0.14",
+                                          "192.168.0.15" }
                                    << QStringList { "-", "x", "-", "-", "-" };
         QTest::newRow("network path") << 2 << kPathHeading << "Network Path:" << true
                                       << QStringList { "\\\\client1\\warden\\guard.tmr", "C:\\",
                                              "\\\\client3\\warden\\guard.tmr", "C:\\", "\\\\client5\\warden" }
                                       << QStringList { "-", "x", "-", "x", "-" };
         QTest::newRow("dynamic IP") << 3 << kPathHeading << "Network Path:" << true
-                                    << QStringList { "192.168.0.11", "000.000.000.000", "192.168.0.13",
-                                           "192.168.0.14", "192.168.0.15" }
+                                    << QStringList { "192.168.0.11", "000.000.000.000", "192.168.0.13", "192.168.0.14",
+                                           "192.168.0.15" }
                                     << QStringList { "-", "x", "-", "-", "-" };
     }
     void eachModeShapesTheGrid()
@@ -161,21 +161,42 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("skip");
         QTest::addColumn<QString>("message");
-        QTest::newRow("static: Skip ticked") << 1 << 3 << ColSkip << "x" << "000.000.000.000" << "x" << "";
-        QTest::newRow("static: Skip unticked") << 1 << 2 << ColSkip << "-" << "000.000.000.000" << "-" << "";
-        QTest::newRow("path: Skip ticked") << 2 << 1 << ColSkip << "x" << "C:\\" << "x" << "";
-        QTest::newRow("static: a new address") << 1 << 2 << ColConnection << "192.168.0.12" << "192.168.0.12" << "-"
-                                                << "";
-        QTest::newRow("static: row 3 given row 5's address")
-            << 1 << 3 << ColConnection << "192.168.0.15" << "000.000.000.000" << "x"
-            << "You already have this connection for PC 5";
+        QTest::newRow("static: Skip ticked") << 1 << 3 << ColSkip << "x"
+                                             << "000.000.000.000"
+                                             << "x"
+                                             << "";
+        QTest::newRow("static: Skip unticked") << 1 << 2 << ColSkip << "-"
+                                               << "000.000.000.000"
+                                               << "-"
+                                               << "";
+        QTest::newRow("path: Skip ticked") << 2 << 1 << ColSkip << "x"
+                                           << "C:\\"
+                                           << "x"
+                                           << "";
+        QTest::newRow("static: a new address") << 1 << 2 << ColConnection << "192.168.0.12"
+                                               << "192.168.0.12"
+                                               << "-"
+                                               << "";
+        QTest::newRow("static: row 3 given row 5's address") << 1 << 3 << ColConnection << "192.168.0.15"
+                                                             << "000.000.000.000"
+                                                             << "x"
+                                                             << "You already have this connection for PC 5";
         QTest::newRow("path: the same file in other letters")
-            << 2 << 5 << ColConnection << "\\\\CLIENT3\\WARDEN\\GUARD.TMR" << "C:\\" << "x"
+            << 2 << 5 << ColConnection << "\\\\CLIENT3\\WARDEN\\GUARD.TMR"
+            << "C:\\"
+            << "x"
             << "You already have this connection for PC 3";
         QTest::newRow("static: not configured twice") << 1 << 3 << ColConnection << "000.000.000.000"
-                                                       << "000.000.000.000" << "-" << "";
-        QTest::newRow("path: not configured twice") << 2 << 1 << ColConnection << "C:\\" << "C:\\" << "-" << "";
-        QTest::newRow("dynamic: not checked") << 3 << 3 << ColConnection << "192.168.0.15" << "192.168.0.15" << "-"
+                                                      << "000.000.000.000"
+                                                      << "-"
+                                                      << "";
+        QTest::newRow("path: not configured twice") << 2 << 1 << ColConnection << "C:\\"
+                                                    << "C:\\"
+                                                    << "-"
+                                                    << "";
+        QTest::newRow("dynamic: not checked") << 3 << 3 << ColConnection << "192.168.0.15"
+                                              << "192.168.0.15"
+                                              << "-"
                                               << "";
     }
     void editingAConnection()
@@ -216,14 +237,26 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("skip");
-        QTest::newRow("a guard file chosen")
-            << 1 << "\\\\client1\\guard2\\guard.tmr" << "\\\\client1\\warden\\" << "\\\\client1\\warden\\guard.tmr"
-            << "\\\\client1\\guard2\\guard.tmr" << "-";
-        QTest::newRow("a folder without the file, cancelled")
-            << 5 << "" << "\\\\client5\\warden" << "" << "\\\\client5\\warden" << "-";
-        QTest::newRow("not configured, a file chosen")
-            << 2 << "\\\\client2\\warden\\guard.tmr" << "C:\\" << "" << "\\\\client2\\warden\\guard.tmr" << "-";
-        QTest::newRow("not configured, cancelled") << 4 << "" << "C:\\" << "" << "C:\\" << "x";
+        QTest::newRow("a guard file chosen") << 1 << "\\\\client1\\guard2\\guard.tmr"
+                                             << "\\\\client1\\warden\\"
+                                             << "\\\\client1\\warden\\guard.tmr"
+                                             << "\\\\client1\\guard2\\guard.tmr"
+                                             << "-";
+        QTest::newRow("a folder without the file, cancelled") << 5 << ""
+                                                              << "\\\\client5\\warden"
+                                                              << ""
+                                                              << "\\\\client5\\warden"
+                                                              << "-";
+        QTest::newRow("not configured, a file chosen") << 2 << "\\\\client2\\warden\\guard.tmr"
+                                                       << "C:\\"
+                                                       << ""
+                                                       << "\\\\client2\\warden\\guard.tmr"
+                                                       << "-";
+        QTest::newRow("not configured, cancelled") << 4 << ""
+                                                   << "C:\\"
+                                                   << ""
+                                                   << "C:\\"
+                                                   << "x";
     }
     void browse()
     {
@@ -258,15 +291,18 @@ private slots:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("stored");
-        QTest::newRow("static IP") << 1 << "IPAddress" << "127.0.0.42"
+        QTest::newRow("static IP") << 1 << "IPAddress"
+                                   << "127.0.0.42"
                                    << QStringList { "192.168.0.11", "127.0.0.42", "192.168.0.13", "192.168.0.14",
                                           "192.168.0.15" };
-        QTest::newRow("network path") << 2 << "NetPath" << "\\\\client2\\w\\guard.tmr"
+        QTest::newRow("network path") << 2 << "NetPath"
+                                      << "\\\\client2\\w\\guard.tmr"
                                       << QStringList { "\\\\client1\\warden\\guard.tmr", "\\\\client2\\w\\guard.tmr",
                                              "\\\\client3\\warden\\guard.tmr", "C:\\", "\\\\client5\\warden" };
-        QTest::newRow("dynamic IP") << 3 << "IPAddress" << "127.0.0.42"
-                                    << QStringList { "192.168.0.11", "000.000.000.000", "192.168.0.13",
-                                           "192.168.0.14", "192.168.0.15" };
+        QTest::newRow("dynamic IP") << 3 << "IPAddress"
+                                    << "127.0.0.42"
+                                    << QStringList { "192.168.0.11", "000.000.000.000", "192.168.0.13", "192.168.0.14",
+                                           "192.168.0.15" };
     }
     void okStoresTheConnectionsAndHandsThemToTheLink()
     {
@@ -308,8 +344,8 @@ private slots:
         hall.console.env.messageBox.answerAllWith(platform::vb::ResultOK);
         hall.form->cmdOK.click();
         QCOMPARE(hall.calls, QStringList { "unload" });
-        QCOMPARE(hall.console.env.messageBox.last().text,
-            QStringLiteral("Could not update Data Base with new Connections"));
+        QCOMPARE(
+            hall.console.env.messageBox.last().text, QStringLiteral("Could not update Data Base with new Connections"));
         QCOMPARE(hall.console.env.messageBox.last().title, QStringLiteral("Warden Config"));
         QCOMPARE(hall.console.env.messageBox.last().icon(), platform::vb::Exclamation);
         QCOMPARE(hall.records()->item(QStringLiteral("PC 2"))->IPAddress(), QStringLiteral("127.0.0.42"));
@@ -361,7 +397,8 @@ private slots:
         QCOMPARE(hall.stored(QStringLiteral("IPAddress")).at(1), address);
         if (how == QLatin1String("missing")) {
             QCOMPARE(hall.console.env.messageBox.calls.size(), 2);
-            QVERIFY(hall.console.env.messageBox.calls.at(0).text.contains(QStringLiteral("/Warden Config:mobjConnection")));
+            QVERIFY(
+                hall.console.env.messageBox.calls.at(0).text.contains(QStringLiteral("/Warden Config:mobjConnection")));
             QVERIFY(hall.console.env.messageBox.calls.at(1).text.contains(QStringLiteral("/Warden Config:mbLoadGrid")));
         }
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
