@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -14,6 +16,67 @@
 #include <QScrollBar>
 
 #include <algorithm>
+
+namespace ovpro::config {
+
+FormDialog::FormDialog(CommandButton &cancel, CommandButton &help, QueryUnload queryUnload, QWidget *parent)
+    : QDialog(parent)
+    , m_cancel(cancel)
+    , m_help(help)
+    , m_queryUnload(std::move(queryUnload))
+{
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void FormDialog::ShowModal()
+{
+    m_unloading = false;
+    exec();
+}
+
+void FormDialog::Hide()
+{
+    hide();
+}
+
+void FormDialog::Unload()
+{
+    m_unloading = true;
+    close();
+    m_unloading = false;
+}
+
+void FormDialog::reject()
+{
+    // Escape is the Cancel button.
+    m_cancel.click();
+}
+
+void FormDialog::closeEvent(QCloseEvent *event)
+{
+    bool cancel = false;
+    if (m_queryUnload)
+        m_queryUnload(cancel, m_unloading ? 1 : 0);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    // Not QDialog's own close, which would press Cancel (reject) once more.
+    event->accept();
+    done(QDialog::Rejected);
+}
+
+void FormDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1) {
+        m_help.click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace ovpro::config
 
 namespace ovpro::config::make {
 

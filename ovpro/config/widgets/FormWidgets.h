@@ -3,12 +3,15 @@
 #include "ovpro/config/FormControls.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
+
+#include <functional>
 
 class QCheckBox;
 class QGroupBox;
@@ -21,6 +24,36 @@ class QWidget;
 namespace platform {
 class FlexGrid;
 }
+
+namespace ovpro::config {
+
+// The window of a dialog whose logic has Cancel and Help buttons and a close-box check: Escape is
+// Cancel, F1 is Help, and the close box asks the logic first (unload mode 0; 1 when the logic
+// unloads the window itself). Hide keeps the window loaded; Unload closes it.
+class FormDialog : public QDialog, public IFormView
+{
+public:
+    using QueryUnload = std::function<void(bool &cancel, int unloadMode)>;
+
+    FormDialog(CommandButton &cancel, CommandButton &help, QueryUnload queryUnload, QWidget *parent);
+
+    void ShowModal() override;
+    void Hide() override;
+    void Unload() override;
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    CommandButton &m_cancel;
+    CommandButton &m_help;
+    QueryUnload m_queryUnload;
+    bool m_unloading = false;
+};
+
+} // namespace ovpro::config
 
 // The widgets of the configuration dialogs' windows, each made and bound to its control
 // (ovpro/config/widgets/FormBinding.h) in one step.

@@ -14,13 +14,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -55,12 +53,12 @@ QWidget *applyRow(QPushButton *apply)
 } // namespace
 
 frmOV_Options::frmOV_Options(frmOV_OptionsForm &form, QWidget *parent)
-    : QDialog(parent)
+    : FormDialog(
+        form.cmdCancel, form.cmdHelp,
+        [&form](bool &cancel, int unloadMode) { form.Form_QueryUnload(cancel, unloadMode); }, parent)
     , m_form(form)
 {
     setWindowTitle(QStringLiteral("OV Configuration"));
-    setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     bindControl(this, m_form.Me);
 
     m_tabs = new QTabWidget(this);
@@ -488,52 +486,6 @@ QWidget *frmOV_Options::mOtherPage()
     layout->addWidget(applyRow(button(m_form.cmdApply(5), QStringLiteral("Apply"))));
     layout->addStretch();
     return page;
-}
-
-void frmOV_Options::ShowModal()
-{
-    m_unloading = false;
-    exec();
-}
-
-void frmOV_Options::Hide()
-{
-    hide();
-}
-
-void frmOV_Options::Unload()
-{
-    m_unloading = true;
-    close();
-    m_unloading = false;
-}
-
-void frmOV_Options::reject()
-{
-    // Escape is the Cancel button.
-    m_form.cmdCancel.click();
-}
-
-void frmOV_Options::closeEvent(QCloseEvent *event)
-{
-    bool cancel = false;
-    m_form.Form_QueryUnload(cancel, m_unloading ? 1 : 0);
-    if (cancel) {
-        event->ignore();
-        return;
-    }
-    // Not QDialog's own close, which would press Cancel (reject) once more.
-    event->accept();
-    done(QDialog::Rejected);
-}
-
-void frmOV_Options::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        m_form.cmdHelp.click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace ovpro::config

@@ -4,11 +4,9 @@
 #include "ovpro/config/widgets/FormWidgets.h"
 #include "platform/widgets/FlexGrid.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,12 +31,12 @@ QLineEdit *resultBox(TextBox &control, int chars)
 } // namespace
 
 frmOV_Rates::frmOV_Rates(frmOV_RatesForm &form, QWidget *parent)
-    : QDialog(parent)
+    : FormDialog(
+        form.cmdCancel, form.cmdHelp,
+        [&form](bool &cancel, int unloadMode) { form.Form_QueryUnload(cancel, unloadMode); }, parent)
     , m_form(form)
 {
     setObjectName(QStringLiteral("frmOV_Rates"));
-    setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
 
     auto *minCharge = textBox(m_form.txtMinCharge, 10);
     minCharge->setAlignment(Qt::AlignRight);
@@ -159,47 +157,7 @@ void frmOV_Rates::ShowModal()
 {
     // The caption is the plan's name, known once the editor is initialised.
     setWindowTitle(m_form.Caption());
-    m_unloading = false;
-    exec();
-}
-
-void frmOV_Rates::Hide()
-{
-    hide();
-}
-
-void frmOV_Rates::Unload()
-{
-    m_unloading = true;
-    close();
-    m_unloading = false;
-}
-
-void frmOV_Rates::reject()
-{
-    // Escape is the Cancel button.
-    m_form.cmdCancel.click();
-}
-
-void frmOV_Rates::closeEvent(QCloseEvent *event)
-{
-    bool cancel = false;
-    m_form.Form_QueryUnload(cancel, m_unloading ? 1 : 0);
-    if (cancel) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    done(QDialog::Rejected);
-}
-
-void frmOV_Rates::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        m_form.cmdHelp.click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    FormDialog::ShowModal();
 }
 
 } // namespace ovpro::config

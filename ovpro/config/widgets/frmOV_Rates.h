@@ -2,8 +2,7 @@
 
 #include "ovpro/config/IConfigDialogs.h"
 #include "ovpro/config/frmOV_RatesForm.h"
-
-#include <QDialog>
+#include "ovpro/config/widgets/FormWidgets.h"
 
 #include <memory>
 
@@ -13,7 +12,7 @@ namespace ovpro::config {
 // its row buttons, Apply (Enter), Cancel (Escape), Help (F1) and Test, and below them the two
 // try-out panels and the calculation trace, shown or hidden with Test. Bound to the controls of
 // its logic (frmOV_RatesForm).
-class frmOV_Rates : public QDialog, public IFormView
+class frmOV_Rates : public FormDialog
 {
     Q_OBJECT
 
@@ -22,23 +21,14 @@ public:
     ~frmOV_Rates() override;
 
     void ShowModal() override;
-    void Hide() override;
-    void Unload() override;
 
     // The editor the options dialog opens: the logic with this window.
     static std::unique_ptr<IRatesDialog> create();
-
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QWidget *mTestArea();
 
     frmOV_RatesForm &m_form;
-    bool m_unloading = false;
 };
 
 } // namespace ovpro::config
