@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -44,5 +46,31 @@ inline QStringList clipped(QWidget *page)
     }
     return cut;
 }
+
+// A check that fails while a modal dialog is up returns from the code driving it and leaves the
+// dialog up, waiting for an answer: the dialog goes when this leaves scope, so that the failure is
+// reported rather than waited on. left (when given) says whether it had to go.
+class LeftOpen
+{
+public:
+    explicit LeftOpen(QDialog *dialog, bool *left = nullptr)
+        : m_dialog(dialog)
+        , m_left(left)
+    { }
+    ~LeftOpen()
+    {
+        if (!m_dialog || !m_dialog->isVisible())
+            return;
+        if (m_left)
+            *m_left = true;
+        m_dialog->done(QDialog::Rejected);
+    }
+    LeftOpen(const LeftOpen &) = delete;
+    LeftOpen &operator=(const LeftOpen &) = delete;
+
+private:
+    QPointer<QDialog> m_dialog;
+    bool *m_left;
+};
 
 } // namespace windowcheck

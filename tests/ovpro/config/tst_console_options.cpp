@@ -4,6 +4,7 @@
 // set; the staff account given a password and rights then logs on and finds the tabs it has no
 // right to disabled.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/ovpro/config/WindowChecks.h"
 #include "tests/support/TestMain.h"
 #include "tests/ovpro/core/StartupFixture.h"
 
@@ -41,26 +42,6 @@ using ovpro::config::frmOV_WardenConfig;
 using testsupport::child;
 
 namespace {
-
-// A check that fails while a dialog is up leaves it up: it goes, so that the failure is
-// reported rather than waited on.
-class LeftOpen
-{
-public:
-    explicit LeftOpen(QDialog *dialog)
-        : m_dialog(dialog)
-    { }
-    ~LeftOpen()
-    {
-        if (m_dialog && m_dialog->isVisible())
-            m_dialog->done(QDialog::Rejected);
-    }
-    LeftOpen(const LeftOpen &) = delete;
-    LeftOpen &operator=(const LeftOpen &) = delete;
-
-private:
-    QPointer<QDialog> m_dialog;
-};
 
 // Types into a grid cell as the operator does: the first key opens the cell's editor, Enter
 // hands the text to the grid.
@@ -161,7 +142,7 @@ private slots:
         auto logon = logOnAs(QStringLiteral("Admin"), QStringLiteral("secret"));
         bool scripted = false;
         auto options = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
-            const LeftOpen guard(dialog);
+            const windowcheck::LeftOpen guard(dialog);
             QApplication::setActiveWindow(dialog);
             QTabWidget *tabs = dialog->tabs();
             // The station count.
@@ -180,7 +161,7 @@ private slots:
             // Its one rate in the rate-plan editor: 3 for up to an hour.
             bool rated = false;
             auto editor = testsupport::whenModalShows<frmOV_Rates>([&](frmOV_Rates *rates) {
-                const LeftOpen guard(rates);
+                const windowcheck::LeftOpen guard(rates);
                 QCOMPARE(rates->windowTitle(), QStringLiteral("VIP"));
                 child<QPushButton>(rates, "cmdAddRow")->click();
                 auto *matrix = child<platform::FlexGrid>(rates, "fgChargeMatrix");
@@ -195,7 +176,7 @@ private slots:
             tabs->setCurrentIndex(2);
             bool moved = false;
             auto connections = testsupport::whenModalShows<frmOV_WardenConfig>([&](frmOV_WardenConfig *warden) {
-                const LeftOpen guard(warden);
+                const windowcheck::LeftOpen guard(warden);
                 auto *grid = child<platform::FlexGrid>(warden, "fgConfig");
                 QCOMPARE(grid->grid().TextMatrix(2, 1), QStringLiteral("127.0.0.39"));
                 grid->grid().setRow(2);

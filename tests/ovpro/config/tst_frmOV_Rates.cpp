@@ -42,15 +42,10 @@ public:
     {
         bool ran = false;
         auto driver = testsupport::whenModalShows<frmOV_Rates>([&](frmOV_Rates *) {
+            const windowcheck::LeftOpen guard(window, &leftOpen);
             QVERIFY(QTest::qWaitForWindowExposed(window));
             action();
             ran = true;
-            // A check that failed inside the action leaves the window up: it goes, so that the
-            // failure is reported.
-            if (window->isVisible()) {
-                leftOpen = true;
-                window->done(QDialog::Rejected);
-            }
         });
         form->ShowModal();
         QVERIFY(ran);

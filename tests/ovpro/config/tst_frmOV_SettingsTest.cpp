@@ -66,6 +66,7 @@ public:
             edit(form);
         bool driven = false;
         auto driver = testsupport::whenModalShows<frmOV_SettingsTest>([&](frmOV_SettingsTest *) {
+            const windowcheck::LeftOpen guard(window);
             drive();
             driven = true;
             child<QPushButton>(window, "cmdExit")->click();

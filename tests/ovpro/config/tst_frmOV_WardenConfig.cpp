@@ -57,15 +57,10 @@ public:
     {
         bool ran = false;
         auto driver = testsupport::whenModalShows<frmOV_WardenConfig>([&](frmOV_WardenConfig *dialog) {
+            const windowcheck::LeftOpen guard(dialog, &leftOpen);
             QVERIFY(QTest::qWaitForWindowExposed(dialog));
             action(dialog);
             ran = true;
-            // A check that failed inside the action leaves the dialog up: it goes, so that the
-            // failure is reported.
-            if (dialog->isVisible()) {
-                leftOpen = true;
-                dialog->done(QDialog::Rejected);
-            }
         });
         const bool result = ovpro::ShowWardenConfig(forms);
         if (!ran)
