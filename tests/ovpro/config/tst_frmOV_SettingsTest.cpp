@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -73,7 +74,7 @@ public:
         });
         form.cmdConfigurationTest.click();
         QVERIFY(driven);
-        QVERIFY(!window->isVisible());
+        QVERIFY(!window || !window->isVisible());
     }
 
     QString log() const { return child<QPlainTextEdit>(window, "txtLog")->toPlainText(); }
@@ -83,7 +84,8 @@ public:
 
     Hall hall;
     testsupport::GuardPeer guard { QStringLiteral("127.0.0.51"), hall.console.setup.guardEndpoints.remotePort };
-    frmOV_SettingsTest *window = nullptr;
+    // Gone with the bench once it has closed.
+    QPointer<frmOV_SettingsTest> window;
     frmOV_SettingsTestForm *bench = nullptr;
 };
 
