@@ -5,6 +5,7 @@
 #include "tests/support/TestMain.h"
 
 #include "guardlink/clsSwitch.h"
+#include "guardlink/clsWardenMsg.h"
 #include "ovdblib/clsMain.h"
 #include "ovpro/config/frmOV_WardenConfigForm.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -330,6 +331,35 @@ private slots:
         QCOMPARE(link->PCItems(), records);
         QVERIFY(hall.console.env.messageBox.calls.isEmpty());
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
+    }
+
+    // In static-IP mode the link believes a station only at its recorded address: after OK a
+    // reply of PC 2 from its new address is taken, one from the address it had is dropped.
+    void theLinkHearsAStationAtItsNewAddressOnly()
+    {
+        Hall hall(1);
+        hall.records()->item(QStringLiteral("PC 2"))->setIPAddress(QStringLiteral("127.0.0.41"));
+        hall.data().Update_PCItems();
+        hall.open();
+        QVERIFY(optionstest::editCell(hall.grid(), 2, ColConnection, QStringLiteral("127.0.0.42")));
+        hall.form->cmdOK.click();
+        const auto link = hall.console.root().GuardLink();
+        QVERIFY(link);
+        QStringList heard;
+        QObject::connect(
+            link.get(), &guardlink::clsSwitch::DataArrived, link.get(), [&heard](guardlink::clsWardenMsg *message) {
+                heard << message->PCNo() + QLatin1Char(' ') + message->HostName();
+            });
+
+        testsupport::GuardPeer oldPlace(QStringLiteral("127.0.0.41"));
+        testsupport::GuardPeer newPlace(QStringLiteral("127.0.0.42"));
+        const quint16 port = hall.console.setup.guardEndpoints.localPort;
+        QVERIFY(oldPlace.send(QStringLiteral("2|1|-|-|-|0|-|old|"), port));
+        QVERIFY(newPlace.send(QStringLiteral("2|1|-|-|-|0|-|new|"), port));
+        // The old address's line came first: once the new one is in, the old one has been dealt
+        // with.
+        QTRY_VERIFY(!heard.isEmpty());
+        QCOMPARE(heard, QStringList { QStringLiteral("2 new") });
     }
 
     // A store that fails says so and goes on: the records keep the new values and the link
