@@ -1,8 +1,9 @@
 // The options dialog as the operator reaches it: the console started as the program starts it,
-// with its real main window, staff logon and options windows. The administrator changes the
-// hall through Tools > Options..., presses OK, refreshes, and the console works with what was
-// set; the staff account given a password and rights then logs on and finds the tabs it has no
-// right to disabled.
+// with its real main window, staff logon, options, rate-plan editor, guard connection and test
+// bench windows. The administrator changes the hall through Tools > Options... (a category
+// priced in the editor, station 2's guard moved to a new address), presses OK, refreshes, and the
+// console works with what was set; the staff account given a password and rights then logs on
+// and finds the tabs it has no right to disabled.
 #include "tests/ovpro/config/OptionsFixture.h"
 #include "tests/ovpro/config/WindowChecks.h"
 #include "tests/support/TestMain.h"
@@ -16,6 +17,7 @@
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/config/widgets/frmOV_Options.h"
 #include "ovpro/config/widgets/frmOV_Rates.h"
+#include "ovpro/config/widgets/frmOV_SettingsTest.h"
 #include "ovpro/config/widgets/frmOV_WardenConfig.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/frmOV_OneWin.h"
@@ -38,6 +40,7 @@
 
 using ovpro::config::frmOV_Options;
 using ovpro::config::frmOV_Rates;
+using ovpro::config::frmOV_SettingsTest;
 using ovpro::config::frmOV_WardenConfig;
 using testsupport::child;
 
@@ -210,6 +213,19 @@ private slots:
             clickTick(rights, 2, false);
             clickTick(rights, 4, false);
             child<QPushButton>(dialog, "cmdApply_3")->click();
+            // The test bench comes up; its panels offer the categories the data service holds, not
+            // yet the one added in the open dialog.
+            QStringList benchCategories;
+            auto bench = testsupport::whenModalShows<frmOV_SettingsTest>([&](frmOV_SettingsTest *test) {
+                const windowcheck::LeftOpen guard(test);
+                auto *list = child<QComboBox>(test->postPaidPanel(), "cboUser");
+                for (int i = 0; i < list->count(); ++i)
+                    benchCategories << list->itemText(i);
+                child<QPushButton>(test, "cmdExit")->click();
+            });
+            child<QPushButton>(dialog, "cmdConfigurationTest")->click();
+            QCOMPARE(benchCategories, QStringList({ "Example1", "Example2", "Example3" }));
+            QApplication::setActiveWindow(dialog);
             child<QPushButton>(dialog, "cmdOK")->click();
             scripted = true;
         });
