@@ -55,7 +55,6 @@ int main(int argc, char *argv[])
     };
     setup.endProgram = [] { QCoreApplication::exit(0); };
     setup.rootSetup.createPrintServices = [] { return ovprint::makeQtPrintServices(); };
-    setup.forms.createWardenConfig = [] { return std::make_unique<ovpro::WardenConfigNotAvailable>(); };
 
     ovpro::modOV_Main start(components, std::move(setup));
     start.Forms().make.createLogReport = [&start] { return std::make_unique<ovpro::LogReportWindow>(start); };

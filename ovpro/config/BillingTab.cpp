@@ -23,13 +23,6 @@ using platform::FlexGridModel;
 // prices.
 const QString kMoneyFormat = QStringLiteral("#,##0.00");
 
-// A price cell's number. The cell may hold the grouped money text the grid itself wrote
-// ("1,234.50"), which Val alone would read as 1.
-double priceValue(const QString &text)
-{
-    return vbrt::IsNumeric(text) ? vbrt::CDbl(text) : vbrt::Val(text);
-}
-
 bool hasRows(const ovcalc::ICalcName &plan)
 {
     return plan.CalcItems() && plan.CalcItems()->count() > 0;
@@ -234,7 +227,9 @@ void BillingTab::fgCalcNames_CellButtonClick(int Row, int)
             return;
         proc.step("01");
         const RatesDialogFactory &make = m_form.host().createRates;
-        std::unique_ptr<IRatesDialog> editor = make ? make() : std::make_unique<RatesNotAvailable>();
+        if (!make)
+            return;
+        std::unique_ptr<IRatesDialog> editor = make();
         if (!editor->Initialise(mobjCalcName, mobjCalcMain))
             return;
         proc.step("02");
@@ -262,7 +257,7 @@ void BillingTab::fgPointOfSales_AfterEdit(int Row, int Col)
     if (Col == ColGoodsName) {
         common::CheckForBlankRows(goods, ColGoodsName, 0);
     } else if (Col == ColGoodsPrice) {
-        goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(priceValue(goods.TextMatrix(Row, ColGoodsPrice))));
+        goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(MoneyValue(goods.TextMatrix(Row, ColGoodsPrice))));
         goods.setCell(platform::flexcpFormat, Row, ColGoodsPrice, kMoneyFormat);
         common::AddRowIfNeeded(goods, Row);
     }
@@ -321,7 +316,7 @@ void BillingTab::mApplyBilling()
         for (int i = goods.FixedRows(); i < goods.Rows(); ++i) {
             m_form.mShowProgress(5 * i);
             auto item = std::make_shared<ovdblib::clsPOSItem>();
-            const double price = vbrt::Val(vbrt::Format(priceValue(goods.TextMatrix(i, ColGoodsPrice)), "####0.00"));
+            const double price = vbrt::Val(vbrt::Format(MoneyValue(goods.TextMatrix(i, ColGoodsPrice)), "####0.00"));
             const int32_t number = vbrt::CLng(vbrt::Val(goods.TextMatrix(i, ColGoodsNo)));
             item->SetValues(price, goods.TextMatrix(i, ColGoodsName), number);
             values->add(item, QString::number(number));

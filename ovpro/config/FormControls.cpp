@@ -1,6 +1,7 @@
 #include "ovpro/config/FormControls.h"
 
 #include "common/modErrorHandling.h"
+#include "platform/vbrt/Convert.h"
 
 namespace ovpro::config {
 namespace {
@@ -155,6 +156,30 @@ void CommandButton::click()
         run(Click);
 }
 
+void CommandButton::setCaption(const QString &caption)
+{
+    if (m_caption == caption)
+        return;
+    m_caption = caption;
+    notify();
+}
+
+void SwitchControl::setPostPaidSide(bool postPaid)
+{
+    if (m_postPaid == postPaid)
+        return;
+    m_postPaid = postPaid;
+    notify();
+}
+
+void SwitchControl::click()
+{
+    if (!Enabled() || !Visible())
+        return;
+    setPostPaidSide(!m_postPaid);
+    run(Click);
+}
+
 void ComboBox::Clear()
 {
     m_items.clear();
@@ -250,6 +275,11 @@ void GridControl::setUp(const QStringList &headers, const QList<int> &widths, in
         m_grid->setColWidth(c, widths.value(c, -1));
     }
     m_grid->setEditable(platform::flexEDKbdMouse);
+}
+
+double MoneyValue(const QString &text)
+{
+    return vbrt::IsNumeric(text) ? vbrt::CDbl(text) : vbrt::Val(text);
 }
 
 void EnableControls(bool enable, std::initializer_list<FormControl *> controls)

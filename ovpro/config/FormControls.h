@@ -24,6 +24,19 @@
 // directly.
 namespace ovpro::config {
 
+// A dialog's window as its logic drives it.
+class IFormView
+{
+public:
+    virtual ~IFormView() = default;
+    // Shows the window modally; returns once it is hidden or unloaded.
+    virtual void ShowModal() = 0;
+    // The window hides itself and stays loaded.
+    virtual void Hide() = 0;
+    // The window closes, unloaded by code (not from its close box).
+    virtual void Unload() = 0;
+};
+
 class FormControl : public QObject
 {
     Q_OBJECT
@@ -169,6 +182,35 @@ public:
     // The operator's click: runs Click when the button is enabled and shown.
     void click();
     std::function<void()> Click;
+
+    // A caption the logic sets; empty: the one the window gives the button.
+    QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption);
+
+private:
+    QString m_caption;
+};
+
+// The two-position switch that chooses the kind of station panel shown: one position, read as
+// the pre-paid side and written as the post-paid side. Setting it by code runs no Click; only
+// the operator's click does.
+class SwitchControl : public FormControl
+{
+    Q_OBJECT
+
+public:
+    using FormControl::FormControl;
+
+    bool PrePaidSide() const { return !m_postPaid; }
+    bool PostPaidSide() const { return m_postPaid; }
+    void setPostPaidSide(bool postPaid);
+    // The operator moving the switch (when enabled): the other side, then Click.
+    void click();
+
+    std::function<void()> Click;
+
+private:
+    bool m_postPaid = true;
 };
 
 // A drop-down list with a number kept for each entry.
@@ -256,6 +298,11 @@ public:
 private:
     platform::FlexGridModel *m_grid;
 };
+
+// The amount a money text of these dialogs stands for: the number written in it, the digit
+// grouping of the money form ("1,234.50") not being part of the value; a text that is no such
+// number gives the number at its start.
+double MoneyValue(const QString &text);
 
 // The shared helper's EnableControls on these controls: every control gets the flag as its
 // Enabled state; a text box is also locked while disabled and takes the window colour

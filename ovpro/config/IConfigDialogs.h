@@ -45,23 +45,6 @@ public:
 using RatesDialogFactory = std::function<std::unique_ptr<IRatesDialog>()>;
 using SettingsTestFactory = std::function<std::unique_ptr<ISettingsTest>()>;
 
-// Until the rate-plan editor and the test bench exist, their buttons get these: each says so
-// and changes nothing.
-class RatesNotAvailable : public IRatesDialog
-{
-public:
-    bool Initialise(ovcalc::CalcNamePtr, std::shared_ptr<ovcalc::clsCalcMain>) override;
-    void ShowModal() override { }
-    ovcalc::CalcNamePtr CalcName() const override { return {}; }
-};
-
-class SettingsTestNotAvailable : public ISettingsTest
-{
-public:
-    bool Initialse(std::shared_ptr<ovcalc::clsCalcMain>, const IOptionsDialog &) override;
-    void ShowModal() override { }
-};
-
 // What the options dialog works with: the console's root object, its staff logon object (the
 // accounts the Logons tab edits in place), and the dialogs it opens.
 struct OptionsHost
@@ -70,7 +53,7 @@ struct OptionsHost
     std::shared_ptr<ovlogon::clsLogonMain> logons;
     // ShowWardenConfig of the console: the guard connection dialog; its result is not used.
     std::function<bool()> showWardenConfig;
-    // Empty: the dialog is not available yet.
+    // The rate-plan editor and the test bench; empty, their buttons open nothing.
     RatesDialogFactory createRates;
     SettingsTestFactory createSettingsTest;
 };

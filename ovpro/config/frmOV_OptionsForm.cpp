@@ -241,8 +241,9 @@ void frmOV_OptionsForm::cmdConfigurationTest_Click()
         proc.step("01");
         mApplyAll();
         proc.step("02");
-        const SettingsTestFactory &make = m_host.createSettingsTest;
-        std::unique_ptr<ISettingsTest> bench = make ? make() : std::make_unique<SettingsTestNotAvailable>();
+        if (!m_host.createSettingsTest)
+            return;
+        const std::unique_ptr<ISettingsTest> bench = m_host.createSettingsTest();
         if (bench->Initialse(m_billing->CalcMain(), *this))
             bench->ShowModal();
     });
@@ -373,22 +374,6 @@ QString frmOV_OptionsForm::DynamicIPStart() const
 QString frmOV_OptionsForm::DynamicIPEnd() const
 {
     return m_warden->DynamicIPEnd();
-}
-
-// ---- the dialogs not built yet ------------------------------------------------------------------
-
-bool RatesNotAvailable::Initialise(ovcalc::CalcNamePtr, std::shared_ptr<ovcalc::clsCalcMain>)
-{
-    platform::MsgBox(QStringLiteral("The rate-plan editor is not available yet."), platform::vb::Information,
-        kOptionsModule.title());
-    return false;
-}
-
-bool SettingsTestNotAvailable::Initialse(std::shared_ptr<ovcalc::clsCalcMain>, const IOptionsDialog &)
-{
-    platform::MsgBox(QStringLiteral("The configuration test bench is not available yet."), platform::vb::Information,
-        kOptionsModule.title());
-    return false;
 }
 
 } // namespace ovpro::config

@@ -32,18 +32,8 @@ class OtherTab;
 class WardenTab;
 class frmOV_OptionsForm;
 
-// The window of the options dialog, as its logic drives it.
-class IOptionsView
-{
-public:
-    virtual ~IOptionsView() = default;
-    // Shows the dialog modally; returns once it is hidden or unloaded.
-    virtual void ShowModal() = 0;
-    // OK: the dialog hides itself and stays loaded.
-    virtual void Hide() = 0;
-    // Cancel: the dialog closes (unloaded by code, not from its close box).
-    virtual void Unload() = 0;
-};
+// The window of the options dialog: OK hides it, Cancel unloads it.
+using IOptionsView = IFormView;
 
 using OptionsViewFactory = std::function<std::unique_ptr<IOptionsView>(frmOV_OptionsForm &form)>;
 

@@ -61,7 +61,8 @@ public:
     virtual QString DynamicIPEnd() const = 0;
 };
 
-// The guard connection dialog frmOV_WardenConfig: OK stores the connections itself.
+// The guard connection dialog frmOV_WardenConfig: OK stores the connections itself and hands
+// them to the guard link.
 class IWardenConfigDialog
 {
 public:
@@ -72,16 +73,6 @@ public:
     virtual void ShowModal() = 0;
     // True only after Cancel.
     virtual bool Canceled() const = 0;
-};
-
-// Until the guard connection dialog exists, the console's guard connection command gets this:
-// it says so and changes nothing.
-class WardenConfigNotAvailable : public IWardenConfigDialog
-{
-public:
-    bool Initialse() override;
-    void ShowModal() override { }
-    bool Canceled() const override { return true; }
 };
 
 } // namespace ovpro

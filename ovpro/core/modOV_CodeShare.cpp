@@ -465,9 +465,11 @@ bool ShowWardenConfig(ConsoleForms &forms)
     std::unique_ptr<IWardenConfigDialog> dialog;
     proc.run([&] {
         proc.step("01");
+        if (!forms.make.createWardenConfig)
+            return;
         dialog = forms.make.createWardenConfig();
         proc.step("02");
-        if (!dialog->Initialse())
+        if (!dialog || !dialog->Initialse())
             return;
         proc.step("03");
         dialog->ShowModal();
@@ -476,13 +478,6 @@ bool ShowWardenConfig(ConsoleForms &forms)
     common::ignoringErrors([&] { dialog.reset(); });
     platform::pointer().setScreen(platform::PointerDefault);
     return result;
-}
-
-bool WardenConfigNotAvailable::Initialse()
-{
-    platform::MsgBox(QStringLiteral("The guard connection dialog is not available yet."), platform::vb::Information,
-        kModule.title());
-    return false;
 }
 
 } // namespace ovpro

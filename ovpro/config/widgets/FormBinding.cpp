@@ -1,5 +1,6 @@
 #include "ovpro/config/widgets/FormBinding.h"
 
+#include "platform/widgets/TwoPositionSwitch.h"
 #include "platform/widgets/VbGraphics.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -37,7 +39,9 @@ void showState(QWidget *widget, const FormControl &control)
     widget->setEnabled(control.Enabled());
     // Only what the logic hid is shown again: a widget never comes up ahead of its window.
     if (!control.Visible()) {
-        if (!widget->isHidden()) {
+        // A widget not placed yet counts as hidden, but shows once it is placed, unless it was
+        // hidden outright.
+        if (!widget->isHidden() || !widget->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
             widget->setHidden(true);
             widget->setProperty(HiddenByControl, true);
         }
@@ -165,7 +169,11 @@ void bindTextBox(QLineEdit *edit, TextBox &control)
 
 void bindButton(QAbstractButton *button, CommandButton &control)
 {
-    follow(button, control, [button, &control] { showState(button, control); });
+    follow(button, control, [button, &control] {
+        showState(button, control);
+        if (!control.Caption().isEmpty())
+            button->setText(control.Caption());
+    });
     QObject::connect(button, &QAbstractButton::clicked, &control, [&control] { control.click(); });
 }
 
@@ -214,6 +222,38 @@ void bindProgress(QProgressBar *bar, ProgressBar &control)
     follow(bar, control, [bar, &control] {
         showState(bar, control);
         bar->setValue(control.Value());
+    });
+}
+
+void bindTextArea(QPlainTextEdit *edit, TextBox &control)
+{
+    follow(edit, control, [edit, &control] {
+        showState(edit, control);
+        edit->setReadOnly(control.Locked());
+        if (edit->toPlainText() != control.Text()) {
+            const QSignalBlocker quiet(edit);
+            edit->setPlainText(control.Text());
+            // The newest lines are the ones to see.
+            edit->moveCursor(QTextCursor::End);
+            edit->ensureCursorVisible();
+        }
+    });
+    QObject::connect(edit, &QPlainTextEdit::textChanged, &control, [edit, &control] {
+        if (edit->toPlainText() != control.Text())
+            control.setText(edit->toPlainText());
+    });
+}
+
+void bindSwitch(platform::TwoPositionSwitch *lever, SwitchControl &control)
+{
+    follow(lever, control, [lever, &control] {
+        showState(lever, control);
+        lever->setPostPaid(control.PostPaidSide());
+    });
+    // The lever has moved itself: the control takes the new side and runs its Click.
+    QObject::connect(lever, &platform::TwoPositionSwitch::clicked, &control, [lever, &control] {
+        if (lever->isPostPaid() != control.PostPaidSide())
+            control.click();
     });
 }
 

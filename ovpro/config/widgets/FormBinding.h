@@ -7,10 +7,15 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QProgressBar;
 class QRadioButton;
 class QTabWidget;
 class QWidget;
+
+namespace platform {
+class TwoPositionSwitch;
+}
 
 // Keeps a widget and its window-free control (ovpro/config/FormControls.h) in step: what the
 // logic sets shows at once, and what the operator does goes to the control, which runs its
@@ -25,9 +30,14 @@ void bindOption(QRadioButton *option, OptionButton &control);
 // Typed keys go through KeyPress before the box takes them; leaving the box (not for a box or
 // a window that comes up over it) runs LostFocus.
 void bindTextBox(QLineEdit *edit, TextBox &control);
+// The button shows the control's caption once the logic gives it one.
 void bindButton(QAbstractButton *button, CommandButton &control);
 void bindComboBox(QComboBox *combo, ComboBox &control);
 void bindTabs(QTabWidget *tabs, TabStrip &control);
 void bindProgress(QProgressBar *bar, ProgressBar &control);
+// A box of many lines that shows the control's text; what the operator types there goes to the
+// control as well.
+void bindTextArea(QPlainTextEdit *edit, TextBox &control);
+void bindSwitch(platform::TwoPositionSwitch *lever, SwitchControl &control);
 
 } // namespace ovpro::config

@@ -8,18 +8,17 @@
 #include "ovpro/config/OtherTab.h"
 #include "ovpro/config/WardenTab.h"
 #include "ovpro/config/widgets/FormBinding.h"
+#include "ovpro/config/widgets/FormWidgets.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbGraphics.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -36,110 +35,10 @@
 #include <algorithm>
 
 namespace ovpro::config {
+
+using namespace make;
+
 namespace {
-
-QLabel *note(const QString &text, const QString &name = {})
-{
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    return label;
-}
-
-QLabel *noteFor(FormControl &control, const QString &text)
-{
-    QLabel *label = note(text);
-    bindControl(label, control);
-    return label;
-}
-
-QLabel *caption(const QString &text, QWidget *buddy)
-{
-    auto *label = new QLabel(text);
-    label->setBuddy(buddy);
-    return label;
-}
-
-QCheckBox *check(CheckBox &control, const QString &text)
-{
-    auto *box = new QCheckBox(text);
-    bindCheckBox(box, control);
-    return box;
-}
-
-QRadioButton *option(OptionButton &control, const QString &text)
-{
-    auto *button = new QRadioButton(text);
-    bindOption(button, control);
-    return button;
-}
-
-QLineEdit *textBox(TextBox &control, int minimumChars = 0)
-{
-    auto *edit = new QLineEdit;
-    bindTextBox(edit, control);
-    if (minimumChars > 0)
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('0')) * minimumChars + 12);
-    return edit;
-}
-
-QPushButton *button(CommandButton &control, const QString &text)
-{
-    auto *push = new QPushButton(text);
-    push->setAutoDefault(false);
-    bindButton(push, control);
-    return push;
-}
-
-QGroupBox *frame(FormControl &control, const QString &title = {})
-{
-    auto *group = new QGroupBox(title);
-    bindControl(group, control);
-    return group;
-}
-
-QLabel *picture(FormControl &control, QStyle::StandardPixmap which)
-{
-    auto *label = new QLabel;
-    label->setPixmap(QApplication::style()->standardIcon(which).pixmap(32, 32));
-    label->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    bindControl(label, control);
-    return label;
-}
-
-// Widens a column (never narrows it) so that each of the texts fits in this font.
-void fitColumn(platform::FlexGrid *view, int col, const QStringList &texts)
-{
-    platform::FlexGridModel &cells = view->grid();
-    const QFontMetrics metrics = view->fontMetrics();
-    for (const QString &text : texts) {
-        const int pixels = metrics.horizontalAdvance(text) + 12;
-        const int twips = pixels * 1440 / std::max(1, view->logicalDpiX());
-        if (cells.ColWidth(col) < twips)
-            cells.setColWidth(col, twips);
-    }
-}
-
-// A grid over the control's own grid, as wide as its columns and visibleRows rows high. The
-// columns keep their designed widths, made wider where this font needs more room for a header
-// or for the texts the caller names.
-platform::FlexGrid *grid(GridControl &control, int visibleRows, const QList<QPair<int, QStringList>> &fits = {})
-{
-    auto *view = new platform::FlexGrid(control.grid());
-    bindControl(view, control);
-    platform::FlexGridModel &cells = control.grid();
-    for (int c = 0; c < cells.Cols(); ++c)
-        fitColumn(view, c, { cells.TextMatrix(0, c) });
-    for (const auto &[col, texts] : fits)
-        fitColumn(view, col, texts);
-    int width = 4 + view->verticalScrollBar()->sizeHint().width();
-    for (int c = 0; c < control.grid().Cols(); ++c)
-        width += view->columnWidth(c);
-    view->setMinimumWidth(width);
-    view->setMinimumHeight(view->verticalHeader()->defaultSectionSize() * (visibleRows + 1) + 4);
-    return view;
-}
 
 QWidget *applyRow(QPushButton *apply)
 {
@@ -154,12 +53,12 @@ QWidget *applyRow(QPushButton *apply)
 } // namespace
 
 frmOV_Options::frmOV_Options(frmOV_OptionsForm &form, QWidget *parent)
-    : QDialog(parent)
+    : FormDialog(
+        form.cmdCancel, form.cmdHelp,
+        [&form](bool &cancel, int unloadMode) { form.Form_QueryUnload(cancel, unloadMode); }, parent)
     , m_form(form)
 {
     setWindowTitle(QStringLiteral("OV Configuration"));
-    setModal(true);
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     bindControl(this, m_form.Me);
 
     m_tabs = new QTabWidget(this);
@@ -237,44 +136,10 @@ void frmOV_Options::showEvent(QShowEvent *event)
 
 frmOV_Options::~frmOV_Options() = default;
 
-namespace {
-
-// The window over the console's active window (so it comes up centred on it): should that
-// window go first and take the dialog with it, the dialog's logic is left without a window
-// rather than with a dangling one.
-class ParentedView : public IOptionsView
-{
-public:
-    explicit ParentedView(frmOV_OptionsForm &form)
-        : m_window(new frmOV_Options(form, QApplication::activeWindow()))
-    { }
-    ~ParentedView() override { delete m_window.data(); }
-    void ShowModal() override
-    {
-        if (m_window)
-            m_window->ShowModal();
-    }
-    void Hide() override
-    {
-        if (m_window)
-            m_window->Hide();
-    }
-    void Unload() override
-    {
-        if (m_window)
-            m_window->Unload();
-    }
-
-private:
-    QPointer<frmOV_Options> m_window;
-};
-
-} // namespace
-
 std::unique_ptr<IOptionsDialog> frmOV_Options::create(OptionsHost host)
 {
-    return std::make_unique<frmOV_OptionsForm>(
-        std::move(host), [](frmOV_OptionsForm &form) { return std::make_unique<ParentedView>(form); });
+    return std::make_unique<frmOV_OptionsForm>(std::move(host),
+        [](frmOV_OptionsForm &form) { return std::make_unique<ParentedView<frmOV_Options, frmOV_OptionsForm>>(form); });
 }
 
 QWidget *frmOV_Options::mGeneralPage()
@@ -621,52 +486,6 @@ QWidget *frmOV_Options::mOtherPage()
     layout->addWidget(applyRow(button(m_form.cmdApply(5), QStringLiteral("Apply"))));
     layout->addStretch();
     return page;
-}
-
-void frmOV_Options::ShowModal()
-{
-    m_unloading = false;
-    exec();
-}
-
-void frmOV_Options::Hide()
-{
-    hide();
-}
-
-void frmOV_Options::Unload()
-{
-    m_unloading = true;
-    close();
-    m_unloading = false;
-}
-
-void frmOV_Options::reject()
-{
-    // Escape is the Cancel button.
-    m_form.cmdCancel.click();
-}
-
-void frmOV_Options::closeEvent(QCloseEvent *event)
-{
-    bool cancel = false;
-    m_form.Form_QueryUnload(cancel, m_unloading ? 1 : 0);
-    if (cancel) {
-        event->ignore();
-        return;
-    }
-    // Not QDialog's own close, which would press Cancel (reject) once more.
-    event->accept();
-    done(QDialog::Rejected);
-}
-
-void frmOV_Options::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F1) {
-        m_form.cmdHelp.click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 } // namespace ovpro::config

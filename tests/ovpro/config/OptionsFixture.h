@@ -11,6 +11,7 @@
 #include "ovpro/config/frmOV_OptionsForm.h"
 #include "tests/ovpro/core/ConsoleFixture.h"
 #include "tests/support/DatabasePeek.h"
+#include "tests/support/GuardPeer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -112,6 +113,9 @@ public:
         logons = ovlogon::clsLogonMain::create();
         logons->DBConnect(console.dbPath);
         logons->GetAllLogons();
+        // A guard link, should one be made, speaks on ports of its own on this machine.
+        console.setup.guardEndpoints
+            = { QStringLiteral("127.0.0.1"), testsupport::GuardPeer::freePort(), testsupport::GuardPeer::freePort() };
         // The console's model is made before the test changes its settings.
         console.root();
     }
@@ -132,8 +136,11 @@ public:
             viewCalls << QStringLiteral("warden config");
             return true;
         };
-        if (rates)
+        if (ratesEditor)
+            h.createRates = ratesEditor;
+        else if (rates)
             h.createRates = [this] { return std::make_unique<ScriptedRates>(rates); };
+        h.createSettingsTest = settingsTest;
         return h;
     }
 
@@ -182,6 +189,9 @@ public:
     consoletest::Console console;
     std::shared_ptr<ovlogon::clsLogonMain> logons;
     ScriptedRates::Script rates;
+    // The editor itself, in place of the script; and the test bench.
+    ovpro::config::RatesDialogFactory ratesEditor;
+    ovpro::config::SettingsTestFactory settingsTest;
     std::unique_ptr<frmOV_OptionsForm> form;
     ScriptedView *view = nullptr;
     QStringList viewCalls;

@@ -1,9 +1,11 @@
 // The options dialog as the operator reaches it: the console started as the program starts it,
-// with its real main window, staff logon and options windows. The administrator changes the
-// hall through Tools > Options..., presses OK, refreshes, and the console works with what was
-// set; the staff account given a password and rights then logs on and finds the tabs it has no
-// right to disabled.
+// with its real main window, staff logon, options, rate-plan editor, guard connection and test
+// bench windows. The administrator changes the hall through Tools > Options... (a category
+// priced in the editor, station 2's guard moved to a new address), presses OK, refreshes, and the
+// console works with what was set; the staff account given a password and rights then logs on
+// and finds the tabs it has no right to disabled.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/ovpro/config/WindowChecks.h"
 #include "tests/support/TestMain.h"
 #include "tests/ovpro/core/StartupFixture.h"
 
@@ -14,6 +16,9 @@
 #include "ovpro/ConsoleDialogs.h"
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/config/widgets/frmOV_Options.h"
+#include "ovpro/config/widgets/frmOV_Rates.h"
+#include "ovpro/config/widgets/frmOV_SettingsTest.h"
+#include "ovpro/config/widgets/frmOV_WardenConfig.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
@@ -34,32 +39,12 @@
 #include <QTest>
 
 using ovpro::config::frmOV_Options;
+using ovpro::config::frmOV_Rates;
+using ovpro::config::frmOV_SettingsTest;
+using ovpro::config::frmOV_WardenConfig;
 using testsupport::child;
 
 namespace {
-
-// The guard connection dialog (not built into the console yet): its OK stores the address
-// the operator typed for station 2.
-class AddressForStation2 : public ovpro::IWardenConfigDialog
-{
-public:
-    AddressForStation2(ovpro::modOV_Main &start, QString address)
-        : m_start(start)
-        , m_address(std::move(address))
-    { }
-    bool Initialse() override { return true; }
-    void ShowModal() override
-    {
-        const auto data = m_start.Main()->OV_Options()->OVDBLib();
-        data->PCItems()->item(QStringLiteral("PC 2"))->setIPAddress(m_address);
-        data->Update_PCItems();
-    }
-    bool Canceled() const override { return false; }
-
-private:
-    ovpro::modOV_Main &m_start;
-    QString m_address;
-};
 
 // Types into a grid cell as the operator does: the first key opens the cell's editor, Enter
 // hands the text to the grid.
@@ -142,30 +127,25 @@ private slots:
             made = window.get();
             return window;
         };
-        c.setup.forms.createWardenConfig
-            = [&c] { return std::make_unique<AddressForStation2>(c.start(), QStringLiteral("127.0.0.40")); };
         ovlogon::installProgramLogin();
-        // The rate-plan editor is not built into the console yet: this one gives the new
-        // category its one rate, 3 for up to an hour.
-        ovpro::installConfigurationDialogs(c.start(), [](ovpro::config::OptionsHost &host) {
-            host.createRates = [] {
-                return std::make_unique<optionstest::ScriptedRates>(
-                    [](ovcalc::CalcNamePtr plan, ovcalc::clsCalcMain &) {
-                        plan->CreateCalcItems(QStringLiteral("1I60I3I0I60I0I60"));
-                        return plan;
-                    });
-            };
-        });
+        ovpro::installConfigurationDialogs(c.start());
         c.start().Sub_Main();
         QVERIFY(made && made->window());
         QPointer<ovpro::frmOV_OneWin> first = made->window();
         QCOMPARE(first->oneWindow()->OWMembers()->count(), 12);
+        // Station 2's guard is at an address the hall moves it away from.
+        {
+            const auto data = c.start().Main()->OV_Options()->OVDBLib();
+            data->PCItems()->item(QStringLiteral("PC 2"))->setIPAddress(QStringLiteral("127.0.0.39"));
+            QVERIFY(data->Update_PCItems());
+        }
 
         // Tools > Options..., as the administrator.
         c.env.messageBox.expect(platform::vb::ResultOK);
         auto logon = logOnAs(QStringLiteral("Admin"), QStringLiteral("secret"));
         bool scripted = false;
         auto options = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
+            const windowcheck::LeftOpen guard(dialog);
             QApplication::setActiveWindow(dialog);
             QTabWidget *tabs = dialog->tabs();
             // The station count.
@@ -181,10 +161,43 @@ private slots:
             child<QPushButton>(dialog, "cmdAddRow_1")->click();
             auto *categories = child<platform::FlexGrid>(dialog, "fgCalcNames");
             typeIntoCell(categories, 4, 0, QStringLiteral("VIP"));
+            // Its one rate in the rate-plan editor: 3 for up to an hour.
+            bool rated = false;
+            auto editor = testsupport::whenModalShows<frmOV_Rates>([&](frmOV_Rates *rates) {
+                const windowcheck::LeftOpen guard(rates);
+                QCOMPARE(rates->windowTitle(), QStringLiteral("VIP"));
+                child<QPushButton>(rates, "cmdAddRow")->click();
+                auto *matrix = child<platform::FlexGrid>(rates, "fgChargeMatrix");
+                typeIntoCell(matrix, 1, 1, QStringLiteral("60"));
+                typeIntoCell(matrix, 1, 2, QStringLiteral("3"));
+                child<QPushButton>(rates, "cmdApply")->click();
+                rated = true;
+            });
             QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, categories->cellButtonRect(4, 1).center());
-            // Station 2's guard address.
+            QVERIFY(rated);
+            // Station 2's guard address, typed in the guard connection dialog.
             tabs->setCurrentIndex(2);
+            bool moved = false;
+            auto connections = testsupport::whenModalShows<frmOV_WardenConfig>([&](frmOV_WardenConfig *warden) {
+                const windowcheck::LeftOpen guard(warden);
+                auto *grid = child<platform::FlexGrid>(warden, "fgConfig");
+                QCOMPARE(grid->grid().TextMatrix(2, 1), QStringLiteral("127.0.0.39"));
+                grid->grid().setRow(2);
+                grid->grid().setCol(1);
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_1);
+                auto *cell = grid->findChild<QLineEdit *>();
+                QVERIFY(cell);
+                cell->selectAll();
+                QTest::keyClicks(cell, QStringLiteral("127.0.0.40"));
+                QTest::keyClick(cell, Qt::Key_Return);
+                QTRY_COMPARE(grid->grid().TextMatrix(2, 1), QStringLiteral("127.0.0.40"));
+                child<QPushButton>(warden, "cmdOK")->click();
+                moved = true;
+            });
             child<QPushButton>(dialog, "cmdWardenConfig")->click();
+            QVERIFY(moved);
+            QApplication::setActiveWindow(dialog);
             // A staff account: a password, the console without the Billing and Logons tabs.
             tabs->setCurrentIndex(3);
             auto *accounts = child<QComboBox>(dialog, "cboLogonAccount");
@@ -200,6 +213,19 @@ private slots:
             clickTick(rights, 2, false);
             clickTick(rights, 4, false);
             child<QPushButton>(dialog, "cmdApply_3")->click();
+            // The test bench comes up; its panels offer the categories the data service holds, not
+            // yet the one added in the open dialog.
+            QStringList benchCategories;
+            auto bench = testsupport::whenModalShows<frmOV_SettingsTest>([&](frmOV_SettingsTest *test) {
+                const windowcheck::LeftOpen guard(test);
+                auto *list = child<QComboBox>(test->postPaidPanel(), "cboUser");
+                for (int i = 0; i < list->count(); ++i)
+                    benchCategories << list->itemText(i);
+                child<QPushButton>(test, "cmdExit")->click();
+            });
+            child<QPushButton>(dialog, "cmdConfigurationTest")->click();
+            QCOMPARE(benchCategories, QStringList({ "Example1", "Example2", "Example3" }));
+            QApplication::setActiveWindow(dialog);
             child<QPushButton>(dialog, "cmdOK")->click();
             scripted = true;
         });
@@ -232,13 +258,16 @@ private slots:
         QCOMPARE(window->oneWindow()->OWMembers()->count(), 16);
         QCOMPARE(window->fgSystems()->grid().Rows(), 17);
 
-        // Station 2's guard answers at its new address when a session starts there.
+        // A session started on station 2 reaches its guard at the new address, not the old.
         testsupport::GuardPeer station2(QStringLiteral("127.0.0.40"), guardPort);
+        testsupport::GuardPeer oldPlace(QStringLiteral("127.0.0.39"), guardPort);
         window->fgSystems()->grid().setRow(2);
         auto *panel = window->ovaScreen();
         child<QPushButton>(panel, "cmbStart")->click();
         QVERIFY(station2.waitForLines(1));
-        QVERIFY(station2.lines().first().startsWith(QStringLiteral("2|2|")));
+        QCOMPARE(station2.lines(), QStringList { QStringLiteral("2|2|0|-|-|0|-|vm|192.0.2.2") });
+        oldPlace.collect();
+        QCOMPARE(oldPlace.datagrams().size(), 0);
 
         // The goods item is sold on the panel, and the new category prices the session.
         auto *pos = child<ovpos::ucPOS>(panel, "ucPOS1");

@@ -2,6 +2,7 @@
 // picture), the tabs an account has no right to, typing through the logic's rules, and the ways
 // the window closes.
 #include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/ovpro/config/WindowChecks.h"
 #include "tests/support/TestMain.h"
 
 #include "ovdblib/clsHooks.h"
@@ -63,39 +64,6 @@ struct Shown
     frmOV_Options *window = nullptr;
 };
 
-// Every shown piece of text on the page gets the room it asks for: nothing cut off at the
-// dialog's size.
-QStringList clipped(QWidget *page)
-{
-    QStringList cut;
-    for (auto *grid : page->findChildren<platform::FlexGrid *>()) {
-        for (int c = 0; c < grid->grid().Cols(); ++c) {
-            const QString header = grid->grid().TextMatrix(0, c);
-            if (!grid->isColumnHidden(c) && grid->columnWidth(c) < grid->fontMetrics().horizontalAdvance(header) + 6)
-                cut << grid->objectName() + QLatin1Char(' ') + header;
-        }
-    }
-    for (QWidget *widget : page->findChildren<QWidget *>()) {
-        if (!widget->isVisibleTo(page) || widget->objectName() == QLatin1String("qt_scrollarea_viewport"))
-            continue;
-        const auto *label = qobject_cast<QLabel *>(widget);
-        const bool text = label || qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
-            || qobject_cast<QComboBox *>(widget);
-        if (!text)
-            continue;
-        const QSize need = widget->minimumSizeHint();
-        bool fits = widget->width() >= need.width() && widget->height() >= need.height();
-        if (label && label->wordWrap())
-            fits = widget->height() >= label->heightForWidth(widget->width());
-        // Inside its parent, so no neighbour or frame edge covers it.
-        if (widget->parentWidget() && !widget->parentWidget()->rect().contains(widget->geometry()))
-            fits = false;
-        if (!fits)
-            cut << widget->objectName() + QLatin1Char(' ') + (label ? label->text().left(30) : QString());
-    }
-    return cut;
-}
-
 } // namespace
 
 class TestFrmOVOptions : public QObject
@@ -122,7 +90,7 @@ private slots:
         QCOMPARE(shown.hall.form->HelpContextID(), 2001 + tab);
         QWidget *page = window.tabs()->widget(tab);
         QTest::qWait(20);
-        QCOMPARE(clipped(page), QStringList());
+        QCOMPARE(windowcheck::clipped(page), QStringList());
         const QString picture = QDir::current().filePath(QStringLiteral("options_tab_%1.png").arg(tab + 1));
         QVERIFY(window.grab().save(picture));
     }

@@ -236,25 +236,21 @@ private slots:
     }
 
     // The editor left without rows takes the category away at once; a row without a name
-    // opens no editor; without the editor built, the button says so and nothing changes.
+    // opens no editor; a dialog given no editor opens nothing and changes nothing.
     void rateButtonCases_data()
     {
         QTest::addColumn<bool>("editor");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("rows");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("left without rows") << true << 2 << QStringList { "Example1", "Example3", "" } << "";
-        QTest::newRow("a row without a name")
-            << true << 4 << QStringList { "Example1", "Example2", "Example3", "" } << "";
-        QTest::newRow("editor not built yet") << false << 2 << QStringList { "Example1", "Example2", "Example3", "" }
-                                              << "The rate-plan editor is not available yet.";
+        QTest::newRow("left without rows") << true << 2 << QStringList { "Example1", "Example3", "" };
+        QTest::newRow("a row without a name") << true << 4 << QStringList { "Example1", "Example2", "Example3", "" };
+        QTest::newRow("no editor given") << false << 2 << QStringList { "Example1", "Example2", "Example3", "" };
     }
     void rateButtonCases()
     {
         QFETCH(bool, editor);
         QFETCH(int, row);
         QFETCH(QStringList, rows);
-        QFETCH(QString, message);
         Hall hall;
         int opened = 0;
         if (editor) {
@@ -272,10 +268,7 @@ private slots:
         QCOMPARE(opened, editor && row == 2 ? 1 : 0);
         QCOMPARE(
             form.billing().CalcMain()->CalcNames()->contains(QStringLiteral("Example2")), rows.contains("Example2"));
-        if (message.isEmpty())
-            QVERIFY(hall.console.env.messageBox.calls.isEmpty());
-        else
-            QCOMPARE(hall.console.env.messageBox.last().text, message);
+        QVERIFY(hall.console.env.messageBox.calls.isEmpty());
     }
 
     // A named row whose plan has no rates is dropped by the next Apply, with its row; the

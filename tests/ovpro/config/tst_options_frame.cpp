@@ -14,6 +14,27 @@ using optionstest::Hall;
 
 namespace {
 
+// A bench that records what it was opened with.
+class RecordingBench : public ovpro::config::ISettingsTest
+{
+public:
+    using Seen = std::function<void(std::shared_ptr<ovcalc::clsCalcMain>, const ovpro::IOptionsDialog &)>;
+    RecordingBench(Seen seen, bool &shown)
+        : m_seen(std::move(seen))
+        , m_shown(shown)
+    { }
+    bool Initialse(std::shared_ptr<ovcalc::clsCalcMain> objCalcMain, const ovpro::IOptionsDialog &options) override
+    {
+        m_seen(std::move(objCalcMain), options);
+        return true;
+    }
+    void ShowModal() override { m_shown = true; }
+
+private:
+    Seen m_seen;
+    bool &m_shown;
+};
+
 // Gives account 2 ("Manager") a password and the console with exactly these rights.
 void grantManager(Hall &hall, const QList<int> &rights)
 {
@@ -220,18 +241,33 @@ private slots:
         QCOMPARE(hall.console.env.help.calls.first().second, 2001 + tab);
     }
 
-    // The test button applies (OK stays as it was) and says the bench is not there yet; a bench
-    // gets the dialog's own engine and the dialog itself.
+    // The test button applies first (OK stays as it was), then opens the bench on the dialog's
+    // own engine and the dialog itself, whose values it reads.
     void testConfigurationAppliesFirst()
     {
         Hall hall;
         hall.settings().setAutorecoveryMin(9);
+        std::shared_ptr<ovcalc::clsCalcMain> given;
+        const ovpro::IOptionsDialog *dialog = nullptr;
+        int16_t seen = 0;
+        bool shown = false;
+        hall.settingsTest = [&] {
+            return std::make_unique<RecordingBench>(
+                [&](auto engine, const ovpro::IOptionsDialog &options) {
+                    given = engine;
+                    dialog = &options;
+                    seen = options.AutorecoveryMin();
+                },
+                shown);
+        };
         auto &form = hall.open();
         form.cmdConfigurationTest.click();
-        QCOMPARE(form.AutorecoveryMin(), int16_t(9));
+        QCOMPARE(seen, int16_t(9));
         QVERIFY(!form.cmdOK.Enabled());
-        QCOMPARE(hall.console.env.messageBox.last().text,
-            QStringLiteral("The configuration test bench is not available yet."));
+        QCOMPARE(given, form.billing().CalcMain());
+        QCOMPARE(dialog, static_cast<const ovpro::IOptionsDialog *>(&form));
+        QVERIFY(shown);
+        QVERIFY(hall.console.env.messageBox.calls.isEmpty());
     }
 
     // Cancel after changes, with or without Apply: the settings file and the database hold only

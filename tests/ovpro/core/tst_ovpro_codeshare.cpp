@@ -471,17 +471,6 @@ private slots:
         QCOMPARE(hall.rows(QStringLiteral("SELECT HookID, HookData FROM Hooks ORDER BY HookID")), before);
         QCOMPARE(storedSetting(QStringLiteral("Settings"), QStringLiteral("UseHooks")), QStringLiteral("False"));
     }
-
-    void wardenConfigUntilTheDialogExists()
-    {
-        Console hall;
-        ovpro::ConsoleForms forms;
-        forms.make.createWardenConfig = [] { return std::make_unique<ovpro::WardenConfigNotAvailable>(); };
-        hall.env.messageBox.expect(platform::vb::ResultOK);
-        QVERIFY(!ovpro::ShowWardenConfig(forms));
-        QCOMPARE(hall.env.messageBox.calls.size(), 1);
-        QVERIFY(hall.env.messageBox.calls.at(0).text.contains(QStringLiteral("not available yet")));
-    }
 };
 
 ORVANE_TEST_GUILESS_MAIN(tst_ovpro_codeshare)
