@@ -94,11 +94,6 @@ public:
         console.env.pump.processRealEvents = true;
         if (opts.printServices)
             console.setup.createPrintServices = opts.printServices;
-        // What the guards report reaches the window as it does in the console.
-        console.setup.forwardWardenMsg = [this](guardlink::clsWardenMsg *objWM) {
-            if (wired)
-                wired->ProcessWardenMsg(objWM);
-        };
 
         auto &main = console.root();
         const auto settings = main.OV_RegSettings()->OVRegItem();
