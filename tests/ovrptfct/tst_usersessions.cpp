@@ -5,7 +5,7 @@
 #include "tests/ovrptfct/SessionsFixture.h"
 #include "tests/platform/ReadBack.h"
 
-#include "ovrptfct/acrUserSessions.h"
+#include "ovrptfct/SessionsLayout.h"
 #include "ovrptfct/clsRPTFactory.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/PageRenderer.h"
@@ -211,7 +211,7 @@ private slots:
     {
         QFETCH(QString, time);
         QFETCH(int, minutes);
-        QCOMPARE(acrUserSessions::minutesOf(time), minutes);
+        QCOMPARE(minutesOfTotalTime(time), minutes);
     }
 
     void aLongSessionIsAddedInFullToTheTotals()
