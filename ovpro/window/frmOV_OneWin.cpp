@@ -729,7 +729,7 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
                     if (const auto member = mobjGetOWMember(static_cast<int16_t>(i + 1)))
                         member->setLocalDefault(true);
                     ovaB4Screen(i)->raise();
-                    ovaB4Screen(i)->show();
+                    ovaB4Screen(i)->showBehind();
                 }
             }
         } else if (nIndex > 0) {

@@ -139,19 +139,50 @@ ucB4Screen::~ucB4Screen()
 
 void ucB4Screen::setVisible(bool visible)
 {
-    if (visible && !fraPC)
+    if (visible && !fraPC) {
         mBuildControls();
+        // Already shown behind the others: the new controls are not shown along with it.
+        if (isVisible())
+            fraPC->show();
+    }
     QWidget::setVisible(visible);
+}
+
+void ucB4Screen::showBehind()
+{
+    m_bWaitForFront = !fraPC;
+    QWidget::setVisible(true);
+}
+
+bool ucB4Screen::event(QEvent *event)
+{
+    if (event->type() == QEvent::ZOrderChange && !fraPC && m_bWaitForFront && isVisible()) {
+        mBuildControls();
+        fraPC->show();
+    }
+    return QWidget::event(event);
 }
 
 void ucB4Screen::showEvent(QShowEvent *event)
 {
     // Shown along with a parent that was already on screen.
-    if (!fraPC) {
+    if (!fraPC && !m_bWaitForFront) {
         mBuildControls();
         fraPC->show();
     }
     QWidget::showEvent(event);
+}
+
+void ucB4Screen::paintEvent(QPaintEvent *event)
+{
+    // A panel shown behind the others that comes to light without being raised (the one in
+    // front of it hidden).
+    if (!fraPC) {
+        mBuildControls();
+        fraPC->show();
+        update();
+    }
+    QWidget::paintEvent(event);
 }
 
 panes::frmDiscount *ucB4Screen::discountDialog()
