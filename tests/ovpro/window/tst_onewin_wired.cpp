@@ -21,6 +21,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QMenuBar>
@@ -514,6 +515,30 @@ private slots:
         Hall::consoletest_child<QPushButton>(h.w().ovaScreen(), "cmbFinish")->click();
         h.console.env.clock.advanceMinutes(30);
         QCOMPARE(timeShown(), atEnd);
+    }
+
+    // A hall that starts on the pre-paid panels shows every station's panel, stacked; only the
+    // one in front has its controls, and a station's panel gets them when it is selected.
+    void prePaidHallBuildsThePanelInFrontOnly()
+    {
+        Options o = wiredHall();
+        o.blueDefault = false;
+        Hall h(o);
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.w()));
+        const auto controls = [&](int16_t element) {
+            return h.w().ovaB4Screen(element)->findChild<QGroupBox *>(QStringLiteral("fraPC"));
+        };
+        QVERIFY(controls(0));
+        for (int16_t element = 1; element < 4; ++element) {
+            QVERIFY(h.w().ovaB4Screen(element)->isVisible());
+            QVERIFY(!controls(element));
+        }
+        select(h, 3);
+        QVERIFY(controls(2));
+        QCOMPARE(controls(2)->title(), QStringLiteral("PC 3"));
+        QVERIFY(!controls(1));
     }
 
     // The "%" box ticked for one station's Save is not ticked on the next station's panel.
