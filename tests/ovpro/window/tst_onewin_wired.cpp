@@ -24,6 +24,7 @@
 #include <QGroupBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -176,6 +177,30 @@ private slots:
         // The ping answer behind the stray line shows both have been handled.
         QVERIFY(h.peers[2]->waitForLines(1));
         QCOMPARE(h.w().statusPanelText(3), QStringLiteral("PC in Use: 1"));
+        QVERIFY(h.console.env.messageBox.calls.isEmpty());
+    }
+
+    // A window closed by code takes no guard line any more, neither while it is on its way out
+    // nor once it is gone.
+    void unloadedWindowTakesNoGuardLines()
+    {
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        guardlink::clsWardenMsg unlock;
+        unlock.Reset();
+        unlock.setPCNo(QStringLiteral("3"));
+        unlock.setStatus(guardlink::wmDeactive);
+        unlock.setMinutes(15);
+        emit h.console.root().WardenMsgArrived(unlock);
+        QVERIFY(h.station(3).InUse());
+        h.station(3).setInUse(false);
+
+        h.w().Unload();
+        emit h.console.root().WardenMsgArrived(unlock);
+        QVERIFY(!h.station(3).InUse());
+        QPointer<ovpro::frmOV_OneWin> window = h.wired.release();
+        QTRY_VERIFY(!window);
+        emit h.console.root().WardenMsgArrived(unlock);
         QVERIFY(h.console.env.messageBox.calls.isEmpty());
     }
 
