@@ -225,7 +225,7 @@ public:
     virtual void mDisplayMemberAccnt(int16_t nStation);
     virtual void LoadAddInsMenu();
     // True when the console has ended.
-    virtual bool QuitProgram();
+    bool QuitProgram();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
