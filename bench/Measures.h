@@ -2,6 +2,8 @@
 
 #include "bench/Bench.h"
 
+#include <QStringList>
+
 // The measures, in the order they run. A new measure: one measure_<name>.cpp holding its
 // function, and one line in each list below.
 namespace bench {
@@ -12,12 +14,16 @@ void coldStart(Report &report);
 void firstStart(Report &report);
 void consoleStart(Report &report);
 void controlTick(Report &report);
+void prePaidHall(Report &report);
 void reports(Report &report);
 void collection(Report &report);
 void chargeSpans(Report &report);
 void floodTick(Report &report);
 void hookWait(Report &report);
 void logImport(Report &report);
+
+// A console started by prePaidHall in a process of its own; gives the exit code.
+int hallChild(const QStringList &args);
 
 struct Measure
 {
@@ -32,6 +38,7 @@ inline const Measure kMeasures[] = {
     { "first-start", firstStart },
     { "console-start", consoleStart },
     { "control-tick", controlTick },
+    { "prepaid-hall", prePaidHall },
     { "reports", reports },
     { "collection", collection },
     { "charge-spans", chargeSpans },

@@ -58,6 +58,8 @@ int main(int argc, char **argv)
     // The console measures set up and paint the main window (offscreen under scripts/bench.sh).
     QApplication app(argc, argv);
     const QStringList wanted = app.arguments().mid(1);
+    if (wanted.value(0) == QLatin1String("hall"))
+        return bench::hallChild(app.arguments());
     // Nothing a measure does may touch the user's own data folder or settings.
     bench::Scratch scratch;
     std::printf("  %-46s %13s   %-26s %13s   %-8s %s\n", "measure", "time", "baseline", "time", "ratio", "note");

@@ -132,21 +132,11 @@ void OneWinWindow::LoadGoMenu()
         m_window->LoadGoMenu();
 }
 
-void OneWinWindow::ProcessWardenMsg(guardlink::clsWardenMsg *objWM)
-{
-    if (m_window)
-        m_window->ProcessWardenMsg(objWM);
-}
-
 void OneWinWindow::Unload()
 {
     if (!m_window)
         return;
-    // The exit may come from one of the window's own handlers: the window goes once they are
-    // over, and nothing reaches it in between.
-    m_window->hide();
-    m_window->setEnabled(false);
-    m_window->deleteLater();
+    m_window->Unload();
     m_window = nullptr;
 }
 

@@ -51,7 +51,6 @@ public:
     void Show() override;
     void CheckSignOff() override;
     void LoadGoMenu() override;
-    void ProcessWardenMsg(guardlink::clsWardenMsg *objWM) override;
     void Unload() override;
 
     // Null once unloaded.

@@ -10,3 +10,16 @@ inline constexpr int IsPostPaid = 0x68030001; // read and written
 inline constexpr int Enabled = 0x68030002; // read and written
 
 } // namespace platform::switchdisp
+
+namespace platform {
+
+// The switch as the console's code drives it: its properties by dispatch identifier.
+class ISwitchDispatch
+{
+public:
+    virtual ~ISwitchDispatch() = default;
+    virtual bool dispGet(int dispId) const = 0;
+    virtual void dispSet(int dispId, bool value) = 0;
+};
+
+} // namespace platform

@@ -2,15 +2,12 @@
 
 #include <QString>
 
-namespace guardlink {
-class clsWardenMsg;
-}
-
 namespace ovpro {
 
 // What the start-up and the orderly exit need of the console's main window frmOV_OneWin. The
 // window itself lives above the console's model; the program hands modOV_Main a factory that
-// makes one, so the start-up runs (and is tested) without a window system.
+// makes one, so the start-up runs (and is tested) without a window system. The guards' messages
+// reach the window from the root object (clsOV_Main::WardenMsgArrived), not from here.
 class IOneWin
 {
 public:
@@ -27,8 +24,6 @@ public:
     virtual void CheckSignOff() = 0;
     // Fills the Go menu from the Go-menu file.
     virtual void LoadGoMenu() = 0;
-    // One message of a client guard for its station.
-    virtual void ProcessWardenMsg(guardlink::clsWardenMsg *objWM) = 0;
     // Closes the window by code; the object is dropped right after.
     virtual void Unload() = 0;
 };

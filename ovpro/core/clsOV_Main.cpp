@@ -221,9 +221,10 @@ bool clsOV_Main::InitialiseWarden()
 
 void clsOV_Main::mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM)
 {
+    // What the window makes of a guard's line is its own business: nothing of it is reported.
     common::ignoringErrors([&] {
-        if (m_setup.forwardWardenMsg)
-            m_setup.forwardWardenMsg(objWM);
+        if (objWM)
+            emit WardenMsgArrived(*objWM);
     });
 }
 

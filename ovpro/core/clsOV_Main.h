@@ -30,7 +30,8 @@ inline constexpr const char *MemberFactoryProgID = "PatronStore.clsMemberFactory
 // The console's root object: one per start-up (a re-initialisation makes a new one). It creates
 // each collaborator when first asked for it and keeps it for its own lifetime, keeps the running
 // takings, and answers the guard link's events and the daily log's change of date, which it
-// turns into the midnight roll of the daily log.
+// turns into the midnight roll of the daily log. Each message of a guard it hands on as it
+// arrives (WardenMsgArrived), to the main window's guard traffic while there is one.
 class clsOV_Main : public QObject
 {
     Q_OBJECT
@@ -43,8 +44,6 @@ public:
         std::function<LiveUpdateClientPtr()> createLiveUpdateClient;
         // Where a new guard link listens and sends.
         guardlink::GuardEndpoints guardEndpoints;
-        // The start-up's ForwardWardenMsg: hands a guard message on to the main window.
-        std::function<void(guardlink::clsWardenMsg *)> forwardWardenMsg;
         // What the bill printer prints with (the program passes ovprint::makeQtPrintServices);
         // empty: no printer, so a bill reports that it cannot be printed.
         std::function<ovprint::PrintServices()> createPrintServices;
@@ -122,6 +121,11 @@ public:
     bool InitialiseWarden();
     // True while the guard link the last InitialiseWarden made has started.
     bool GuardLinkStarted() const { return mobjGuardLink && m_bGuardLinkStarted; }
+
+signals:
+    // One message of a client guard, as the guard link delivered it. Connect directly: the link
+    // refills the message for its next line.
+    void WardenMsgArrived(const guardlink::clsWardenMsg &objWM);
 
 private:
     void mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM);

@@ -31,7 +31,6 @@ modOV_Main::modOV_Main(ComponentRegistry &components, Setup setup)
     , m_setup(std::move(setup))
 {
     m_forms.make = m_setup.forms;
-    m_setup.rootSetup.forwardWardenMsg = [this](guardlink::clsWardenMsg *objWM) { ForwardWardenMsg(objWM); };
 }
 
 modOV_Main::~modOV_Main()
@@ -340,14 +339,6 @@ bool modOV_Main::mbUnload_Form()
     });
     platform::pointer().setScreen(platform::PointerDefault);
     return result;
-}
-
-void modOV_Main::ForwardWardenMsg(guardlink::clsWardenMsg *objWM)
-{
-    common::ignoringErrors([&] {
-        if (m_frmOneWin)
-            m_frmOneWin->ProcessWardenMsg(objWM);
-    });
 }
 
 void modOV_Main::mEnd()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "guardlink/clsWardenMsg.h"
 #include "ovpro/core/IOneWin.h"
 #include "ovpro/core/ISplash.h"
 #include "ovpro/core/clsOV_Main.h"
@@ -43,7 +42,7 @@ public:
         // Ends the program (the event loop); called once, at the end of the orderly exit or when
         // a second copy is refused.
         std::function<void()> endProgram;
-        // What each root object is made with (its guard messages come back to ForwardWardenMsg).
+        // What each root object is made with.
         clsOV_Main::Setup rootSetup;
         // Where the one-copy lock lives; empty: the per-user runtime folder.
         QString instanceLockFolder;
@@ -61,7 +60,6 @@ public:
     void Re_Initialise();
     bool mbUnload_Form();
     void QuitProgram();
-    void ForwardWardenMsg(guardlink::clsWardenMsg *objWM);
 
     // The program-wide references (null while there is none).
     clsOV_Main *Main() const { return m_objMain.get(); }

@@ -546,6 +546,9 @@ bool frmOV_OneWin::Initialise()
         m_objOneWindow = std::make_unique<clsOneWindow>(m_objMain);
         if (!m_objOneWindow->CreateOWMembers())
             return;
+        // Lines that arrive before the stations exist have no station to go to.
+        connect(&m_objMain, &clsOV_Main::WardenMsgArrived, m_traffic.get(), &OneWinTraffic::ProcessWardenMsg,
+            static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::UniqueConnection));
         proc.step("02");
         if (!mbSet_Enviroment())
             return;
@@ -726,7 +729,7 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
                     if (const auto member = mobjGetOWMember(static_cast<int16_t>(i + 1)))
                         member->setLocalDefault(true);
                     ovaB4Screen(i)->raise();
-                    ovaB4Screen(i)->show();
+                    ovaB4Screen(i)->showBehind();
                 }
             }
         } else if (nIndex > 0) {
@@ -1555,11 +1558,14 @@ void frmOV_OneWin::chkDontPrintBills_Click()
 // ---------------------------------------------------------------------------------------------
 // The controllers and the console
 
-void frmOV_OneWin::ProcessWardenMsg(guardlink::clsWardenMsg *objWM)
+void frmOV_OneWin::Unload()
 {
-    // Lines that arrive before the stations exist have no station to go to.
-    if (objWM && m_objOneWindow)
-        m_traffic->ProcessWardenMsg(*objWM);
+    // The exit may come from one of the window's own handlers: the window goes once they are
+    // over, and nothing reaches it in between, the guards' messages neither.
+    hide();
+    setEnabled(false);
+    m_objMain.disconnect(m_traffic.get());
+    deleteLater();
 }
 
 void frmOV_OneWin::mPingAll()

@@ -204,9 +204,10 @@ public:
     guardlink::clsWardenMsg *wardenMsg() const { return mobjWardenMsg.get(); }
     clsOV_Main &root() const { return m_objMain; }
 
-    // One message of a client guard for its station.
-    void ProcessWardenMsg(guardlink::clsWardenMsg *objWM);
     void tmrControl_Timer();
+    // Closes the window by code: hidden and out of reach at once, gone once the handler that
+    // asked for it is over.
+    void Unload();
     // The Go menu from the Go-menu file; sign-off enabled while someone is signed on.
     void LoadGoMenu();
     void CheckSignOff();
@@ -224,7 +225,7 @@ public:
     virtual void mDisplayMemberAccnt(int16_t nStation);
     virtual void LoadAddInsMenu();
     // True when the console has ended.
-    virtual bool QuitProgram();
+    bool QuitProgram();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panes/ovpos/ucPOS.h"
+#include "panes/roles/StationPanel.h"
 #include "platform/VbColor.h"
 
 #include <QStringList>
@@ -41,7 +42,7 @@ QString GetPCNameFromCaption(const QString &sCaption, int16_t &nPCNo);
 // The console keeps one of these for every post-paid station and swaps the stations' states
 // in and out through the OW_ members and ValidateGUI. Hosts connect the events with
 // Qt::DirectConnection: each handler runs before the raising statement returns.
-class ctlOvan14 : public QWidget
+class ctlOvan14 : public QWidget, public panes::IPostPaidPanel
 {
     Q_OBJECT
 
@@ -57,8 +58,8 @@ public:
     void setGoodsCollection(const ovpos::POSItemsPtr &goods);
     // Appends the rate-plan names to the category list; the list is not emptied first.
     void setAssignUsersCaptions(const QStringList &captions);
-    bool CanStart() const;
-    bool CanEnd() const;
+    bool CanStart() const override;
+    bool CanEnd() const override;
 
     // Security flags from the console's advanced options; all start False and are not kept.
     void setDisableStartAfterStart(bool value);
@@ -69,22 +70,22 @@ public:
     void setDisableStartAfterEnd(bool value);
 
     void setSign(const QString &sign);
-    bool InUse() const;
-    void setInUse(bool value);
+    bool InUse() const override;
+    void setInUse(bool value) override;
     // The amount to pay as plain number text; a text that is no number sets 0.
     QString Total() const;
     void setTotal(const QString &value);
-    QString LogString() const;
+    QString LogString() const override;
     void setLogString(const QString &value);
-    QString Caption() const;
-    void setCaption(const QString &caption);
+    QString Caption() const override;
+    void setCaption(const QString &caption) override;
 
     // A station's session as the console keeps it between panels.
     QString OW_StartTime() const;
     void setOW_StartTime(const QString &value);
-    QString OW_EndTime() const;
+    QString OW_EndTime() const override;
     void setOW_EndTime(const QString &value);
-    QString OW_TotalTime() const;
+    QString OW_TotalTime() const override;
     void setOW_TotalTime(const QString &value);
     QString OW_UsersCharge() const;
     void setOW_UsersCharge(const QString &value);
@@ -100,11 +101,15 @@ public:
 
     void UserControl_Resize();
     // Run the Start or End button's handler whatever the button's state.
-    bool Start();
-    bool StopTime();
-    void ClearAll();
+    bool Start() override;
+    bool StopTime() override;
+    void ClearAll() override;
     // Sets every control's state from the texts now in the panel.
-    void ValidateGUI();
+    void ValidateGUI() override;
+
+    // The panel as a control of its host.
+    void setVisible(bool visible) override { QWidget::setVisible(visible); }
+    void ZOrder() override { raise(); }
 
     // The host form's property bag: "Sign", default "£".
     void ReadProperties(const QVariantMap &bag);

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace ovan21 {
@@ -41,33 +42,23 @@ constexpr int MinHeightTwips = 2880;
 const OleColor RunningColor = platform::RGB(0, 192, 192);
 const OleColor EndedColor = platform::RGB(255, 128, 128);
 
-const char *const LockedProperty = "Locked";
-
 const common::Module kModule(kLib, "ucB4Screen");
-
-// Disables the panel's frame while a handler works, so no second click enters the panel, and
-// enables it again on every way out.
-class FrameBracket
-{
-public:
-    explicit FrameBracket(QWidget *frame)
-        : m_frame(frame)
-    {
-        m_frame->setEnabled(false);
-    }
-    ~FrameBracket() { m_frame->setEnabled(true); }
-    FrameBracket(const FrameBracket &) = delete;
-    FrameBracket &operator=(const FrameBracket &) = delete;
-
-private:
-    QWidget *m_frame;
-};
 
 void setBase(QWidget *widget, QPalette::ColorRole role, OleColor color)
 {
+    const QColor wanted = platform::toQColor(color);
+    if (widget->palette().color(role) == wanted)
+        return;
     QPalette palette = widget->palette();
-    palette.setColor(role, platform::toQColor(color));
+    palette.setColor(role, wanted);
     widget->setPalette(palette);
+}
+
+void setText(QLineEdit *box, const QString &text)
+{
+    // The same text again leaves the operator's cursor where it is.
+    if (box->text() != text)
+        box->setText(text);
 }
 
 QLabel *amountLabel(const QString &name, QWidget *parent)
@@ -90,17 +81,50 @@ QLabel *headLabel(const QString &name, const QString &text, QWidget *parent)
 
 } // namespace
 
+// Disables the panel's frame while a handler works, so no second click enters the panel, and
+// enables it again on every way out, the face shown.
+class ucB4Screen::FrameBracket
+{
+public:
+    explicit FrameBracket(ucB4Screen &panel)
+        : m_panel(panel)
+    {
+        if (m_panel.fraPC)
+            m_panel.fraPC->setEnabled(false);
+    }
+    ~FrameBracket()
+    {
+        if (m_panel.fraPC)
+            m_panel.fraPC->setEnabled(true);
+        m_panel.mShow();
+    }
+    FrameBracket(const FrameBracket &) = delete;
+    FrameBracket &operator=(const FrameBracket &) = delete;
+
+private:
+    ucB4Screen &m_panel;
+};
+
 ucB4Screen::ucB4Screen(QWidget *parent)
     : QWidget(parent)
+    , ucPOS1(new ovpos::ucPOS(this))
+    , tmrB4Timer(new QTimer(this))
 {
     common::InitTimeSeparator();
     // The panel's small type: everything a session needs fits the smallest panel.
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    mBuildControls();
-    mfrmDiscount = new panes::frmDiscount(this);
-    mfrmDiscount->setModal(true);
+    // The goods pane goes into the frame once there is one.
+    ucPOS1->setObjectName(QStringLiteral("ucPOS1"));
+    ucPOS1->hide();
+    ucPOS1->ReadProperties({ { QStringLiteral("1"), 1710 }, { QStringLiteral("2"), 405 }, { QStringLiteral("3"), 495 },
+        { QStringLiteral("FixedColIsHidden"), true } });
+    connect(
+        ucPOS1, &ovpos::ucPOS::GridChanged, this, [this] { ucPOS1_GridChanged(); }, Qt::DirectConnection);
+    tmrB4Timer->setObjectName(QStringLiteral("tmrB4Timer"));
+    tmrB4Timer->setInterval(1000);
+    connect(tmrB4Timer, &QTimer::timeout, this, [this] { tmrB4Timer_Timer(); });
     // The alarm is the library's own; a hall may replace the file.
     EnsureAlarmWave();
     mSetIdle();
@@ -113,9 +137,76 @@ ucB4Screen::~ucB4Screen()
     common::ignoringErrors([&] { tmrB4Timer->stop(); });
 }
 
+void ucB4Screen::setVisible(bool visible)
+{
+    if (visible && !fraPC) {
+        mBuildControls();
+        // Already shown behind the others: the new controls are not shown along with it.
+        if (isVisible())
+            fraPC->show();
+    }
+    QWidget::setVisible(visible);
+}
+
+void ucB4Screen::showBehind()
+{
+    m_bWaitForFront = !fraPC;
+    QWidget::setVisible(true);
+}
+
+bool ucB4Screen::event(QEvent *event)
+{
+    if (event->type() == QEvent::ZOrderChange && !fraPC && m_bWaitForFront && isVisible()) {
+        mBuildControls();
+        fraPC->show();
+    }
+    return QWidget::event(event);
+}
+
+void ucB4Screen::showEvent(QShowEvent *event)
+{
+    // Shown along with a parent that was already on screen.
+    if (!fraPC && !m_bWaitForFront) {
+        mBuildControls();
+        fraPC->show();
+    }
+    QWidget::showEvent(event);
+}
+
+void ucB4Screen::paintEvent(QPaintEvent *event)
+{
+    // A panel shown behind the others that comes to light without being raised (the one in
+    // front of it hidden).
+    if (!fraPC) {
+        mBuildControls();
+        fraPC->show();
+        update();
+    }
+    QWidget::paintEvent(event);
+}
+
+panes::frmDiscount *ucB4Screen::discountDialog()
+{
+    if (!mfrmDiscount) {
+        mfrmDiscount = new panes::frmDiscount(this);
+        mfrmDiscount->setModal(true);
+    }
+    return mfrmDiscount;
+}
+
+double ucB4Screen::mDiscountAmnt() const
+{
+    return mfrmDiscount ? mfrmDiscount->DiscountAmnt() : 0.0;
+}
+
+double ucB4Screen::mDiscountPrcnt() const
+{
+    return mfrmDiscount ? mfrmDiscount->DiscountPrcnt() : 0.0;
+}
+
 void ucB4Screen::mBuildControls()
 {
-    fraPC = new QGroupBox(QStringLiteral("PC No"), this);
+    fraPC = new QGroupBox(msCaption.isEmpty() ? QStringLiteral("PC No") : msCaption, this);
     fraPC->setObjectName(QStringLiteral("fraPC"));
 
     cboUser = new QComboBox(fraPC);
@@ -125,7 +216,6 @@ void ucB4Screen::mBuildControls()
     optMoney->setObjectName(QStringLiteral("optMoney"));
     optTime = new QRadioButton(QStringLiteral("Time"), fraPC);
     optTime->setObjectName(QStringLiteral("optTime"));
-    optTime->setChecked(true);
 
     shpMoneyTime = new QFrame(fraPC);
     shpMoneyTime->setObjectName(QStringLiteral("shpMoneyTime"));
@@ -134,18 +224,18 @@ void ucB4Screen::mBuildControls()
     lblB4Start = new QLabel(fraPC);
     lblB4Start->setObjectName(QStringLiteral("lblB4Start"));
     lblB4Start->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    txt1stValue = new QLineEdit(QStringLiteral("0"), fraPC);
+    txt1stValue = new QLineEdit(fraPC);
     txt1stValue->setObjectName(QStringLiteral("txt1stValue"));
     txt1stValue->setAlignment(Qt::AlignRight);
-    lblB4Middle = new QLabel(QStringLiteral(":"), fraPC);
+    lblB4Middle = new QLabel(fraPC);
     lblB4Middle->setObjectName(QStringLiteral("lblB4Middle"));
     lblB4Middle->setAlignment(Qt::AlignCenter);
-    txt2ndValue = new QLineEdit(QStringLiteral("00"), fraPC);
+    txt2ndValue = new QLineEdit(fraPC);
     txt2ndValue->setObjectName(QStringLiteral("txt2ndValue"));
     cmdReady = new QPushButton(QStringLiteral("Ready"), fraPC);
     cmdReady->setObjectName(QStringLiteral("cmdReady"));
 
-    cmdAction = new QPushButton(QStringLiteral("Start"), fraPC);
+    cmdAction = new QPushButton(fraPC);
     cmdAction->setObjectName(QStringLiteral("cmdAction"));
     cmbSave = new QPushButton(QStringLiteral("Save"), fraPC);
     cmbSave->setObjectName(QStringLiteral("cmbSave"));
@@ -180,78 +270,148 @@ void ucB4Screen::mBuildControls()
     lblHeadTotal = headLabel(QStringLiteral("lblHeadTotal"), QStringLiteral("Total:"), fraPC);
     lblHeadTotal->setFont(bold);
 
-    ucPOS1 = new ovpos::ucPOS(fraPC);
-    ucPOS1->setObjectName(QStringLiteral("ucPOS1"));
-    ucPOS1->ReadProperties({ { QStringLiteral("1"), 1710 }, { QStringLiteral("2"), 405 }, { QStringLiteral("3"), 495 },
-        { QStringLiteral("FixedColIsHidden"), true } });
+    ucPOS1->setParent(fraPC);
+    ucPOS1->show();
     Image1 = new QLabel(fraPC);
     Image1->setObjectName(QStringLiteral("Image1"));
 
-    tmrB4Timer = new QTimer(this);
-    tmrB4Timer->setObjectName(QStringLiteral("tmrB4Timer"));
-    tmrB4Timer->setInterval(1000);
-
-    connect(cboUser, &QComboBox::activated, this, [this](int) { cboUser_Click(); });
+    // What the operator enters (or a host sets on the controls) goes into the face before any
+    // handler reads it; the face shown on the controls passes none of this back.
+    connect(cboUser, &QComboBox::currentIndexChanged, this, [this](int index) { m.category = index; });
+    connect(cboUser, &QComboBox::activated, this, [this] { cboUser_Click(); });
+    connect(optMoney, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            m.timeMode = false;
+    });
+    connect(optTime, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            m.timeMode = true;
+    });
     connect(optMoney, &QRadioButton::clicked, this, [this] { optMoney_Click(); });
     connect(optTime, &QRadioButton::clicked, this, [this] { optTime_Click(); });
+    connect(txt1stValue, &QLineEdit::textChanged, this, [this](const QString &text) { m.txt1 = text; });
+    connect(txt2ndValue, &QLineEdit::textChanged, this, [this](const QString &text) { m.txt2 = text; });
     connect(cmdReady, &QPushButton::clicked, this, [this] { cmdReady_Click(); });
     connect(cmdAction, &QPushButton::clicked, this, [this] { cmdAction_Click(); });
     connect(cmbSave, &QPushButton::clicked, this, [this] { cmbSave_Click(); });
     connect(cmbClear, &QPushButton::clicked, this, [this] { cmbClear_Click(); });
     connect(cmdAddTime, &QPushButton::clicked, this, [this] { cmdAddTime_Click(); });
-    connect(chkDontWarden, &QCheckBox::toggled, this, [this] { chkDontWarden_Click(); });
-    connect(
-        ucPOS1, &ovpos::ucPOS::GridChanged, this, [this] { ucPOS1_GridChanged(); }, Qt::DirectConnection);
-    connect(tmrB4Timer, &QTimer::timeout, this, [this] { tmrB4Timer_Timer(); });
+    connect(chkDontWarden, &QCheckBox::toggled, this, [this](bool checked) { mSetDontWarden(checked); });
+    connect(chkAddDiscount, &QCheckBox::toggled, this, [this](bool checked) { m.addDiscount = checked; });
+
+    mShow();
+    UserControl_Resize();
+}
+
+void ucB4Screen::mHoldFrame()
+{
+    // What the host does with the event happens with the panel closed to clicks.
+    mShow();
+    if (fraPC)
+        fraPC->setEnabled(false);
+}
+
+void ucB4Screen::mShow()
+{
+    if (!fraPC)
+        return;
+    fraPC->setTitle(msCaption.isEmpty() ? QStringLiteral("PC No") : msCaption);
+    {
+        const QSignalBlocker quiet(cboUser);
+        if (cboUser->count() != m.categories.size()) {
+            cboUser->clear();
+            cboUser->addItems(m.categories);
+        }
+        if (cboUser->currentIndex() != m.category)
+            cboUser->setCurrentIndex(m.category);
+        cboUser->setProperty("Locked", m.categoryLocked);
+    }
+    for (QRadioButton *mode : { optMoney, optTime }) {
+        const QSignalBlocker quiet(mode);
+        mode->setEnabled(m.modesEnabled);
+        mode->setChecked(m.timeMode == (mode == optTime));
+    }
+    setBase(shpMoneyTime, QPalette::Window, m.shapeColor);
+    lblB4Start->setText(m.startText);
+    lblB4Middle->setText(m.middleText);
+    lblB4Middle->setVisible(m.middleShown);
+    for (QLineEdit *box : { txt1stValue, txt2ndValue }) {
+        const QSignalBlocker quiet(box);
+        box->setEnabled(m.boxesEnabled);
+        box->setReadOnly(m.boxesReadOnly);
+        setBase(box, QPalette::Base, m.boxColor);
+        setText(box, box == txt1stValue ? m.txt1 : m.txt2);
+    }
+    cmdReady->setEnabled(m.readyEnabled);
+    cmdAction->setText(m.action);
+    cmdAction->setEnabled(m.actionEnabled);
+    cmbSave->setEnabled(m.saveEnabled);
+    cmbClear->setEnabled(m.clearEnabled);
+    cmdAddTime->setEnabled(m.addTimeEnabled);
+    for (auto [box, ticked, enabled] : { std::tuple { chkDontWarden, m.dontWarden, m.dontWardenEnabled },
+             std::tuple { chkAddDiscount, m.addDiscount, true } }) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(ticked);
+        box->setEnabled(enabled);
+    }
+    lblB4Time->setText(m.b4Time);
+    lblTimeSpent->setText(m.timeSpent);
+    lblTotalTimeCharge->setText(m.totalTimeCharge);
+    lblTimeCharge->setText(m.timeCharge);
+    lblTotalGoods->setText(m.totalGoods);
+    lblTotal->setText(m.total);
 }
 
 // The state of a new panel: nothing chosen, nothing to enter.
 void ucB4Screen::mSetIdle()
 {
-    mSetCategoryLocked(false);
-    cboUser->setCurrentIndex(-1);
-    optMoney->setEnabled(false);
-    optTime->setEnabled(false);
-    optTime->setChecked(true);
-    lblB4Start->clear();
-    lblB4Middle->setText(QStringLiteral(":"));
-    mSetShapeColor(platform::vbcolor::ButtonFace);
-    for (QLineEdit *box : { txt1stValue, txt2ndValue }) {
-        box->setEnabled(false);
-        box->setReadOnly(false);
-    }
-    txt1stValue->setText(QStringLiteral("0"));
-    txt2ndValue->setText(QStringLiteral("00"));
-    mSetBoxColor(platform::vbcolor::ButtonFace);
-    cmbClear->setEnabled(false);
-    cmdReady->setEnabled(false);
-    cmdAction->setText(QStringLiteral("Start"));
-    cmdAction->setEnabled(false);
-    cmbSave->setEnabled(false);
-    cmdAddTime->setEnabled(false);
+    m.categoryLocked = false;
+    m.category = -1;
+    m.modesEnabled = false;
+    m.timeMode = true;
+    m.startText.clear();
+    m.middleText = QStringLiteral(":");
+    m.shapeColor = platform::vbcolor::ButtonFace;
+    m.boxesEnabled = false;
+    m.boxesReadOnly = false;
+    m.txt1 = QStringLiteral("0");
+    m.txt2 = QStringLiteral("00");
+    m.boxColor = platform::vbcolor::ButtonFace;
+    m.clearEnabled = false;
+    m.readyEnabled = false;
+    m.action = QStringLiteral("Start");
+    m.actionEnabled = false;
+    m.saveEnabled = false;
+    m.addTimeEnabled = false;
     ucPOS1->setEnabled(false);
+    mShow();
 }
 
 // ---- properties ---------------------------------------------------------------------------
 
+QString ucB4Screen::mCategoryText() const
+{
+    return m.category >= 0 && m.category < m.categories.size() ? m.categories.at(m.category) : QString();
+}
+
 QString ucB4Screen::ChargeName() const
 {
-    return cboUser->currentText();
+    return mCategoryText();
 }
 
 bool ucB4Screen::CanStart() const
 {
-    return cmdAction->isEnabled() && cmdAction->text() == QLatin1String("Start");
+    return m.actionEnabled && m.action == QLatin1String("Start");
 }
 
 bool ucB4Screen::CanEnd() const
 {
-    return cmdAction->isEnabled() && cmdAction->text() == QLatin1String("End");
+    return m.actionEnabled && m.action == QLatin1String("End");
 }
 
 QString ucB4Screen::TimeUsed() const
 {
-    return lblTimeSpent->text();
+    return m.timeSpent;
 }
 
 void ucB4Screen::setOVCalc(std::shared_ptr<ovcalc::clsCalcMain> engine)
@@ -264,7 +424,7 @@ void ucB4Screen::setGoodsCollection(const ovpos::POSItemsPtr &goods)
 {
     ucPOS1->Initialize(goods);
     ucPOS1->setEnabled(false);
-    if (cboUser->currentIndex() >= 0) {
+    if (m.category >= 0) {
         ucPOS1->setEnabled(true);
         ucPOS1->ChangeDisabledColor(platform::vbcolor::Button3DLight);
     }
@@ -277,12 +437,9 @@ void ucB4Screen::OW_RetrivePOS(const ovpos::POSItems &vdata)
 
 void ucB4Screen::setAssignUsersCaptions(const QStringList &captions)
 {
-    // A list that was empty would select its first entry by itself: the choice stays the
-    // operator's.
-    const int kept = cboUser->currentIndex();
-    const QSignalBlocker block(cboUser);
-    cboUser->addItems(captions);
-    cboUser->setCurrentIndex(kept);
+    // The choice stays the operator's: nothing is selected by the new entries.
+    m.categories << captions;
+    mShow();
 }
 
 bool ucB4Screen::InUse() const
@@ -302,24 +459,34 @@ QString ucB4Screen::LogString() const
 
 bool ucB4Screen::DontRunWarden() const
 {
-    return chkDontWarden->isChecked();
+    return m.dontWarden;
 }
 
 QString ucB4Screen::TxtValue1st() const
 {
-    return txt1stValue->text();
+    return m.txt1;
 }
 
 QString ucB4Screen::TxtValue2nd() const
 {
-    return txt2ndValue->text();
+    return m.txt2;
 }
 
 void ucB4Screen::setEnableDontRunWarden(bool enable)
 {
-    chkDontWarden->setEnabled(enable);
+    m.dontWardenEnabled = enable;
     if (!enable)
-        mSetCheck(chkDontWarden, false);
+        mSetDontWarden(false);
+    mShow();
+}
+
+void ucB4Screen::mSetDontWarden(bool ticked)
+{
+    if (m.dontWarden == ticked)
+        return;
+    m.dontWarden = ticked;
+    mShow();
+    chkDontWarden_Click();
 }
 
 void ucB4Screen::setSign(const QString &sign)
@@ -335,7 +502,7 @@ QString ucB4Screen::Caption() const
 void ucB4Screen::setCaption(const QString &caption)
 {
     msCaption = caption;
-    fraPC->setTitle(caption);
+    mShow();
 }
 
 void ucB4Screen::ReadProperties(const QVariantMap &bag)
@@ -356,7 +523,7 @@ bool ucB4Screen::isCountingDown() const
 bool ucB4Screen::Start()
 {
     try {
-        if (cmdAction->isEnabled())
+        if (m.actionEnabled)
             cmdAction_Click();
         return true;
     } catch (...) {
@@ -383,7 +550,7 @@ QString ucB4Screen::mNowHHMM() const
 
 int32_t ucB4Screen::mGetMinutesFromInputs() const
 {
-    return vbrt::CLng(vbrt::Val(txt1stValue->text()) * 60 + vbrt::Val(txt2ndValue->text()));
+    return vbrt::CLng(vbrt::Val(m.txt1) * 60 + vbrt::Val(m.txt2));
 }
 
 int32_t ucB4Screen::mAddMinutesWrapped(int32_t start, int32_t minutes)
@@ -399,31 +566,10 @@ qint64 ucB4Screen::mStartOffset() const
     return qint64(common::GetMinutesFromTime(msStartTime, kLib)) * 60000;
 }
 
-void ucB4Screen::mSetBoxColor(OleColor color)
-{
-    setBase(txt1stValue, QPalette::Base, color);
-    setBase(txt2ndValue, QPalette::Base, color);
-}
-
-void ucB4Screen::mSetShapeColor(OleColor color)
-{
-    setBase(shpMoneyTime, QPalette::Window, color);
-}
-
-void ucB4Screen::mSetCategoryLocked(bool locked)
-{
-    cboUser->setProperty(LockedProperty, locked);
-}
-
-void ucB4Screen::mSetCheck(QCheckBox *box, bool ticked)
-{
-    box->setChecked(ticked);
-}
-
 bool ucB4Screen::eventFilter(QObject *watched, QEvent *event)
 {
     // A locked list shows its choice but takes no new one.
-    if (watched == cboUser && cboUser->property(LockedProperty).toBool()) {
+    if (watched == cboUser && m.categoryLocked) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
@@ -443,27 +589,24 @@ bool ucB4Screen::eventFilter(QObject *watched, QEvent *event)
 
 void ucB4Screen::mSetInputsEnabled(bool enable)
 {
-    for (QLineEdit *box : { txt1stValue, txt2ndValue }) {
-        box->setEnabled(true);
-        box->setReadOnly(!enable);
-    }
-    mSetBoxColor(enable ? platform::vbcolor::WindowBackground : RunningColor);
-    optMoney->setEnabled(enable);
-    optTime->setEnabled(enable);
-    cmdReady->setEnabled(enable);
-    cmbClear->setEnabled(enable);
+    m.boxesEnabled = true;
+    m.boxesReadOnly = !enable;
+    m.boxColor = enable ? platform::vbcolor::WindowBackground : RunningColor;
+    m.modesEnabled = enable;
+    m.readyEnabled = enable;
+    m.clearEnabled = enable;
 }
 
 // ---- handlers -----------------------------------------------------------------------------
 
 void ucB4Screen::cboUser_Click()
 {
-    FrameBracket bracket(fraPC);
+    FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("cboUser_Click");
     proc.run([&] {
-        if (cboUser->currentText().isEmpty())
+        if (mCategoryText().isEmpty())
             return;
-        msCalcName = cboUser->currentText();
+        msCalcName = mCategoryText();
         proc.step("01");
         mSetInputsEnabled(true);
         ucPOS1->setEnabled(true);
@@ -474,66 +617,65 @@ void ucB4Screen::cboUser_Click()
 
 void ucB4Screen::optMoney_Click()
 {
-    common::ignoringErrors([&] { lblB4Start->setText(msSign); });
-    common::ignoringErrors([&] { lblB4Middle->setText(QStringLiteral(".")); });
-    common::ignoringErrors([&] {
-        if (!cmdReady->isEnabled())
-            cmdReady->setEnabled(true);
-    });
+    common::ignoringErrors([&] { m.startText = msSign; });
+    common::ignoringErrors([&] { m.middleText = QStringLiteral("."); });
+    common::ignoringErrors([&] { m.readyEnabled = true; });
+    mShow();
 }
 
 void ucB4Screen::optTime_Click()
 {
-    common::ignoringErrors([&] { lblB4Start->clear(); });
-    common::ignoringErrors([&] { lblB4Middle->setText(QStringLiteral(":")); });
-    common::ignoringErrors([&] {
-        if (!cmdReady->isEnabled())
-            cmdReady->setEnabled(true);
-    });
+    common::ignoringErrors([&] { m.startText.clear(); });
+    common::ignoringErrors([&] { m.middleText = QStringLiteral(":"); });
+    common::ignoringErrors([&] { m.readyEnabled = true; });
+    mShow();
 }
 
 void ucB4Screen::cmdReady_Click()
 {
-    FrameBracket bracket(fraPC);
-    common::Procedure proc = kModule.procedure("cmdReady_Click");
-    proc.run([&] {
-        cmdAction->setEnabled(false);
-        lblB4Time->clear();
-        lblTotalTimeCharge->clear();
-        lblTimeSpent->setText(QStringLiteral("00:00"));
-        int32_t startMinute = common::GetMinutesFromTime(mNowHHMM(), kLib);
-        if (!mobjCalc)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
-        if (optMoney->isChecked()) {
-            proc.step("01");
-            double charge = vbrt::Val(txt1stValue->text()) + vbrt::Val(txt2ndValue->text()) / 100;
-            proc.step("02");
-            const int32_t minutes = mobjCalc->DeriveTimeFromCharge(msCalcName, charge, startMinute);
-            proc.step("03");
-            lblTotalTimeCharge->setText(mMoney(charge));
-            proc.step("04");
-            lblB4Time->setText(common::FormatMyTime(-1, minutes, kLib));
-        } else {
-            proc.step("05");
-            const int32_t minutes = mGetMinutesFromInputs();
-            lblB4Time->setText(common::FormatMyTime(-1, minutes, kLib));
-            proc.step("06");
-            const int32_t endMinute = mAddMinutesWrapped(startMinute, minutes);
-            const double charge
-                = mobjCalc->DeriveCharge(msCalcName, mNowHHMM(), common::FormatMyTime(-1, endMinute, kLib));
-            proc.step("07");
-            lblTotalTimeCharge->setText(mMoney(charge));
-        }
-        proc.step("08");
-        mSetShapeColor(platform::vbcolor::Button3DLight);
-        cmdAction->setEnabled(true);
-        common::SafeSetFocus(cmdAction);
-    });
+    {
+        FrameBracket bracket(*this);
+        common::Procedure proc = kModule.procedure("cmdReady_Click");
+        proc.run([&] {
+            m.actionEnabled = false;
+            m.b4Time.clear();
+            m.totalTimeCharge.clear();
+            m.timeSpent = QStringLiteral("00:00");
+            int32_t startMinute = common::GetMinutesFromTime(mNowHHMM(), kLib);
+            if (!mobjCalc)
+                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            if (!m.timeMode) {
+                proc.step("01");
+                double charge = vbrt::Val(m.txt1) + vbrt::Val(m.txt2) / 100;
+                proc.step("02");
+                const int32_t minutes = mobjCalc->DeriveTimeFromCharge(msCalcName, charge, startMinute);
+                proc.step("03");
+                m.totalTimeCharge = mMoney(charge);
+                proc.step("04");
+                m.b4Time = common::FormatMyTime(-1, minutes, kLib);
+            } else {
+                proc.step("05");
+                const int32_t minutes = mGetMinutesFromInputs();
+                m.b4Time = common::FormatMyTime(-1, minutes, kLib);
+                proc.step("06");
+                const int32_t endMinute = mAddMinutesWrapped(startMinute, minutes);
+                const double charge
+                    = mobjCalc->DeriveCharge(msCalcName, mNowHHMM(), common::FormatMyTime(-1, endMinute, kLib));
+                proc.step("07");
+                m.totalTimeCharge = mMoney(charge);
+            }
+            proc.step("08");
+            m.shapeColor = platform::vbcolor::Button3DLight;
+            m.actionEnabled = true;
+            mShow();
+            common::SafeSetFocus(cmdAction);
+        });
+    }
 }
 
 void ucB4Screen::cmdAction_Click()
 {
-    if (cmdAction->text() == QLatin1String("End"))
+    if (m.action == QLatin1String("End"))
         mEnd();
     else
         mStart();
@@ -541,40 +683,40 @@ void ucB4Screen::cmdAction_Click()
 
 void ucB4Screen::mStart()
 {
-    FrameBracket bracket(fraPC);
+    FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("cmdAction_Click");
     const bool started = proc.run([&] {
         proc.step("01");
-        cmdAction->setText(QStringLiteral("End"));
-        mSetCategoryLocked(true);
-        lblB4Middle->setText(QStringLiteral(":"));
-        lblB4Middle->setVisible(true);
-        lblB4Start->clear();
-        cmbSave->setEnabled(false);
-        mSetShapeColor(platform::vbcolor::Button3DLight);
+        m.action = QStringLiteral("End");
+        m.categoryLocked = true;
+        m.middleText = QStringLiteral(":");
+        m.middleShown = true;
+        m.startText.clear();
+        m.saveEnabled = false;
+        m.shapeColor = platform::vbcolor::Button3DLight;
         proc.step("02");
         mSetInputsEnabled(false);
         if (mbTimerRan) {
             proc.step("03");
-            txt1stValue->setText(msLeftHours);
-            txt2ndValue->setText(msLeftMinutes);
+            m.txt1 = msLeftHours;
+            m.txt2 = msLeftMinutes;
         } else {
             proc.step("04");
-            const QString bought = lblB4Time->text();
+            const QString bought = m.b4Time;
             if (bought.size() < 3)
                 vbrt::raise(vbrt::errnum::InvalidProcedureCall);
-            txt1stValue->setText(bought.left(bought.size() - 3));
-            txt2ndValue->setText(bought.right(2));
+            m.txt1 = bought.left(bought.size() - 3);
+            m.txt2 = bought.right(2);
         }
         proc.step("06");
         mCalculateAndDisplayTotals();
         proc.step("08");
         QString goods;
         mConstructLogEntry(goods);
-        fraPC->setEnabled(false);
-        cmdAddTime->setEnabled(true);
-        mSetCheck(chkDontWarden, false);
+        m.addTimeEnabled = true;
+        mSetDontWarden(false);
         QString sTime = vbrt::CStr(double(mGetMinutesFromInputs()));
+        mHoldFrame();
         emit StartCick(sTime);
         msStartTime = mNowHHMM();
         mlStartTick = platform::clock().tickMs() + mStartOffset();
@@ -586,24 +728,24 @@ void ucB4Screen::mStart()
 
 void ucB4Screen::mEnd()
 {
-    FrameBracket bracket(fraPC);
+    FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("cmdAction_Click");
     proc.run([&] {
         proc.step("09");
         tmrB4Timer->stop();
-        cmdAction->setText(QStringLiteral("Start"));
-        cmdAction->setEnabled(true);
-        cmbSave->setEnabled(true);
-        mSetShapeColor(platform::vbcolor::ButtonFace);
-        mSetBoxColor(EndedColor);
+        m.action = QStringLiteral("Start");
+        m.actionEnabled = true;
+        m.saveEnabled = true;
+        m.shapeColor = platform::vbcolor::ButtonFace;
+        m.boxColor = EndedColor;
         // The blinking separator may have been caught hidden.
-        lblB4Middle->setVisible(true);
+        m.middleShown = true;
         proc.step("010");
         mCalculateAndDisplayTotals();
         proc.step("012");
         QString goods;
         mConstructLogEntry(goods);
-        fraPC->setEnabled(false);
+        mHoldFrame();
         emit EndClick();
     });
 }
@@ -614,8 +756,8 @@ void ucB4Screen::tmrB4Timer_Timer()
     proc.run([&] {
         proc.step("01");
         mbTimerRan = true;
-        msLeftHours = txt1stValue->text();
-        msLeftMinutes = txt2ndValue->text();
+        msLeftHours = m.txt1;
+        msLeftMinutes = m.txt2;
         proc.step("02");
         // Worked out afresh from the tick count: a late or skipped tick changes nothing.
         const qint64 elapsed = platform::clock().tickMs() - mlStartTick + mStartOffset();
@@ -624,15 +766,15 @@ void ucB4Screen::tmrB4Timer_Timer()
             proc.step("05");
             msLeftHours = QStringLiteral("00");
             msLeftMinutes = QStringLiteral("00");
-            txt1stValue->setText(msLeftHours);
-            txt2ndValue->setText(msLeftMinutes);
-            lblB4Middle->setVisible(true);
+            m.txt1 = msLeftHours;
+            m.txt2 = msLeftMinutes;
+            m.middleShown = true;
             tmrB4Timer->stop();
-            mSetBoxColor(EndedColor);
+            m.boxColor = EndedColor;
             mCalculateAndDisplayTotals();
-            cmbSave->setEnabled(true);
-            cmdAction->setEnabled(false);
-            chkDontWarden->setEnabled(false);
+            m.saveEnabled = true;
+            m.actionEnabled = false;
+            m.dontWardenEnabled = false;
             proc.step("06");
             platform::ISound &sound = platform::sound();
             if (sound.waveOutDeviceCount() == 0) {
@@ -642,6 +784,7 @@ void ucB4Screen::tmrB4Timer_Timer()
                 sound.playAsync(AlarmWavePath(), true);
             }
             proc.step("07");
+            mShow();
             emit EndClick();
             return;
         }
@@ -661,6 +804,7 @@ void ucB4Screen::tmrB4Timer_Timer()
         msLeftMinutes = common::TwoDigits(vbrt::toInt32(minutes));
         if (minuteChanged) {
             mCalculateAndDisplayTotals();
+            mShow();
             emit MinuteElapsed(vbrt::toInt32(hours * 60 + minutes));
         }
         mUpdateTimeSpent();
@@ -669,10 +813,11 @@ void ucB4Screen::tmrB4Timer_Timer()
             mbTimeAdded = false;
         }
         proc.step("08");
-        txt1stValue->setText(msLeftHours);
-        txt2ndValue->setText(msLeftMinutes);
-        lblB4Middle->setVisible(!lblB4Middle->isVisible());
+        m.txt1 = msLeftHours;
+        m.txt2 = msLeftMinutes;
+        m.middleShown = !m.middleShown;
     });
+    mShow();
 }
 
 void ucB4Screen::mUpdateTimeSpent()
@@ -687,30 +832,30 @@ void ucB4Screen::mUpdateTimeSpent()
             msLeftMinutes = QStringLiteral("00");
         const double left = vbrt::Val(msLeftHours) * 60 + vbrt::Val(msLeftMinutes);
         proc.step("01");
-        if (lblB4Time->text().isEmpty())
-            lblB4Time->setText(QStringLiteral("00:00"));
-        const int32_t bought = common::GetMinutesFromTime(lblB4Time->text(), kLib);
+        if (m.b4Time.isEmpty())
+            m.b4Time = QStringLiteral("00:00");
+        const int32_t bought = common::GetMinutesFromTime(m.b4Time, kLib);
         proc.step("02");
         int16_t spent = vbrt::CInt(bought - left);
         proc.step("03");
         if (spent < 0)
             spent = vbrt::CInt(-double(spent));
         proc.step("04");
-        lblTimeSpent->setText(common::FormatMyTime(-1, spent, kLib));
+        m.timeSpent = common::FormatMyTime(-1, spent, kLib);
     });
 }
 
 void ucB4Screen::mCalculateAndDisplayTotals()
 {
-    FrameBracket bracket(fraPC);
+    FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("mCalculateAndDisplayTotals");
     proc.run([&] {
         mdUserCharge = 0;
         mUpdateTimeSpent();
         proc.step("01");
-        if (!lblTimeSpent->text().trimmed().isEmpty()) {
+        if (!m.timeSpent.trimmed().isEmpty()) {
             const int32_t endMinute = mAddMinutesWrapped(
-                common::GetMinutesFromTime(msStartTime, kLib), common::GetMinutesFromTime(lblTimeSpent->text(), kLib));
+                common::GetMinutesFromTime(msStartTime, kLib), common::GetMinutesFromTime(m.timeSpent, kLib));
             proc.step("02");
             if (!mobjCalc)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
@@ -718,48 +863,50 @@ void ucB4Screen::mCalculateAndDisplayTotals()
         }
         proc.step("04");
         mdTotalGoods = ucPOS1->GetTotal();
-        mdTotal = mdTotalGoods + mdUserCharge - mfrmDiscount->DiscountAmnt();
+        mdTotal = mdTotalGoods + mdUserCharge - mDiscountAmnt();
         proc.step("05");
-        lblTotalGoods->setText(mMoney(mdTotalGoods));
-        lblTimeCharge->setText(mMoney(mdUserCharge));
-        lblTotal->setText(mMoney(mdTotal));
+        m.totalGoods = mMoney(mdTotalGoods);
+        m.timeCharge = mMoney(mdUserCharge);
+        m.total = mMoney(mdTotal);
     });
 }
 
 void ucB4Screen::mShowDiscount(double dTotal)
 {
     common::ignoringErrors([&] {
-        mfrmDiscount->Initialsie(dTotal);
+        discountDialog()->Initialsie(dTotal);
         mfrmDiscount->exec();
     });
 }
 
 void ucB4Screen::cmbSave_Click()
 {
-    FrameBracket bracket(fraPC);
+    FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("cmbSave_Click");
     proc.run([&] {
         proc.step("01");
         mCalculateAndDisplayTotals();
         proc.step("02");
-        if (chkAddDiscount->isChecked()) {
+        if (m.addDiscount) {
             mShowDiscount(mdTotal);
             mCalculateAndDisplayTotals();
         }
         proc.step("03");
         QString goods;
         mConstructLogEntry(goods);
-        fraPC->setEnabled(false);
+        mHoldFrame();
         proc.step("04");
-        cmbClear->setEnabled(true);
-        cmdAction->setEnabled(false);
-        cmbSave->setEnabled(false);
-        mSetShapeColor(platform::vbcolor::ButtonFace);
-        mSetBoxColor(platform::vbcolor::ButtonFace);
+        m.clearEnabled = true;
+        m.actionEnabled = false;
+        m.saveEnabled = false;
+        m.shapeColor = platform::vbcolor::ButtonFace;
+        m.boxColor = platform::vbcolor::ButtonFace;
         ucPOS1->setEnabled(false);
         ucPOS1->ChangeDisabledColor(platform::vbcolor::ButtonFace);
-        mfrmDiscount->Reset();
+        if (mfrmDiscount)
+            mfrmDiscount->Reset();
         mbInUse = false;
+        mHoldFrame();
         emit SaveClick(mdTotal, mdUserCharge, mdTotalGoods, goods);
     });
 }
@@ -773,8 +920,9 @@ void ucB4Screen::cmbClear_Click()
 void ucB4Screen::ClearAll()
 {
     common::ignoringErrors([&] {
-        mfrmDiscount->Reset();
-        mSetCheck(chkAddDiscount, false);
+        if (mfrmDiscount)
+            mfrmDiscount->Reset();
+        m.addDiscount = false;
     });
     // The host's ClearClick handler finds the cleared session's text.
     common::ignoringErrors([&] {
@@ -786,40 +934,27 @@ void ucB4Screen::ClearAll()
         msLeftHours.clear();
         msLeftMinutes.clear();
     });
-    common::ignoringErrors([&] {
-        cboUser->setCurrentIndex(-1);
-        mSetCategoryLocked(false);
-    });
-    common::ignoringErrors([&] {
-        optMoney->setEnabled(false);
-        optTime->setEnabled(false);
-        optTime->setChecked(true);
-        lblB4Start->clear();
-        lblB4Middle->setText(QStringLiteral(":"));
-        lblB4Middle->setVisible(true);
-    });
-    common::ignoringErrors([&] {
-        for (QLabel *label : { lblB4Time, lblTimeSpent, lblTotalTimeCharge, lblTimeCharge, lblTotalGoods, lblTotal })
-            label->clear();
-        mSetShapeColor(platform::vbcolor::ButtonFace);
-    });
-    common::ignoringErrors([&] {
-        txt1stValue->setEnabled(false);
-        txt1stValue->setText(QStringLiteral("0"));
-        txt2ndValue->setEnabled(false);
-        txt2ndValue->setText(QStringLiteral("00"));
-        for (QLineEdit *box : { txt1stValue, txt2ndValue })
-            box->setReadOnly(false);
-        mSetBoxColor(platform::vbcolor::ButtonFace);
-    });
-    common::ignoringErrors([&] {
-        cmbClear->setEnabled(false);
-        cmdReady->setEnabled(false);
-        cmdAction->setText(QStringLiteral("Start"));
-        cmdAction->setEnabled(false);
-        cmdAddTime->setEnabled(false);
-        mSetCheck(chkDontWarden, false);
-    });
+    m.category = -1;
+    m.categoryLocked = false;
+    m.modesEnabled = false;
+    m.timeMode = true;
+    m.startText.clear();
+    m.middleText = QStringLiteral(":");
+    m.middleShown = true;
+    for (QString *label : { &m.b4Time, &m.timeSpent, &m.totalTimeCharge, &m.timeCharge, &m.totalGoods, &m.total })
+        label->clear();
+    m.shapeColor = platform::vbcolor::ButtonFace;
+    m.boxesEnabled = false;
+    m.txt1 = QStringLiteral("0");
+    m.txt2 = QStringLiteral("00");
+    m.boxesReadOnly = false;
+    m.boxColor = platform::vbcolor::ButtonFace;
+    m.clearEnabled = false;
+    m.readyEnabled = false;
+    m.action = QStringLiteral("Start");
+    m.actionEnabled = false;
+    m.addTimeEnabled = false;
+    common::ignoringErrors([&] { mSetDontWarden(false); });
     mdTotal = 0;
     mdUserCharge = 0;
     mdTotalGoods = 0;
@@ -830,6 +965,7 @@ void ucB4Screen::ClearAll()
     });
     mbInUse = false;
     mbTimerRan = false;
+    mShow();
 }
 
 void ucB4Screen::cmdAddTime_Click()
@@ -846,10 +982,10 @@ void ucB4Screen::cmdAddTime_Click()
         if (answer.isEmpty() || vbrt::Val(answer) <= 0)
             return;
         proc.step("01");
-        const int32_t spent = common::GetMinutesFromTime(lblTimeSpent->text(), kLib);
+        const int32_t spent = common::GetMinutesFromTime(m.timeSpent, kLib);
         proc.step("02");
         const int32_t left = vbrt::CLng(vbrt::Val(answer) + mGetMinutesFromInputs());
-        lblB4Time->setText(common::FormatMyTime(-1, left + spent, kLib));
+        m.b4Time = common::FormatMyTime(-1, left + spent, kLib);
         proc.step("03");
         const int32_t endMinute = mAddMinutesWrapped(common::GetMinutesFromTime(msStartTime, kLib), left + spent);
         proc.step("05");
@@ -858,30 +994,31 @@ void ucB4Screen::cmdAddTime_Click()
         const double charge
             = mobjCalc->DeriveCharge(msCalcName, msStartTime, common::FormatMyTime(-1, endMinute, kLib));
         proc.step("06");
-        lblTotalTimeCharge->setText(mMoney(charge));
+        m.totalTimeCharge = mMoney(charge);
         proc.step("08");
         // The start stays where it was: the new limit is the time already run plus the new time
         // left, so the session keeps counting from its start time (and a restore agrees).
         const qint64 elapsed = platform::clock().tickMs() - mlStartTick + mStartOffset();
         mlLimitMs = elapsed + qint64(left) * 60000;
+        mShow();
         emit AddTimeCick(left, left + spent);
         mbTimeAdded = true;
-        cmdAction->setText(QStringLiteral("End"));
-        cmdAction->setEnabled(true);
-        cmbSave->setEnabled(false);
-        mSetCheck(chkDontWarden, false);
+        m.action = QStringLiteral("End");
+        m.actionEnabled = true;
+        m.saveEnabled = false;
+        mSetDontWarden(false);
         mSetInputsEnabled(false);
-        lblB4Middle->setText(QStringLiteral(":"));
-        mSetShapeColor(platform::vbcolor::Button3DLight);
+        m.middleText = QStringLiteral(":");
+        m.shapeColor = platform::vbcolor::Button3DLight;
     });
+    mShow();
     if (done)
         tmrB4Timer->start();
 }
 
 void ucB4Screen::chkDontWarden_Click()
 {
-    emit DontRunWarden(chkDontWarden->isChecked() ? 1 : 0, mGetMinutesFromInputs(),
-        common::GetMinutesFromTime(lblB4Time->text(), kLib));
+    emit DontRunWarden(m.dontWarden ? 1 : 0, mGetMinutesFromInputs(), common::GetMinutesFromTime(m.b4Time, kLib));
 }
 
 void ucB4Screen::ucPOS1_GridChanged()
@@ -893,26 +1030,25 @@ void ucB4Screen::ucPOS1_GridChanged()
 
 void ucB4Screen::mConstructLogEntry(QString &sGoods)
 {
-    FrameBracket bracket(fraPC);
+    FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("mConstructLogEntry");
     proc.run([&] {
         proc.step("01");
-        const QString secondTime = txt1stValue->text() + QLatin1Char(':') + txt2ndValue->text();
+        const QString secondTime = m.txt1 + QLatin1Char(':') + m.txt2;
         proc.step("02");
         panes::SessionLine line;
         line.secondTime = secondTime;
-        line.timeCharge = panes::signedAmount(msSign, lblTimeCharge->text());
-        line.total = panes::signedAmount(msSign, lblTotal->text());
+        line.timeCharge = panes::signedAmount(msSign, m.timeCharge);
+        line.total = panes::signedAmount(msSign, m.total);
         proc.step("03");
         sGoods = ucPOS1->GetLogString();
         line.goods = sGoods;
         int16_t pcNo = 0;
         line.pcName = GetPCNameFromCaption(msCaption, pcNo);
-        line.user = panes::userWithDiscount(
-            cboUser->currentText(), mfrmDiscount->DiscountAmnt(), mfrmDiscount->DiscountPrcnt());
+        line.user = panes::userWithDiscount(mCategoryText(), mDiscountAmnt(), mDiscountPrcnt());
         proc.step("04");
-        line.firstTime = lblB4Time->text();
-        line.thirdTime = lblTimeSpent->text();
+        line.firstTime = m.b4Time;
+        line.thirdTime = m.timeSpent;
         msLogString = panes::composeSessionText(line);
     });
 }
@@ -923,21 +1059,21 @@ QString ucB4Screen::OW_GetState()
     common::Procedure proc = kModule.procedure("OW_GetState");
     proc.run([&] {
         const QStringList fields = {
-            cboUser->currentText(),
-            vbrt::CStr(optTime->isChecked()),
-            txt1stValue->text(),
-            txt2ndValue->text(),
+            mCategoryText(),
+            vbrt::CStr(m.timeMode),
+            m.txt1,
+            m.txt2,
             QString::number(mlStartTick),
             QString::number(mlLimitMs),
-            lblTimeSpent->text(),
-            lblB4Time->text(),
-            lblTotalTimeCharge->text(),
-            lblTimeCharge->text(),
-            lblTotalGoods->text(),
-            lblTotal->text(),
-            chkDontWarden->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
-            vbrt::CStr(cmdReady->isEnabled()),
-            cmdAction->text(),
+            m.timeSpent,
+            m.b4Time,
+            m.totalTimeCharge,
+            m.timeCharge,
+            m.totalGoods,
+            m.total,
+            m.dontWarden ? QStringLiteral("1") : QStringLiteral("0"),
+            vbrt::CStr(m.readyEnabled),
+            m.action,
             msStartTime,
         };
         proc.step("03");
@@ -949,31 +1085,28 @@ QString ucB4Screen::OW_GetState()
 bool ucB4Screen::OW_SetState(const QString &sState)
 {
     bool restored = false;
-    FrameBracket bracket(fraPC);
+    FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("OW_SetState");
     proc.run([&] {
         const QStringList f = sState.split(QLatin1Char('~'));
         proc.step("01");
-        const int index = cboUser->findText(vbrt::field(f, 0), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const int index = m.categories.indexOf(vbrt::field(f, 0));
         proc.step("02");
-        {
-            const QSignalBlocker block(cboUser);
-            cboUser->setCurrentIndex(index);
-        }
+        m.category = index;
         cboUser_Click();
-        fraPC->setEnabled(false);
-        msCalcName = cboUser->currentText();
+        mHoldFrame();
+        msCalcName = mCategoryText();
         proc.step("03");
         if (vbrt::CBool(vbrt::field(f, 1))) {
-            optTime->setChecked(true);
+            m.timeMode = true;
             optTime_Click();
         } else {
-            optMoney->setChecked(true);
+            m.timeMode = false;
             optMoney_Click();
         }
         proc.step("04");
-        txt1stValue->setText(vbrt::field(f, 2));
-        txt2ndValue->setText(vbrt::field(f, 3));
+        m.txt1 = vbrt::field(f, 2);
+        m.txt2 = vbrt::field(f, 3);
         msLeftHours = vbrt::field(f, 2);
         msLeftMinutes = vbrt::field(f, 3);
         // The stored start tick must read as a number, but the start is rebuilt from the start
@@ -982,19 +1115,19 @@ bool ucB4Screen::OW_SetState(const QString &sState)
         Q_UNUSED(storedStartTick);
         mlLimitMs = qint64(vbrt::Round(vbrt::CDbl(vbrt::field(f, 5))));
         proc.step("05");
-        lblTimeSpent->setText(vbrt::field(f, 6));
-        lblB4Time->setText(vbrt::field(f, 7));
+        m.timeSpent = vbrt::field(f, 6);
+        m.b4Time = vbrt::field(f, 7);
         proc.step("06");
-        lblTotalTimeCharge->setText(vbrt::field(f, 8));
-        lblTimeCharge->setText(vbrt::field(f, 9));
+        m.totalTimeCharge = vbrt::field(f, 8);
+        m.timeCharge = vbrt::field(f, 9);
         proc.step("07");
-        lblTotalGoods->setText(vbrt::field(f, 10));
-        lblTotal->setText(vbrt::field(f, 11));
+        m.totalGoods = vbrt::field(f, 10);
+        m.total = vbrt::field(f, 11);
         proc.step("08");
-        mSetCheck(chkDontWarden, vbrt::CInt(vbrt::Val(vbrt::field(f, 12))) != 0);
+        mSetDontWarden(vbrt::CInt(vbrt::Val(vbrt::field(f, 12))) != 0);
         proc.step("09");
-        cmdReady->setEnabled(vbrt::CBool(vbrt::field(f, 13)));
-        cmdAction->setText(vbrt::field(f, 14));
+        m.readyEnabled = vbrt::CBool(vbrt::field(f, 13));
+        m.action = vbrt::field(f, 14);
         msStartTime = vbrt::field(f, 15);
         proc.step("19");
         const int32_t startMinute = common::GetMinutesFromTime(msStartTime, kLib);
@@ -1004,41 +1137,40 @@ bool ucB4Screen::OW_SetState(const QString &sState)
             ran += 1440;
         mlStartTick = platform::clock().tickMs() - ran * 60000 + mStartOffset();
         proc.step("10");
-        if (cmdAction->text() == QLatin1String("End") && !cmdReady->isEnabled()) {
-            mSetCategoryLocked(true);
+        if (m.action == QLatin1String("End") && !m.readyEnabled) {
+            m.categoryLocked = true;
             proc.step("11");
             mSetInputsEnabled(false);
-            cmdAction->setEnabled(true);
+            m.actionEnabled = true;
             tmrB4Timer->start();
-            cmdAddTime->setEnabled(true);
-            lblB4Start->clear();
-            lblB4Middle->setText(QStringLiteral(":"));
+            m.addTimeEnabled = true;
+            m.startText.clear();
+            m.middleText = QStringLiteral(":");
             proc.step("12");
-            const int32_t endMinute
-                = mAddMinutesWrapped(startMinute, common::GetMinutesFromTime(lblB4Time->text(), kLib));
+            const int32_t endMinute = mAddMinutesWrapped(startMinute, common::GetMinutesFromTime(m.b4Time, kLib));
             if (!mobjCalc)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
             const double price
                 = mobjCalc->DeriveCharge(msCalcName, msStartTime, common::FormatMyTime(-1, endMinute, kLib));
             proc.step("07");
-            lblTotalTimeCharge->setText(mMoney(price));
+            m.totalTimeCharge = mMoney(price);
             mCalculateAndDisplayTotals();
-        } else if (cmdAction->text() == QLatin1String("Start") && !cmdReady->isEnabled() && !msStartTime.isEmpty()) {
+        } else if (m.action == QLatin1String("Start") && !m.readyEnabled && !msStartTime.isEmpty()) {
             // The session was ended and not yet paid ("ready to pay"). It comes back as End left
             // it: the entry closed, Save to bill it, the action button to resume it and Add Time
             // to extend it, both counting on from the time left; Clear still discards it.
             proc.step("13");
-            mSetCategoryLocked(true);
+            m.categoryLocked = true;
             mSetInputsEnabled(false);
-            cmbClear->setEnabled(true);
-            mSetShapeColor(platform::vbcolor::ButtonFace);
-            mSetBoxColor(EndedColor);
-            lblB4Start->clear();
-            lblB4Middle->setText(QStringLiteral(":"));
+            m.clearEnabled = true;
+            m.shapeColor = platform::vbcolor::ButtonFace;
+            m.boxColor = EndedColor;
+            m.startText.clear();
+            m.middleText = QStringLiteral(":");
             mbTimerRan = true;
-            cmdAction->setEnabled(true);
-            cmdAddTime->setEnabled(true);
-            cmbSave->setEnabled(true);
+            m.actionEnabled = true;
+            m.addTimeEnabled = true;
+            m.saveEnabled = true;
         }
         restored = true;
     });
@@ -1050,7 +1182,8 @@ bool ucB4Screen::OW_SetState(const QString &sState)
 void ucB4Screen::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    UserControl_Resize();
+    if (fraPC)
+        UserControl_Resize();
 }
 
 void ucB4Screen::UserControl_Resize()

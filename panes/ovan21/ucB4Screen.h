@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panes/ovpos/ucPOS.h"
+#include "panes/roles/StationPanel.h"
 #include "platform/VbColor.h"
 
 #include <QStringList>
@@ -35,9 +36,14 @@ namespace ovan21 {
 // the time left out afresh from the tick count at every tick, so a late or skipped tick never
 // lengthens or shortens a session.
 //
+// A hall keeps one panel per station, most of them never looked at: the panel holds what its
+// controls show (the session, the countdown, the goods) from the start, and builds the controls
+// only when it is first shown. Built controls show that state and hand the operator's entries
+// back to it.
+//
 // Hosts connect the events with Qt::DirectConnection: each handler runs before the raising
 // statement returns, and StartCick's handler may change the minutes to run.
-class ucB4Screen : public QWidget
+class ucB4Screen : public QWidget, public panes::IPrePaidPanel
 {
     Q_OBJECT
 
@@ -45,10 +51,10 @@ public:
     explicit ucB4Screen(QWidget *parent = nullptr);
     ~ucB4Screen() override;
 
-    QString ChargeName() const;
-    bool CanStart() const;
-    bool CanEnd() const;
-    QString TimeUsed() const;
+    QString ChargeName() const override;
+    bool CanStart() const override;
+    bool CanEnd() const override;
+    QString TimeUsed() const override;
     // The charge engine shared with the other panels.
     void setOVCalc(std::shared_ptr<ovcalc::clsCalcMain> engine);
     // The host's goods collection, handed to the goods pane by reference.
@@ -56,25 +62,33 @@ public:
     void OW_RetrivePOS(const ovpos::POSItems &vdata);
     // Appends the rate-plan names to the category list; the list is not emptied first.
     void setAssignUsersCaptions(const QStringList &captions);
-    bool InUse() const;
+    bool InUse() const override;
     // The amount to pay as plain number text.
     QString Total() const;
-    QString LogString() const;
-    bool DontRunWarden() const;
-    QString TxtValue1st() const;
-    QString TxtValue2nd() const;
+    QString LogString() const override;
+    bool DontRunWarden() const override;
+    QString TxtValue1st() const override;
+    QString TxtValue2nd() const override;
     // False also unticks the box.
-    void setEnableDontRunWarden(bool enable);
+    void setEnableDontRunWarden(bool enable) override;
     void setSign(const QString &sign);
-    QString Caption() const;
+    QString Caption() const override;
     void setCaption(const QString &caption);
     void UserControl_Resize();
     // Runs the action button's handler when the button is enabled, whatever its caption.
-    bool Start();
-    bool StopTime();
-    void ClearAll();
-    QString OW_GetState();
-    bool OW_SetState(const QString &sState);
+    bool Start() override;
+    bool StopTime() override;
+    void ClearAll() override;
+    QString OW_GetState() override;
+    bool OW_SetState(const QString &sState) override;
+
+    // The panel as a control of its host; shown for the first time, it builds its controls.
+    void setVisible(bool visible) override;
+    // Shown beneath the panel in front of it, as a host shows the panels of a whole hall: the
+    // controls wait until the panel comes in front (raised, or painted), so a hall of panels
+    // that nobody looks at costs none.
+    void showBehind();
+    void ZOrder() override { raise(); }
 
     // The host form's property bag: "Sign", default "£".
     void ReadProperties(const QVariantMap &bag);
@@ -85,9 +99,9 @@ public:
     bool isCountingDown() const;
 
     // The two controls of the panel that are not plain widgets, for the host's tests and the
-    // screenshots.
+    // screenshots; the discount dialog is made on first call.
     ovpos::ucPOS *goodsPane() const { return ucPOS1; }
-    panes::frmDiscount *discountDialog() const { return mfrmDiscount; }
+    panes::frmDiscount *discountDialog();
 
 signals:
     void EndClick();
@@ -99,10 +113,51 @@ signals:
     void DontRunWarden(qint32 nValue, qint32 lTimeLeft, qint32 lTimeLimit);
 
 protected:
+    bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    class FrameBracket;
+
+    // What the controls show. The names follow the controls: cboUser, optMoney and optTime,
+    // shpMoneyTime, lblB4Start, txt1stValue and txt2ndValue, lblB4Middle, the buttons, the two
+    // check boxes and the six amount labels.
+    struct Face
+    {
+        QStringList categories;
+        int category = -1;
+        bool categoryLocked = false;
+        bool timeMode = true;
+        bool modesEnabled = false;
+        platform::OleColor shapeColor = platform::vbcolor::ButtonFace;
+        QString startText;
+        QString middleText = QStringLiteral(":");
+        bool middleShown = true;
+        QString txt1 = QStringLiteral("0");
+        QString txt2 = QStringLiteral("00");
+        bool boxesEnabled = false;
+        bool boxesReadOnly = false;
+        platform::OleColor boxColor = platform::vbcolor::ButtonFace;
+        bool readyEnabled = false;
+        QString action = QStringLiteral("Start");
+        bool actionEnabled = false;
+        bool saveEnabled = false;
+        bool clearEnabled = false;
+        bool addTimeEnabled = false;
+        bool dontWarden = false;
+        bool dontWardenEnabled = true;
+        bool addDiscount = false;
+        QString b4Time;
+        QString timeSpent;
+        QString totalTimeCharge;
+        QString timeCharge;
+        QString totalGoods;
+        QString total;
+    };
+
     void cboUser_Click();
     void optMoney_Click();
     void optTime_Click();
@@ -121,20 +176,27 @@ private:
     void mConstructLogEntry(QString &sGoods);
     void mSetInputsEnabled(bool enable);
     void mShowDiscount(double dTotal);
+    double mDiscountAmnt() const;
+    double mDiscountPrcnt() const;
     int32_t mGetMinutesFromInputs() const;
     static int32_t mAddMinutesWrapped(int32_t start, int32_t minutes);
     qint64 mStartOffset() const;
     QString mMoney(double amount) const;
     QString mNowHHMM() const;
+    QString mCategoryText() const;
     void mSetIdle();
-    void mSetCategoryLocked(bool locked);
-    void mSetBoxColor(platform::OleColor color);
-    void mSetShapeColor(platform::OleColor color);
-    void mSetCheck(QCheckBox *box, bool ticked);
+    // Ticks or clears the don't-run-guard box; a change tells the host, as the box's own
+    // toggle does.
+    void mSetDontWarden(bool ticked);
     void mBuildControls();
+    // Shows the face on the built controls.
+    void mShow();
+    // Shows the face and keeps the frame disabled until the handler's end.
+    void mHoldFrame();
 
     std::shared_ptr<ovcalc::clsCalcMain> mobjCalc;
     panes::frmDiscount *mfrmDiscount = nullptr;
+    Face m;
     QString msCalcName;
     QString msLeftHours;
     QString msLeftMinutes;
@@ -152,38 +214,41 @@ private:
     QString msStartTime;
     bool mbTimeAdded = false;
 
-    QGroupBox *fraPC;
-    QComboBox *cboUser;
-    QRadioButton *optMoney;
-    QRadioButton *optTime;
-    QFrame *shpMoneyTime;
-    QLabel *lblB4Start;
-    QLineEdit *txt1stValue;
-    QLabel *lblB4Middle;
-    QLineEdit *txt2ndValue;
-    QPushButton *cmdReady;
-    QPushButton *cmdAction;
-    QPushButton *cmbSave;
-    QPushButton *cmbClear;
-    QPushButton *cmdAddTime;
-    QCheckBox *chkDontWarden;
-    QCheckBox *chkAddDiscount;
-    QLabel *lblB4Time;
-    QLabel *lblTimeSpent;
-    QLabel *lblTotalTimeCharge;
-    QLabel *lblTimeCharge;
-    QLabel *lblTotalGoods;
-    QLabel *lblTotal;
-    QLabel *lblHeadB4Time;
-    QLabel *lblHeadTimeSpent;
-    QLabel *lblHeadTotalTimeCharge;
-    QLabel *lblHeadTimeCharge;
-    QLabel *lblHeadTotalGoods;
-    QLabel *lblHeadTotal;
     ovpos::ucPOS *ucPOS1;
     QTimer *tmrB4Timer;
-    QLabel *Image1;
-    bool mbCheckSignals = true;
+
+    // The controls, once built.
+    QGroupBox *fraPC = nullptr;
+    // Shown behind the others; the controls are built once it comes in front.
+    bool m_bWaitForFront = false;
+    QComboBox *cboUser = nullptr;
+    QRadioButton *optMoney = nullptr;
+    QRadioButton *optTime = nullptr;
+    QFrame *shpMoneyTime = nullptr;
+    QLabel *lblB4Start = nullptr;
+    QLineEdit *txt1stValue = nullptr;
+    QLabel *lblB4Middle = nullptr;
+    QLineEdit *txt2ndValue = nullptr;
+    QPushButton *cmdReady = nullptr;
+    QPushButton *cmdAction = nullptr;
+    QPushButton *cmbSave = nullptr;
+    QPushButton *cmbClear = nullptr;
+    QPushButton *cmdAddTime = nullptr;
+    QCheckBox *chkDontWarden = nullptr;
+    QCheckBox *chkAddDiscount = nullptr;
+    QLabel *lblB4Time = nullptr;
+    QLabel *lblTimeSpent = nullptr;
+    QLabel *lblTotalTimeCharge = nullptr;
+    QLabel *lblTimeCharge = nullptr;
+    QLabel *lblTotalGoods = nullptr;
+    QLabel *lblTotal = nullptr;
+    QLabel *lblHeadB4Time = nullptr;
+    QLabel *lblHeadTimeSpent = nullptr;
+    QLabel *lblHeadTotalTimeCharge = nullptr;
+    QLabel *lblHeadTimeCharge = nullptr;
+    QLabel *lblHeadTotalGoods = nullptr;
+    QLabel *lblHeadTotal = nullptr;
+    QLabel *Image1 = nullptr;
 };
 
 } // namespace ovan21

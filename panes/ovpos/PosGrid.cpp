@@ -35,8 +35,8 @@ bool typesText(const QKeyEvent *event)
 
 } // namespace
 
-PosGrid::PosGrid(QWidget *parent)
-    : platform::FlexGrid(parent)
+PosGrid::PosGrid(platform::FlexGridModel &cells, QWidget *parent)
+    : platform::FlexGrid(cells, parent)
 { }
 
 PosGrid::~PosGrid() = default;

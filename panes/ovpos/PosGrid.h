@@ -17,7 +17,8 @@ class PosGrid : public platform::FlexGrid
     Q_OBJECT
 
 public:
-    explicit PosGrid(QWidget *parent = nullptr);
+    // A view of cells that live on without it (the goods pane keeps them).
+    explicit PosGrid(platform::FlexGridModel &cells, QWidget *parent = nullptr);
     ~PosGrid() override;
 
     // Starts editing the current cell; false when BeforeEdit refused or no cell is current.

@@ -35,15 +35,9 @@ const common::Module kModule(common::Deliverable::OVPos, "ucPOS");
 
 ucPOS::ucPOS(QWidget *parent)
     : QWidget(parent)
-    , fgPointOfSales(new PosGrid(this))
+    , mCells(new platform::FlexGridModel(this))
 {
-    fgPointOfSales->setObjectName(QStringLiteral("fgPointOfSales"));
-    // The panels give the amount column a narrow width: a small type keeps "Price" and the
-    // amounts readable in it.
-    QFont small = fgPointOfSales->font();
-    small.setPointSizeF(std::min<qreal>(small.pointSizeF(), 7.5));
-    fgPointOfSales->setFont(small);
-    platform::FlexGridModel &grid = fgPointOfSales->grid();
+    platform::FlexGridModel &grid = *mCells;
     grid.setCols(4);
     grid.setRows(1);
     grid.setFixedRows(1);
@@ -55,31 +49,59 @@ ucPOS::ucPOS(QWidget *parent)
     for (int col = 0; col < 4; ++col)
         grid.setColWidth(col, DesignWidths[col]);
     grid.setColFormat(ColAmount, QStringLiteral("#,###.##"));
-
-    connect(fgPointOfSales, &PosGrid::BeforeEdit, this, &ucPOS::fgPointOfSales_BeforeEdit, Qt::DirectConnection);
-    connect(fgPointOfSales, &PosGrid::KeyPressEdit, this, &ucPOS::fgPointOfSales_KeyPressEdit, Qt::DirectConnection);
-    connect(fgPointOfSales, &PosGrid::AfterEdit, this, &ucPOS::fgPointOfSales_AfterEdit, Qt::DirectConnection);
-    connect(fgPointOfSales, &PosGrid::MouseDown, this, &ucPOS::fgPointOfSales_MouseDown, Qt::DirectConnection);
     connect(
         &grid, &platform::FlexGridModel::RowColChange, this, &ucPOS::fgPointOfSales_RowColChange, Qt::DirectConnection);
 }
 
-// The items belong to the host; only the reference goes.
-ucPOS::~ucPOS() = default;
+PosGrid *ucPOS::grid() const
+{
+    return fgPointOfSales ? fgPointOfSales : const_cast<ucPOS *>(this)->mBuildGrid();
+}
+
+PosGrid *ucPOS::mBuildGrid()
+{
+    fgPointOfSales = new PosGrid(*mCells, this);
+    fgPointOfSales->setObjectName(QStringLiteral("fgPointOfSales"));
+    // The panels give the amount column a narrow width: a small type keeps "Price" and the
+    // amounts readable in it.
+    QFont small = fgPointOfSales->font();
+    small.setPointSizeF(std::min<qreal>(small.pointSizeF(), 7.5));
+    fgPointOfSales->setFont(small);
+    fgPointOfSales->setEnabled(mbEnabled);
+    fgPointOfSales->setGeometry(0, 0, width(), height());
+    connect(fgPointOfSales, &PosGrid::BeforeEdit, this, &ucPOS::fgPointOfSales_BeforeEdit, Qt::DirectConnection);
+    connect(fgPointOfSales, &PosGrid::KeyPressEdit, this, &ucPOS::fgPointOfSales_KeyPressEdit, Qt::DirectConnection);
+    connect(fgPointOfSales, &PosGrid::AfterEdit, this, &ucPOS::fgPointOfSales_AfterEdit, Qt::DirectConnection);
+    connect(fgPointOfSales, &PosGrid::MouseDown, this, &ucPOS::fgPointOfSales_MouseDown, Qt::DirectConnection);
+    return fgPointOfSales;
+}
+
+void ucPOS::showEvent(QShowEvent *event)
+{
+    if (!fgPointOfSales)
+        mBuildGrid()->show();
+    QWidget::showEvent(event);
+}
+
+// The items belong to the host; only the reference goes. The grid goes before the cells it shows.
+ucPOS::~ucPOS()
+{
+    delete fgPointOfSales;
+}
 
 int ucPOS::goodsRows() const
 {
-    return fgPointOfSales->grid().Rows() - 1;
+    return mCells->Rows() - 1;
 }
 
 void ucPOS::setColWidth(int col, int32_t twips)
 {
-    fgPointOfSales->grid().setColWidth(col, twips);
+    mCells->setColWidth(col, twips);
 }
 
 int32_t ucPOS::ColWidth_1() const
 {
-    return fgPointOfSales->grid().ColWidth(ColName);
+    return mCells->ColWidth(ColName);
 }
 
 void ucPOS::setColWidth_1(int32_t twips)
@@ -89,7 +111,7 @@ void ucPOS::setColWidth_1(int32_t twips)
 
 int32_t ucPOS::ColWidth_2() const
 {
-    return fgPointOfSales->grid().ColWidth(ColQty);
+    return mCells->ColWidth(ColQty);
 }
 
 void ucPOS::setColWidth_2(int32_t twips)
@@ -99,7 +121,7 @@ void ucPOS::setColWidth_2(int32_t twips)
 
 int32_t ucPOS::ColWidth_3() const
 {
-    return fgPointOfSales->grid().ColWidth(ColAmount);
+    return mCells->ColWidth(ColAmount);
 }
 
 void ucPOS::setColWidth_3(int32_t twips)
@@ -114,7 +136,7 @@ void ucPOS::Initialize(const POSItemsPtr &colPOSs)
         mcolPOSs = colPOSs;
         if (!mcolPOSs)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        platform::FlexGridModel &grid = fgPointOfSales->grid();
+        platform::FlexGridModel &grid = *mCells;
         proc.step("01");
         grid.setRows(mcolPOSs->count() + 1);
         proc.step("02");
@@ -145,7 +167,7 @@ void ucPOS::GetPOSs(const POSItems &colCol)
 {
     common::Procedure proc = kModule.procedure("GetPOSs");
     proc.run([&] {
-        const platform::FlexGridModel &grid = fgPointOfSales->grid();
+        const platform::FlexGridModel &grid = *mCells;
         for (const auto &item : colCol)
             item->setQty(vbrt::CLng(vbrt::Val(grid.TextMatrix(item->POS_NO(), ColQty))));
     });
@@ -156,7 +178,7 @@ double ucPOS::GetTotal()
     double total = 0.0;
     common::Procedure proc = kModule.procedure("GetTotal");
     const bool done = proc.run([&] {
-        const platform::FlexGridModel &grid = fgPointOfSales->grid();
+        const platform::FlexGridModel &grid = *mCells;
         for (int row = 1; row <= goodsRows(); ++row)
             total += vbrt::Val(grid.TextMatrix(row, ColAmount));
     });
@@ -165,27 +187,29 @@ double ucPOS::GetTotal()
 
 bool ucPOS::Enabled() const
 {
-    return fgPointOfSales->isEnabled();
+    return mbEnabled;
 }
 
 void ucPOS::setEnabled(bool enabled)
 {
-    fgPointOfSales->setEnabled(enabled);
+    mbEnabled = enabled;
+    if (fgPointOfSales)
+        fgPointOfSales->setEnabled(enabled);
 }
 
 bool ucPOS::FixedColIsHidden() const
 {
-    return fgPointOfSales->grid().ColHidden(ColNo);
+    return mCells->ColHidden(ColNo);
 }
 
 void ucPOS::setFixedColIsHidden(bool hidden)
 {
-    fgPointOfSales->grid().setColHidden(ColNo, hidden);
+    mCells->setColHidden(ColNo, hidden);
 }
 
 QVariant ucPOS::ChangeDisabledColor(platform::OleColor vdata)
 {
-    platform::FlexGridModel &grid = fgPointOfSales->grid();
+    platform::FlexGridModel &grid = *mCells;
     for (int row = 1; row <= goodsRows(); ++row) {
         common::ignoringErrors([&] {
             grid.setCell(platform::flexcpBackColor, row, ColName, QVariant::fromValue(vdata));
@@ -197,7 +221,7 @@ QVariant ucPOS::ChangeDisabledColor(platform::OleColor vdata)
 
 void ucPOS::Clear()
 {
-    platform::FlexGridModel &grid = fgPointOfSales->grid();
+    platform::FlexGridModel &grid = *mCells;
     for (int row = 1; row <= goodsRows(); ++row) {
         common::ignoringErrors([&] {
             grid.setTextMatrix(row, ColQty, QString());
@@ -208,7 +232,7 @@ void ucPOS::Clear()
 
 QString ucPOS::GetLogString() const
 {
-    const platform::FlexGridModel &grid = fgPointOfSales->grid();
+    const platform::FlexGridModel &grid = *mCells;
     QStringList amounts;
     for (int row = 1; row <= goodsRows(); ++row)
         amounts << grid.TextMatrix(row, ColAmount);
@@ -234,7 +258,8 @@ void ucPOS::WriteProperties(QVariantMap &bag) const
 void ucPOS::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    fgPointOfSales->setGeometry(0, 0, width(), height());
+    if (fgPointOfSales)
+        fgPointOfSales->setGeometry(0, 0, width(), height());
 }
 
 void ucPOS::fgPointOfSales_BeforeEdit(int row, int col, bool &cancel)
@@ -243,7 +268,7 @@ void ucPOS::fgPointOfSales_BeforeEdit(int row, int col, bool &cancel)
     proc.run([&] {
         if (col == ColName || col == ColAmount)
             cancel = true;
-        else if (col == ColQty && vbrt::Val(fgPointOfSales->grid().TextMatrix(row, ColNo)) < 1)
+        else if (col == ColQty && vbrt::Val(mCells->TextMatrix(row, ColNo)) < 1)
             cancel = true;
     });
 }
@@ -259,7 +284,7 @@ void ucPOS::fgPointOfSales_KeyPressEdit(int, int col, int &keyAscii)
 
 void ucPOS::fgPointOfSales_RowColChange()
 {
-    platform::FlexGridModel &grid = fgPointOfSales->grid();
+    platform::FlexGridModel &grid = *mCells;
     // A click on a name lands on that row's quantity; the amount column keeps the cursor so
     // that clicks there count.
     if (grid.Col() != ColAmount && grid.Col() != ColQty && grid.Cols() > ColQty)
@@ -270,7 +295,7 @@ void ucPOS::fgPointOfSales_AfterEdit(int row, int col)
 {
     common::Procedure proc = kModule.procedure("fgPointOfSales_AfterEdit");
     proc.run([&] {
-        platform::FlexGridModel &grid = fgPointOfSales->grid();
+        platform::FlexGridModel &grid = *mCells;
         const int32_t id = vbrt::CLng(vbrt::Val(grid.TextMatrix(row, ColNo)));
         const int32_t q = vbrt::CLng(vbrt::Val(grid.TextMatrix(row, ColQty)));
         if (col == ColQty && id > 0) {
@@ -291,7 +316,7 @@ void ucPOS::fgPointOfSales_AfterEdit(int row, int col)
 
 void ucPOS::fgPointOfSales_MouseDown(int button, int row, int col)
 {
-    platform::FlexGridModel &grid = fgPointOfSales->grid();
+    platform::FlexGridModel &grid = *mCells;
     // Only a press on the amount cell where the cursor stands counts. A press anywhere else
     // moves the cursor and sells nothing: the cursor left on one row's amount would otherwise
     // sell that row again at the first click on any other goods.

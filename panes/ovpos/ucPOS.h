@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class FlexGridModel;
+}
+
 namespace ovpos {
 
 class PosGrid;
@@ -20,6 +24,9 @@ using POSItemsPtr = vbrt::CollectionPtr<ovdblib::clsPOSItem>;
 // The goods pane of a station panel: one grid row per goods line of the host's collection, the
 // quantity sold editable, the amount (quantity x unit price) beside it. The pane works on the
 // host's own collection object: an edited quantity goes straight into the host's item.
+//
+// The cells live in the pane from its start; the grid that shows them is made when the pane is
+// first shown (or its grid asked for), so a panel that is never looked at costs no grid.
 class ucPOS : public QWidget
 {
     Q_OBJECT
@@ -61,7 +68,8 @@ public:
     void ReadProperties(const QVariantMap &bag);
     void WriteProperties(QVariantMap &bag) const;
 
-    PosGrid *grid() const { return fgPointOfSales; }
+    // The grid that shows the cells, made on first call.
+    PosGrid *grid() const;
 
 signals:
     // A quantity was written to its item and the row's amount recomputed.
@@ -69,6 +77,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void fgPointOfSales_BeforeEdit(int row, int col, bool &cancel);
@@ -78,8 +87,11 @@ private:
     void fgPointOfSales_MouseDown(int button, int row, int col);
     void setColWidth(int col, int32_t twips);
     int goodsRows() const;
+    PosGrid *mBuildGrid();
 
-    PosGrid *fgPointOfSales;
+    platform::FlexGridModel *mCells;
+    PosGrid *fgPointOfSales = nullptr;
+    bool mbEnabled = true;
     POSItemsPtr mcolPOSs;
 };
 

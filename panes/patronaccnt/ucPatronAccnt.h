@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panes/roles/MemberAccountPane.h"
 #include "patronstore/PatronStoreHost.h"
 #include "patronstore/clsMemberItem.h"
 
@@ -45,7 +46,7 @@ struct CurrentMember
 //
 // Hosts connect the events with Qt::DirectConnection: each handler runs before the raising
 // statement goes on, so the by-reference answers count.
-class ucPatronAccnt : public QWidget
+class ucPatronAccnt : public QWidget, public panes::IMemberAccountPane
 {
     Q_OBJECT
 
@@ -56,31 +57,34 @@ public:
     ~ucPatronAccnt() override;
 
     // The current member's identifier, "" when there is none.
-    QString MemberID() const;
+    QString MemberID() const override;
     int OCXBorderStyle() const { return meOCXBorderStyle; }
-    void setOCXBorderStyle(int value);
+    void setOCXBorderStyle(int value) override;
     bool HideSearch() const { return mbHideSearch; }
-    void setHideSearch(bool value);
+    void setHideSearch(bool value) override;
     // Takes effect at the next appearance update (another property set, or ClearAll(0)).
     int EditMode() const { return meEditMode; }
-    void setEditMode(int value);
+    void setEditMode(int value) override;
     bool HideTransactions() const { return mbHideTransactions; }
-    void setHideTransactions(bool value);
+    void setHideTransactions(bool value) override;
 
     bool Initialise(const patronstore::MemberPtr &objMember);
     // Searches by the texts given; with all three empty it clears the pane instead.
     void FetchMember(const QString &strMemID = {}, const QString &strFirstName = {}, const QString &strLastName = {},
-        qintptr lngWndHndl = 0);
+        qintptr lngWndHndl = 0) override;
     // 0 everything (and no current member), 1 the member row, 2 the account row, 3 the
     // transactions.
-    void ClearAll(int32_t lngWhatGrid);
+    void ClearAll(int32_t lngWhatGrid) override;
     // The identifiers of the members as the drop-down list of the identifier cell.
-    void SetMemberIDsCombo(const patronstore::MemberCollection &colMembers);
+    void SetMemberIDsCombo(const patronstore::MemberCollection &colMembers) override;
     // Adds the amount (negative to take off) to the current member's balance, with the details
     // as the transaction's comment. False when the host cancelled or the account could not be
     // written (the balance is then as it was).
-    bool UpdateBallance(double dblDCAmount, const QString &strTransDetails = {});
-    bool UpdateMinutes(int32_t lMinutes);
+    bool UpdateBallance(double dblDCAmount, const QString &strTransDetails = {}) override;
+    bool UpdateMinutes(int32_t lMinutes) override;
+
+    // The pane as a control of its host.
+    void setVisible(bool visible) override { QWidget::setVisible(visible); }
 
     // The host form's property bag.
     void ReadProperties(const QVariantMap &bag);

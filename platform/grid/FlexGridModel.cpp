@@ -353,6 +353,13 @@ void FlexGridModel::setCol(int col)
     setCurrent(m_row, col);
 }
 
+void FlexGridModel::Select(int row, int col)
+{
+    if (row < -1 || row >= Rows() || col < -1 || col >= m_cols)
+        invalidIndex();
+    setCurrent(row, col);
+}
+
 void FlexGridModel::keepCurrentCellInside()
 {
     setCurrent(std::min(m_row, Rows() - 1), std::min(m_col, m_cols - 1));

@@ -141,6 +141,8 @@ public:
     void setRow(int row);
     int Col() const { return m_col; }
     void setCol(int col);
+    // Makes (row, col) the current cell with one RowColChange, whichever of the two moved.
+    void Select(int row, int col);
 
     // Ranged cell properties. A missing row2/col2 means the single cell row1, col1; the getter
     // reads the first cell of the range. A back colour never set reads as an invalid QVariant

@@ -206,7 +206,12 @@ void FlexGrid::setUp()
     showCurrentCell();
 }
 
-FlexGrid::~FlexGrid() = default;
+FlexGrid::~FlexGrid()
+{
+    // A grid that outlives its view measures no more text with it.
+    if (m_grid->parent() != this)
+        m_grid->setTextMeasurer({});
+}
 
 void FlexGrid::applyColumn(int col)
 {

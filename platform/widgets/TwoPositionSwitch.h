@@ -13,7 +13,7 @@ namespace platform {
 //
 // Only the operator moves it with a click: setting a property by code raises no clicked(),
 // because the console's "Switch mode" sets the property first and calls its handler itself.
-class TwoPositionSwitch : public QWidget
+class TwoPositionSwitch : public QWidget, public ISwitchDispatch
 {
     Q_OBJECT
 
@@ -26,8 +26,8 @@ public:
 
     // By the identifiers of platform/SwitchDispatch.h. Unknown identifiers raise 438 ("Object doesn't support this
     // property or method"), as a late-bound call on the original control did; writing the read-only one raises 383.
-    bool dispGet(int dispId) const;
-    void dispSet(int dispId, bool value);
+    bool dispGet(int dispId) const override;
+    void dispSet(int dispId, bool value) override;
 
     // The texts beside each end of the lever; none by default.
     void setCaptions(const QString &postPaid, const QString &prePaid);

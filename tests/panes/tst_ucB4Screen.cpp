@@ -57,6 +57,8 @@ struct Panel
         panel.setAssignUsersCaptions({ QStringLiteral("Day"), QStringLiteral("Night") });
         panel.setGoodsCollection(items);
         panel.setCaption(QStringLiteral("PC 3"));
+        // The operator works on a panel on screen: it builds its controls when first shown.
+        panel.show();
         auto *p = &panel;
         QObject::connect(
             p, &ucB4Screen::EndClick, p, [this] { events.log << QStringLiteral("End"); }, Qt::DirectConnection);
@@ -200,6 +202,8 @@ class tst_ucB4Screen : public QObject
 private slots:
     void stateTable_data();
     void stateTable();
+    void panelShownBehindBuildsItsControlsInFront_data();
+    void panelShownBehindBuildsItsControlsInFront();
     void timeModeThroughTheEngine();
     void moneyBelowTheMinimumBuysTheMinimum();
     void signFromThePropertyBag();
@@ -885,6 +889,53 @@ void tst_ucB4Screen::restoreSurvivesMangledStrings()
     }
     QVERIFY(p.panel.OW_SetState(good));
     QVERIFY(p.panel.CanEnd());
+}
+
+// A host shows the panels of a whole hall stacked on one place: only the one in front builds its
+// controls, and a panel builds them as soon as it comes in front, however it gets there.
+void tst_ucB4Screen::panelShownBehindBuildsItsControlsInFront_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("raised") << "raise";
+    QTest::newRow("the one in front hidden") << "uncover";
+    QTest::newRow("shown again") << "show";
+}
+
+void tst_ucB4Screen::panelShownBehindBuildsItsControlsInFront()
+{
+    QFETCH(QString, how);
+    QWidget host;
+    host.resize(700, 500);
+    std::vector<ucB4Screen *> panels;
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new ucB4Screen(&host);
+        panel->setAutoFillBackground(true);
+        panel->setGeometry(10, 10, 600, 400);
+        panel->setCaption(QStringLiteral("PC %1").arg(i + 1));
+        panel->raise();
+        panel->showBehind();
+        panels.push_back(panel);
+    }
+    panels.front()->raise();
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QTRY_VERIFY(panels.front()->findChild<QGroupBox *>(QStringLiteral("fraPC")));
+    for (ucB4Screen *panel : panels)
+        QVERIFY(panel->isVisibleTo(&host));
+    ucB4Screen *behind = panels.back();
+    QVERIFY(!behind->findChild<QGroupBox *>(QStringLiteral("fraPC")));
+    // What the panel holds is there without its controls.
+    QCOMPARE(behind->Caption(), QStringLiteral("PC 3"));
+
+    if (how == QLatin1String("raise"))
+        behind->ZOrder();
+    else if (how == QLatin1String("uncover"))
+        panels.front()->hide();
+    else
+        behind->show();
+    QTRY_VERIFY(behind->findChild<QGroupBox *>(QStringLiteral("fraPC")));
+    QCOMPARE(behind->findChild<QGroupBox *>(QStringLiteral("fraPC"))->title(), QStringLiteral("PC 3"));
+    QTRY_VERIFY(behind->findChild<QGroupBox *>(QStringLiteral("fraPC"))->isVisible());
 }
 
 void tst_ucB4Screen::screenshots()

@@ -4,6 +4,7 @@
 #include "platform/widgets/VbGraphics.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -38,6 +39,42 @@ void fillRates(FlexGridModel &grid)
     grid.setColWidth(1, 1440);
     grid.setColWidth(3, 1245);
     grid.setCell(platform::flexcpBackColor, 2, 1, 3, 3, platform::RGB(255, 128, 128));
+}
+
+// One change of the kinds the console's code makes to a grid while a view shows it.
+void change(FlexGridModel &grid, const QString &what)
+{
+    if (what == QLatin1String("rows"))
+        grid.setRows(9);
+    else if (what == QLatin1String("fewer rows"))
+        grid.setRows(2);
+    else if (what == QLatin1String("cols"))
+        grid.setCols(7);
+    else if (what == QLatin1String("fewer cols"))
+        grid.setCols(1);
+    else if (what == QLatin1String("no rows"))
+        grid.setRows(0);
+    else if (what == QLatin1String("add"))
+        grid.AddItem(QStringLiteral("6\tChips\t106\t2"), 2);
+    else if (what == QLatin1String("remove"))
+        grid.RemoveItem(3);
+    else if (what == QLatin1String("clear"))
+        grid.Clear();
+    else if (what == QLatin1String("sort")) {
+        grid.setCol(3);
+        grid.setSort(platform::flexSortNumericDescending);
+    } else if (what == QLatin1String("text"))
+        grid.setTextMatrix(4, 1, QStringLiteral("Cake"));
+    else if (what == QLatin1String("colour"))
+        grid.setCell(platform::flexcpBackColor, 1, 0, grid.Rows() - 1, grid.Cols() - 1, platform::RGB(0, 0, 255));
+    else if (what == QLatin1String("check"))
+        grid.setCell(platform::flexcpChecked, 2, 1, platform::flexChecked);
+    else if (what == QLatin1String("column"))
+        grid.setColFormat(grid.Cols() - 1, QStringLiteral("0.00"));
+    else if (what == QLatin1String("merge")) {
+        grid.setMergeCells(platform::flexMergeFree);
+        grid.setMergeRow(1, true);
+    }
 }
 
 } // namespace
@@ -207,6 +244,30 @@ private slots:
         QCOMPARE(items->data(items->index(2, 2), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
         QCOMPARE(items->data(items->index(2, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
             Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+
+    // Qt's own checker of item models watches the view's model through every kind of change.
+    void itemModelKeepsTheRulesOfItemModels_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("more and fewer rows") << QStringList { "rows", "fewer rows", "no rows", "rows" };
+        QTest::newRow("more and fewer columns") << QStringList { "cols", "fewer cols", "cols" };
+        QTest::newRow("rows added, removed, sorted, cleared") << QStringList { "add", "remove", "sort", "clear" };
+        QTest::newRow("cells changed") << QStringList { "text", "colour", "check", "column", "merge" };
+        QTest::newRow("cells changed after a shrink") << QStringList { "fewer rows", "fewer cols", "colour", "column" };
+    }
+
+    void itemModelKeepsTheRulesOfItemModels()
+    {
+        QFETCH(QStringList, changes);
+        FlexGrid view;
+        fillRates(view.grid());
+        QAbstractItemModelTester tester(view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const QString &what : changes) {
+            change(view.grid(), what);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("after ") + what));
+        }
     }
 };
 

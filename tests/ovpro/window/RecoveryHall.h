@@ -112,6 +112,8 @@ inline void startPrePaid(ovpro::frmOV_OneWin &w, int station, const QString &hou
     w.oneWindow()->OWMembers()->item(station)->setLocalDefault(true);
     select(w, station);
     auto *panel = w.ovaB4Screen(element);
+    // The operator sees the panel (which builds its controls when first shown).
+    panel->show();
     auto *list = child<QComboBox>(panel, "cboUser");
     const int index = list->findText(QStringLiteral("Example1"));
     list->setCurrentIndex(index);

@@ -48,14 +48,22 @@ void postPaidStart(Hall &h, int row)
     h.window->ovaScreen()->Start();
 }
 
+// Pre-paid element i as the operator sees it (its controls are built when it is first shown).
+ovan21::ucB4Screen *shown(Hall &h, int16_t element)
+{
+    auto *panel = h.window->ovaB4Screen(element);
+    panel->show();
+    return panel;
+}
+
 QPushButton *button(Hall &h, int16_t element, const char *name)
 {
-    return Hall::consoletest_child<QPushButton>(h.window->ovaB4Screen(element), name);
+    return Hall::consoletest_child<QPushButton>(shown(h, element), name);
 }
 
 void tickDontRunWarden(Hall &h, int16_t element)
 {
-    Hall::consoletest_child<QCheckBox>(h.window->ovaB4Screen(element), "chkDontWarden")->click();
+    Hall::consoletest_child<QCheckBox>(shown(h, element), "chkDontWarden")->click();
 }
 
 // Station 1 on the pre-paid panel, 90 minutes of "Example1" bought and started.
@@ -134,7 +142,7 @@ private slots:
             QCOMPARE(calls[1].text, QStringLiteral("Please restart the program"));
             QCOMPARE(calls[1].style, platform::vb::Information);
         }
-        QCOMPARE(h.window->quits, 1);
+        QCOMPARE(h.consoleCalls, QStringList { QStringLiteral("QuitProgram") });
         QCOMPARE(h.console.rows(QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=9")),
             QList<QStringList> { { storedCount } });
         // The grid is filled two steps later and the start hook last.
@@ -171,6 +179,7 @@ private slots:
         for (int n = 1; n <= 4; ++n)
             QCOMPARE(h.station(n).LocalDefault(), !blueDefault);
         // Every panel got the rate plans once.
+        w.ovaB4Screen(0)->show();
         const auto *list = Hall::consoletest_child<QComboBox>(w.ovaB4Screen(0), "cboUser");
         QCOMPARE(list->findText(QStringLiteral("Example3")), list->count() - 1);
         QCOMPARE(w.userCaptions(), (QStringList { "Example1", "Example2", "Example3" }));
@@ -200,9 +209,8 @@ private slots:
         h.console.root().OV_RegSettings()->OVRegItem()->setDisableDontRunWarden(disabled);
         QVERIFY(h.window->Initialise());
         QVERIFY(h.window->mbLoadControls(3));
-        const auto box = [&](int16_t i) {
-            return Hall::consoletest_child<QCheckBox>(h.window->ovaB4Screen(i), "chkDontWarden")->isEnabled();
-        };
+        const auto box
+            = [&](int16_t i) { return Hall::consoletest_child<QCheckBox>(shown(h, i), "chkDontWarden")->isEnabled(); };
         QCOMPARE(box(0), atStart);
         QCOMPARE(box(3), later);
         QCOMPARE(h.window->ovaB4Screen(3)->Caption(), QStringLiteral("PC 4"));
@@ -965,7 +973,7 @@ private slots:
         QVERIFY(h.window->Initialise());
         if (inUse)
             prePaidRunning(h);
-        auto *element = h.window->ovaB4Screen(0);
+        auto *element = shown(h, 0);
         Hall::consoletest_child<QLineEdit>(element, "txt1stValue")->setText(first);
         Hall::consoletest_child<QLineEdit>(element, "txt2ndValue")->setText(second);
         h.window->mSetTransferState(0);

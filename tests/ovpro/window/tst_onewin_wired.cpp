@@ -21,8 +21,10 @@
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -175,6 +177,30 @@ private slots:
         // The ping answer behind the stray line shows both have been handled.
         QVERIFY(h.peers[2]->waitForLines(1));
         QCOMPARE(h.w().statusPanelText(3), QStringLiteral("PC in Use: 1"));
+        QVERIFY(h.console.env.messageBox.calls.isEmpty());
+    }
+
+    // A window closed by code takes no guard line any more, neither while it is on its way out
+    // nor once it is gone.
+    void unloadedWindowTakesNoGuardLines()
+    {
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        guardlink::clsWardenMsg unlock;
+        unlock.Reset();
+        unlock.setPCNo(QStringLiteral("3"));
+        unlock.setStatus(guardlink::wmDeactive);
+        unlock.setMinutes(15);
+        emit h.console.root().WardenMsgArrived(unlock);
+        QVERIFY(h.station(3).InUse());
+        h.station(3).setInUse(false);
+
+        h.w().Unload();
+        emit h.console.root().WardenMsgArrived(unlock);
+        QVERIFY(!h.station(3).InUse());
+        QPointer<ovpro::frmOV_OneWin> window = h.wired.release();
+        QTRY_VERIFY(!window);
+        emit h.console.root().WardenMsgArrived(unlock);
         QVERIFY(h.console.env.messageBox.calls.isEmpty());
     }
 
@@ -514,6 +540,30 @@ private slots:
         Hall::consoletest_child<QPushButton>(h.w().ovaScreen(), "cmbFinish")->click();
         h.console.env.clock.advanceMinutes(30);
         QCOMPARE(timeShown(), atEnd);
+    }
+
+    // A hall that starts on the pre-paid panels shows every station's panel, stacked; only the
+    // one in front has its controls, and a station's panel gets them when it is selected.
+    void prePaidHallBuildsThePanelInFrontOnly()
+    {
+        Options o = wiredHall();
+        o.blueDefault = false;
+        Hall h(o);
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.w()));
+        const auto controls = [&](int16_t element) {
+            return h.w().ovaB4Screen(element)->findChild<QGroupBox *>(QStringLiteral("fraPC"));
+        };
+        QVERIFY(controls(0));
+        for (int16_t element = 1; element < 4; ++element) {
+            QVERIFY(h.w().ovaB4Screen(element)->isVisible());
+            QVERIFY(!controls(element));
+        }
+        select(h, 3);
+        QVERIFY(controls(2));
+        QCOMPARE(controls(2)->title(), QStringLiteral("PC 3"));
+        QVERIFY(!controls(1));
     }
 
     // The "%" box ticked for one station's Save is not ticked on the next station's panel.

@@ -195,6 +195,8 @@ private slots:
         QVERIFY(window.Initialise());
         QVERIFY(window.oneWindow()->OWMembers()->item(2)->InUse());
         QVERIFY(window.isB4Loaded(1));
+        // The operator looks at the station's panel.
+        window.ovaB4Screen(1)->show();
         auto *save = recoveryhall::child<QPushButton>(window.ovaB4Screen(1), "cmbSave");
         QVERIFY(save->isEnabled());
         save->click();

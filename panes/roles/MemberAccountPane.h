@@ -1,0 +1,34 @@
+#pragma once
+
+#include "patronstore/PatronStoreHost.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace panes {
+
+// The member account pane as its host drives it (patronaccnt::ucPatronAccnt implements it): its
+// look, the member it shows, and the bookings of a session.
+class IMemberAccountPane
+{
+public:
+    virtual ~IMemberAccountPane() = default;
+
+    virtual void setVisible(bool bVisible) = 0;
+    virtual void setEditMode(int value) = 0;
+    virtual void setHideTransactions(bool value) = 0;
+    virtual void setOCXBorderStyle(int value) = 0;
+    virtual void setHideSearch(bool value) = 0;
+    virtual void SetMemberIDsCombo(const patronstore::MemberCollection &colMembers) = 0;
+
+    virtual QString MemberID() const = 0;
+    virtual void ClearAll(int32_t lngWhatGrid) = 0;
+    virtual void FetchMember(const QString &strMemID = {}, const QString &strFirstName = {},
+        const QString &strLastName = {}, qintptr lngWndHndl = 0)
+        = 0;
+    virtual bool UpdateBallance(double dblDCAmount, const QString &strTransDetails = {}) = 0;
+    virtual bool UpdateMinutes(int32_t lMinutes) = 0;
+};
+
+} // namespace panes
