@@ -16,7 +16,7 @@ namespace {
 using platform::FlexGridModel;
 
 const QString kCrLf = QStringLiteral("\r\n");
-// The copy's folder is written into a settings string that has always been kept short.
+// The copy's folder is written into a settings string of at most this length.
 constexpr int MaxCopyFolderLength = 50;
 
 } // namespace

@@ -37,8 +37,8 @@ using IOptionsView = IFormView;
 
 using OptionsViewFactory = std::function<std::unique_ptr<IOptionsView>(frmOV_OptionsForm &form)>;
 
-// Where the dialog and its tabs report from, and the title of their boxes; the dialog has always
-// reported as "frmOptions".
+// Where the dialog and its tabs report from, and the title of their boxes; the place its error
+// reports name is "frmOptions".
 inline constexpr common::Module kOptionsModule(common::Deliverable::OVPro, "frmOptions");
 
 // The console's options dialog "OV Configuration" without its window: six tabs of settings,

@@ -18,7 +18,7 @@ class frmOV_RatesForm;
 // The editor's window: Apply and Cancel hide it.
 using RatesViewFactory = std::function<std::unique_ptr<IFormView>(frmOV_RatesForm &form)>;
 
-// The editor has always reported as "frmRates", with the console's title.
+// The editor reports as "frmRates" (the place its error reports name), with the console's title.
 inline constexpr common::Module kRatesModule(common::Deliverable::OVPro, "frmRates");
 
 // frmOV_Rates without its window: the editor of one rate plan of the options dialog's own

@@ -22,7 +22,7 @@ class frmOV_WardenConfigForm;
 // The dialog's window: Cancel hides it, OK unloads it.
 using WardenConfigViewFactory = std::function<std::unique_ptr<IFormView>(frmOV_WardenConfigForm &form)>;
 
-// The dialog has always reported as "Warden Config", with the console's title.
+// The dialog reports as "Warden Config" (the place its error reports name), with the console's title.
 inline constexpr common::Module kWardenConfigModule(common::Deliverable::OVPro, "Warden Config");
 
 // frmOV_WardenConfig ("Warden Config") without its window: how the console reaches the guard
