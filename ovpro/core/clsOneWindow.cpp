@@ -135,8 +135,7 @@ void clsOneWindow::AutoSave()
             const QByteArray bytes
                 = platform::encodeText(platform::RecordWriter::textRecord(record), platform::TextEncoding::Utf8)
                 + "\r\n";
-            if (file->write(bytes) != bytes.size())
-                vbrt::raise(vbrt::errnum::PathFileAccessError);
+            platform::writeChecked(*file, bytes);
         };
         proc.step("02");
         for (const auto &member : *OWMembers()) {
@@ -147,8 +146,7 @@ void clsOneWindow::AutoSave()
         // Plain number text: the total reads back the same whatever the machine's locale.
         write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
         proc.step("04");
-        if (!file->commit())
-            vbrt::raise(vbrt::errnum::PathFileAccessError);
+        platform::commitChecked(*file);
     });
 }
 

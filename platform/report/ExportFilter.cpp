@@ -1,5 +1,6 @@
 #include "platform/report/ExportFilter.h"
 
+#include "platform/files/FileStatements.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QSaveFile>
@@ -21,8 +22,10 @@ namespace {
 void saveWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
         raiseAccess(path);
+    platform::writeChecked(file, bytes);
+    platform::commitChecked(file);
 }
 
 // RTF takes 7-bit text: control characters escaped, Latin-1 letters as code-page escapes
