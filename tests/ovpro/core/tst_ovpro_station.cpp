@@ -4,6 +4,7 @@
 #include "common/ovComFuncs.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QLocale>
@@ -444,14 +445,18 @@ private slots:
     void failedSaveKeepsThePreviousFile_data()
     {
         QTest::addColumn<qint64>("allowed");
-        QTest::newRow("nothing written") << qint64(0);
-        QTest::newRow("half a record") << qint64(40);
-        QTest::newRow("all but the total") << qint64(-1);
+        QTest::addColumn<bool>("realDisk");
+        QTest::newRow("nothing written") << qint64(0) << false;
+        QTest::newRow("half a record") << qint64(40) << false;
+        QTest::newRow("all but the total") << qint64(-1) << false;
+        // The file's own buffer takes every byte; the disk refuses them when they go out.
+        QTest::newRow("the disk fills up under the save") << qint64(40) << true;
     }
 
     void failedSaveKeepsThePreviousFile()
     {
         QFETCH(qint64, allowed);
+        QFETCH(bool, realDisk);
         const QString state = QStringLiteral("a long state that will never be written whole~x~y~z");
         if (allowed < 0)
             allowed = (quoted(QStringLiteral("1@True@") + state + QStringLiteral("@0,0,0@")) + QStringLiteral("\r\n"))
@@ -465,13 +470,20 @@ private slots:
             f.open(QIODevice::ReadOnly);
             return f.readAll();
         }();
-        hall.saveFile = [allowed](const QString &path) { return std::make_unique<FailingSaveFile>(path, allowed); };
+        if (!realDisk)
+            hall.saveFile = [allowed](const QString &path) { return std::make_unique<FailingSaveFile>(path, allowed); };
         hall.restart();
         hall.station(1)->setInUse(true);
         hall.station(1)->setLocalDefault(true);
         hall.station(1)->setB4StateString(state);
 
-        hall.stations().AutoSave();
+        if (realDisk) {
+            testsupport::FullDisk full(allowed);
+            QVERIFY(full.isActive());
+            hall.stations().AutoSave();
+        } else {
+            hall.stations().AutoSave();
+        }
 
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsOneWindow:AutoSave")));
