@@ -14,7 +14,6 @@ namespace {
 using common::Deliverable;
 
 const QString kProgramTitle = QStringLiteral("OVLogView");
-const QString kTitle = QStringLiteral("OVPro Log file viewer");
 
 } // namespace
 
@@ -82,7 +81,8 @@ bool modMain::mbLogon()
         }
         proc.step("03");
         if (!m_logon->GetAllLogons()) {
-            platform::MsgBox(QStringLiteral("Can not collect logon information"), platform::vb::Critical, kTitle);
+            platform::MsgBox(QStringLiteral("Can not collect logon information"), platform::vb::Critical,
+                common::errorTitle(common::Deliverable::OVLogView));
             return;
         }
         proc.step("04");

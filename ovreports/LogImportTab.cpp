@@ -16,7 +16,6 @@ namespace {
 
 using common::Deliverable;
 
-const QString kTitle = QStringLiteral("OV Reports");
 const QString kCrLf = QStringLiteral("\r\n");
 
 common::Procedure procedure(const char *name)
@@ -114,7 +113,8 @@ void LogImportTab::mImportLogFile(const QStringList &selectedFileNames, bool del
             }
         }
         proc.step("05");
-        platform::MsgBox(QStringLiteral("Import of the log file(s) completed."), platform::vb::Information, kTitle);
+        platform::MsgBox(QStringLiteral("Import of the log file(s) completed."), platform::vb::Information,
+            common::errorTitle(common::Deliverable::OVReports));
     });
 }
 

@@ -13,8 +13,6 @@
 namespace ovreports {
 namespace {
 
-const QString kTitle = QStringLiteral("OV Reports");
-
 common::Procedure procedure(const char *name)
 {
     return common::Procedure(common::Deliverable::OVReports, common::Place("frmOVReports", name));
@@ -57,7 +55,7 @@ bool MaintenanceTab::mbDeleteLogDate(const QString &sChosen)
             return;
         platform::MsgBox(
             QStringLiteral("Information for Log Date:") + sChosen + QStringLiteral(" was removed from database."),
-            platform::vb::Information, kTitle);
+            platform::vb::Information, common::errorTitle(common::Deliverable::OVReports));
         removed = true;
     });
     platform::pointer().setScreen(platform::PointerDefault);

@@ -15,7 +15,6 @@ namespace {
 using common::Deliverable;
 
 const QString kProgramTitle = QStringLiteral("OVReports");
-const QString kTitle = QStringLiteral("OV Reports");
 const QString kCrLf = QStringLiteral("\r\n");
 
 common::Procedure procedure(const char *member)
@@ -116,8 +115,8 @@ std::shared_ptr<ovdblib::clsMain> clsRPTMain::OV_DBService()
         [&](const vbrt::VbError &e) {
             if (e.number() != vbrt::errnum::CannotCreateObject)
                 return false;
-            platform::MsgBox(
-                QStringLiteral("Couldn't create reference to OVDBLib.dll"), platform::vb::Exclamation, kTitle);
+            platform::MsgBox(QStringLiteral("Couldn't create reference to OVDBLib.dll"), platform::vb::Exclamation,
+                common::errorTitle(common::Deliverable::OVReports));
             return true;
         });
     if (!made && m_setup.endProgram)
@@ -141,7 +140,8 @@ bool clsRPTMain::ImportLogFile(const QString &sFilePath, QString &sBadLines)
             return;
         }
         proc.step("03");
-        platform::MsgBox(QStringLiteral("Error importing log file ") + sFilePath, platform::vb::Critical, kTitle);
+        platform::MsgBox(QStringLiteral("Error importing log file ") + sFilePath, platform::vb::Critical,
+            common::errorTitle(common::Deliverable::OVReports));
     });
     return result;
 }

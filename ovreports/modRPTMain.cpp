@@ -17,7 +17,6 @@ namespace {
 using common::Deliverable;
 
 const QString kProgramTitle = QStringLiteral("OVReports");
-const QString kTitle = QStringLiteral("OV Reports");
 
 } // namespace
 
@@ -91,7 +90,8 @@ bool modRPTMain::mbLogon()
                 return;
             }
             if (!m_logon->GetAllLogons()) {
-                platform::MsgBox(QStringLiteral("Can not collect logon information"), platform::vb::Critical, kTitle);
+                platform::MsgBox(QStringLiteral("Can not collect logon information"), platform::vb::Critical,
+                    common::errorTitle(common::Deliverable::OVReports));
                 return;
             }
             int account = 0;

@@ -94,6 +94,7 @@ void clsOV_Main::setGuardLink(std::shared_ptr<guardlink::clsSwitch> v)
     if (mobjGuardLink)
         mobjGuardLink->disconnect(this);
     mobjGuardLink = std::move(v);
+    m_bGuardLinkStarted = false;
     if (mobjGuardLink) {
         connect(mobjGuardLink.get(), &guardlink::clsSwitch::DataArrived, this, &clsOV_Main::mobjGuardLink_DataArrived,
             Qt::DirectConnection);
@@ -214,6 +215,7 @@ bool clsOV_Main::InitialiseWarden()
         result = mobjGuardLink->Switch_Initialize(
             settings->NetworkConnectionMode(), settings->UseWEF(), settings->WEFLocation());
     });
+    m_bGuardLinkStarted = result;
     return result;
 }
 

@@ -120,6 +120,8 @@ public:
     void PopulateCalculationObject(ovcalc::clsCalcMain &objCalc);
     // Creates and starts a new guard link on the data service's own PC records.
     bool InitialiseWarden();
+    // True while the guard link the last InitialiseWarden made has started.
+    bool GuardLinkStarted() const { return mobjGuardLink && m_bGuardLinkStarted; }
 
 private:
     void mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM);
@@ -140,6 +142,7 @@ private:
     QString m_previousTotal;
     std::shared_ptr<clsShiftLog> m_objShiftLog;
     std::shared_ptr<guardlink::clsSwitch> mobjGuardLink;
+    bool m_bGuardLinkStarted = false;
     std::shared_ptr<clsOV_Log> m_objLogFile;
     QString m_startUpLogFileName;
 };

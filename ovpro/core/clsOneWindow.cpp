@@ -124,30 +124,45 @@ void clsOneWindow::TarnsferOWMember(int16_t nFrom, int16_t nTo)
 
 void clsOneWindow::AutoSave()
 {
+    mAutoSave(false);
+}
+
+void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
+{
+    int32_t period = 0;
+    common::ignoringErrors([&] { period = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
+    if (period >= 1)
+        mAutoSave(bQuiet);
+}
+
+void clsOneWindow::mAutoSave(bool bQuiet)
+{
     auto proc = kModule.procedure("AutoSave");
-    proc.run([&] {
-        proc.step("01");
-        const QString path = ARFilePath();
-        std::unique_ptr<QSaveFile> file = m_saveFile ? m_saveFile(path) : std::make_unique<QSaveFile>(path);
-        if (!file || !file->open(QIODevice::WriteOnly))
-            vbrt::raise(vbrt::errnum::PathFileAccessError);
-        auto write = [&](const QString &record) {
-            const QByteArray bytes
-                = platform::encodeText(platform::RecordWriter::textRecord(record), platform::TextEncoding::Utf8)
-                + "\r\n";
-            platform::writeChecked(*file, bytes);
-        };
-        proc.step("02");
-        for (const auto &member : *OWMembers()) {
-            if (member->InUse())
-                write(stationRecord(*member));
-        }
-        proc.step("03");
-        // Plain number text: the total reads back the same whatever the machine's locale.
-        write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
-        proc.step("04");
-        platform::commitChecked(*file);
-    });
+    proc.run(
+        [&] {
+            proc.step("01");
+            const QString path = ARFilePath();
+            std::unique_ptr<QSaveFile> file = m_saveFile ? m_saveFile(path) : std::make_unique<QSaveFile>(path);
+            if (!file || !file->open(QIODevice::WriteOnly))
+                vbrt::raise(vbrt::errnum::PathFileAccessError);
+            auto write = [&](const QString &record) {
+                const QByteArray bytes
+                    = platform::encodeText(platform::RecordWriter::textRecord(record), platform::TextEncoding::Utf8)
+                    + "\r\n";
+                platform::writeChecked(*file, bytes);
+            };
+            proc.step("02");
+            for (const auto &member : *OWMembers()) {
+                if (member->InUse())
+                    write(stationRecord(*member));
+            }
+            proc.step("03");
+            // Plain number text: the total reads back the same whatever the machine's locale.
+            write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
+            proc.step("04");
+            platform::commitChecked(*file);
+        },
+        [&](const vbrt::VbError &) { return bQuiet; });
 }
 
 void clsOneWindow::AutoRecover()

@@ -39,6 +39,11 @@ public:
     void TarnsferOWMember(int16_t nFrom, int16_t nTo);
 
     void AutoSave();
+    // Writes the recovery file again after a change of a station's state (a start, an end, a
+    // payment, a transfer...) when auto-recovery is on, so a crash right after the change
+    // brings back what the operator saw, not what the last timed save held. bQuiet: a failure
+    // goes unreported (the change came from the network).
+    void AutoSaveAfterChange(bool bQuiet = false);
     void AutoRecover();
     void DeleteARFile();
 
@@ -46,6 +51,8 @@ public:
     static QString ARFilePath();
 
 private:
+    void mAutoSave(bool bQuiet);
+
     clsOV_Main &m_objMain;
     SaveFileFactory m_saveFile;
     vbrt::CollectionPtr<clsOW_Member> m_colMembers;

@@ -103,7 +103,9 @@ void modOV_Main::Sub_Main()
         }
 
         const auto settings = m_objMain->OV_RegSettings()->OVRegItem();
-        if (settings->UseWardenGeneral()) {
+        // The window's first ping may have started the link already: its guards answer to that
+        // one, so it stays (a second link would drop what they sent to the first).
+        if (settings->UseWardenGeneral() && !m_objMain->GuardLinkStarted()) {
             proc.step("09");
             m_objMain->InitialiseWarden();
         }

@@ -353,6 +353,7 @@ void OneWinCommands::mnuActionResetAll_Click()
         m_port.ovaScreen().ClearAll();
         // No station is in use any more, so the selected one may change its panel kind.
         m_port.ucSwitch_dispSet(platform::switchdisp::Enabled, true);
+        m_port.m_objOneWindow().AutoSaveAfterChange();
     });
 }
 

@@ -39,8 +39,18 @@ void OneWinControlTimer::tmrControl_Timer()
             for (const auto &member : *members) {
                 ++row;
                 common::ignoringErrors([&] {
-                    if (member->InUse() && !member->LocalDefault())
-                        m_port.mSetRowTime(row, common::FormatMyTime(-1, member->DeriveMinutesUsedPAYG()));
+                    if (!member->InUse() || member->LocalDefault())
+                        return;
+                    int32_t minutes = member->DeriveMinutesUsedPAYG();
+                    // An ended session waiting to be paid shows the time it ran, no longer
+                    // counting.
+                    if (!member->EndTime().isEmpty()) {
+                        minutes = common::GetMinutesFromTime(member->EndTime())
+                            - common::GetMinutesFromTime(member->StartTime());
+                        if (minutes < 0)
+                            minutes += 1440;
+                    }
+                    m_port.mSetRowTime(row, common::FormatMyTime(-1, minutes));
                 });
             }
         }

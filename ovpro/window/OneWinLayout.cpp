@@ -357,12 +357,15 @@ void OneWinLayout::mSaveWindowPosition()
     common::ignoringErrors([&] {
         if (m_window->isMinimized())
             return;
+        // The place of the outer frame and the size of the window inside it: what the start-up
+        // gives back to the window (a frame's place, an inner size), so the window returns
+        // where it was instead of creeping by its frame at every start.
         const QRect frame = m_window->frameGeometry();
         auto regItem = m_objMain.OV_RegSettings()->OVRegItem();
         regItem->setFormTop(toTwipsY(frame.y()));
         regItem->setFormLeft(toTwipsX(frame.x()));
-        regItem->setFormHeight(toTwipsY(frame.height()));
-        regItem->setFormWidth(toTwipsX(frame.width()));
+        regItem->setFormHeight(toTwipsY(m_window->height()));
+        regItem->setFormWidth(toTwipsX(m_window->width()));
         m_objMain.OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
     });
 }

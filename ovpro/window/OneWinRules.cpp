@@ -3,6 +3,8 @@
 #include "guardlink/clsWardenMsg.h"
 #include "platform/vbrt/Convert.h"
 
+#include <algorithm>
+
 namespace ovpro::onewin {
 
 QString StationPictureKey(int16_t nPicture)
@@ -114,6 +116,24 @@ QString ControlsFailedQuestion(const QString &sDescription, int nPCCount, int nE
     return sDescription + QStringLiteral("\r\n") + QStringLiteral("Could not load '") + QString::number(nPCCount + 1)
         + QStringLiteral("' PC Screens.") + QStringLiteral("\r\n") + QStringLiteral("Would you like to use '")
         + QString::number(nElement - 1) + QStringLiteral("' instead?");
+}
+
+QRect OnScreenFrame(const QRect &frame, const QList<QRect> &screens)
+{
+    const int top = frame.top();
+    const QList<QPoint> titleBar
+        = { QPoint(frame.left(), top), QPoint(frame.center().x(), top), QPoint(frame.right(), top) };
+    for (const QRect &screen : screens)
+        for (const QPoint &point : titleBar)
+            if (screen.contains(point))
+                return frame;
+    if (screens.isEmpty())
+        return frame;
+    const QRect &first = screens.first();
+    QRect placed = frame;
+    placed.moveLeft(std::max(first.left(), std::min(frame.left(), first.right() + 1 - frame.width())));
+    placed.moveTop(std::max(first.top(), std::min(frame.top(), first.bottom() + 1 - frame.height())));
+    return placed;
 }
 
 } // namespace ovpro::onewin

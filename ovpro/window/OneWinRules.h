@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -61,5 +63,10 @@ bool PrePaidTransferEnabled(const QString &sHours, const QString &sMinutes, bool
 
 // The question after pre-paid panel nElement could not be made for nPCCount stations.
 QString ControlsFailedQuestion(const QString &sDescription, int nPCCount, int nElement);
+
+// Where a window whose outer frame was saved at frame comes back, given the screens' available
+// areas: where it was while a point of its top edge (its title bar) lies on one of them,
+// otherwise on the first screen, as far inside it as its size allows.
+QRect OnScreenFrame(const QRect &frame, const QList<QRect> &screens);
 
 } // namespace ovpro::onewin

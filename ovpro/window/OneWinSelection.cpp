@@ -198,7 +198,8 @@ void OneWinSelection::cboTransfer_Click()
             m_memberPane.mDisplayMemberAccnt(source);
 
         proc.step("05");
-        m_port.mSetRowState(source, 1);
+        // The free station shows what its guard makes of it, like any other free station.
+        m_port.mSetSystemIcon(m_port.mobjGetOWMember(source));
         m_port.mSetRowState(target, postPaidSide ? 3 : 4);
         proc.step("06");
         m_port.mSetRowTime(source, QString());
@@ -223,6 +224,10 @@ void OneWinSelection::cboTransfer_Click()
                 + (postPaidSide ? m_port.ovaScreen_LogString() : m_port.ovaB4Screen_LogString(sourceElement));
             AppendData(m_objMain, comment, -1);
         }
+        proc.step("16");
+        // The session has gone where the list said; the list names no destination any more.
+        m_port.cboTransfer_SetListIndex(-1);
+        m_port.m_objOneWindow().AutoSaveAfterChange();
     });
 }
 

@@ -11,6 +11,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <cmath>
 
@@ -23,6 +24,13 @@ const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
 constexpr int16_t NetworkPathMode = 2;
 constexpr int16_t DynamicIPMode = 3;
+
+// What of a station the recovery file keeps, to tell whether a guard's message changed it.
+QStringList recoveredState(const clsOW_Member &objMember)
+{
+    return { vbrt::CStr(objMember.InUse()), vbrt::CStr(objMember.LocalDefault()), objMember.StartTime(),
+        objMember.EndTime(), objMember.B4StateString() };
+}
 
 // A station number from a guard line. The line comes from the network: anything but a plain
 // whole number names no station and is passed over without a word.
@@ -59,6 +67,7 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
             return;
 
         proc.step("02");
+        const QStringList before = recoveredState(*station);
         bool answered = false;
         if (objWM.Status() > 0) {
             if (objWM.Status() == wmPing) {
@@ -97,6 +106,10 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
         proc.step("05");
         m_port.mSetSystemIcon(station);
         m_port.mShowPCsInUse();
+        // A session the guard opened or ended is in the recovery file at once. The line came
+        // from the network: a file that cannot be written opens no box here.
+        if (recoveredState(*station) != before)
+            m_port.m_objOneWindow().AutoSaveAfterChange(true);
     });
     platform::pointer().setScreen(platform::PointerDefault);
 }
@@ -211,6 +224,7 @@ void OneWinTraffic::mApplyWardenDeactive(int16_t nStation)
 void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStatus)
 {
     auto proc = kModule.procedure("mDoWardenUpdateForCheckedSystems");
+    bool changed = false;
     proc.run([&] {
         proc.step("00");
         for (int row = 1; row < m_port.fgSystems_Rows(); ++row) {
@@ -233,6 +247,7 @@ void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStat
             const auto station = m_port.mobjGetOWMember(r);
             if (!station)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const QStringList before = recoveredState(*station);
             mUpdateOWMemberFromWardenMsg(*station, command);
             proc.step("05");
             station->setWardenStatus(eStatus);
@@ -243,8 +258,11 @@ void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStat
             proc.step("06");
             m_port.mSetSystemIcon(station);
             m_port.mShowPCsInUse();
+            changed = changed || recoveredState(*station) != before;
         }
     });
+    if (changed)
+        common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSaveAfterChange(); });
 }
 
 void OneWinTraffic::mPingAll()

@@ -31,10 +31,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -223,6 +225,9 @@ void frmOV_OneWin::mBuildControls()
     grid.setRows(1);
     grid.setFixedRows(1);
     grid.setFixedCols(0);
+    // Cells may be edited as far as BeforeEdit allows: the check boxes of free stations with a
+    // guard, which the guard commands on checked stations act on.
+    grid.setEditable(platform::flexEDKbdMouse);
     grid.setTextMatrix(0, ColName, QStringLiteral("Name"));
     grid.setTextMatrix(0, ColBookmark, QStringLiteral("Bookmark"));
     grid.setTextMatrix(0, ColTime, QStringLiteral("Time"));
@@ -397,9 +402,27 @@ bool frmOV_OneWin::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_fgSystems->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_objOneWindow)
-            m_commands->fgSystems_MouseUp(2, 0, 0, 0);
+            mPopUpWhenEnabled();
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void frmOV_OneWin::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // Once the handler that held the window is over.
+    if (event->type() == QEvent::EnabledChange && isEnabled() && m_bPopUpPending)
+        QTimer::singleShot(0, this, [this] { mPopUpWhenEnabled(); });
+}
+
+void frmOV_OneWin::mPopUpWhenEnabled()
+{
+    // The release of a right click may come while the selection its press started still runs
+    // (the panels let pending events run) and the window is disabled: a menu opened then would
+    // show that moment's states, every item grey. It opens once the window is enabled again.
+    m_bPopUpPending = !isEnabled();
+    if (!m_bPopUpPending)
+        m_commands->fgSystems_MouseUp(2, 0, 0, 0);
 }
 
 void frmOV_OneWin::mFitMinimumWidth()
@@ -593,9 +616,20 @@ bool frmOV_OneWin::mbSet_Enviroment()
     return mbWithHourglass("mbSet_Enviroment", [&](common::Procedure &proc) {
         proc.step("00");
         const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
-        setGeometry(platform::twipsToPixelsX(settings->FormLeft(), this),
-            platform::twipsToPixelsY(settings->FormTop(), this), platform::twipsToPixelsX(settings->FormWidth(), this),
+        // The saved place is the outer frame's and the saved size the window's inside it
+        // (mSaveWindowPosition): a move before the window is made places its frame. A place
+        // off every screen (a screen taken away since) is brought back onto one.
+        const QSize size(platform::twipsToPixelsX(settings->FormWidth(), this),
             platform::twipsToPixelsY(settings->FormHeight(), this));
+        QList<QRect> screens;
+        for (const QScreen *screen : QGuiApplication::screens())
+            screens << screen->availableGeometry();
+        const QRect frame = OnScreenFrame(QRect(QPoint(platform::twipsToPixelsX(settings->FormLeft(), this),
+                                                    platform::twipsToPixelsY(settings->FormTop(), this)),
+                                              size),
+            screens);
+        resize(size);
+        move(frame.topLeft());
         m_ucSwitch->dispSet(platform::switchdisp::IsPostPaid, settings->BlueDefault());
         m_objMain.OV_Options()->OVDBLib()->Hooks()->setHandle(static_cast<int32_t>(winId()));
         proc.step("01");
@@ -1130,6 +1164,27 @@ bool frmOV_OneWin::mbWriteSessionLine(
     return false;
 }
 
+void frmOV_OneWin::mAutoSaveAfterChange(int16_t nPrePaidStation)
+{
+    if (!m_objOneWindow)
+        return;
+    if (nPrePaidStation < 1) {
+        m_objOneWindow->AutoSaveAfterChange();
+        return;
+    }
+    // A pre-paid panel sets its start time, limit and caption after the event it raised has
+    // been handled: its station is read back from it once the panel is done, then saved.
+    QTimer::singleShot(0, this, [this, nPrePaidStation] {
+        common::ignoringErrors([&] {
+            const auto member = mobjGetOWMember(nPrePaidStation);
+            const auto element = static_cast<int16_t>(nPrePaidStation - 1);
+            if (member && member->InUse() && member->LocalDefault() && isB4Loaded(element))
+                member->setB4StateString(ovaB4Screen(element)->OW_GetState());
+        });
+        m_objOneWindow->AutoSaveAfterChange();
+    });
+}
+
 void frmOV_OneWin::mAddToTakings(double dTotal)
 {
     m_objMain.setTotal(AddToTotal(m_objMain.Total(), dTotal));
@@ -1202,6 +1257,7 @@ void frmOV_OneWin::ovaScreen_StartCick()
             mSetSystemIcon(*member);
             mShowPCsInUse();
             mEnableSwitchFor(*member);
+            mAutoSaveAfterChange();
             proc.step("07");
             const bool written = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart()
                 || mbWriteComment(n, 1, m_ovaScreen->LogString());
@@ -1229,6 +1285,7 @@ void frmOV_OneWin::ovaScreen_EndClick()
         }
         proc.step("04");
         if (mbGetOWDetailsFromOvan(n)) {
+            mAutoSaveAfterChange();
             mSetSystemIcon(*member);
             mSetTransferState(-1);
             mRunHook(ovdblib::hiAfterEnd);
@@ -1253,6 +1310,7 @@ void frmOV_OneWin::ovaScreen_SaveClick(double dTotal, double, double, const QStr
         proc.step("06");
         if (!mbWriteSessionLine(n, *member, m_ovaScreen->LogString(), previousTotal))
             return;
+        mAutoSaveAfterChange();
         proc.step("04");
         mChargeMember(*member, m_ovaScreen->OW_TotalTime(), dTotal, m_ovaScreen->Caption());
         proc.step("07");
@@ -1280,6 +1338,7 @@ void frmOV_OneWin::ovaScreen_ClearClick()
         return *member;
     };
     attempt([&] { station().Clear(); });
+    attempt([&] { mAutoSaveAfterChange(); });
     attempt([&] {
         if (!m_bHidePatronAccnt && m_ucPatronAccnt1)
             m_ucPatronAccnt1->ClearAll(0);
@@ -1321,6 +1380,7 @@ void frmOV_OneWin::ovaB4Screen_StartCick(int16_t Index, QString &sTime)
         mEnableSwitchFor(*member);
         proc.step("07");
         member->setB4StateString(element->OW_GetState());
+        mAutoSaveAfterChange(n);
         proc.step("08");
         const bool written
             = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart() || mbWriteComment(n, 1, element->LogString());
@@ -1350,6 +1410,7 @@ void frmOV_OneWin::ovaB4Screen_AddTimeCick(int16_t Index, int32_t lMinutesToUse,
         proc.step("04");
         member->setEndTime(common::MinutesToTimeString(lNewTimeLimit));
         member->setB4StateString(element->OW_GetState());
+        mAutoSaveAfterChange(n);
         proc.step("05");
         mSetSystemIcon(*member);
         mSetTransferState(Index);
@@ -1401,6 +1462,7 @@ void frmOV_OneWin::ovaB4Screen_EndClick(int16_t Index)
         }
         proc.step("04");
         member->setB4StateString(element->OW_GetState());
+        mAutoSaveAfterChange();
         proc.step("05");
         if (mnSelectedStation() != n) {
             m_fgSystems->grid().setRow(n);
@@ -1437,6 +1499,7 @@ void frmOV_OneWin::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double, d
             proc.step("06");
             if (!mbWriteSessionLine(n, *member, element->LogString(), previousTotal))
                 return;
+            mAutoSaveAfterChange();
             proc.step("05");
             mChargeMember(*member, element->TimeUsed(), dTotal, element->Caption());
             proc.step("07");
@@ -1474,6 +1537,7 @@ void frmOV_OneWin::ovaB4Screen_ClearClick(int16_t Index)
         return *member;
     };
     attempt([&] { station().Clear(); });
+    attempt([&] { mAutoSaveAfterChange(); });
     attempt([&] { mSetSystemIcon(station()); });
     attempt([&] { mShowPCsInUse(); });
     attempt([&] { mEnableSwitchFor(station()); });

@@ -228,6 +228,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
     std::unique_ptr<clsOneWindow> m_objOneWindow;
     int16_t m_nPCCount = 0;
@@ -258,6 +259,9 @@ private:
     bool mbWriteSessionLine(
         int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal);
     void mAddToTakings(double dTotal);
+    // The recovery file written again after a change of a station's state; for a pre-paid
+    // station (its number given) once its panel has finished the change.
+    void mAutoSaveAfterChange(int16_t nPrePaidStation = 0);
     void mChargeMember(clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption);
     void mSetPointer(bool bHourglass);
     // The frame of the window's set-up procedures: the hourglass while the body runs, an error
@@ -271,6 +275,8 @@ private:
     void mFitMinimumWidth();
     // Moves the grid's current cell; the selection handler runs once.
     void mSelectCell(int nRow, int nCol);
+    // The station pop-up of a right click on the grid, now or once the window is enabled.
+    void mPopUpWhenEnabled();
 
     clsOV_Main &m_objMain;
     Shared m_shared;
@@ -295,6 +301,7 @@ private:
     int m_lastRow = -1;
     int m_lastCol = -1;
     bool m_bMovingCell = false;
+    bool m_bPopUpPending = false;
 
     std::unique_ptr<TrafficPort> m_trafficPort;
     std::unique_ptr<CommandsPort> m_commandsPort;

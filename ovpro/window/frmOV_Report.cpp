@@ -146,7 +146,7 @@ QSize frmOV_Report::PictureSize(const QString &key) const
 
 bool frmOV_Report::PrintGrid(const QString &docName, bool showDialog)
 {
-    return m_grid->PrintGrid(docName, showDialog);
+    return m_grid->PrintGrid(docName, showDialog) != platform::FlexGrid::PrintResult::Failed;
 }
 
 void frmOV_Report::Unload()

@@ -486,16 +486,27 @@ void frmOV_ReportForm::mnuFileSaveAs_Click()
 
 void frmOV_ReportForm::mnuFilePrint_Click()
 {
-    common::ignoringErrors(
-        [&] { m_view.PrintGrid(QStringLiteral("Printed at ") + vbrt::GeneralDate(platform::clock().now()), false); });
-    m_endOfShift = false;
-    mSetCaptionsAndRights();
+    mPrint(false);
 }
 
 void frmOV_ReportForm::mnuFilePrintSetup_Click()
 {
-    common::ignoringErrors(
-        [&] { m_view.PrintGrid(QStringLiteral("Printed at ") + vbrt::GeneralDate(platform::clock().now()), true); });
+    mPrint(true);
+}
+
+void frmOV_ReportForm::mPrint(bool bShowDialog)
+{
+    bool printed = true;
+    common::ignoringErrors([&] {
+        printed
+            = m_view.PrintGrid(QStringLiteral("Printed at ") + vbrt::GeneralDate(platform::clock().now()), bShowDialog);
+    });
+    // A print that failed (no printer, say) is said once and counts as no print: an
+    // end-of-shift report still waits to be saved or printed.
+    if (!printed) {
+        MsgBox(QStringLiteral("The report could not be printed."), vb::Exclamation, Title());
+        return;
+    }
     m_endOfShift = false;
     mSetCaptionsAndRights();
 }

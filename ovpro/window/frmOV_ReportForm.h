@@ -40,7 +40,8 @@ public:
     virtual ~IReportView() = default;
     // The size in twips of one of the form's pictures ("imgTitle", "imgPCBlue", ...).
     virtual QSize PictureSize(const QString &key) const = 0;
-    // The grid prints itself; with the printer dialog first when asked.
+    // The grid prints itself; with the printer dialog first when asked. False only when the
+    // print failed (a dialog the user cancelled is no failure).
     virtual bool PrintGrid(const QString &docName, bool showDialog) = 0;
     // Closes the window by code.
     virtual void Unload() = 0;
@@ -123,6 +124,8 @@ private:
     void mAddTotals();
     bool mbSaveReport(const QString &sFullPath);
     bool mbAutoSaveEndOfShift();
+    // Print and Print Set-up.
+    void mPrint(bool bShowDialog);
     QString mTimeStamp() const;
     common::Procedure procedure(const char *name) const;
 

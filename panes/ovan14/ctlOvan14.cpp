@@ -313,6 +313,10 @@ QString ctlOvan14::Caption() const
 
 void ctlOvan14::setCaption(const QString &caption)
 {
+    // Another caption, another station's session on the panel: the "%" box ticked for the
+    // session before asks for no discount on this one.
+    if (caption != msCaption)
+        chkAddDiscount->setChecked(false);
     msCaption = caption;
     FraPC->setTitle(caption);
 }

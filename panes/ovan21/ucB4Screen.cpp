@@ -1023,6 +1023,22 @@ bool ucB4Screen::OW_SetState(const QString &sState)
             proc.step("07");
             lblTotalTimeCharge->setText(mMoney(price));
             mCalculateAndDisplayTotals();
+        } else if (cmdAction->text() == QLatin1String("Start") && !cmdReady->isEnabled() && !msStartTime.isEmpty()) {
+            // The session was ended and not yet paid ("ready to pay"). It comes back as End left
+            // it: the entry closed, Save to bill it, the action button to resume it and Add Time
+            // to extend it, both counting on from the time left; Clear still discards it.
+            proc.step("13");
+            mSetCategoryLocked(true);
+            mSetInputsEnabled(false);
+            cmbClear->setEnabled(true);
+            mSetShapeColor(platform::vbcolor::ButtonFace);
+            mSetBoxColor(EndedColor);
+            lblB4Start->clear();
+            lblB4Middle->setText(QStringLiteral(":"));
+            mbTimerRan = true;
+            cmdAction->setEnabled(true);
+            cmdAddTime->setEnabled(true);
+            cmbSave->setEnabled(true);
         }
         restored = true;
     });

@@ -159,7 +159,8 @@ bool PosGrid::eventFilter(QObject *watched, QEvent *event)
 void PosGrid::mousePressEvent(QMouseEvent *event)
 {
     finishEdit(true);
-    emit MouseDown(vbButton(event->button()));
+    const QPoint at = event->position().toPoint();
+    emit MouseDown(vbButton(event->button()), rowAt(at.y()), columnAt(at.x()));
     platform::FlexGrid::mousePressEvent(event);
 }
 

@@ -30,8 +30,9 @@ signals:
     void BeforeEdit(int row, int col, bool &cancel);
     void KeyPressEdit(int row, int col, int &keyAscii);
     void AfterEdit(int row, int col);
-    // 1 left, 2 right, 4 middle, as VB numbered the buttons.
-    void MouseDown(int button);
+    // 1 left, 2 right, 4 middle, as VB numbered the buttons; row and col: the cell under the
+    // pointer (-1 outside the cells).
+    void MouseDown(int button, int row, int col);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

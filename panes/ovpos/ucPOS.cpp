@@ -289,12 +289,14 @@ void ucPOS::fgPointOfSales_AfterEdit(int row, int col)
     platform::pointer().setScreen(platform::PointerDefault);
 }
 
-void ucPOS::fgPointOfSales_MouseDown(int button)
+void ucPOS::fgPointOfSales_MouseDown(int button, int row, int col)
 {
     platform::FlexGridModel &grid = fgPointOfSales->grid();
-    if (grid.Col() != ColAmount || grid.Row() < grid.FixedRows())
+    // Only a press on the amount cell where the cursor stands counts. A press anywhere else
+    // moves the cursor and sells nothing: the cursor left on one row's amount would otherwise
+    // sell that row again at the first click on any other goods.
+    if (grid.Col() != ColAmount || grid.Row() < grid.FixedRows() || row != grid.Row() || col != ColAmount)
         return;
-    const int row = grid.Row();
     const bool counted = common::ignoringErrors([&] {
         int32_t q = vbrt::CLng(vbrt::Val(grid.TextMatrix(row, ColQty)));
         if (button == 1)

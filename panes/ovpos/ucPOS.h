@@ -75,7 +75,7 @@ private:
     void fgPointOfSales_KeyPressEdit(int row, int col, int &keyAscii);
     void fgPointOfSales_AfterEdit(int row, int col);
     void fgPointOfSales_RowColChange();
-    void fgPointOfSales_MouseDown(int button);
+    void fgPointOfSales_MouseDown(int button, int row, int col);
     void setColWidth(int col, int32_t twips);
     int goodsRows() const;
 

@@ -130,6 +130,9 @@ bool frmSearchSelect::mbLoadGrid()
             for (int i = 1; i <= m_results->count(); ++i)
                 mDisplayMember(i, m_results->item(i));
             mFitColumns();
+            // The first member is the current row, so Enter at once chooses it.
+            if (grid.Rows() > 1)
+                grid.setRow(1);
             result = true;
         },
         [&](const vbrt::VbError &e) { return reportWithDescription(proc, e); });
@@ -257,6 +260,13 @@ void frmSearchSelect::closeEvent(QCloseEvent *event)
     if (!m_closingByCode)
         m_Canceled = true;
     QDialog::closeEvent(event);
+}
+
+void frmSearchSelect::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // The keys go to the list from the start: Enter chooses its current row.
+    fgMembers->setFocus(Qt::OtherFocusReason);
 }
 
 void frmSearchSelect::keyPressEvent(QKeyEvent *event)

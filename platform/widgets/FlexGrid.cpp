@@ -4,6 +4,7 @@
 #include "platform/widgets/FlexGridItemModel.h"
 #include "platform/widgets/VbGraphics.h"
 
+#include <QDir>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -156,19 +157,37 @@ QPrinter &FlexGrid::printer()
     return *m_printer;
 }
 
-bool FlexGrid::PrintGrid(const QString &docName, bool showDialog)
+FlexGrid::PrintResult FlexGrid::PrintGrid(const QString &docName, bool showDialog)
 {
     QPrinter &device = printer();
     if (showDialog) {
+        // The dialog proposes a file named after the document when the printer writes one; a
+        // document name holding "/" (a date) would make that a path that cannot be written.
+        QString proposed;
+        if (device.outputFormat() == QPrinter::PdfFormat && device.outputFileName().isEmpty()) {
+            QString name = docName;
+            for (QChar &c : name)
+                if (QStringLiteral("/\\:*?\"<>|").contains(c))
+                    c = QLatin1Char('-');
+            proposed = QDir::home().filePath(name + QStringLiteral(".pdf"));
+            device.setOutputFileName(proposed);
+        }
         const bool confirmed = m_printDialog ? m_printDialog(device, this) : [&] {
             QPrintDialog dialog(&device, this);
             return dialog.exec() == QDialog::Accepted;
         }();
-        if (!confirmed)
-            return false;
+        if (!confirmed) {
+            // A proposal nobody took is no choice of file for the next print.
+            if (!proposed.isEmpty() && device.outputFileName() == proposed)
+                device.setOutputFileName(QString());
+            return PrintResult::Cancelled;
+        }
     }
     device.setDocName(docName);
-    return printFlexGrid(*m_grid, device, font(), m_pictures);
+    if (printFlexGrid(*m_grid, device, font(), m_pictures))
+        return PrintResult::Printed;
+    m_printer.reset();
+    return PrintResult::Failed;
 }
 
 void FlexGrid::mouseMoveEvent(QMouseEvent *event)
@@ -193,14 +212,52 @@ void FlexGrid::showCurrentCell()
     m_syncing = false;
 }
 
+bool FlexGrid::hasCheckBox(const QModelIndex &index) const
+{
+    return index.isValid() && m_items->data(index, Qt::CheckStateRole).isValid();
+}
+
+void FlexGrid::toggleCheckBox(const QModelIndex &index)
+{
+    // The model asks BeforeEdit and raises AfterEdit, as for any edit of the cell.
+    const bool checked = m_items->data(index, Qt::CheckStateRole).toInt() == Qt::Checked;
+    m_items->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
 bool FlexGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)
 {
+    if (hasCheckBox(index) && state() != QAbstractItemView::EditingState) {
+        // The mouse toggled the box when its button went down (mousePressEvent).
+        if (event && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::MouseButtonDblClick))
+            return true;
+        if (trigger == QAbstractItemView::EditKeyPressed) {
+            toggleCheckBox(index);
+            return true;
+        }
+        // Space reaches the box through the item delegate; no other key opens an editor.
+        return QTableView::edit(index, QAbstractItemView::NoEditTriggers, event);
+    }
     // Only the user's edit triggers ask the grid; an editor already open is left to Qt.
     if (trigger != QAbstractItemView::NoEditTriggers && state() != QAbstractItemView::EditingState) {
         if (!index.isValid() || !m_grid->requestEdit(index.row(), index.column()))
             return false;
     }
     return QTableView::edit(index, trigger, event);
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    // A press is where the mouse is, moved there or not.
+    m_mouseRow = rowAt(at.y());
+    m_mouseCol = columnAt(at.x());
+    const QModelIndex index = indexAt(at);
+    QTableView::mousePressEvent(event);
+    // The box toggles as the button goes down, after the press has made the cell current: the
+    // release may never reach the grid when what the new current cell starts lets pending
+    // events run while its window is disabled.
+    if (event->button() == Qt::LeftButton && hasCheckBox(index) && state() != QAbstractItemView::EditingState)
+        toggleCheckBox(index);
 }
 
 void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)

@@ -40,10 +40,14 @@ public:
     using PrintDialog = std::function<bool(QPrinter &printer, QWidget *parent)>;
     void setPrintDialog(PrintDialog dialog) { m_printDialog = std::move(dialog); }
     // Prints the whole grid as one document named docName, with the printer dialog first when
-    // asked (a refused dialog prints nothing). False when nothing was printed.
-    bool PrintGrid(const QString &docName, bool showDialog = false);
+    // asked (a refused dialog prints nothing). A print that fails leaves a new printer for the
+    // next one: a printer whose job could not begin refuses every later change, another
+    // printer or a file included.
+    enum class PrintResult { Printed, Cancelled, Failed };
+    PrintResult PrintGrid(const QString &docName, bool showDialog = false);
 
-    // The grid row at a point of the viewport (-1 outside the rows), as MouseRow gave it.
+    // The grid row under the mouse at its last move or press (-1 outside the rows), as MouseRow
+    // gave it.
     int MouseRow() const { return m_mouseRow; }
     int MouseCol() const { return m_mouseCol; }
 
@@ -52,8 +56,10 @@ signals:
     void MouseMove();
 
 protected:
-    // Editing starts only where the grid allows it (Editable, BeforeEdit).
+    // Editing starts only where the grid allows it (Editable, BeforeEdit). A check box cell has
+    // no text to edit: the mouse button going down, Space or F2 toggles its box instead.
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
@@ -64,6 +70,8 @@ private:
     void applyRow(int row);
     void applyRows();
     void applySpans();
+    bool hasCheckBox(const QModelIndex &index) const;
+    void toggleCheckBox(const QModelIndex &index);
 
     FlexGridModel *m_grid;
     FlexGridItemModel *m_items;

@@ -63,6 +63,8 @@ private slots:
     void nameAndAmountCellsRefuseEditing();
     void clickOnANameMovesToItsQuantity();
     void countsClicksOnTheAmountCell();
+    void clickElsewhereOnlyMovesTheCursor_data();
+    void clickElsewhereOnlyMovesTheCursor();
     void rightClickAtZeroWritesZero();
     void clearEmptiesTheGridButNotTheItems();
     void propertyBag();
@@ -236,6 +238,58 @@ void tst_ucPOS::countsClicksOnTheAmountCell()
     QCOMPARE(items->item(QStringLiteral("2"))->Qty(), 3);
     QCOMPARE(changed.count(), 3);
     QCOMPARE(pane.grid()->grid().Col(), 3);
+}
+
+void tst_ucPOS::clickElsewhereOnlyMovesTheCursor_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("button");
+    QTest::newRow("left on another row's name") << 1 << 1 << int(Qt::LeftButton);
+    QTest::newRow("left on another row's quantity") << 1 << 2 << int(Qt::LeftButton);
+    QTest::newRow("left on another row's amount") << 1 << 3 << int(Qt::LeftButton);
+    QTest::newRow("right on another row's amount") << 2 << 3 << int(Qt::RightButton);
+    QTest::newRow("left on the same row's name") << 3 << 1 << int(Qt::LeftButton);
+}
+
+// The cursor on Coffee's amount (after its quantity was typed): a click on any other cell sells
+// nothing, neither Coffee nor the row clicked; it only moves the cursor. Once the cursor is on
+// an amount cell, a click there counts.
+void tst_ucPOS::clickElsewhereOnlyMovesTheCursor()
+{
+    QFETCH(int, row);
+    QFETCH(int, col);
+    QFETCH(int, button);
+    testsupport::TestEnvironment env;
+    ShownPane shown;
+    ucPOS &pane = shown.pane;
+    auto items = goods(hallGoods());
+    pane.Initialize(items);
+    auto &grid = pane.grid()->grid();
+    grid.setRow(3);
+    grid.setCol(2);
+    pane.grid()->setFocus();
+    QTest::keyClick(pane.grid(), Qt::Key_5);
+    QTest::keyClick(pane.grid()->editor(), Qt::Key_Return);
+    grid.setCol(3);
+    QSignalSpy changed(&pane, &ucPOS::GridChanged);
+    const auto &clicked = items->item(QString::number(row));
+    const int before = clicked->Qty();
+
+    QWidget *viewport = pane.grid()->viewport();
+    QTest::mouseClick(viewport, Qt::MouseButton(button), {}, cellCentre(pane, row, col));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(items->item(QStringLiteral("3"))->Qty(), 5);
+    QCOMPARE(cell(pane, 3, 2), QStringLiteral("5"));
+    QCOMPARE(clicked->Qty(), before);
+    QCOMPARE(grid.Row(), row);
+
+    // The cursor is where the click put it: on an amount cell the next click counts.
+    if (col == 3) {
+        QTest::mouseClick(viewport, Qt::MouseButton(button), {}, cellCentre(pane, row, col));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(clicked->Qty(), before + (button == Qt::LeftButton ? 1 : -1));
+    }
 }
 
 void tst_ucPOS::rightClickAtZeroWritesZero()

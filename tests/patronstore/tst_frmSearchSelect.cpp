@@ -236,9 +236,19 @@ private slots:
         QTRY_COMPARE(gridOf(&dialog)->width(), dialog.width() - 2 * gridOf(&dialog)->x());
     }
 
-    // The whole road: two matches in the database, the dialog shown modally, Enter on row 2.
+    // The whole road: two matches in the database, the dialog shown modally, Enter. As soon as
+    // the dialog opens, the first member is the current row and the keys go to the list.
+    void theSearchShowsTheDialogAndKeepsThePick_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("Enter on row 2") << 2 << QStringLiteral("2");
+        QTest::newRow("Enter at once: the first member") << 0 << QStringLiteral("1");
+    }
     void theSearchShowsTheDialogAndKeepsThePick()
     {
+        QFETCH(int, row);
+        QFETCH(QString, chosen);
         MembersFixture f;
         installSearchSelect(*f.host);
         f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral("13/12/2026"));
@@ -261,14 +271,18 @@ private slots:
             platform::FlexGrid *grid = gridOf(dialog);
             QCOMPARE(colouredColumns(grid->grid(), 1), QList<int>({ 0, 5 }));
             dialog->grab().save(QStringLiteral("/tmp/frmSearchSelect.png"));
-            grid->grid().setRow(2);
-            QTest::keyClick(grid, Qt::Key_Return);
+            if (row > 0)
+                grid->grid().setRow(row);
+            // The key goes where the keyboard goes: the dialog's focus widget.
+            QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Return);
+            // A dialog the key left open is closed, so the test ends either way.
+            QTimer::singleShot(2000, dialog, [dialog] { dialog->close(); });
         });
         poll.start(10);
         QVERIFY(search.ShowSearchSelect(&owner));
         QVERIFY(answered);
         QCOMPARE(search.SearchResultsCollection()->count(), 1);
-        QVERIFY(search.SearchResultsCollection()->contains(QStringLiteral("2")));
+        QVERIFY(search.SearchResultsCollection()->contains(chosen));
         QCOMPARE(f.env.messageBox.calls.size(), 0);
     }
 };

@@ -135,6 +135,20 @@ inline void paidSession(ovpro::frmOV_OneWin &w, int station, double amount)
     w.ovaScreen_SaveClick(amount, amount, 0, QString());
 }
 
+// Ends the post-paid session the shared panel shows, times it, prices it at "Example1" and saves
+// it with the panel's own buttons, as the operator does.
+inline void endAndSaveOnThePanel(ovpro::frmOV_OneWin &w)
+{
+    auto *panel = w.ovaScreen();
+    child<QPushButton>(panel, "cmbFinish")->click();
+    child<QPushButton>(panel, "cmbTime")->click();
+    auto *list = child<QComboBox>(panel, "cboUser");
+    const int index = list->findText(QStringLiteral("Example1"));
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    child<QPushButton>(panel, "cmbSave")->click();
+}
+
 // The window's control timer, ticked by hand: the hall runs on a fake clock, so the tests and
 // the benches choose the moment of each tick instead of waiting for the window's timer.
 class ControlTimer

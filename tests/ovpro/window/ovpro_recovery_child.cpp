@@ -5,6 +5,10 @@
 //         pre-paid one on station 2 (left selected), lets that many minutes pass, runs one tick of the control
 //         timer, says "ready<TAB>station 1 start<TAB>station 2 state<TAB>takings" and runs on
 //         until it is killed.
+//     ovpro_recovery_child save <program folder> <settings file> <start time>
+//         starts a post-paid session on station 1 and a pre-paid one on station 2, lets 45
+//         minutes pass, runs one tick of the control timer, then ends station 1 and saves it
+//         with the panel's own buttons, says "ready<TAB>takings" and runs on until it is killed.
 //     ovpro_recovery_child picture <png file>
 //         twelve stations, three in use (one pre-paid, counting down), after a start that
 //         brought them back from the recovery file: the window as the operator sees it.
@@ -19,6 +23,7 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -38,15 +43,40 @@ struct FakeServices : testsupport::TestEnvironment
     }
 };
 
+// A console of four stations on the test's folders (arguments 2 and 3), its clock at the start
+// given (argument 4), its window set up.
+struct ChildConsole
+{
+    explicit ChildConsole(const QStringList &args)
+        : fakes(QDateTime::fromString(args.at(4), Qt::ISODate))
+    {
+        platform::setProgramFolder(args.at(2));
+        platform::setSettingsFile(args.at(3));
+        recoveryhall::prepareDatabase(4);
+        root = recoveryhall::makeRoot(components);
+        window = std::make_unique<ovpro::frmOV_OneWin>(*root);
+    }
+    // Says "ready" and the fields once what the window left for its event loop is done, then
+    // runs on until it is killed.
+    int readyThenRun(QApplication &app, const QStringList &fields)
+    {
+        QCoreApplication::processEvents();
+        fakes.reportBoxes();
+        std::printf("ready\t%s\n", qPrintable(fields.join(QLatin1Char('\t'))));
+        std::fflush(stdout);
+        return app.exec();
+    }
+
+    FakeServices fakes;
+    ovpro::ComponentRegistry components;
+    std::unique_ptr<ovpro::clsOV_Main> root;
+    std::unique_ptr<ovpro::frmOV_OneWin> window;
+};
+
 int crash(QApplication &app, const QStringList &args)
 {
-    FakeServices fakes(QDateTime::fromString(args.at(4), Qt::ISODate));
-    platform::setProgramFolder(args.at(2));
-    platform::setSettingsFile(args.at(3));
-    recoveryhall::prepareDatabase(4);
-    ovpro::ComponentRegistry components;
-    const auto root = recoveryhall::makeRoot(components);
-    ovpro::frmOV_OneWin window(*root);
+    ChildConsole console(args);
+    auto &window = *console.window;
     if (!window.Initialise())
         return 2;
     recoveryhall::ControlTimer timer(window);
@@ -54,14 +84,29 @@ int crash(QApplication &app, const QStringList &args)
     recoveryhall::startPostPaid(window, 1);
     recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
     // The pre-paid panel stays in front: the tick copies it into its record before saving.
-    fakes.clock.advanceMinutes(args.at(5).toInt());
+    console.fakes.clock.advanceMinutes(args.at(5).toInt());
     timer.tick();
-    fakes.reportBoxes();
+    QCoreApplication::processEvents();
     const auto members = window.oneWindow()->OWMembers();
-    std::printf("ready\t%s\t%s\t%s\n", qPrintable(members->item(1)->StartTime()),
-        qPrintable(members->item(2)->B4StateString()), qPrintable(vbrt::CStr(root->DeriveRunningTotal())));
-    std::fflush(stdout);
-    return app.exec();
+    return console.readyThenRun(app,
+        { members->item(1)->StartTime(), members->item(2)->B4StateString(),
+            vbrt::CStr(console.root->DeriveRunningTotal()) });
+}
+
+int saveThenCrash(QApplication &app, const QStringList &args)
+{
+    ChildConsole console(args);
+    auto &window = *console.window;
+    if (!window.Initialise())
+        return 2;
+    recoveryhall::ControlTimer timer(window);
+    recoveryhall::startPostPaid(window, 1);
+    recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
+    console.fakes.clock.advanceMinutes(45);
+    timer.tick();
+    recoveryhall::select(window, 1);
+    recoveryhall::endAndSaveOnThePanel(window);
+    return console.readyThenRun(app, { vbrt::CStr(console.root->DeriveRunningTotal()) });
 }
 
 int picture(const QStringList &args)
@@ -116,8 +161,12 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments();
     if (args.size() >= 6 && args.at(1) == QLatin1String("crash"))
         return crash(app, args);
+    if (args.size() >= 5 && args.at(1) == QLatin1String("save"))
+        return saveThenCrash(app, args);
     if (args.size() >= 3 && args.at(1) == QLatin1String("picture"))
         return picture(args);
-    std::fprintf(stderr, "usage: ovpro_recovery_child crash <folder> <settings> <start> <minutes> | picture <png>\n");
+    std::fprintf(stderr,
+        "usage: ovpro_recovery_child crash <folder> <settings> <start> <minutes> | save <folder> <settings> <start> "
+        "| picture <png>\n");
     return 1;
 }

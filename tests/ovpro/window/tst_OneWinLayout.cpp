@@ -340,16 +340,17 @@ private slots:
 
         hall.layout->mSaveWindowPosition();
 
+        // The outer frame's place, the size inside it.
         const QRect frame = hall.window.frameGeometry();
         QCOMPARE(reg->FormLeft(), minimised ? 11 : tw(frame.x()));
         QCOMPARE(reg->FormTop(), minimised ? 22 : tw(frame.y()));
-        QCOMPARE(reg->FormWidth(), minimised ? 33 : tw(frame.width()));
-        QCOMPARE(reg->FormHeight(), minimised ? 44 : tw(frame.height()));
+        QCOMPARE(reg->FormWidth(), minimised ? 33 : tw(hall.window.width()));
+        QCOMPARE(reg->FormHeight(), minimised ? 44 : tw(hall.window.height()));
         if (!minimised) {
             // On disk for the next start.
             ovdblib::clsRegMain fresh;
             fresh.GetRegSettings(ovdblib::eOrvane);
-            QCOMPARE(fresh.OVRegItem()->FormWidth(), tw(frame.width()));
+            QCOMPARE(fresh.OVRegItem()->FormWidth(), tw(hall.window.width()));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "ovpro/window/OneWinRules.h"
 #include "tests/support/TestMain.h"
 
+#include <QRect>
 #include <QTest>
 
 using namespace ovpro::onewin;
@@ -105,6 +106,28 @@ private slots:
     {
         QCOMPARE(ControlsFailedQuestion(QStringLiteral("Out of memory"), 12, 7),
             QStringLiteral("Out of memory\r\nCould not load '13' PC Screens.\r\nWould you like to use '6' instead?"));
+    }
+
+    // Two screens side by side, the second to the right of the first.
+    void windowBackOnAScreen_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<QRect>("placed");
+        QTest::newRow("on the first screen: stays") << QRect(100, 50, 700, 500) << QRect(100, 50, 700, 500);
+        QTest::newRow("on the second screen: stays") << QRect(1400, 80, 700, 500) << QRect(1400, 80, 700, 500);
+        QTest::newRow("half off to the left, title bar still on: stays")
+            << QRect(-400, 50, 700, 500) << QRect(-400, 50, 700, 500);
+        QTest::newRow("title bar above every screen") << QRect(100, -300, 700, 500) << QRect(100, 0, 700, 500);
+        QTest::newRow("far off: onto the first screen") << QRect(-9000, -6000, 700, 500) << QRect(0, 0, 700, 500);
+        QTest::newRow("a screen taken away: onto the first screen, inside it")
+            << QRect(3500, 900, 700, 500) << QRect(580, 400, 700, 500);
+    }
+    void windowBackOnAScreen()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(QRect, placed);
+        const QList<QRect> screens = { QRect(0, 0, 1280, 900), QRect(1280, 0, 1920, 1080) };
+        QCOMPARE(OnScreenFrame(saved, screens), placed);
     }
 
     void everyPictureHasItsOwnKey()

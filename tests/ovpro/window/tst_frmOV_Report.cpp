@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPrinter>
@@ -226,6 +228,34 @@ private slots:
         window.findChild<QAction *>("mnuFilePrintSetup")->trigger();
         QCOMPARE(asked, 1);
         QCOMPARE(QFile::exists(pdf), confirmed);
+    }
+
+    // With no printer to print on, Print says so once and leaves the printer usable: Print
+    // Set-up then prints to the file the operator chose, after proposing a name that can be
+    // written (the document name holds the date's "/").
+    void printWithoutAPrinterThenToAFile()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(14, 9, 55)));
+        frmOV_Report window(consoleHost());
+        window.LoadBlank(-1);
+        // What a machine without any printer offers: PDF output with no file to write to.
+        pdfTo(window, QString());
+        window.findChild<QAction *>("mnuFilePrint")->trigger();
+        QCOMPARE(env.messageBox.calls.size(), 1);
+
+        const QString chosen = env.path("report.pdf");
+        QString proposed;
+        window.fgReport().setPrintDialog([&](QPrinter &printer, QWidget *) {
+            proposed = printer.outputFileName();
+            printer.setOutputFileName(chosen);
+            return true;
+        });
+        window.findChild<QAction *>("mnuFilePrintSetup")->trigger();
+        QVERIFY(QFile::exists(chosen));
+        QCOMPARE(QFileInfo(proposed).fileName(), QStringLiteral("Printed at 14-12-2026 14-09-55.pdf"));
+        QVERIFY(QFileInfo(proposed).dir().exists());
+        QCOMPARE(env.messageBox.calls.size(), 1);
     }
 
     void screenshots()

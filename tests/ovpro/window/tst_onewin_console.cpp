@@ -6,16 +6,26 @@
 #include "ovdblib/clsOVRegItem.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
+#include "ovdblib/MainDatabase.h"
 #include "ovpro/window/OneWinMenus.h"
+#include "ovpro/window/OneWinRules.h"
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
+#include "platform/grid/FlexGridModel.h"
 #include "platform/net/NetworkState.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/widgets/FlexGrid.h"
 #include "tests/support/ConsoleFakes.h"
+#include "tests/support/DatabasePeek.h"
+#include "tests/support/GuardPeer.h"
 #include "tests/support/TestMain.h"
 
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
+#include <vector>
 
 using namespace platform::vb;
 
@@ -25,6 +35,53 @@ namespace {
 struct Offline : testsupport::FakeNetworkState
 {
     Offline() { connected = false; }
+};
+
+// Guards on loopback that answer the console's pings at the console's next pump, as real guards
+// answer before the console gets round to reading: the pump lets nothing else run, so the
+// answers wait in the console's socket until the test lets events run.
+class AnsweringGuards : public platform::IPump
+{
+public:
+    AnsweringGuards(int stations, quint16 guardPort, quint16 consolePort)
+        : m_consolePort(consolePort)
+    {
+        for (int n = 1; n <= stations; ++n)
+            m_peers.push_back(std::make_unique<testsupport::GuardPeer>(address(n), guardPort));
+    }
+    static QString address(int n) { return QStringLiteral("127.0.0.%1").arg(10 + n); }
+    void pump() override
+    {
+        for (size_t i = 0; i < m_peers.size(); ++i) {
+            auto &peer = *m_peers[i];
+            peer.collect();
+            for (const QString &line : peer.lines())
+                if (line.section(QLatin1Char('|'), 1, 1) == QLatin1String("5"))
+                    peer.send(QStringLiteral("%1|1|0|-|-|0|-|h|a").arg(i + 1), m_consolePort);
+            peer.clear();
+        }
+    }
+
+private:
+    quint16 m_consolePort;
+    std::vector<std::unique_ptr<testsupport::GuardPeer>> m_peers;
+};
+
+// A console started as the program starts it, with its real main window: made, the last one
+// the start-up made.
+struct RealConsole
+{
+    RealConsole()
+    {
+        c.setup.createMainWindow = [this](ovpro::modOV_Main &start) {
+            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
+            made = window.get();
+            return window;
+        };
+    }
+    startuptest::Console c;
+    Offline network;
+    ovpro::OneWinWindow *made = nullptr;
 };
 
 } // namespace
@@ -46,14 +103,9 @@ private slots:
     void exitFromTheMenu()
     {
         QFETCH(bool, staffSignedOn);
-        startuptest::Console c;
-        Offline network;
-        ovpro::OneWinWindow *made = nullptr;
-        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
-            made = window.get();
-            return window;
-        };
+        RealConsole console;
+        auto &c = console.c;
+        auto &made = console.made;
         c.start().Sub_Main();
         QVERIFY(!c.start().Ended());
         QVERIFY(made);
@@ -87,18 +139,48 @@ private slots:
         QVERIFY(window.isNull());
     }
 
+    // The guards answer the pings of the window's start at once: their answers reach the
+    // stations, because the console keeps the one guard link it pinged through.
+    void guardAnswersToTheFirstPingsArrive()
+    {
+        RealConsole console;
+        auto &c = console.c;
+        auto &made = console.made;
+        const quint16 guardPort = testsupport::GuardPeer::freePort();
+        const quint16 consolePort = testsupport::GuardPeer::freePort();
+        c.setup.rootSetup.guardEndpoints
+            = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), consolePort, guardPort };
+        const QString mainPath
+            = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        testsupport::dbpeek::exec(
+            mainPath, QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?"), { "2", 9 });
+        for (int n = 1; n <= 2; ++n)
+            testsupport::dbpeek::exec(mainPath, QStringLiteral("INSERT INTO PCItems VALUES (?, ?, '', ' ')"),
+                { QStringLiteral("PC %1").arg(n), AnsweringGuards::address(n) });
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"),
+            QStringLiteral("UseWardenGeneral"), QStringLiteral("True"));
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"),
+            QStringLiteral("ConnectionMode"), QStringLiteral("1"));
+        AnsweringGuards guards(2, guardPort, consolePort);
+        platform::services().pump = &guards;
+        c.start().Sub_Main();
+        platform::services().pump = &c.env.pump;
+        QVERIFY(!c.start().Ended());
+        QVERIFY(made && made->window());
+        const auto &grid = made->window()->fgSystems()->grid();
+        const QString answered = ovpro::onewin::StationPictureKey(ovpro::onewin::picNotUsedShielded);
+        for (int n = 1; n <= 2; ++n)
+            QTRY_COMPARE(grid.Cell(platform::flexcpPicture, n, 0).toString(), answered);
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
     // Refresh from the window's File menu: the console starts again with a new window that
     // recovers the running session, and the old window goes.
     void refreshFromTheMenuBuildsANewWindow()
     {
-        startuptest::Console c;
-        Offline network;
-        ovpro::OneWinWindow *made = nullptr;
-        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
-            made = window.get();
-            return window;
-        };
+        RealConsole console;
+        auto &c = console.c;
+        auto &made = console.made;
         c.start().Sub_Main();
         QPointer<ovpro::frmOV_OneWin> old = made->window();
         QVERIFY(old);

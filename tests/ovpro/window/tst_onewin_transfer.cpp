@@ -170,7 +170,10 @@ private slots:
         QCOMPARE(target->LocalDefault(), prePaid);
         QCOMPARE(target->UserName(), prePaid ? QStringLiteral("Student") : QStringLiteral("Standard"));
         QVERIFY(!hall.station(3)->InUse());
-        QCOMPARE(hall.window->rowState.value(3), 1);
+        // The free source shows what its guard makes of it; the list names no destination.
+        QVERIFY(hall.window->logged(QStringLiteral("icon 3")));
+        QVERIFY(!hall.window->rowState.contains(3));
+        QCOMPARE(hall.window->log.constLast(), QStringLiteral("transfer index -1"));
         QCOMPARE(hall.window->rowState.value(destination), prePaid ? 4 : 3);
         QCOMPARE(hall.window->rowTime.value(3), QString());
         QVERIFY(hall.window->switchEnabled);

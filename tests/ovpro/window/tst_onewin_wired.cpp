@@ -11,6 +11,7 @@
 #include "tests/support/ProgramPath.h"
 #include "tests/support/widgets/ModalDriver.h"
 
+#include "ovpro/window/OneWinLayout.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
 #include "panes/ovan14/ctlOvan14.h"
@@ -19,9 +20,13 @@
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/TestMain.h"
 
+#include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QMenuBar>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QToolBar>
 
 using onewintest::Hall;
@@ -55,6 +60,18 @@ QStringList sessionLines(Hall &h)
         if (line.startsWith(QLatin1String("\"PC ")))
             out << line;
     return out;
+}
+
+// A click as a real screen delivers it: the release is already waiting while the press is
+// handled, so it may be taken in the middle of what the press started (the goods pane lets
+// pending events run once while a station is loaded into the panel).
+void clickAsOnScreen(QWidget *widget, Qt::MouseButton button, const QPoint &at)
+{
+    QTest::mouseMove(widget, at);
+    QCoreApplication::postEvent(widget,
+        new QMouseEvent(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier));
+    QTest::mousePress(widget, button, {}, at);
+    QCoreApplication::processEvents();
 }
 
 // Starts a post-paid session on the selected station, as the operator does on the panel.
@@ -352,6 +369,195 @@ private slots:
         QCOMPARE(daily.size(), saved.size());
         for (const QString &line : saved)
             QCOMPARE(daily.count(line), saved.count(line));
+    }
+
+    // The window comes back where the operator left it, however often the console starts again,
+    // and a place off every screen is brought back onto one.
+    void windowComesBackWhereItWas_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("on the screen") << 750 << 600;
+        QTest::newRow("off every screen") << -60000 << -45000;
+    }
+    void windowComesBackWhereItWas()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        Hall h(wiredHall());
+        const auto settings = h.console.root().OV_RegSettings()->OVRegItem();
+        settings->setFormLeft(left);
+        settings->setFormTop(top);
+        settings->setFormWidth(10000);
+        settings->setFormHeight(8000);
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.w()));
+        const QRect first = h.w().frameGeometry();
+        const QRect screen = h.w().screen()->availableGeometry();
+        QVERIFY2(screen.contains(first),
+            qPrintable(
+                QStringLiteral("%1,%2 %3x%4").arg(first.x()).arg(first.y()).arg(first.width()).arg(first.height())));
+
+        // Ten starts, each saving the place where the one before came up.
+        h.w().windowLayout()->mSaveWindowPosition();
+        for (int start = 0; start < 10; ++start) {
+            ovpro::frmOV_OneWin next(h.console.root());
+            QVERIFY(next.Initialise());
+            next.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&next));
+            QCOMPARE(next.frameGeometry(), first);
+            next.windowLayout()->mSaveWindowPosition();
+        }
+    }
+
+    // The check box of a free station with a guard ticks by mouse, Space and F2, and the Action
+    // menu's Lock selected then locks that PC only. A station in use cannot be ticked.
+    void checkBoxesTickForTheGuardCommands_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("click") << "click" << false;
+        QTest::newRow("Space") << "space" << false;
+        QTest::newRow("F2") << "f2" << false;
+        QTest::newRow("a station in use stays unticked") << "click" << true;
+    }
+    void checkBoxesTickForTheGuardCommands()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, inUse);
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.w()));
+        h.listen();
+        if (inUse) {
+            select(h, 2);
+            startPostPaid(h);
+            select(h, 1);
+        }
+        auto *view = h.w().fgSystems();
+        auto &grid = view->grid();
+        if (how == QLatin1String("click")) {
+            clickAsOnScreen(view->viewport(), Qt::LeftButton, view->visualRect(view->model()->index(2, 1)).center());
+        } else {
+            grid.setRow(2);
+            grid.setCol(1);
+            view->setFocus();
+            QTest::keyClick(view, how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_F2);
+        }
+        const auto ticked = [&] { return grid.Cell(platform::flexcpChecked, 2, 1).toInt() == platform::flexChecked; };
+        QCOMPARE(ticked(), !inUse);
+        if (inUse)
+            return;
+
+        emit h.w().menus()->mnuAction->aboutToShow();
+        QVERIFY(h.w().menus()->mnuActionLockSelected->isEnabled());
+        h.clearGuardLines();
+        h.console.env.messageBox.expect(platform::vb::ResultYes);
+        h.w().menus()->mnuActionLockSelected->trigger();
+        const QStringList lines = h.guardLines(1);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines.first().startsWith(QStringLiteral("PC 2: 2|1|")), qPrintable(lines.first()));
+        QVERIFY(!ticked());
+    }
+
+    // A right click on a row not yet selected selects it and opens the pop-up menu with that
+    // station's commands, not those of the station selected before.
+    void popUpFollowsTheRowRightClicked_data()
+    {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<bool>("clickedInUse");
+        QTest::newRow("a free station after one in use") << 1 << 3 << false;
+        QTest::newRow("a station in use after a free one") << 3 << 1 << true;
+    }
+    void popUpFollowsTheRowRightClicked()
+    {
+        QFETCH(int, before);
+        QFETCH(int, clicked);
+        QFETCH(bool, clickedInUse);
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.w()));
+        select(h, 1);
+        startPostPaid(h);
+        select(h, before);
+
+        auto *view = h.w().fgSystems();
+        clickAsOnScreen(view->viewport(), Qt::RightButton, view->visualRect(view->model()->index(clicked, 2)).center());
+        const auto *menus = h.w().menus();
+        QTRY_VERIFY(menus->mnuPopUp->isVisible());
+        QVERIFY(menus->mnuPopUp->isEnabled());
+        QCOMPARE(h.w().mnSelectedStation(), clicked);
+        QCOMPARE(menus->mnuPopUpSwitchMode->isEnabled(), !clickedInUse);
+        QCOMPARE(menus->mnuPopUpEnd->isEnabled(), clickedInUse);
+        if (!clickedInUse)
+            QVERIFY(menus->mnuPopUpStart->isEnabled());
+        menus->mnuPopUp->hide();
+    }
+
+    // The grid's time of a post-paid session stops where the session ended.
+    void timeColumnStopsAtEnd()
+    {
+        Hall h(wiredHall());
+        h.console.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        QVERIFY(h.w().Initialise());
+        select(h, 1);
+        startPostPaid(h);
+        const auto timeShown = [&] {
+            // The grid times are written on every second tick.
+            h.w().tmrControl_Timer();
+            h.w().tmrControl_Timer();
+            return h.w().fgSystems()->grid().TextMatrix(1, 4);
+        };
+        h.console.env.clock.advanceMinutes(20);
+        const QString atEnd = timeShown();
+        QVERIFY(!atEnd.isEmpty());
+        Hall::consoletest_child<QPushButton>(h.w().ovaScreen(), "cmbFinish")->click();
+        h.console.env.clock.advanceMinutes(30);
+        QCOMPARE(timeShown(), atEnd);
+    }
+
+    // The "%" box ticked for one station's Save is not ticked on the next station's panel.
+    void discountBoxStaysWithItsStation()
+    {
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        for (int n : { 1, 2 }) {
+            select(h, n);
+            startPostPaid(h);
+        }
+        select(h, 1);
+        auto *box = Hall::consoletest_child<QCheckBox>(h.w().ovaScreen(), "chkAddDiscount");
+        box->setChecked(true);
+        select(h, 2);
+        QVERIFY(!box->isChecked());
+    }
+
+    // After a transfer the old station shows its guard's picture again and the transfer list
+    // names no destination any more.
+    void transferLeavesTheListClear()
+    {
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        select(h, 1);
+        startPostPaid(h);
+        QComboBox *list = h.w().cboTransfer();
+        QVERIFY(list->isEnabled());
+        list->showPopup();
+        list->hidePopup();
+        const int index = list->findText(QStringLiteral("PC 3"));
+        QVERIFY(index >= 0);
+        list->setCurrentIndex(index);
+        h.console.env.messageBox.expect(platform::vb::ResultYes);
+        emit list->activated(index);
+        QVERIFY(h.station(3).InUse());
+        QVERIFY(!h.station(1).InUse());
+        QCOMPARE(pictureOf(h, 1), ovpro::onewin::StationPictureKey(ovpro::onewin::picNotUsedShielded));
+        QCOMPARE(list->currentText(), QString());
     }
 
     // Twelve stations, three in use, with the menus and the toolbar: the console as it starts.

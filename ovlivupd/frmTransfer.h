@@ -1,0 +1,110 @@
+#pragma once
+
+#include "ovlivupd/ITransferView.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+namespace platform {
+class IHttpTransfer;
+}
+
+namespace ovlivupd {
+
+class clsUpdateInfo;
+
+// The transfer window without its widgets: the HTTP transfer of one file into the program folder
+// (GetFile), the connection and information logs, the state line and the animated pair of state
+// icons, the offer of an update and the launch of its setup. What it decides is drawn by an
+// ITransferView.
+//
+// A setup becomes runnable, and can be installed, only when its name ends in ".EXE" and the
+// SHA-256 of its bytes equals the digest of its update entry; anything else takes the ".ZIP" road
+// (no Install, the instructions shown).
+class frmTransfer : public QObject
+{
+    Q_OBJECT
+
+public:
+    frmTransfer(std::unique_ptr<ITransferView> view, std::unique_ptr<platform::IHttpTransfer> inet);
+    ~frmTransfer() override;
+
+    bool IsCanceled() const { return m_bCanceled; }
+    QString FilePath() const { return m_sFilePath; }
+    void setFilePath(const QString &sFilePath) { m_sFilePath = sFilePath; }
+    bool IsBusy() const { return m_bBusy; }
+
+    // Fetches the address into the program folder, under the last segment of its path, and raises
+    // GetComplete with the file's path before it returns. An answer that is not a success (a 404
+    // page) writes nothing and completes with an empty path. A name that is not a plain file
+    // name, or a transfer that fails, raises ErrorOcured and is reported to the error log, which
+    // ends the program.
+    void GetFile(const QString &sURL);
+
+    void UpdateNotFound();
+    // Announces the update; False when its setup file is already in the program folder.
+    bool ProceedWithDownload(const clsUpdateInfo &objUI);
+    void UpdateDownloaded(const QString &sFilePath, const clsUpdateInfo &objUI);
+
+    void Show();
+    void ShowModal();
+    void Hide();
+
+    void cmdInstall_Click();
+    void cmdCancel_Click();
+    void tmrState_Timer();
+    void Inet_StateChanged(int State);
+
+    // What the window shows.
+    QString StatusLine() const { return m_lblStatus; }
+    QString StatusLog() const { return m_txtStatus; }
+    QString UpdateInfo() const { return m_txtUpdateInfo; }
+    QString Icon(int index) const { return m_icons.at(static_cast<size_t>(index)); }
+    bool InstallEnabled() const { return m_bInstallEnabled; }
+    bool CancelEnabled() const { return m_bCancelEnabled; }
+    bool Animating() const { return m_tmrState.isActive(); }
+    // The downloaded setup, set by UpdateDownloaded (or the verified one already present).
+    QString SetupFilePath() const { return m_sSetupFilePath; }
+
+    // The text a state number gives in the connection log.
+    QString StateText(int State) const;
+
+signals:
+    void GetComplete(const QString &sLocation);
+    void ErrorOcured();
+
+private:
+    void mStartAnimation();
+    void mStopAnimation();
+    void mSetIcon(int index, const QString &key);
+    void mSetStatusLine(const QString &text);
+    void mShowNotice(const QString &text);
+    void mSetInstallEnabled(bool enabled);
+    bool mbIsVerifiedSetup(const QString &sPath) const;
+
+    std::unique_ptr<ITransferView> m_view;
+    std::unique_ptr<platform::IHttpTransfer> m_inet;
+    QTimer m_tmrState;
+    int m_nStep = 0;
+
+    QString m_lblStatus;
+    QString m_txtStatus;
+    QString m_txtUpdateInfo;
+    std::array<QString, 2> m_icons;
+    bool m_bInstallEnabled = false;
+    bool m_bCancelEnabled = true;
+
+    QString m_sSetupFilePath;
+    QString m_sSetupDigest;
+    bool m_bExe = false;
+    bool m_bZip = false;
+    bool m_bCanceled = false;
+    bool m_bBusy = false;
+    QString m_sFilePath;
+};
+
+} // namespace ovlivupd

@@ -1,0 +1,412 @@
+// One run of the live-update program, as the console starts it, against a real HTTPS server on
+// 127.0.0.1: the Go-menu refresh, the update offer, the verified setup, and every failure ending
+// the run quietly with one record in "ovluelog.dat".
+#include "LiveUpdateFixture.h"
+#include "tests/support/TestMain.h"
+
+#include <QFileInfo>
+
+using namespace ovlivupd;
+using namespace liveupdatetest;
+
+namespace {
+
+const QByteArray kGoMenu("Orvane home,https://home.example/|News, https://home.example/news ");
+const QByteArray kSetup("#!/bin/sh\necho installing Orvane\n");
+
+QByteArray updateFile(const QString &entry)
+{
+    return "Orvane Pro updates\r\n" + entry.toUtf8() + "\r\n";
+}
+
+int recordsIn(const QString &log)
+{
+    int records = 0;
+    for (const QString &line : log.split(QStringLiteral("\r\n")))
+        records += line.startsWith(QLatin1Char('"')) ? 1 : 0;
+    return records;
+}
+
+} // namespace
+
+class TestLiveUpdateRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // A silent run: StartLiveUpdate returns before anything is fetched, then the run replaces the
+    // console's Go menu, leaves no downloaded file behind, shows nothing and ends the program.
+    // A tick of the start timer inside the run starts no second one.
+    void silentRunRefreshesTheGoMenu()
+    {
+        Run run;
+        QVERIFY2(run.server.isListening(), qPrintable(run.server.errorString()));
+        run.publish(QStringLiteral("update.txt"), updateFile(QStringLiteral("<Versions=3.8.4=https://h/s.exe=>")));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+
+        run.objMain = std::make_unique<clsUPDMain>();
+        run.objMain->setCurrentVersion(QStringLiteral("3.8.4"));
+        run.objMain->StartLiveUpdate(run.hostFolder(), false);
+        QVERIFY(run.objMain->IsBusy());
+        QVERIFY(run.server.requests().isEmpty());
+        QVERIFY(QTest::qWaitFor([] { return Ended(); }, 20000));
+        run.objMain->StartForm()->tmrAsync_Timer();
+
+        QCOMPARE(fileContent(run.goMenuFile()), kGoMenu);
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("update.txt"))));
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("mgi.txt"))));
+        QCOMPARE(run.server.requests(),
+            (QStringList {
+                kLocationPath + QStringLiteral("/update.txt"), kLocationPath + QStringLiteral("/mgi.txt") }));
+        QCOMPARE(run.view->shown + run.view->shownModal, 0);
+        QVERIFY(!run.objMain->IsBusy());
+        QCOMPARE(run.ends, 1);
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))));
+        QVERIFY(run.env.shell.webAddresses.isEmpty());
+        QVERIFY(run.env.processes.calls.isEmpty());
+    }
+
+    // A server's other answers are no files: they never replace the console's Go menu, and for the
+    // update information the run goes on with no entries.
+    void errorPagesAreNoFiles_data()
+    {
+        QTest::addColumn<int>("updateStatus");
+        QTest::addColumn<QByteArray>("mgiBody");
+        QTest::addColumn<int>("mgiStatus");
+        QTest::addColumn<bool>("goMenuReplaced");
+        QTest::addColumn<QString>("modalStatus");
+        const QByteArray page("<!DOCTYPE html>\n<html><body>Not Found</body></html>\n");
+        QTest::newRow("404 page for mgi.txt") << 200 << page << 404 << false << "";
+        QTest::newRow("HTML page with status 200 for mgi.txt")
+            << 200 << QByteArray("<HTML><BODY>Moved</BODY>") << 200 << false << "";
+        QTest::newRow("empty mgi.txt") << 200 << QByteArray() << 200 << false << "";
+        QTest::newRow("500 for mgi.txt") << 200 << QByteArray("Home,https://x/") << 500 << false << "";
+        QTest::newRow("404 page for update.txt: no updates found, Go menu still refreshed")
+            << 404 << kGoMenu << 200 << true << "No updates found.\n";
+    }
+    void errorPagesAreNoFiles()
+    {
+        QFETCH(int, updateStatus);
+        QFETCH(QByteArray, mgiBody);
+        QFETCH(int, mgiStatus);
+        QFETCH(bool, goMenuReplaced);
+        QFETCH(QString, modalStatus);
+        Run run;
+        run.publish(QStringLiteral("update.txt"),
+            updateStatus == 200 ? updateFile(QStringLiteral("<Versions=1.0.0=https://h/s.exe=>"))
+                                : QByteArray("<!DOCTYPE html><html>404</html>"),
+            updateStatus);
+        run.publish(QStringLiteral("mgi.txt"), mgiBody, mgiStatus);
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), !modalStatus.isEmpty()));
+
+        QCOMPARE(fileContent(run.goMenuFile()), goMenuReplaced ? kGoMenu : QByteArray("Old,https://old.example/"));
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("mgi.txt"))));
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("update.txt"))));
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))));
+        if (!modalStatus.isEmpty()) {
+            QCOMPARE(run.view->shownModal, 1);
+            QCOMPARE(run.view->modalStatusLine, modalStatus);
+            QCOMPARE(run.view->icons[0], QStringLiteral("closed"));
+            QVERIFY(run.view->statusLog.contains(QStringLiteral("ErrorCode: 404 : Not Found")));
+        }
+    }
+
+    // A transfer that fails, or update information that cannot be read, ends the run with one
+    // record in "ovluelog.dat" and nothing else: no box, the Go menu as it was, nothing more
+    // fetched.
+    void failuresEndTheRunWithOneRecord_data()
+    {
+        QTest::addColumn<QString>("update");
+        QTest::addColumn<QString>("record");
+        QTest::newRow("redirect to http refused")
+            << "redirect"
+            << QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\n").arg(platform::httperror::RequestFailed);
+        QTest::newRow("server that never answers")
+            << "hang"
+            << QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\nRequest timed out\"\r\n")
+                   .arg(platform::httperror::TimedOut);
+        QTest::newRow("Versions line with three pieces")
+            << "<Versions=3.8.4=https://h/s.exe>"
+            << "\"9\r\n03/clsUPDWorker:mbReadInfoFile\r\nSubscript out of range\"\r\n";
+        QTest::newRow("update information without a line break")
+            << "<Versions=3.8.4=https://h/s.exe=>"
+            << "\"5\r\n03/clsUPDWorker:mbReadInfoFile\r\nInvalid procedure call or argument\"\r\n";
+    }
+    void failuresEndTheRunWithOneRecord()
+    {
+        QFETCH(QString, update);
+        QFETCH(QString, record);
+        Run run;
+        run.transferTimeoutMs = 300;
+        testsupport::WebServer plain(testsupport::WebServer::Scheme::Http);
+        plain.serve(kLocationPath + QStringLiteral("/update.txt"), "<Versions=3.8.4=http://h/s.exe=>\r\n");
+        const QString updatePath = kLocationPath + QStringLiteral("/update.txt");
+        if (update == QLatin1String("redirect"))
+            run.server.redirect(updatePath, plain.url(updatePath));
+        else if (update == QLatin1String("hang"))
+            run.server.hang(updatePath);
+        else
+            run.publish(QStringLiteral("update.txt"),
+                update.toUtf8() + (update.contains(QLatin1String("s.exe>")) ? "\r\n" : ""));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true));
+
+        const QString log = run.errorLog();
+        QVERIFY2(log.startsWith(record), qPrintable(log));
+        QCOMPARE(recordsIn(log), 1);
+        QCOMPARE(run.server.requests(), QStringList { updatePath });
+        QVERIFY(plain.requests().isEmpty());
+        QCOMPARE(fileContent(run.goMenuFile()), QByteArray("Old,https://old.example/"));
+        QVERIFY(!run.objMain->IsBusy());
+        QCOMPARE(run.view->shownModal, 0);
+        QVERIFY(run.env.messageBox.calls.isEmpty());
+        QVERIFY(run.env.shell.webAddresses.isEmpty());
+        QCOMPARE(run.ends, 1);
+        if (update == QLatin1String("redirect") || update == QLatin1String("hang"))
+            QVERIFY(run.view->updateInfo.contains(QStringLiteral("An error has occurred while communicating")));
+    }
+
+    // Without a console folder to write into, the Go menu is not fetched and nothing is written
+    // anywhere else; the run goes on. A folder without "Dll" gets nothing either.
+    void goMenuNeedsTheConsoleFolder_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("no install folder (stand-alone run)") << "" << false;
+        QTest::newRow("folder that does not exist") << "missing" << false;
+        QTest::newRow("folder without Dll") << "bare" << true;
+    }
+    void goMenuNeedsTheConsoleFolder()
+    {
+        QFETCH(QString, host);
+        QFETCH(bool, fetched);
+        Run run;
+        run.publish(QStringLiteral("update.txt"), updateFile(QStringLiteral("<Versions=1.0.0=https://h/s.exe=>")));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        const QString folder = host.isEmpty() ? QString() : run.env.path(host);
+        if (host == QLatin1String("bare"))
+            QVERIFY(QDir().mkpath(folder));
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true, {}, folder));
+
+        QCOMPARE(run.server.requests().contains(kLocationPath + QStringLiteral("/mgi.txt")), fetched);
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("mgi.txt"))));
+        if (!folder.isEmpty())
+            QVERIFY(!QDir(folder + QStringLiteral("/Dll")).exists());
+        QCOMPARE(fileContent(run.goMenuFile()), QByteArray("Old,https://old.example/"));
+        QCOMPARE(run.view->modalStatusLine, QStringLiteral("No updates found.\n"));
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))));
+    }
+
+    // The entry offered is the first that lists the installed version whole: 3.8.1 is not found
+    // in "3.8.10".
+    void updateChosenByVersion_data()
+    {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("3.8.1 gets its own entry, not 3.8.10's") << "3.8.1"
+                                                                << "/setups/old.zip";
+        QTest::newRow("3.8.10") << "3.8.10"
+                                << "/setups/new.exe";
+        QTest::newRow("3.8 is in neither") << "3.8"
+                                           << "";
+    }
+    void updateChosenByVersion()
+    {
+        QFETCH(QString, version);
+        QFETCH(QString, offered);
+        Run run;
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(QStringLiteral("<Versions=3.8.10,3.8.11=%1=>\r\n<Versions=3.8.0 3.8.1=%2=Unzip it.>")
+                           .arg(run.server.url(QStringLiteral("/setups/new.exe")),
+                               run.server.url(QStringLiteral("/setups/old.zip")))));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.serve(QStringLiteral("/setups/new.exe"), kSetup);
+        run.server.serve(QStringLiteral("/setups/old.zip"), kSetup);
+
+        QVERIFY(run.start(version, true));
+
+        const QStringList setups = run.server.requests().filter(QStringLiteral("/setups/"));
+        QCOMPARE(setups, offered.isEmpty() ? QStringList() : QStringList { offered });
+        if (offered.isEmpty())
+            QCOMPARE(run.view->modalStatusLine, QStringLiteral("No updates found.\n"));
+        else
+            QVERIFY(run.view->updateInfo.startsWith(
+                QStringLiteral("Downloading file from:\n") + run.server.url(offered) + QLatin1Char('\n')));
+    }
+
+    // The offered setup: Install is enabled, and the file made runnable and started (with no
+    // arguments), only for a name ending in ".EXE" whose bytes match the entry's digest; every
+    // other setup takes the ".ZIP" road. The user presses Install in every case.
+    void downloadedSetup_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("digest"); // "match", "other" or ""
+        QTest::addColumn<QString>("instructions");
+        QTest::addColumn<bool>("installs");
+        QTest::addColumn<QString>("statusLine");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow(".exe whose digest matches") << "OrvaneSetup.exe"
+                                                   << "match"
+                                                   << "" << true << "Ready to Install!"
+                                                   << "closed";
+        QTest::newRow(".EXE whose digest does not match") << "ORVANESETUP.EXE"
+                                                          << "other"
+                                                          << "" << false << "Update available!\ndownloading..."
+                                                          << "grey";
+        QTest::newRow(".exe without a digest") << "OrvaneSetup.exe"
+                                               << ""
+                                               << "" << false << "Update available!\ndownloading..."
+                                               << "grey";
+        QTest::newRow(".zip with instructions")
+            << "OrvaneSetup.zip"
+            << "match"
+            << "Unzip into the program folder." << false << "Cannot auto install.\nPlease read bellow."
+            << "rainbow";
+        QTest::newRow(".EXE.ZIP is a zip") << "SETUP.EXE.ZIP"
+                                           << "match"
+                                           << "" << false << "Update available!\ndownloading..."
+                                           << "grey";
+    }
+    void downloadedSetup()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, digest);
+        QFETCH(QString, instructions);
+        QFETCH(bool, installs);
+        QFETCH(QString, statusLine);
+        QFETCH(QString, icon);
+        Run run;
+        const QString digestPiece = digest == QLatin1String("match") ? QStringLiteral("=sha256:") + sha256Of(kSetup)
+            : digest == QLatin1String("other") ? QStringLiteral("=sha256:") + sha256Of("another setup")
+                                               : QString();
+        const QString setupUrl = run.server.url(QStringLiteral("/setups/") + name);
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(QStringLiteral("<Versions=3.8.3,3.8.4=%1=%2%3>").arg(setupUrl, instructions, digestPiece)));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.serve(QStringLiteral("/setups/") + name, kSetup);
+        run.whenModal = [](RecordingView &view) { view.onInstall(); };
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true, QStringLiteral("https://home.example/thanks")));
+
+        const QString path = run.download(name);
+        QCOMPARE(fileContent(path), kSetup);
+        QCOMPARE(run.view->modalStatusLine, statusLine);
+        QCOMPARE(run.view->icons[0], icon);
+        QCOMPARE(run.window()->InstallEnabled(), installs);
+        QCOMPARE(QFileInfo(path).isExecutable(), installs);
+        if (installs) {
+            QCOMPARE(run.env.processes.calls.size(), 1);
+            QCOMPARE(run.env.processes.calls.first().program, path);
+            QVERIFY(run.env.processes.calls.first().arguments.isEmpty());
+            QVERIFY(run.view->updateInfo.contains(QStringLiteral("Click Install now or Cancel to install later.")));
+        } else {
+            QVERIFY(run.env.processes.calls.isEmpty());
+        }
+        if (!instructions.isEmpty())
+            QVERIFY(run.view->updateInfo.contains(QStringLiteral("SPECIAL INSTRUCTIONS: \n") + instructions));
+        QCOMPARE(run.env.shell.webAddresses, QStringList { QStringLiteral("https://home.example/thanks") });
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))));
+    }
+
+    // A setup address whose last segment is not a plain file name is a failed transfer: nothing
+    // is fetched or written, nothing started, one record in the log.
+    void unsafeSetupNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("encoded slashes climbing out") << "/setups/..%2F..%2Fevil.exe";
+        QTest::newRow("encoded slash") << "/setups/a%2Fevil.exe";
+        QTest::newRow("dot-dot") << "/setups/%2E%2E";
+        QTest::newRow("address ending in /") << "/setups/";
+    }
+    void unsafeSetupNames()
+    {
+        QFETCH(QString, path);
+        Run run;
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(QStringLiteral("<Versions=3.8.4=%1==sha256:%2>").arg(run.server.url(path), sha256Of(kSetup))));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.serve(path, kSetup);
+        const QStringList before = QDir(run.env.path(QString())).entryList(QDir::Files);
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true, QStringLiteral("https://home.example/thanks")));
+
+        QVERIFY2(run.errorLog().startsWith(QStringLiteral("\"52\r\n02/frmTransfer:GetFile\r\n")),
+            qPrintable(run.errorLog()));
+        QVERIFY(!run.server.requests().contains(path));
+        QCOMPARE(QDir(run.env.programFolder()).entryList(QDir::Files), QStringList { QStringLiteral("ovluelog.dat") });
+        QCOMPARE(QDir(run.env.path(QString())).entryList(QDir::Files), before);
+        QVERIFY(run.env.processes.calls.isEmpty());
+        QVERIFY(run.env.shell.webAddresses.isEmpty());
+        QCOMPARE(run.view->shownModal, 0);
+    }
+
+    // A setup already in the program folder (under any case of its name) is not fetched again;
+    // it is offered for Install only when it is the published one.
+    void setupAlreadyPresent_data()
+    {
+        QTest::addColumn<QByteArray>("present");
+        QTest::addColumn<bool>("installs");
+        QTest::newRow("the published setup") << kSetup << true;
+        QTest::newRow("another file of that name") << QByteArray("older setup") << false;
+    }
+    void setupAlreadyPresent()
+    {
+        QFETCH(QByteArray, present);
+        QFETCH(bool, installs);
+        Run run;
+        const QString setupUrl = run.server.url(QStringLiteral("/setups/OrvaneSetup.EXE"));
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(QStringLiteral("<Versions=3.8.4=%1==sha256:%2>").arg(setupUrl, sha256Of(kSetup))));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.serve(QStringLiteral("/setups/OrvaneSetup.EXE"), kSetup);
+        const QString onDisk = run.download(QStringLiteral("orvanesetup.exe"));
+        writeFile(onDisk, present);
+        run.whenModal = [](RecordingView &view) { view.onInstall(); };
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true));
+
+        QVERIFY(!run.server.requests().contains(QStringLiteral("/setups/OrvaneSetup.EXE")));
+        QCOMPARE(run.view->icons[0], QStringLiteral("pink"));
+        QVERIFY(run.view->updateInfo.contains(QStringLiteral("Update intented for versions: 3.8.4\n")));
+        QVERIFY(run.view->updateInfo.contains(
+            QStringLiteral("ORVANESETUP.EXE file is already present in ") + run.env.programFolder()));
+        QCOMPARE(run.window()->InstallEnabled(), installs);
+        QCOMPARE(QFileInfo(onDisk).isExecutable(), installs);
+        QCOMPARE(run.env.processes.calls.size(), installs ? 1 : 0);
+        if (installs)
+            QCOMPARE(run.env.processes.calls.first().program, onDisk);
+    }
+
+    // The closing page is opened after the modal window only when it is an http or https address.
+    void closingPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https page") << "https://home.example/thanks" << true;
+        QTest::newRow("http page") << "http://home.example/thanks" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("local file") << "file:///etc/passwd" << false;
+        QTest::newRow("script") << "javascript:alert(1)" << false;
+        QTest::newRow("program path") << "/usr/bin/xterm" << false;
+    }
+    void closingPage()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, opened);
+        Run run;
+        run.publish(QStringLiteral("update.txt"), updateFile(QStringLiteral("<Versions=1.0.0=https://h/s.exe=>")));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true, page));
+
+        QCOMPARE(run.view->shownModal, 1);
+        QVERIFY(run.window()->IsCanceled());
+        QCOMPARE(run.env.shell.webAddresses, opened ? QStringList { page } : QStringList());
+    }
+};
+
+ORVANE_TEST_GUILESS_MAIN(TestLiveUpdateRun)
+#include "tst_liveupdate_run.moc"
