@@ -132,13 +132,13 @@ void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
     int32_t period = 0;
     common::ignoringErrors([&] { period = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
     if (period >= 1)
-        mAutoSave(bQuiet);
+        mAutoSave(bQuiet || m_bSaveFailureShown);
 }
 
 void clsOneWindow::mAutoSave(bool bQuiet)
 {
     auto proc = kModule.procedure("AutoSave");
-    proc.run(
+    const bool saved = proc.run(
         [&] {
             proc.step("01");
             const QString path = ARFilePath();
@@ -163,6 +163,10 @@ void clsOneWindow::mAutoSave(bool bQuiet)
             platform::commitChecked(*file);
         },
         [&](const vbrt::VbError &) { return bQuiet; });
+    if (saved)
+        m_bSaveFailureShown = false;
+    else if (!bQuiet)
+        m_bSaveFailureShown = true;
 }
 
 void clsOneWindow::AutoRecover()

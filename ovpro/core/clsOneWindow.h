@@ -42,7 +42,9 @@ public:
     // Writes the recovery file again after a change of a station's state (a start, an end, a
     // payment, a transfer...) when auto-recovery is on, so a crash right after the change
     // brings back what the operator saw, not what the last timed save held. bQuiet: a failure
-    // goes unreported (the change came from the network).
+    // goes unreported (the change came from the network). A failure is reported once: while the
+    // saves after changes keep failing (a full disk), the operator is not told again at every
+    // click; the next one that succeeds ends that.
     void AutoSaveAfterChange(bool bQuiet = false);
     void AutoRecover();
     void DeleteARFile();
@@ -56,6 +58,8 @@ private:
     clsOV_Main &m_objMain;
     SaveFileFactory m_saveFile;
     vbrt::CollectionPtr<clsOW_Member> m_colMembers;
+    // A save failed and the operator was told; no save has succeeded since.
+    bool m_bSaveFailureShown = false;
 };
 
 } // namespace ovpro

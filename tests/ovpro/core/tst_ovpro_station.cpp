@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QTest>
 
+#include <functional>
+
 using consoletest::Console;
 using consoletest::fileLines;
 using consoletest::quoted;
@@ -491,6 +493,37 @@ private slots:
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
         QCOMPARE(QDir(hall.env.programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { "arf.dat" });
+    }
+
+    // On a full disk every change of a station fails to save the recovery file: the operator
+    // is told once, not at every click, and told again only after a save went through in
+    // between. A save the operator asked for (the menu, the timer) always reports.
+    void aFullDiskIsReportedOnceWhileTheSavesAfterChangesFail()
+    {
+        Hall hall;
+        hall.root().OV_RegSettings()->OVRegItem()->setAutorecoveryMin(1);
+        hall.openTwoSessions();
+        hall.stations().AutoSave();
+        const auto failing = [&](const std::function<void()> &save) {
+            testsupport::FullDisk full(20);
+            QVERIFY(full.isActive());
+            save();
+        };
+        const auto afterChange = [&] { hall.stations().AutoSaveAfterChange(); };
+
+        failing(afterChange);
+        failing(afterChange);
+        failing(afterChange);
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        failing([&] { hall.stations().AutoSave(); });
+        QCOMPARE(hall.env.messageBox.calls.size(), 2);
+
+        afterChange();
+        QCOMPARE(hall.env.messageBox.calls.size(), 2);
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), kTwoSessions);
+        failing(afterChange);
+        QCOMPARE(hall.env.messageBox.calls.size(), 3);
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), kTwoSessions);
     }
 };
 
