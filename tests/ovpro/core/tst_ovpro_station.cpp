@@ -378,8 +378,9 @@ private slots:
                      two->GetGoodsQty(), two->TotalGoods(), two->Total(), two->MemberID() }),
             QStringList({ "10:00", "--:--", "0:45", "Standard", "1.5", "1,0,0", "0.5", "2", "" }));
         QVERIFY(!hall.station(3)->InUse());
-        // The file stays for the next save to replace.
+        // The file stays for the next save to replace; a file read whole is kept nowhere else.
         QVERIFY(QFile::exists(clsOneWindow::ARFilePath()));
+        QVERIFY(!QFile::exists(clsOneWindow::BadFilePath()));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
@@ -442,6 +443,68 @@ private slots:
         QCOMPARE(hall.station(3)->StartTime(), QStringLiteral("11:30"));
         QCOMPARE(hall.station(3)->MemberID(), QStringLiteral("M7"));
         QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("4"));
+    }
+
+    // One damaged record between good ones: the good ones, the takings among them, come back;
+    // the damaged one is reported once and the file is kept as "arf.bad", which the next save
+    // leaves alone.
+    void damagedRecordsCostOnlyThemselves_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<bool>("totalKept");
+        const QByteArray state = "Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40";
+        QTest::newRow("a record cut short") << QByteArray("\"2@False@10:00@--:--\"") << true;
+        QTest::newRow("a station number that is no number")
+            << QByteArray("\"two@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"") << true;
+        QTest::newRow("a panel kind that is no truth value")
+            << QByteArray("\"2@maybe@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"") << true;
+        QTest::newRow("goods quantities that are no numbers")
+            << QByteArray("\"2@False@10:00@--:--@0:45@Standard@1.5@one,0,0@0.5@2@\"") << true;
+        QTest::newRow("a time that overflows")
+            << QByteArray("\"2@False@99999999999999999999:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"") << true;
+        QTest::newRow("a pre-paid limit of 1e300")
+            << "\"2@True@" + QByteArray(state).replace("3600000", "1e300") + "@0,0,0@\"" << true;
+        QTest::newRow("a pre-paid state cut short") << "\"2@True@" + state.left(30) + "@0,0,0@\"" << true;
+        QTest::newRow("bytes of something else") << QByteArray("\"\x01\xff\xfe@@@\"") << true;
+        QTest::newRow("a total that is no amount") << QByteArray("\"#12,5x\"") << false;
+    }
+    void damagedRecordsCostOnlyThemselves()
+    {
+        QFETCH(QByteArray, damaged);
+        QFETCH(bool, totalKept);
+        Hall hall;
+        const QByteArray content
+            = "\"1@True@Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40@0,2,0@M1\"\r\n" + damaged
+            + "\r\n"
+              "\"3@False@11:00@--:--@0:15@Standard@0.5@0,0,0@0@0.5@M7\"\r\n"
+            + (totalKept ? QByteArray("\"#15.5\"\r\n") : QByteArray());
+        QFile file(clsOneWindow::ARFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        hall.stations().AutoRecover();
+
+        QVERIFY(hall.station(1)->InUse());
+        QCOMPARE(hall.station(1)->GetGoodsQty(), QStringLiteral("0,2,0"));
+        QVERIFY(!hall.station(2)->InUse());
+        QVERIFY(hall.station(3)->InUse());
+        QCOMPARE(hall.station(3)->MemberID(), QStringLiteral("M7"));
+        QCOMPARE(hall.root().PreviousTotal(), totalKept ? QStringLiteral("15.5") : QString());
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        const QString report = hall.env.messageBox.last().text;
+        QVERIFY2(report.contains(QLatin1String("clsOneWindow:AutoRecover")), qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("arf.bad")), qPrintable(report));
+        QFile kept(clsOneWindow::BadFilePath());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        kept.close();
+
+        hall.stations().AutoSave();
+        QVERIFY(fileLines(clsOneWindow::ARFilePath()).size() == 3);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
     }
 
     void failedSaveKeepsThePreviousFile_data()
