@@ -133,8 +133,10 @@ acrUserSessions::acrUserSessions(clsRPTFactory &factory)
 int32_t acrUserSessions::minutesOf(const QString &totalTime)
 {
     const QStringList parts = totalTime.split(QLatin1Char(':'));
-    const qint64 hours = static_cast<qint64>(vbrt::Val(parts.value(0)));
-    const qint64 minutes = static_cast<qint64>(vbrt::Val(parts.value(1)));
+    // A time from a log may hold any number: one that no count of minutes can hold is an
+    // overflow, reported for its row, never a wrapped total.
+    const qint64 hours = vbrt::toWhole<int32_t>(vbrt::Val(parts.value(0)));
+    const qint64 minutes = vbrt::toWhole<int32_t>(vbrt::Val(parts.value(1)));
     return vbrt::toInt32(hours * 60 + minutes);
 }
 
