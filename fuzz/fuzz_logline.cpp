@@ -46,8 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             file.ProcessLine(record, ++line);
         }
         file.DBUpdateALL(ovlogimp::enuInsert);
-    } catch (const vbrt::VbError &) {
-    }
+    } catch (const vbrt::VbError &) { }
     connection.RollbackTrans();
     return 0;
 }

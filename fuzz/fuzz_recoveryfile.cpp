@@ -30,11 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 // A damaged record: the console restores the others and reports it.
             }
         }
-    } catch (const vbrt::VbError &) {
-    }
+    } catch (const vbrt::VbError &) { }
     try {
         (void)panes::checkPanelState(QString::fromUtf8(bytes));
-    } catch (const vbrt::VbError &) {
-    }
+    } catch (const vbrt::VbError &) { }
     return 0;
 }

@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     try {
         for (qsizetype i = 0; i < values.size() && i < 64; ++i) {
             const Place &place = kKeys[i % std::size(kKeys)];
-            platform::SaveSetting(QLatin1String(place.app), QLatin1String(place.section), QLatin1String(place.key),
-                values.at(i));
+            platform::SaveSetting(
+                QLatin1String(place.app), QLatin1String(place.section), QLatin1String(place.key), values.at(i));
         }
         {
             ovdblib::clsRegMain root;
