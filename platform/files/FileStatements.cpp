@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace platform {
 namespace {
@@ -123,6 +124,20 @@ void writeChecked(QFileDevice &file, const QByteArray &bytes)
 {
     if (file.write(bytes) != bytes.size())
         raiseFileError(file.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
+}
+
+void requireRoom(const QString &folder, qint64 bytes)
+{
+    if (!QFileInfo(folder).isDir())
+        raiseFileError(vbrt::errnum::PathNotFound);
+    QTemporaryFile scratch(QDir(folder).filePath(QStringLiteral("room.XXXXXX")));
+    if (!scratch.open())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    const QByteArray block(64 * 1024, '\0');
+    for (qint64 left = bytes; left > 0; left -= block.size())
+        writeChecked(scratch, left >= block.size() ? block : block.left(left));
+    if (!scratch.flush() || scratch.error() != QFileDevice::NoError)
+        raiseFileError(scratch.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
 }
 
 void commitChecked(QSaveFile &file)

@@ -47,4 +47,10 @@ void writeWholeFile(const QString &path, const QByteArray &bytes);
 void writeChecked(QFileDevice &file, const QByteArray &bytes);
 void commitChecked(QSaveFile &file);
 
+// Makes sure the folder's disk takes that many bytes more, by writing them into a scratch file
+// there and removing it again, for a file that another library writes and whose write cannot be
+// checked from outside (the settings file). Raises 61 (disk full) or 57 when it does not, 76
+// when the folder is missing.
+void requireRoom(const QString &folder, qint64 bytes);
+
 } // namespace platform

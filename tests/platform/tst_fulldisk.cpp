@@ -4,9 +4,12 @@
 #include "platform/files/FileStatements.h"
 #include "platform/files/VbFile.h"
 #include "platform/grid/FlexGridModel.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/Raised.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -87,6 +90,11 @@ private slots:
             grid.setTextMatrix(1, 1, longLine('n'));
             grid.SaveGrid(p, platform::flexFileCommaText);
         });
+        QTest::newRow("the settings file") << Save([](const QString &p) {
+            platform::setSettingsFile(p);
+            platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"),
+                QStringLiteral("DBFilePath"), longLine('n'));
+        });
         QTest::newRow("a whole grid") << Save([](const QString &p) {
             platform::FlexGridModel grid;
             grid.setTextMatrix(1, 1, longLine('n'));
@@ -96,13 +104,17 @@ private slots:
     void aFailedSaveKeepsTheOldFile()
     {
         QFETCH(Save, save);
+        // The settings row points the settings file here; it goes with this context.
+        testsupport::TestEnvironment env;
         const QString target = path(QStringLiteral("kept.dat"));
-        const QByteArray old("old content that must survive\r\n");
+        // Read as a settings file, too.
+        const QByteArray old("[Old]\nkept=old content that must survive\n");
         writeBytes(target, old);
 
         int number = 0;
         {
-            testsupport::FullDisk full(20);
+            // Room for a lock file beside it, not for the new content.
+            testsupport::FullDisk full(100);
             QVERIFY(full.isActive());
             number = errorOf([&] { save(target); });
         }
