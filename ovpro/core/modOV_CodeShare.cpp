@@ -481,15 +481,6 @@ bool ShowWardenConfig(ConsoleForms &forms)
     return result;
 }
 
-bool OptionsNotAvailable::Initialise(int)
-{
-    platform::MsgBox(
-        QStringLiteral("The options dialog is not available yet."), platform::vb::Information, kModule.title());
-    return false;
-}
-
-void OptionsNotAvailable::ShowModal() { }
-
 bool WardenConfigNotAvailable::Initialse()
 {
     platform::MsgBox(QStringLiteral("The guard connection dialog is not available yet."), platform::vb::Information,

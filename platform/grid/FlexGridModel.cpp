@@ -334,7 +334,7 @@ void FlexGridModel::AddItem(const QString &item, int index)
         row[size_t(c)].text = fields.at(c);
     emit shapeAboutToChange();
     m_cells.insert(m_cells.begin() + index, std::move(row));
-    m_rowData.insert(m_rowData.begin() + index, RowData());
+    m_rowData.insert(m_rowData.begin() + index, RowSettings());
     emit shapeChanged();
 }
 
@@ -353,9 +353,18 @@ void FlexGridModel::setCurrent(int row, int col)
 {
     if (row == m_row && col == m_col)
         return;
+    const int oldRow = m_row;
+    const int oldCol = m_col;
     m_row = row;
     m_col = col;
+    const auto movedOn = [&] { return m_row != row || m_col != col; };
     emit RowColChange();
+    if (movedOn())
+        return;
+    emit EnterCell();
+    if (movedOn())
+        return;
+    emit AfterRowColChange(oldRow, oldCol, row, col);
 }
 
 void FlexGridModel::setRow(int row)
@@ -415,6 +424,8 @@ QVariant FlexGridModel::Cell(CellPropertySettings setting, int row1, int col1, i
         return cell.fontSize ? QVariant(*cell.fontSize) : QVariant();
     case flexcpFormat:
         return cell.format;
+    case flexcpData:
+        return cell.data;
     }
     invalidValue();
 }
@@ -489,7 +500,15 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
         const int checked = value.isValid() ? value.toInt(&ok) : flexNoCheckbox;
         if (value.isValid() && (!ok || checked < flexNoCheckbox || checked > flexUnchecked))
             invalidValue();
+        // A tick is part of the cell's content: each cell whose tick changes is a changed cell.
+        std::vector<std::pair<int, int>> changed;
+        for (int row = r.row1; row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col)
+                if (m_cells[size_t(row)][size_t(col)].checked != checked)
+                    changed.emplace_back(row, col);
         forEach([&](CellData &cell) { cell.checked = checked; });
+        for (const auto &[row, col] : changed)
+            emit CellChanged(row, col);
         return;
     }
     case flexcpFontBold: {
@@ -513,11 +532,98 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
         forEach([&](CellData &cell) { cell.format = format; });
         return;
     }
+    case flexcpData: {
+        for (int row = r.row1; row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col)
+                m_cells[size_t(row)][size_t(col)].data = value;
+        return;
+    }
     default:
         break;
     }
     invalidValue();
 }
+QVariant FlexGridModel::RowData(int row) const
+{
+    checkRow(row);
+    return m_rowData[size_t(row)].data;
+}
+
+void FlexGridModel::setRowData(int row, const QVariant &value)
+{
+    checkRow(row);
+    m_rowData[size_t(row)].data = value;
+}
+
+void FlexGridModel::setSort(SortSettings order)
+{
+    if (order == flexSortNone)
+        return;
+    if (order != flexSortNumericAscending && order != flexSortNumericDescending)
+        invalidValue();
+    const int col = m_col;
+    checkCol(col);
+    if (Rows() - m_fixedRows < 2)
+        return;
+    struct Line
+    {
+        double key;
+        std::vector<CellData> cells;
+        RowSettings settings;
+    };
+    std::vector<Line> lines;
+    for (int row = m_fixedRows; row < Rows(); ++row) {
+        lines.push_back({ vbrt::Val(m_cells[size_t(row)][size_t(col)].text), std::move(m_cells[size_t(row)]),
+            m_rowData[size_t(row)] });
+    }
+    std::stable_sort(lines.begin(), lines.end(), [order](const Line &a, const Line &b) {
+        return order == flexSortNumericAscending ? a.key < b.key : a.key > b.key;
+    });
+    emit shapeAboutToChange();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        m_cells[size_t(m_fixedRows) + i] = std::move(lines[i].cells);
+        m_rowData[size_t(m_fixedRows) + i] = lines[i].settings;
+    }
+    emit shapeChanged();
+}
+
+QString FlexGridModel::ColComboList(int col) const
+{
+    checkCol(col);
+    return m_columns[size_t(col)].comboList;
+}
+
+void FlexGridModel::setColComboList(int col, const QString &list)
+{
+    checkCol(col);
+    if (m_columns[size_t(col)].comboList == list)
+        return;
+    m_columns[size_t(col)].comboList = list;
+    emit columnChanged(col);
+}
+
+bool FlexGridModel::hasCellButton(int row, int col) const
+{
+    if (row < m_fixedRows || col < m_fixedCols || row >= Rows() || col >= m_cols)
+        return false;
+    return m_columns[size_t(col)].comboList == QLatin1String(CellButtonList);
+}
+
+void FlexGridModel::clickCellButton(int row, int col)
+{
+    // The button belongs to the cell being edited, so the edit is asked for first.
+    if (!hasCellButton(row, col) || !requestEdit(row, col))
+        return;
+    setCurrent(row, col);
+    emit CellButtonClick(row, col);
+}
+
+int FlexGridModel::keyPressEdit(int row, int col, int keyAscii)
+{
+    emit KeyPressEdit(row, col, keyAscii);
+    return keyAscii;
+}
+
 bool FlexGridModel::ColHidden(int col) const
 {
     checkCol(col);
@@ -786,7 +892,7 @@ void FlexGridModel::saveWholeGrid(const QString &path) const
     QJsonArray rows;
     QJsonArray cells;
     for (int r = 0; r < Rows(); ++r) {
-        const RowData &data = m_rowData[size_t(r)];
+        const RowSettings &data = m_rowData[size_t(r)];
         QJsonObject row;
         row.insert(QStringLiteral("height"), data.height);
         row.insert(QStringLiteral("merge"), data.merge);
@@ -863,7 +969,7 @@ void FlexGridModel::loadWholeGrid(const QString &path)
             column.alignment = intIn(o, "alignment", flexAlignLeftTop, flexAlignGeneral, flexAlignGeneral);
         }
     }
-    std::vector<RowData> rowData(static_cast<size_t>(rows));
+    std::vector<RowSettings> rowData(static_cast<size_t>(rows));
     const QJsonValue rowsValue = root.value(QStringLiteral("rowSettings"));
     if (!rowsValue.isUndefined()) {
         if (!rowsValue.isArray() || rowsValue.toArray().size() != rows)

@@ -5,7 +5,7 @@
 #include "tests/ovrptfct/SessionsFixture.h"
 #include "tests/platform/ReadBack.h"
 
-#include "ovrptfct/acrUserSessions.h"
+#include "ovrptfct/SessionsLayout.h"
 #include "ovrptfct/clsRPTFactory.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/PageRenderer.h"
@@ -212,7 +212,7 @@ private slots:
     {
         QFETCH(QString, time);
         QFETCH(int, minutes);
-        QCOMPARE(acrUserSessions::minutesOf(time), minutes);
+        QCOMPARE(minutesOfTotalTime(time), minutes);
     }
 
     // A time from a spoilt log that no count of minutes holds is an overflow (its row is
@@ -230,7 +230,7 @@ private slots:
     {
         QFETCH(QString, time);
         QFETCH(int, number);
-        QCOMPARE(testsupport::errorOf([&] { acrUserSessions::minutesOf(time); }), number);
+        QCOMPARE(testsupport::errorOf([&] { minutesOfTotalTime(time); }), number);
     }
 
     void aLongSessionIsAddedInFullToTheTotals()

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 using platform::FlexGrid;
@@ -112,6 +113,71 @@ private slots:
 
         grid.setRows(2);
         QCOMPARE(view.currentIndex(), view.model()->index(1, 1));
+    }
+
+    // Typing into a cell: every character goes through KeyPressEdit first, which swallows,
+    // passes or replaces it; the text reaches the cell when the edit ends.
+    void typedKeysPassThroughKeyPressEdit()
+    {
+        FlexGridModel grid;
+        fillRates(grid);
+        grid.setEditable(platform::flexEDKbdMouse);
+        FlexGrid view(grid);
+        view.resize(360, 170);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        connect(&grid, &FlexGridModel::KeyPressEdit, this, [](int, int col, int &key) {
+            if (col != 3)
+                return;
+            if (key == ',')
+                key = '.';
+            else if (key != 8 && (key < '0' || key > '9') && key != '.')
+                key = 0;
+        });
+        QStringList edits;
+        connect(&grid, &FlexGridModel::AfterEdit, this, [&](int row, int col) {
+            edits << QStringLiteral("%1/%2 %3").arg(row).arg(col).arg(grid.TextMatrix(row, col));
+        });
+
+        grid.setRow(2);
+        grid.setCol(3);
+        // The first key opens the editor and is typed into it; the rest go to the editor.
+        QTest::keyClick(&view, '1');
+        auto *editor = view.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("a2,5x"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over once the event loop runs.
+        QTRY_COMPARE(edits, QStringList { QStringLiteral("2/3 12.5") });
+    }
+
+    // The ellipsis button of a "..." column: a press on it raises CellButtonClick for its cell;
+    // a press on the cell's text only moves the current cell there.
+    void cellButtonTakesThePress()
+    {
+        FlexGridModel grid;
+        fillRates(grid);
+        grid.setEditable(platform::flexEDKbdMouse);
+        grid.setColComboList(1, QString::fromLatin1(platform::CellButtonList));
+        FlexGrid view(grid);
+        view.resize(360, 170);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QStringList pressed;
+        connect(&grid, &FlexGridModel::CellButtonClick, this,
+            [&](int row, int col) { pressed << QStringLiteral("%1/%2").arg(row).arg(col); });
+
+        const QRect button = view.cellButtonRect(4, 1);
+        QVERIFY(!button.isEmpty());
+        QVERIFY(view.cellButtonRect(4, 3).isEmpty());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(pressed, QStringList { QStringLiteral("4/1") });
+        QCOMPARE(grid.Row(), 4);
+
+        const QRect cell = view.visualRect(view.model()->index(2, 1));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(grid.Row(), 2);
     }
 
     void mergedRowsSpanAndRowHeightsFollowTheGrid()

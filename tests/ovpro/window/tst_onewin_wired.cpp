@@ -22,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QMenuBar>
 #include <QRandomGenerator>
@@ -301,13 +300,14 @@ private slots:
         QCOMPARE(h.console.env.processes.calls.first().program, programs.path(QStringLiteral("hardinfo")));
     }
 
-    // Fifty guards talk to the window for ten seconds with valid lines, broken lines and
-    // lines for other stations, while the operator saves the sessions their guards report
+    // Fifty guards talk to the window for 300 rounds of 20 lines with valid lines, broken lines
+    // and lines for other stations, while the operator saves the sessions their guards report
     // locked through the panel and the control timer ticks. No box comes up, and every saved
     // session is in the daily log once.
-    void fiftyGuardsForTenSeconds()
+    void fiftyGuardsForThreeHundredRounds()
     {
         constexpr int Stations = 50;
+        constexpr int Rounds = 300;
         Hall h(wiredHall(Stations));
         h.console.root().OV_RegSettings()->OVRegItem()->setAutorecoveryMin(1);
         h.console.root().OV_RegSettings()->OVRegItem()->setPingPeriod(1);
@@ -339,16 +339,13 @@ private slots:
         };
 
         QStringList saved;
-        int lines = 0;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 10000) {
+        for (int round = 0; round < Rounds; ++round) {
             for (int i = 0; i < 20; ++i) {
                 const int n = 1 + random.bounded(Stations);
                 h.peers[size_t(n)]->send(randomLine(n), h.consolePort);
-                ++lines;
             }
-            QTest::qWait(10);
+            // The lines are queued as they are sent; a turn of the event loop reads them.
+            QTest::qWait(1);
             for (int n = 1; n <= Stations; ++n) {
                 if (!h.station(n).InUse() || h.station(n).WardenStatus() != guardlink::wmActive)
                     continue;
@@ -362,7 +359,6 @@ private slots:
             h.clearGuardLines();
         }
 
-        QVERIFY2(lines > 1000, qPrintable(QString::number(lines)));
         QVERIFY2(saved.size() > 10, qPrintable(QString::number(saved.size())));
         QCOMPARE(h.console.env.messageBox.calls.size(), 0);
         const QStringList daily = sessionLines(h);
