@@ -7,18 +7,12 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/VbError.h"
 
-#include <QFile>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     testsupport::TestEnvironment &env = fuzzsupport::environment();
     const QString path = env.path(QStringLiteral("grid.sft"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(fuzzsupport::bytes(data, size));
-    }
+    if (!fuzzsupport::writeInput(path, fuzzsupport::bytes(data, size)))
+        return 0;
     for (const auto mode : { platform::flexFileAll, platform::flexFileCommaText, platform::flexFileTabText }) {
         platform::FlexGridModel grid;
         try {

@@ -11,8 +11,6 @@
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
 
-#include <QFile>
-
 #include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -26,12 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return made;
     }();
     const QString path = env.path(QStringLiteral("26-10-2005.txt"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(fuzzsupport::bytes(data, size));
-    }
+    if (!fuzzsupport::writeInput(path, fuzzsupport::bytes(data, size)))
+        return 0;
     db::Connection &connection = *import->DBConnection()->DBConnection();
     connection.BeginTrans();
     try {

@@ -8,7 +8,6 @@
 #include "platform/grid/FlexGridModel.h"
 
 #include <QDir>
-#include <QFile>
 
 namespace {
 
@@ -29,12 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QDir(folder).removeRecursively();
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(QStringLiteral("26-10-2005.txt"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(fuzzsupport::bytes(data, size));
-    }
+    if (!fuzzsupport::writeInput(path, fuzzsupport::bytes(data, size)))
+        return 0;
     platform::FlexGridModel grid;
     View view;
     ovpro::ReportHost host;

@@ -9,19 +9,13 @@
 #include "platform/files/RecordReader.h"
 #include "platform/vbrt/VbError.h"
 
-#include <QFile>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     testsupport::TestEnvironment &env = fuzzsupport::environment();
     const QByteArray bytes = fuzzsupport::bytes(data, size);
     const QString path = env.path(QStringLiteral("arf.dat"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(bytes);
-    }
+    if (!fuzzsupport::writeInput(path, bytes))
+        return 0;
     try {
         for (const QString &record : platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)) {
             try {
