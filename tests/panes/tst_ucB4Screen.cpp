@@ -6,6 +6,7 @@
 #include "panes/ovan21/SessionText.h"
 #include "panes/ovan21/ucB4Screen.h"
 #include "platform/widgets/VbGraphics.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
@@ -211,6 +212,7 @@ private slots:
     void runOutAtZero();
     void alarm_data();
     void alarm();
+    void alarmFileTheDiskCannotHoldIsNotLeftCut();
     void endThenStartResumes();
     void addTime_data();
     void addTime();
@@ -518,6 +520,26 @@ void tst_ucB4Screen::alarm()
         QCOMPARE(bytes.mid(8, 8), QByteArray("WAVEfmt "));
         QCOMPARE(bytes, ovan21::AlarmWave());
     }
+}
+
+// A full disk at the first start leaves no alarm file at all, never a cut one that every later
+// start would take as written: the next start with room writes it whole.
+void tst_ucB4Screen::alarmFileTheDiskCannotHoldIsNotLeftCut()
+{
+    testsupport::TestEnvironment env;
+    bool written = true;
+    {
+        testsupport::FullDisk full(1000);
+        QVERIFY(full.isActive());
+        written = ovan21::EnsureAlarmWave();
+    }
+    QVERIFY(!written);
+    QVERIFY(!QFile::exists(ovan21::AlarmWavePath()));
+
+    QVERIFY(ovan21::EnsureAlarmWave());
+    QFile wave(ovan21::AlarmWavePath());
+    QVERIFY(wave.open(QIODevice::ReadOnly));
+    QCOMPARE(wave.readAll(), ovan21::AlarmWave());
 }
 
 void tst_ucB4Screen::endThenStartResumes()
