@@ -4,6 +4,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -127,7 +128,14 @@ void RtfExport::write(const Document &document)
 
 void XlsExport::write(const Document &document)
 {
-    const QByteArray path = FileName.toLocal8Bit();
+    // The library writes straight into the file it is given, so a full disk would leave a cut
+    // workbook in place of the one before: it writes a scratch file beside it, which then
+    // replaces the file whole.
+    QTemporaryFile scratch(FileName + QStringLiteral(".XXXXXX"));
+    if (!scratch.open())
+        raiseAccess(FileName);
+    scratch.close();
+    const QByteArray path = scratch.fileName().toLocal8Bit();
     lxw_workbook *workbook = workbook_new(path.constData());
     if (!workbook)
         raiseAccess(FileName);
@@ -151,8 +159,12 @@ void XlsExport::write(const Document &document)
     }
     if (widest > 0)
         worksheet_set_column(sheet, 0, widest - 1, 14, nullptr);
-    if (workbook_close(workbook) != LXW_NO_ERROR)
+    if (workbook_close(workbook) != LXW_NO_ERROR || !scratch.open())
         raiseAccess(FileName);
+    const QByteArray bytes = scratch.readAll();
+    if (scratch.error() != QFileDevice::NoError)
+        raiseAccess(FileName);
+    saveWhole(FileName, bytes);
 }
 
 void TextExport::write(const Document &document)

@@ -11,6 +11,7 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -255,8 +256,9 @@ private slots:
         ListLayout layout(rows(40));
         report::TextExport text;
         report::RtfExport rtf;
-        for (report::ExportFilter *filter :
-            { static_cast<report::ExportFilter *>(&text), static_cast<report::ExportFilter *>(&rtf) }) {
+        report::XlsExport xls;
+        for (report::ExportFilter *filter : { static_cast<report::ExportFilter *>(&text),
+                 static_cast<report::ExportFilter *>(&rtf), static_cast<report::ExportFilter *>(&xls) }) {
             filter->FileName = dir.filePath(QStringLiteral("out.file"));
             QFile old(filter->FileName);
             QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -272,10 +274,13 @@ private slots:
                     number = e.number();
                 }
             }
-            QVERIFY2(number == 61 || number == 57, qPrintable(QString::number(number)));
+            QVERIFY2(number == 61 || number == 57 || number == vbrt::errnum::PathFileAccessError,
+                qPrintable(QString::number(number)));
             QVERIFY(old.open(QIODevice::ReadOnly));
             QCOMPARE(old.readAll(), QByteArray("the export of before"));
             old.close();
+            // Nothing of the failed export is left beside it.
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "out.file" });
         }
     }
 
