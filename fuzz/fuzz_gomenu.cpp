@@ -6,6 +6,8 @@
 #include "ovpro/core/modOV_Web.h"
 #include "platform/files/TextCodec.h"
 
+#include <QUrl>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     testsupport::TestEnvironment &env = fuzzsupport::environment();
@@ -14,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const auto &entry : entries)
             ovpro::OpenWebLink(entry.second);
     }
-    // Whatever the file holds, only web addresses are ever opened.
+    // Whatever the file holds, only web addresses (scheme http or https) are ever opened.
     for (const QString &opened : env.shell.webAddresses) {
-        if (!opened.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-            && !opened.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        const QString scheme = QUrl(opened).scheme().toLower();
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
             __builtin_trap();
     }
     env.shell.webAddresses.clear();

@@ -9,8 +9,6 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-
 namespace {
 
 // The panel needs a widget application, made before the support's own.
@@ -39,12 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         made->setOVCalc(calc);
         made->setAssignUsersCaptions({ QStringLiteral("Day") });
         made->setCaption(QStringLiteral("PC 1"));
-        // Gone before the application at exit, and the application before Qt's own caches,
-        // which free what the font library holds for it only while it is there.
-        std::atexit([] {
-            delete panel;
-            delete &application();
-        });
         return made;
     }();
     const QString state = QString::fromUtf8(fuzzsupport::bytes(data, size));

@@ -4,6 +4,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "ovpro/core/clsItemSession.h"
+#include "platform/vbrt/VbError.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -15,7 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             (void)session.Total();
             (void)session.TotalTime();
         }
-        (void)ovpro::clsItemSession::CleanUpMoney(line);
+        try {
+            (void)ovpro::clsItemSession::CleanUpMoney(line);
+        } catch (const vbrt::VbError &) {
+            // An amount no number holds: the readers of a line report it in their procedure.
+        }
     }
     return 0;
 }
