@@ -14,8 +14,9 @@ int32_t panelMinutes(const QString &field)
 {
     if (field.isEmpty())
         return 0;
+    // Hours and minutes both, as the countdown reads the time at every tick.
     const QStringList parts = field.split(QLatin1Char(':'));
-    const double minutes = vbrt::Val(parts.value(0)) * 60 + vbrt::Val(parts.value(1));
+    const double minutes = vbrt::Val(vbrt::field(parts, 0)) * 60 + vbrt::Val(vbrt::field(parts, 1));
     if (!(minutes >= 0 && minutes <= MaxPanelMinutes))
         vbrt::raise(vbrt::errnum::Overflow);
     return static_cast<int32_t>(minutes);

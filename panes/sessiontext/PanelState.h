@@ -23,7 +23,7 @@ qint64 panelStartTick(const QString &field);
 // Field 5, the limit in milliseconds, rounded: 0 to MaxPanelMinutes minutes. Raises 13 or 6.
 qint64 panelLimitMs(const QString &field);
 // A time of the state ("H:MM" or empty; fields 6, 7 and 15) in minutes, each part read as the
-// number it begins with: 0 to MaxPanelMinutes, else 6.
+// number it begins with: 0 to MaxPanelMinutes, else 6; 9 for a time without its minutes.
 int32_t panelMinutes(const QString &field);
 
 // Reads every field a restore converts, with the checks above and these: fewer than 16 fields

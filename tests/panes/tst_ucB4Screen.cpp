@@ -870,6 +870,13 @@ void tst_ucB4Screen::numbersOutOfRangeAreRefusedOnce_data()
                                                     << "08";
     QTest::newRow("a start time of 1e300 hours") << 15 << "1e300:00"
                                                  << "09";
+    // The countdown reads these as hours and minutes at every tick.
+    QTest::newRow("time spent without minutes") << 6 << "01"
+                                                << "05";
+    QTest::newRow("time bought without minutes") << 7 << "29"
+                                                 << "05";
+    QTest::newRow("a start time without minutes") << 15 << "10"
+                                                  << "09";
 }
 
 void tst_ucB4Screen::numbersOutOfRangeAreRefusedOnce()
