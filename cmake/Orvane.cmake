@@ -77,9 +77,10 @@ function(orvane_add_program name)
 endfunction()
 
 # What a sanitizer report does to a test: the first one ends the run with a failing exit code,
-# leaks included.
+# leaks included. A clock interposer preloaded ahead of the runtime (libfaketime, to run the suite at
+# another date) only wraps the time functions, so the runtime's link-order check is left out.
 set(ORVANE_SANITIZER_ENVIRONMENT
-  "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0"
+  "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:verify_asan_link_order=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 
