@@ -24,6 +24,12 @@ if(ORVANE_FUZZ)
   list(APPEND orvane_sanitizers fuzzer-no-link address undefined)
   list(REMOVE_DUPLICATES orvane_sanitizers)
 endif()
+# g++'s "undefined" leaves out a double made an integer it cannot hold (a number from a file, say),
+# which is undefined all the same: the checker for it goes with "undefined" wherever that is on.
+if("undefined" IN_LIST orvane_sanitizers)
+  list(APPEND orvane_sanitizers float-cast-overflow)
+  list(REMOVE_DUPLICATES orvane_sanitizers)
+endif()
 if(orvane_sanitizers)
   list(JOIN orvane_sanitizers "," orvane_sanitize_list)
   target_compile_options(orvane_settings INTERFACE

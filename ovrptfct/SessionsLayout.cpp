@@ -22,8 +22,10 @@ void SessionTotals::add(double rowCharge, double rowGoods, double rowPaid, int32
 int32_t minutesOfTotalTime(const QString &totalTime)
 {
     const qsizetype colon = totalTime.indexOf(QLatin1Char(':'));
-    const qint64 hours = static_cast<qint64>(vbrt::Val(colon < 0 ? totalTime : totalTime.left(colon)));
-    const qint64 minutes = colon < 0 ? 0 : static_cast<qint64>(vbrt::Val(totalTime.mid(colon + 1)));
+    // A time from a log may hold any number: one that no count of minutes can hold is an
+    // overflow, reported for its row, never a wrapped total.
+    const qint64 hours = vbrt::toWhole<int32_t>(vbrt::Val(colon < 0 ? totalTime : totalTime.left(colon)));
+    const qint64 minutes = colon < 0 ? 0 : vbrt::toWhole<int32_t>(vbrt::Val(totalTime.mid(colon + 1)));
     return vbrt::toInt32(hours * 60 + minutes);
 }
 

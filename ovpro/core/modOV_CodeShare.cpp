@@ -64,7 +64,10 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
                     log->SetFileAttribute(strings->LogFileDefault(), 3, fileName);
                 }
             }
-            if (nMode == 0) {
+            // The shift log holds the lines of the main file: a line the main file did not take
+            // (a full disk) is not the shift's either, and a second Save of the same session
+            // then books it once.
+            if (nMode == 0 && mainWritten) {
                 proc.step("07");
                 objMain.ShiftLogFile()->AddToLog(sText);
             }

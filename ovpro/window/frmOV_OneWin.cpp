@@ -541,7 +541,12 @@ bool frmOV_OneWin::Initialise()
     mSetPointer(true);
     const bool ran = proc.run([&] {
         proc.step("00");
-        m_nPCCount = m_objMain.OV_Options()->Strings()->ArrMax();
+        // Everything below stands on what the options object loaded: a database that opened but
+        // gave only part of it is no database the window can run on.
+        const auto options = m_objMain.OV_Options();
+        if (!options->IsLoaded())
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        m_nPCCount = options->Strings()->ArrMax();
         proc.step("01");
         m_objOneWindow = std::make_unique<clsOneWindow>(m_objMain);
         if (!m_objOneWindow->CreateOWMembers())

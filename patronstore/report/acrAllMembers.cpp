@@ -107,7 +107,7 @@ bool acrAllMembers::detailFormat()
         setText(QStringLiteral("fldEmail"), row.Email);
         setText(QStringLiteral("fldBalance"), vbrt::CStr(row.Ballance));
         proc.step("02");
-        const int32_t minutes = vbrt::toInt32(static_cast<qint64>(vbrt::Round(row.MinutesUsed, 0)));
+        const int32_t minutes = vbrt::toWhole<int32_t>(vbrt::Round(row.MinutesUsed, 0));
         setText(QStringLiteral("fldTimeSpent"), common::MinutesToTimeStringColon(minutes));
         proc.step("03");
         m_totalBalance += row.Ballance;

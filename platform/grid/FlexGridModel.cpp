@@ -1,5 +1,6 @@
 #include "platform/grid/FlexGridModel.h"
 
+#include "platform/files/FileStatements.h"
 #include "platform/files/TextCodec.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
@@ -14,6 +15,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -28,6 +31,18 @@ constexpr int ReadOnlyProperty = 383;
 [[noreturn]] void invalidValue()
 {
     vbrt::raise(flexerr::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+}
+
+// Limits of a grid file we are willing to read back: far beyond any report, small enough that
+// a damaged or hostile file cannot make us allocate without bound.
+constexpr int MaxFileRows = 100000;
+constexpr int MaxFileCols = 1000;
+constexpr qint64 MaxFileCells = 500000;
+constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
+[[noreturn]] void invalidFile()
+{
+    vbrt::raise(flexerr::InvalidFileFormat, QStringLiteral("Invalid file format"));
 }
 
 QChar delimiterOf(SaveLoadSettings mode)
@@ -57,7 +72,9 @@ QString quoted(const QString &field, QChar delimiter)
 
 // Records of delimited text: quoted fields may hold the delimiter, doubled quotes and line
 // breaks; a record ends at CR LF, LF or CR outside quotes. A line break at the very end closes
-// the last record rather than opening an empty one.
+// the last record rather than opening an empty one. The grid a file makes is as wide as its
+// widest record and as long as its records, so a few kilobytes of separators could ask for
+// gigabytes: a file past the grid file limits is refused while it is read.
 std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
 {
     std::vector<QStringList> records;
@@ -65,6 +82,21 @@ std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
     QString field;
     bool inQuotes = false;
     bool recordOpen = false;
+    qsizetype widest = 0;
+    const auto closeRecord = [&] {
+        widest = std::max(widest, record.size());
+        records.push_back(record);
+        record.clear();
+        if (static_cast<qint64>(records.size()) > MaxFileRows
+            || static_cast<qint64>(records.size()) * widest > MaxFileCells)
+            invalidFile();
+    };
+    const auto closeField = [&] {
+        record.append(field);
+        field.clear();
+        if (record.size() > MaxFileCols)
+            invalidFile();
+    };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
@@ -85,16 +117,13 @@ std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
             inQuotes = true;
             recordOpen = true;
         } else if (ch == delimiter) {
-            record.append(field);
-            field.clear();
+            closeField();
             recordOpen = true;
         } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
             if (ch == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-            record.append(field);
-            field.clear();
-            records.push_back(record);
-            record.clear();
+            closeField();
+            closeRecord();
             recordOpen = false;
         } else {
             field += ch;
@@ -102,8 +131,8 @@ std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
         }
     }
     if (recordOpen) {
-        record.append(field);
-        records.push_back(record);
+        closeField();
+        closeRecord();
     }
     return records;
 }
@@ -119,9 +148,8 @@ void writeWhole(const QString &path, const QByteArray &bytes)
             vbrt::raise(vbrt::errnum::PathNotFound);
         vbrt::raise(vbrt::errnum::PathFileAccessError);
     }
-    file.write(bytes);
-    if (!file.commit())
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
+    platform::writeChecked(file, bytes);
+    platform::commitChecked(file);
 }
 
 QByteArray readWhole(const QString &path)
@@ -137,17 +165,6 @@ QByteArray readWhole(const QString &path)
     return file.readAll();
 }
 
-[[noreturn]] void invalidFile()
-{
-    vbrt::raise(flexerr::InvalidFileFormat, QStringLiteral("Invalid file format"));
-}
-
-// Limits of a grid file we are willing to read back: far beyond any report, small enough that
-// a damaged or hostile file cannot make us allocate without bound.
-constexpr int MaxFileRows = 100000;
-constexpr int MaxFileCols = 1000;
-constexpr qint64 MaxFileCells = 500000;
-constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 const QLatin1String WholeGridTag("orvane-flexgrid");
 
 int intIn(const QJsonObject &object, const char *key, int low, int high, int fallback)
@@ -158,9 +175,20 @@ int intIn(const QJsonObject &object, const char *key, int low, int high, int fal
     if (!value.isDouble())
         invalidFile();
     const double number = value.toDouble();
-    if (number != static_cast<double>(static_cast<qint64>(number)) || number < low || number > high)
+    if (!vbrt::fitsWhole<int>(number) || number != std::trunc(number) || number < low || number > high)
         invalidFile();
     return static_cast<int>(number);
+}
+
+// A colour as the grid keeps it: a whole number of 32 bits (system colours are negative).
+OleColor colorIn(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::trunc(number) || !vbrt::fitsWhole<qint64>(number)
+        || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<quint32>::max())
+        invalidFile();
+    return static_cast<OleColor>(static_cast<qint64>(number));
 }
 
 QString textIn(const QJsonObject &object, const char *key)
@@ -699,15 +727,10 @@ void FlexGridModel::LoadGrid(const QString &path, SaveLoadSettings mode)
         return;
     }
     const QChar delimiter = delimiterOf(mode);
-    if (path.trimmed().isEmpty())
-        vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
     const QFileInfo info(path);
-    if (!info.exists())
-        vbrt::raise(vbrt::errnum::FileNotFound);
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
-    const std::vector<QStringList> records = parseDelimited(platform::decodeText(file.readAll()), delimiter);
+    if (info.exists() && info.size() > MaxFileBytes)
+        invalidFile();
+    const std::vector<QStringList> records = parseDelimited(platform::decodeText(readWhole(path)), delimiter);
 
     int cols = m_fixedCols;
     for (const QStringList &record : records)
@@ -986,9 +1009,9 @@ void FlexGridModel::loadWholeGrid(const QString &path)
             cell.picture = textIn(o, "picture");
             cell.format = textIn(o, "cellFormat");
             if (o.contains(QStringLiteral("back")))
-                cell.backColor = static_cast<OleColor>(static_cast<qint64>(o.value(QStringLiteral("back")).toDouble()));
+                cell.backColor = colorIn(o, "back");
             if (o.contains(QStringLiteral("fore")))
-                cell.foreColor = static_cast<OleColor>(static_cast<qint64>(o.value(QStringLiteral("fore")).toDouble()));
+                cell.foreColor = colorIn(o, "fore");
             if (o.contains(QStringLiteral("align")))
                 cell.alignment = intIn(o, "align", flexAlignLeftTop, flexAlignGeneral, flexAlignGeneral);
             if (o.contains(QStringLiteral("pictureAlign")))

@@ -225,8 +225,10 @@ public:
     // included, cells as displayed; a field holding the delimiter, a quote or a line break is
     // quoted with inner quotes doubled. LoadGrid reads that form back and sizes the grid to it.
     // flexFileAll: the whole grid (shape, texts, every cell property, column and row settings,
-    // merging) as a JSON document of data only; LoadGrid refuses a malformed or oversized one
-    // with 321 and leaves the grid as it was. A missing file raises 53; other modes raise 5.
+    // merging) as a JSON document of data only. In every mode LoadGrid refuses a malformed file,
+    // or one past the grid file limits (rows, columns, cells, bytes), with 321 and leaves the
+    // grid as it was. A missing file raises 53; other modes raise 5. SaveGrid replaces the file
+    // in one step: a failed save leaves the previous file whole.
     void SaveGrid(const QString &path, SaveLoadSettings mode) const;
     void LoadGrid(const QString &path, SaveLoadSettings mode);
 

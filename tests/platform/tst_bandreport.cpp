@@ -8,8 +8,10 @@
 #include "platform/report/ExportFilter.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -244,6 +246,41 @@ private slots:
                 QCOMPARE(e.number(), vbrt::errnum::PathFileAccessError);
             }
             QVERIFY(!QFile::exists(filter->FileName));
+        }
+    }
+
+    // An export the disk takes only part of raises the failure and leaves the file of before.
+    void anExportTheDiskCannotHoldKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        ListLayout layout(rows(40));
+        report::TextExport text;
+        report::RtfExport rtf;
+        report::XlsExport xls;
+        for (report::ExportFilter *filter : { static_cast<report::ExportFilter *>(&text),
+                 static_cast<report::ExportFilter *>(&rtf), static_cast<report::ExportFilter *>(&xls) }) {
+            filter->FileName = dir.filePath(QStringLiteral("out.file"));
+            QFile old(filter->FileName);
+            QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("the export of before");
+            old.close();
+            int number = 0;
+            {
+                testsupport::FullDisk full(200);
+                QVERIFY(full.isActive());
+                try {
+                    layout.Export(*filter);
+                } catch (const vbrt::VbError &e) {
+                    number = e.number();
+                }
+            }
+            QVERIFY2(number == 61 || number == 57 || number == vbrt::errnum::PathFileAccessError,
+                qPrintable(QString::number(number)));
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("the export of before"));
+            old.close();
+            // Nothing of the failed export is left beside it.
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "out.file" });
         }
     }
 

@@ -442,20 +442,41 @@ private slots:
     void malformedGridFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not JSON") << QByteArray("r0c0,r0c1\r\n");
-        QTest::newRow("someone else's JSON") << QByteArray(R"({"rows":2,"cols":2})");
+        QTest::addColumn<int>("mode");
+        const int whole = platform::flexFileAll;
+        const int comma = platform::flexFileCommaText;
+        QTest::newRow("not JSON") << QByteArray("r0c0,r0c1\r\n") << whole;
+        QTest::newRow("someone else's JSON") << QByteArray(R"({"rows":2,"cols":2})") << whole;
         QTest::newRow("too many rows") << QByteArray(
-            R"({"format":"orvane-flexgrid","version":1,"rows":100000000,"cols":2})");
+            R"({"format":"orvane-flexgrid","version":1,"rows":100000000,"cols":2})")
+                                       << whole;
+        QTest::newRow("a row count beyond any integer")
+            << QByteArray(R"({"format":"orvane-flexgrid","version":1,"rows":1e300,"cols":2})") << whole;
         QTest::newRow("cell outside the grid") << QByteArray(
-            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":5,"c":0,"text":"x"}]})");
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":5,"c":0,"text":"x"}]})")
+                                               << whole;
         QTest::newRow("text of the wrong kind") << QByteArray(
-            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"text":5}]})");
-        QTest::newRow("a later version") << QByteArray(R"({"format":"orvane-flexgrid","version":2,"rows":2,"cols":2})");
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"text":5}]})")
+                                                << whole;
+        QTest::newRow("a colour beyond any integer") << QByteArray(
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"back":1e300}]})")
+                                                     << whole;
+        QTest::newRow("a colour with a fraction") << QByteArray(
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"fore":2.5}]})")
+                                                  << whole;
+        QTest::newRow("a later version") << QByteArray(R"({"format":"orvane-flexgrid","version":2,"rows":2,"cols":2})")
+                                         << whole;
+        // A few kilobytes of separators that would make a grid of millions of cells.
+        QTest::newRow("separators on one line and many lines")
+            << QByteArray(900, ',') + QByteArray(1000, '\n') << comma;
+        QTest::newRow("a line of more than 1000 cells") << QByteArray(1000, ',') << comma;
+        QTest::newRow("more than 100000 lines") << QByteArray(100001 * 2, 'x').replace("xx", "x\n") << comma;
     }
 
     void malformedGridFilesAreRefused()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, mode);
         QTemporaryDir dir;
         QFile file(dir.filePath("bad.sft"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -463,7 +484,7 @@ private slots:
         file.close();
         FlexGridModel grid;
         grid.setTextMatrix(1, 1, QStringLiteral("kept"));
-        QCOMPARE(errorOf([&] { grid.LoadGrid(file.fileName(), platform::flexFileAll); }), 321);
+        QCOMPARE(errorOf([&] { grid.LoadGrid(file.fileName(), platform::SaveLoadSettings(mode)); }), 321);
         QCOMPARE(grid.Rows(), 50);
         QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("kept"));
     }
