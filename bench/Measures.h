@@ -15,6 +15,12 @@ void firstStart(Report &report);
 void consoleStart(Report &report);
 void controlTick(Report &report);
 void prePaidHall(Report &report);
+void reports(Report &report);
+void collection(Report &report);
+void chargeSpans(Report &report);
+void floodTick(Report &report);
+void hookWait(Report &report);
+void logImport(Report &report);
 
 // A console started by prePaidHall in a process of its own; gives the exit code.
 int hallChild(const QStringList &args);
@@ -33,6 +39,12 @@ inline const Measure kMeasures[] = {
     { "console-start", consoleStart },
     { "control-tick", controlTick },
     { "prepaid-hall", prePaidHall },
+    { "reports", reports },
+    { "collection", collection },
+    { "charge-spans", chargeSpans },
+    { "flood-tick", floodTick },
+    { "hook-wait", hookWait },
+    { "log-import", logImport },
 };
 
 } // namespace bench

@@ -24,6 +24,12 @@ if(ORVANE_FUZZ)
   list(APPEND orvane_sanitizers fuzzer-no-link address undefined)
   list(REMOVE_DUPLICATES orvane_sanitizers)
 endif()
+# g++'s "undefined" leaves out a double made an integer it cannot hold (a number from a file, say),
+# which is undefined all the same: the checker for it goes with "undefined" wherever that is on.
+if("undefined" IN_LIST orvane_sanitizers)
+  list(APPEND orvane_sanitizers float-cast-overflow)
+  list(REMOVE_DUPLICATES orvane_sanitizers)
+endif()
 if(orvane_sanitizers)
   list(JOIN orvane_sanitizers "," orvane_sanitize_list)
   target_compile_options(orvane_settings INTERFACE
@@ -71,9 +77,10 @@ function(orvane_add_program name)
 endfunction()
 
 # What a sanitizer report does to a test: the first one ends the run with a failing exit code,
-# leaks included.
+# leaks included. A clock interposer preloaded ahead of the runtime (libfaketime, to run the suite at
+# another date) only wraps the time functions, so the runtime's link-order check is left out.
 set(ORVANE_SANITIZER_ENVIRONMENT
-  "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0"
+  "ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:verify_asan_link_order=0"
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 
@@ -136,9 +143,12 @@ function(orvane_add_test name)
 endfunction()
 
 # What every test runs under: offscreen, a per-function time cap, a fixed zone and locale, and
-# the sanitizers' settings in their build.
+# the sanitizers' settings in their build. When the suite runs at another date under libfaketime
+# with the monotonic clock left real, that library's monotonic fix turns every timed wait into an
+# instant time-out (QThread::wait gives up, and Qt leaves its network thread behind), so it is off.
 function(orvane_test_environment name timeout)
-  set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=30000 TZ=Europe/London LC_ALL=C.UTF-8)
+  set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=30000 TZ=Europe/London LC_ALL=C.UTF-8
+    FAKETIME_FORCE_MONOTONIC_FIX=0)
   if(orvane_sanitizers)
     list(APPEND environment ${ORVANE_SANITIZER_ENVIRONMENT})
   endif()

@@ -2,8 +2,10 @@
 
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/VbError.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <span>
@@ -146,12 +148,18 @@ inline QString place(const char *fixed, const QString &given)
 }
 } // namespace settingsdetail
 
-// Reads every key of the table in its order. A stored text that does not convert raises there:
-// the keys before it keep their new values, the rest stay as they were.
+// Reads every key of the table in its order. A stored text that does not convert (the wrong
+// type, or a number out of the type's range: "OV_FormLeft=abc", "UsePrint=maybe", 40000 for a
+// 16-bit value) costs only its own key, which takes the default a missing key takes; the keys
+// after it still load. Once every key is read, one VbError (the first failure's number) names
+// the keys that took their default, for the caller to report once. So a spoilt value never
+// leaves later keys unread, and the save after the load writes back what the operator set.
 template <typename Object>
 void loadSettings(Object &object, std::span<const SettingKey<Object>> keys, const QString &ownApp,
     const platform::SettingsReader &store, const QString &ownSection = {})
 {
+    QStringList defaulted;
+    int firstError = 0;
     for (const SettingKey<Object> &key : keys) {
         QString defaultValue;
         switch (key.readDefault.kind) {
@@ -165,9 +173,25 @@ void loadSettings(Object &object, std::span<const SettingKey<Object>> keys, cons
             defaultValue = key.readDefault.compute();
             break;
         }
-        key.binding.assign(object,
-            store.value(settingsdetail::place(key.app, ownApp), settingsdetail::place(key.section, ownSection),
-                QString::fromLatin1(key.key), defaultValue));
+        const QString section = settingsdetail::place(key.section, ownSection);
+        try {
+            key.binding.assign(object,
+                store.value(
+                    settingsdetail::place(key.app, ownApp), section, QString::fromLatin1(key.key), defaultValue));
+        } catch (const vbrt::VbError &e) {
+            if (defaulted.isEmpty())
+                firstError = e.number();
+            defaulted << section + QLatin1Char('\\') + QString::fromLatin1(key.key);
+            // A default that does not convert either (none of ours) leaves the value as it was.
+            try {
+                key.binding.assign(object, defaultValue);
+            } catch (const vbrt::VbError &) { }
+        }
+    }
+    if (!defaulted.isEmpty()) {
+        vbrt::raise(firstError,
+            vbrt::standardDescription(firstError) + QStringLiteral("\r\nSettings that took their default value: ")
+                + defaulted.join(QStringLiteral(", ")));
     }
 }
 

@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
+#include <vector>
+
 namespace common {
 namespace {
 
@@ -19,6 +22,8 @@ struct ReporterState
             QCoreApplication::exit(0);
     };
     QString liveUpdateLogPath;
+    // The collectors alive, innermost last.
+    std::vector<ReportCollector *> collectors;
 };
 
 ReporterState &reporter()
@@ -103,6 +108,14 @@ QString errorReportText(int number, const QString &place, const QString &step, c
 
 void HandleError(Deliverable deliverable, int number, const QString &place, const QString &step, const QString &text)
 {
+    const auto &collectors = reporter().collectors;
+    for (auto it = collectors.rbegin(); it != collectors.rend(); ++it) {
+        if ((*it)->deliverable() == deliverable) {
+            (*it)->take({ number, place, step, text.isEmpty() ? vbrt::Err().Description : text });
+            return;
+        }
+    }
+
     const QString message = errorReportText(number, place, step, text);
 
     if (deliverable == Deliverable::OVLivUPD) {
@@ -123,6 +136,18 @@ void HandleError(Deliverable deliverable, int number, const QString &place, cons
 void setProgramEnd(std::function<void()> end)
 {
     programEnd() = std::move(end);
+}
+
+ReportCollector::ReportCollector(Deliverable deliverable)
+    : m_deliverable(deliverable)
+{
+    reporter().collectors.push_back(this);
+}
+
+ReportCollector::~ReportCollector()
+{
+    auto &collectors = reporter().collectors;
+    collectors.erase(std::remove(collectors.begin(), collectors.end(), this), collectors.end());
 }
 
 } // namespace common

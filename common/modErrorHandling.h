@@ -2,6 +2,7 @@
 
 #include "platform/vbrt/VbError.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -52,6 +53,41 @@ QString errorReportText(int number, const QString &place, const QString &step, c
 // How OVLivUPD's reporter ends the program (default: quits the application's event loop).
 // Tests replace it.
 void setProgramEnd(std::function<void()> end);
+
+// Collects the reports of one stretch of work instead of showing each: while a collector lives,
+// every report of its deliverable is kept (number, place, step, text) and reaches no box, so
+// work that meets the same failure thousands of times (the lines of one log import) reports
+// once, in its own words, when it is done. Collectors nest like scopes; the innermost one of a
+// deliverable takes the report; the pointer is left as the work has it.
+//
+//     common::ReportCollector lineReports(common::Deliverable::OVLogImp);
+//     file.ProcessLine(record, lineNumber);
+//     if (!lineReports.reports().isEmpty()) ...
+class ReportCollector
+{
+public:
+    struct Report
+    {
+        int number = 0;
+        QString place;
+        QString step;
+        // The given text, or the error's description when none was given.
+        QString text;
+    };
+
+    explicit ReportCollector(Deliverable deliverable);
+    ~ReportCollector();
+    ReportCollector(const ReportCollector &) = delete;
+    ReportCollector &operator=(const ReportCollector &) = delete;
+
+    Deliverable deliverable() const { return m_deliverable; }
+    const QList<Report> &reports() const { return m_reports; }
+    void take(Report report) { m_reports.append(std::move(report)); }
+
+private:
+    Deliverable m_deliverable;
+    QList<Report> m_reports;
+};
 
 // Where a procedure reports from, the one way a report's place text is made: written out whole
 // ("clsMain:Get_Hooks"), or a label and the procedure's name joined by ":" ("clsMainLogons" +

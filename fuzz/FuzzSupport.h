@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,14 @@ struct ReplayEntry
 inline QByteArray bytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+// Puts the input into the file at the path, for the parsers that read a file. False when it
+// cannot be written (the input is then skipped).
+inline bool writeInput(const QString &path, const QByteArray &input)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(input) == input.size();
 }
 
 } // namespace fuzzsupport

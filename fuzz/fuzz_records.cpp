@@ -6,18 +6,12 @@
 #include "platform/files/RecordReader.h"
 #include "platform/vbrt/VbError.h"
 
-#include <QFile>
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     testsupport::TestEnvironment &env = fuzzsupport::environment();
     const QString path = env.path(QStringLiteral("records.dat"));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(fuzzsupport::bytes(data, size));
-    }
+    if (!fuzzsupport::writeInput(path, fuzzsupport::bytes(data, size)))
+        return 0;
     using platform::RecordReader;
     for (auto mode : { RecordReader::Mode::Line, RecordReader::Mode::Input }) {
         for (auto encoding : { platform::TextEncoding::Utf8, platform::TextEncoding::Windows1252 }) {

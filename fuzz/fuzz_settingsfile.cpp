@@ -15,12 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // A fresh name per input: the store caches a file by its name and modification time.
     static int input = 0;
     const QString path = env.path(QStringLiteral("settings-%1.ini").arg(++input));
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        file.write(fuzzsupport::bytes(data, size));
-    }
+    if (!fuzzsupport::writeInput(path, fuzzsupport::bytes(data, size)))
+        return 0;
     platform::setSettingsFile(path);
     try {
         (void)platform::GetAllSettings(QStringLiteral("Quenlaris"), QStringLiteral("OVPro\\Settings"));

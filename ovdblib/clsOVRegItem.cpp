@@ -7,6 +7,9 @@
 #include "platform/Services.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/VbError.h"
+
+#include <optional>
 
 namespace ovdblib {
 
@@ -27,7 +30,7 @@ QString today()
 
 } // namespace
 
-// In the order a load reads them; a failing key stops the load there. Sections "Position",
+// In the order a load reads them. Sections "Position",
 // "AdvancedOptions", "Settings" and "SignOnOff" belong to Registry_Path, "LiveUpdate" to the
 // fixed application name.
 std::span<const SettingKey<clsOVRegItem>> clsOVRegItem::keys()
@@ -114,10 +117,19 @@ void clsOVRegItem::Get_OVRegSettings()
     proc.run(
         [&] {
             const platform::SettingsReader store;
-            loadSettings(*this, keys(), m_registryPath, store);
+            // A value that did not convert has taken its default; the print settings load all
+            // the same, and the keys that took their default are reported once, after them.
+            std::optional<vbrt::VbError> defaulted;
+            try {
+                loadSettings(*this, keys(), m_registryPath, store);
+            } catch (const vbrt::VbError &e) {
+                defaulted = e;
+            }
             if (!m_print)
                 m_print = std::make_shared<clsOVRegPrint>();
             m_print->loadPrintSettings(m_registryPath, store);
+            if (defaulted)
+                throw *defaulted;
         },
         [](const vbrt::VbError &) {
             platform::pointer().setScreen(platform::PointerDefault);

@@ -165,9 +165,9 @@ public:
 
     // For the settings root and the data service.
     //
-    // Loads every setting, then the print settings. A stored text that does not convert stops
-    // the load with a report: what was read before keeps its new value, the rest (print
-    // settings included) stays as it was.
+    // Loads every setting, then the print settings. A stored text that does not convert costs
+    // only its own key, which takes its default; every other key loads, and the keys that took
+    // their default are reported once.
     void Get_OVRegSettings();
     // Saves every setting and the print settings with one rewrite of the settings file. A
     // failure reaches the caller (a file that cannot be written: nothing of the save in it).

@@ -8,10 +8,10 @@
 #include "platform/Services.h"
 #include "platform/files/Executable.h"
 #include "platform/files/FileAttributes.h"
+#include "platform/files/FileStatements.h"
 #include "platform/net/HttpTransfer.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace ovlivupd {
 namespace {
@@ -86,9 +86,7 @@ void frmTransfer::GetFile(const QString &sURL)
             }
             proc.step("04");
             QDir().mkpath(sFolder);
-            QSaveFile file(sPath);
-            if (!file.open(QIODevice::WriteOnly) || file.write(reply.body) != reply.body.size() || !file.commit())
-                vbrt::raise(vbrt::errnum::PathFileAccessError);
+            platform::writeWholeFile(sPath, reply.body);
             proc.step("05");
             m_bBusy = false;
             emit GetComplete(sPath);

@@ -5,6 +5,7 @@
 #include "ovdblib/ProjectHost.h"
 #include "platform/Context.h"
 #include "platform/files/FileAttributes.h"
+#include "platform/files/FileStatements.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QUrl>
 
 namespace ovlivupd {
@@ -131,13 +131,7 @@ void CopyDownloadedFile(const QString &sSource, const QString &sDestination)
         QFile in(sSource);
         if (!in.open(QIODevice::ReadOnly))
             return;
-        QSaveFile out(sDestination);
-        if (!out.open(QIODevice::WriteOnly))
-            return;
-        const QByteArray bytes = in.readAll();
-        if (out.write(bytes) != bytes.size())
-            return;
-        out.commit();
+        platform::writeWholeFile(sDestination, in.readAll());
     });
 }
 

@@ -29,7 +29,7 @@ bool clsItemDateRange::SetUp(
             }
             proc.step("03");
             const QString text = QString(line).remove(QLatin1Char('#')).trimmed();
-            if (!vbrt::IsDate(text) || m_dateId != 0) {
+            if (!HoldsDate(text) || m_dateId != 0) {
                 result = true;
                 return;
             }

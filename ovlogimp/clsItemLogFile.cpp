@@ -40,7 +40,7 @@ const clsConnection &clsItemLogFile::connection() const
 clsItemLogFile::LineKind clsItemLogFile::meIdentifyTable(const QString &sLine)
 {
     LineKind kind = lkNone;
-    if (sLine.startsWith(QLatin1Char('#')) && vbrt::IsDate(QString(sLine).remove(QLatin1Char('#'))))
+    if (sLine.startsWith(QLatin1Char('#')) && HoldsDate(QString(sLine).remove(QLatin1Char('#'))))
         kind = lkDate;
     if (sLine.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0)
         kind = lkEndTotal;
@@ -56,6 +56,7 @@ clsItemLogFile::LineKind clsItemLogFile::meIdentifyTable(const QString &sLine)
 bool clsItemLogFile::ProcessLine(const QString &sLine, qint16 nLineNumber)
 {
     m_badLine.clear();
+    m_lineLeftOut = false;
     switch (meIdentifyTable(sLine)) {
     case lkDate:
     case lkEndTotal: {
@@ -72,13 +73,13 @@ bool clsItemLogFile::ProcessLine(const QString &sLine, qint16 nLineNumber)
         return true;
     }
     case lkSignOn:
-        mbProcessShift(sLine, nLineNumber, 3);
+        m_lineLeftOut = !mbProcessShift(sLine, nLineNumber, 3);
         return true;
     case lkSignOff:
-        mbProcessShift(sLine, nLineNumber, 4);
+        m_lineLeftOut = !mbProcessShift(sLine, nLineNumber, 4);
         return true;
     case lkSession:
-        mbProcessSession(sLine, nLineNumber);
+        m_lineLeftOut = !mbProcessSession(sLine, nLineNumber);
         return true;
     case lkNone:
         break;

@@ -41,8 +41,11 @@ public:
     const QString &BadLine() const { return m_badLine; }
 
     // Takes one record. False when it fits no line kind (BadLine holds it) or when its date
-    // line or end-total line failed (BadLine empty).
+    // line or end-total line failed (BadLine empty). A session or staff line that fails to be
+    // read still gives True (it is left out of the import, and LineLeftOut says so).
     bool ProcessLine(const QString &sLine, qint16 nLineNumber);
+    // The last session or staff line given to ProcessLine could not be read.
+    bool LineLeftOut() const { return m_lineLeftOut; }
 
     // Writes the date row with its final total, then the sessions (Session and Goods rows) and
     // the staff lines, inside the caller's transaction. A re-import first removes the rows
@@ -78,6 +81,7 @@ private:
     // Keyed by the case-folded name: 'Normal' and 'NORMAL' are one category.
     QHash<QString, clsItemUser> m_users;
     QString m_badLine;
+    bool m_lineLeftOut = false;
     bool m_dateRowWritten = false;
     GoodsColumns m_goodsColumns;
 };

@@ -11,6 +11,8 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <optional>
+
 namespace ovlogimp {
 
 using common::Deliverable;
@@ -20,6 +22,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kKeyFormat = QStringLiteral("dd/mm/yyyy");
 constexpr qint64 kEventsEveryMs = 40;
+// How many of the lines that could not be read the report at the end of an import names.
+constexpr int kShownLines = 5;
+constexpr int kShownLength = 80;
 
 QString dateKey(const QDate &date)
 {
@@ -238,6 +243,12 @@ bool clsLogAnalysis::mbReadRecords(const QStringList &records)
     // looks the same as after every record but leaves the time to the import on a big day.
     QElapsedTimer sinceEvents;
     qint16 lineNumber = 0;
+    // A session or staff line that cannot be read is left out and listed with the uncategorised
+    // lines; what its reading reported is kept, and all of it is reported once, at the end: a
+    // log of thousands of bad lines is one box, not thousands.
+    QStringList leftOut;
+    int leftOutCount = 0;
+    std::optional<common::ReportCollector::Report> firstReport;
     for (const QString &record : records) {
         ++lineNumber;
         if (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventsEveryMs) {
@@ -245,13 +256,49 @@ bool clsLogAnalysis::mbReadRecords(const QStringList &records)
             m_progress->UpdateProgress(lineNumber);
             sinceEvents.start();
         }
-        if (!m_logFile->ProcessLine(record, lineNumber)) {
-            if (m_logFile->BadLine().isEmpty())
-                return false;
+        QList<common::ReportCollector::Report> reports;
+        bool taken = false;
+        {
+            common::ReportCollector lineReports(Deliverable::OVLogImp);
+            taken = m_logFile->ProcessLine(record, lineNumber);
+            reports = lineReports.reports();
+        }
+        if (!taken && m_logFile->BadLine().isEmpty()) {
+            // A date line or an end total that cannot be stored ends the reading, reported as
+            // it happened.
+            for (const auto &report : reports)
+                common::HandleError(Deliverable::OVLogImp, report.number, report.place, report.step, report.text);
+            return false;
+        }
+        if (!taken)
             m_uncategorised += kCrLf + m_logFile->BadLine();
+        else if (m_logFile->LineLeftOut())
+            m_uncategorised += kCrLf + record;
+        if (!firstReport && !reports.isEmpty())
+            firstReport = reports.first();
+        if (taken && (m_logFile->LineLeftOut() || !reports.isEmpty())) {
+            ++leftOutCount;
+            if (leftOut.size() < kShownLines) {
+                leftOut << QStringLiteral("Line %1: ").arg(lineNumber)
+                        + (record.size() > kShownLength ? record.left(kShownLength) + QStringLiteral("...") : record);
+            }
         }
     }
     m_progress->UpdateProgress(lineNumber);
+    if (leftOutCount > 0) {
+        QString text = QStringLiteral("%1 line(s) of the log could not be read; they are listed with the "
+                                      "uncategorised lines.")
+                           .arg(leftOutCount)
+            + kCrLf + leftOut.join(kCrLf);
+        int number = vbrt::errnum::InvalidProcedureCall;
+        if (firstReport) {
+            number = firstReport->number;
+            text += kCrLf + QStringLiteral("The first error: ") + firstReport->step + QLatin1Char('/')
+                + firstReport->place + QStringLiteral(": ") + firstReport->text;
+        }
+        common::HandleError(
+            Deliverable::OVLogImp, number, QStringLiteral("clsLogAnalysis:ProcessLogFile"), QStringLiteral("04"), text);
+    }
     return true;
 }
 

@@ -67,4 +67,9 @@ double CleanUpMoney(const QString &text)
     return vbrt::Val(text.mid(i));
 }
 
+bool HoldsDate(const QString &text)
+{
+    return vbrt::IsDate(text) && vbrt::CDate(text).date().isValid();
+}
+
 } // namespace ovlogimp

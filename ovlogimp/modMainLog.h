@@ -2,7 +2,7 @@
 
 #include <QString>
 
-// The identifier procedures and the money reading shared by the import's records.
+// The identifier procedures, the money reading and the date test shared by the import's records.
 namespace ovlogimp {
 
 class clsConnection;
@@ -20,5 +20,9 @@ qint32 GetExistingID(const clsConnection &connection, int table, int lineNumber,
 // is skipped (currency sign, blanks, a minus), then the leading number is read ("$12.50" 12.5,
 // "EUR 13.95" 13.95, "1,234.50" 1). No digit, or an empty text, gives 0.
 double CleanUpMoney(const QString &text);
+
+// Whether the text of a date record (its "#" marks removed) holds a date. A time alone
+// ("00:30") reads as a time of no day, which would store a day of none: it is no date.
+bool HoldsDate(const QString &text);
 
 } // namespace ovlogimp

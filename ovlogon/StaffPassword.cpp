@@ -1,5 +1,6 @@
 #include "ovlogon/StaffPassword.h"
 
+#include "ovlogon/PasswordCost.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QByteArray>
@@ -46,9 +47,8 @@ bool isPasswordHash(const QString &stored)
     // is a password, to be hashed and to be matched.
     ensureSodium();
     const QByteArray hash = stored.toLatin1();
-    return crypto_pwhash_str_needs_rehash(
-               hash.constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != -1;
+    const PasswordCost &cost = PasswordCost::current();
+    return crypto_pwhash_str_needs_rehash(hash.constData(), cost.opsLimit, cost.memLimit) != -1;
 }
 
 bool isLegacyClearPassword(const QString &stored)
@@ -61,9 +61,8 @@ QString hashPassword(const QString &password)
     ensureSodium();
     const SecretBytes secret(password);
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(
-            out, secret.data(), secret.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0) {
+    const PasswordCost &cost = PasswordCost::current();
+    if (crypto_pwhash_str(out, secret.data(), secret.size(), cost.opsLimit, cost.memLimit) != 0) {
         vbrt::raise(vbrt::errnum::OutOfMemory);
     }
     return QString::fromLatin1(out);

@@ -17,6 +17,7 @@
 import ctypes
 import json
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -31,6 +32,21 @@ _libc = ctypes.CDLL(None, use_errno=True)
 PR_SET_PDEATHSIG = 1
 # soffice.bin asks to be started again (as its launcher would) after it set up a new profile.
 RESTART_EXIT_CODE = 81
+
+
+def pause(seconds):
+    # select's relative time-out passes every clock interposer unchanged; time.sleep's absolute
+    # clock_nanosleep fails with EINVAL under libfaketime when it leaves the monotonic clock alone.
+    select.select([], [], [], seconds)
+
+
+def ended_within(process, seconds):
+    deadline = time.monotonic() + seconds
+    while process.poll() is None:
+        if time.monotonic() > deadline:
+            return False
+        pause(0.05)
+    return True
 
 
 def die_with_parent():
@@ -137,7 +153,7 @@ class Calc:
             if time.monotonic() > deadline:
                 self.stop()
                 raise Failure(429, "The spreadsheet application did not start in time", True)
-            time.sleep(0.1)
+            pause(0.1)
         self.desktop = context.ServiceManager.createInstanceWithContext("com.sun.star.frame.Desktop", context)
 
     def stop(self):
@@ -150,9 +166,7 @@ class Calc:
                 pass
         self.desktop = None
         if self.process is not None:
-            try:
-                self.process.wait(timeout=15)
-            except subprocess.TimeoutExpired:
+            if not ended_within(self.process, 15):
                 self.process.kill()
                 self.process.wait()
         self.process = None

@@ -1,6 +1,7 @@
 // OVPro, the operator console.
 
 #include "ovlogon/frmOV_ProgramLogin.h"
+#include "ovpro/ConsoleDialogs.h"
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/core/ConsoleInstall.h"
 #include "ovpro/core/modOV_LiveUpdate.h"
@@ -54,11 +55,10 @@ int main(int argc, char *argv[])
     };
     setup.endProgram = [] { QCoreApplication::exit(0); };
     setup.rootSetup.createPrintServices = [] { return ovprint::makeQtPrintServices(); };
-    setup.forms.createOptions = [] { return std::make_unique<ovpro::OptionsNotAvailable>(); };
-    setup.forms.createWardenConfig = [] { return std::make_unique<ovpro::WardenConfigNotAvailable>(); };
 
     ovpro::modOV_Main start(components, std::move(setup));
     start.Forms().make.createLogReport = [&start] { return std::make_unique<ovpro::LogReportWindow>(start); };
+    ovpro::installConfigurationDialogs(start);
     start.Sub_Main();
     if (start.Ended()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

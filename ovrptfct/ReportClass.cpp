@@ -11,21 +11,84 @@
 
 namespace ovrptfct {
 
-ReportClass::ReportClass(clsRPTFactory &factory, QString moduleLabel)
+QString sessionMinutesSql()
+{
+    // CAST reads the leading whole number of the text: the hours.
+    return QStringLiteral("(CAST(Session.TotalTime AS INTEGER) * 60 + CASE WHEN instr(Session.TotalTime, ':') > 0 "
+                          "THEN CAST(substr(Session.TotalTime, instr(Session.TotalTime, ':') + 1) AS INTEGER) "
+                          "ELSE 0 END)");
+}
+
+QString rangeCondition(const QDate &from, const QDate &to, QVariantList *params)
+{
+    // The range is bound, never written into the text.
+    QStringList conditions;
+    if (from.isValid()) {
+        conditions << QStringLiteral("DateRange.LogDate >= ?");
+        params->append(from);
+    }
+    if (to.isValid()) {
+        conditions << QStringLiteral("DateRange.LogDate <= ?");
+        params->append(to);
+    }
+    return conditions.join(QStringLiteral(" AND "));
+}
+
+QString sumOfSessionMinutesSql()
+{
+    return QStringLiteral("Sum(") + sessionMinutesSql() + QLatin1Char(')');
+}
+
+QString sessionRowsSql(bool withMemberID)
+{
+    return QStringLiteral("SELECT DateRange.LogDate, Session.PC_No, Session.StartTime, Session.EndTime, "
+                          "Session.TotalTime, Session.TotalGoods AS Goods, User.UserName, Session.UserCharge, "
+                          "Session.Total")
+        + (withMemberID ? QStringLiteral(", Session.MemberID ") : QStringLiteral(" "))
+        + QStringLiteral("FROM [User] INNER JOIN (DateRange INNER JOIN [Session] ON DateRange.Date_ID = "
+                         "Session.Date_ID) ON User.User_ID = Session.User_ID ");
+}
+
+QString sessionRowsOrderBy(int eSort)
+{
+    const QString then = QStringLiteral(",DateRange.LogDate, Session.LineNo");
+    switch (eSort) {
+    case enuRPT_ByPCNumber:
+        return QStringLiteral(" ORDER BY Session.PC_No") + then;
+    case enuRPT_ByUserCategory:
+        return QStringLiteral(" ORDER BY User.UserName") + then;
+    case enuRPT_ByStartTime:
+        return QStringLiteral(" ORDER BY Session.StartTime") + then;
+    case enuRPT_ByEndTime:
+        return QStringLiteral(" ORDER BY Session.EndTime") + then;
+    case enuRPT_ByTotalTime:
+        return QStringLiteral(" ORDER BY Session.TotalTime") + then;
+    case enuRPT_ByCharge:
+        return QStringLiteral(" ORDER BY Session.UserCharge") + then;
+    case enuRPT_ByTotalPaid:
+        return QStringLiteral(" ORDER BY Session.Total") + then;
+    case enuRPT_ByLogDate:
+        return QStringLiteral(" ORDER BY DateRange.LogDate, Session.LineNo");
+    default:
+        return QString();
+    }
+}
+
+ReportClass::ReportClass(clsRPTFactory &factory, const char *moduleLabel)
     : m_factory(factory)
-    , m_label(std::move(moduleLabel))
+    , m_module(common::Deliverable::OVRptFct, moduleLabel)
 { }
 
 ReportClass::~ReportClass() = default;
 
-QString ReportClass::place(const char *procedure) const
-{
-    return m_label + QLatin1Char(':') + QLatin1String(procedure);
-}
-
 bool ReportClass::CreateReport(int eSort, const QDate &from, const QDate &to)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("IOVReports_CreateReport"));
+    return create(eSort, from, to, "IOVReports_CreateReport");
+}
+
+bool ReportClass::create(int eSort, const QDate &from, const QDate &to, const char *name)
+{
+    common::Procedure proc = procedure(name);
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -46,29 +109,30 @@ bool ReportClass::CreateReport(int eSort, const QDate &from, const QDate &to)
     return result;
 }
 
+QString ReportClass::whereText(QVariantList *params) const
+{
+    const QString range = rangeCondition(m_from, m_to, params);
+    return QStringLiteral(" Where 1=1 ") + fixedCondition()
+        + (range.isEmpty() ? QString() : QStringLiteral(" AND ") + range);
+}
+
 QString ReportClass::sqlText(QVariantList *params) const
 {
-    // The range is bound, never written into the text.
-    QString where = QStringLiteral(" Where 1=1 ");
-    if (m_from.isValid()) {
-        where += QStringLiteral(" AND ") + dateColumn() + QStringLiteral(" >= ?");
-        params->append(m_from);
-    }
-    if (m_to.isValid()) {
-        where += QStringLiteral(" AND ") + dateColumn() + QStringLiteral(" <= ?");
-        params->append(m_to);
-    }
-    return selectFrom() + where + groupBy() + orderBy(m_sort);
+    return selectFrom() + whereText(params) + groupBy() + orderBy(m_sort);
 }
 
 bool ReportClass::mbGetRecords()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("mbGetRecords"));
+    common::Procedure proc = procedure("mbGetRecords");
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
         m_layout.reset();
+        if (!beforeQuery()) {
+            result = true;
+            return;
+        }
         QVariantList params;
         const QString sql = sqlText(&params);
         proc.step("02");
@@ -94,7 +158,7 @@ bool ReportClass::mbGetRecords()
 
 void ReportClass::ShowReport()
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("IOVReports_ShowReport"));
+    common::Procedure proc = procedure("IOVReports_ShowReport");
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");

@@ -1,8 +1,19 @@
 #include "ovrptfct/clsRPTFactory.h"
 
 #include "common/modErrorHandling.h"
+#include "common/ovComFuncs.h"
 #include "ovlogimp/clsConnection.h"
+#include "ovrptfct/clsR_ActiveMembers.h"
+#include "ovrptfct/clsR_BillingOptions.h"
+#include "ovrptfct/clsR_GoodsSummary.h"
+#include "ovrptfct/clsR_IncomeHistory.h"
+#include "ovrptfct/clsR_MemDBReports.h"
+#include "ovrptfct/clsR_PCSummary.h"
+#include "ovrptfct/clsR_ShiftItem.h"
 #include "ovrptfct/clsR_UserSession.h"
+#include "ovrptfct/clsR_UserSummary.h"
+#include "ovrptfct/clsR_WardenConnections.h"
+#include "patronstore/clsMemberFactory.h"
 #include "platform/Services.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/ExportFilter.h"
@@ -12,17 +23,14 @@
 namespace ovrptfct {
 
 namespace {
-const char *const kLabel = "clsRPTFactory";
-
-QString place(const char *procedure)
-{
-    return QLatin1String(kLabel) + QLatin1Char(':') + QLatin1String(procedure);
-}
+const common::Module kModule(common::Deliverable::OVRptFct, "clsRPTFactory");
 } // namespace
 
 clsRPTFactory::clsRPTFactory(report::IReportViewer *viewer)
     : m_viewer(viewer)
-{ }
+{
+    common::InitTimeSeparator();
+}
 
 clsRPTFactory::~clsRPTFactory()
 {
@@ -53,7 +61,7 @@ void clsRPTFactory::setLogDateFrom(const QString &date)
 
 void clsRPTFactory::Initialize(const QString &sDBPath)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Initialize"));
+    common::Procedure proc = kModule.procedure("Initialize");
     proc.run([&] {
         proc.step("01");
         m_connection = std::make_unique<ovlogimp::clsConnection>(common::Deliverable::OVRptFct);
@@ -65,25 +73,54 @@ void clsRPTFactory::Initialize(const QString &sDBPath)
 
 std::shared_ptr<IOVReports> clsRPTFactory::GetReport(int eWhatReport)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("GetReport"));
+    common::Procedure proc = kModule.procedure("GetReport");
     std::shared_ptr<IOVReports> result;
     proc.run([&] {
         proc.step("01");
         m_currentType = eWhatReport;
         switch (eWhatReport) {
+        case enuRPT_Billing:
+            result = std::make_shared<clsR_BillingOptions>(*this);
+            break;
+        case enuRPT_WardenConfig:
+            result = std::make_shared<clsR_WardenConnections>(*this);
+            break;
         case enuRPT_UserSessions:
             result = std::make_shared<clsR_UserSession>(*this);
-            m_current = result;
+            break;
+        case enuRPT_PCSummary:
+            result = std::make_shared<clsR_PCSummary>(*this);
+            break;
+        case enuRPT_UserSummary:
+            result = std::make_shared<clsR_UserSummary>(*this);
+            break;
+        case enuRPT_Shifts:
+            result = std::make_shared<clsR_ShiftItem>(*this);
+            break;
+        case enuRPT_GoodsSummary:
+            result = std::make_shared<clsR_GoodsSummary>(*this);
+            break;
+        case enuRPT_IncomeHistory:
+            result = std::make_shared<clsR_IncomeHistory>(*this);
+            break;
+        case enuRPT_ActiveMembers:
+            result = std::make_shared<clsR_ActiveMembers>(*this);
+            break;
+        case enuRPT_ValidMembers:
+        case enuRPT_ExpiredMembers:
+        case enuRPT_MembersStatement:
+            result = std::make_shared<clsR_MemDBReports>(*this);
             break;
         case enuRPT_Unspecified:
-            platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation,
-                common::errorTitle(common::Deliverable::OVRptFct));
+            platform::MsgBox(QStringLiteral("No report selected"), platform::vb::Exclamation, kModule.title());
             break;
         default:
-            platform::MsgBox(QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation,
-                common::errorTitle(common::Deliverable::OVRptFct));
+            platform::MsgBox(
+                QStringLiteral("Report is not configured in the system"), platform::vb::Exclamation, kModule.title());
             break;
         }
+        if (result)
+            m_current = result;
     });
     platform::pointer().setScreen(platform::PointerDefault);
     return result;
@@ -103,7 +140,7 @@ enumOVReprotSaveType clsRPTFactory::SaveTypeOf(const QString &sFullPath)
 
 void clsRPTFactory::Report_Save(const QString &sFullPath)
 {
-    common::Procedure proc(common::Deliverable::OVRptFct, place("Report_Save"));
+    common::Procedure proc = kModule.procedure("Report_Save");
     proc.run([&] {
         proc.step("01");
         std::unique_ptr<report::ExportFilter> filter;
@@ -131,6 +168,47 @@ void clsRPTFactory::Report_Save(const QString &sFullPath)
         layout->Export(*filter);
     });
     platform::pointer().setScreen(platform::PointerDefault);
+}
+
+bool clsRPTFactory::mbConnectMemDB()
+{
+    common::Procedure proc = kModule.procedure("mbConnectMemDB");
+    bool result = false;
+    proc.run([&] {
+        proc.step("01");
+        if (m_members) {
+            result = true;
+            return;
+        }
+        proc.step("02");
+        m_members = patronstore::createMemberFactory(patronstore::PatronStoreHost::create());
+        proc.step("03");
+        result = m_members->ConnectTo();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
+}
+
+std::shared_ptr<patronstore::clsMemberFactory> clsRPTFactory::MemDBFactory()
+{
+    mbConnectMemDB();
+    return m_members;
+}
+
+patronstore::MemberCollection clsRPTFactory::AllMembersCollection()
+{
+    common::Procedure proc = kModule.procedure("AllMembersCollection");
+    patronstore::MemberCollection result;
+    proc.run([&] {
+        proc.step("01");
+        if (!mbConnectMemDB())
+            return;
+        proc.step("02");
+        if (m_members->CollectAll())
+            result = m_members->AllMemebersCollection();
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+    return result;
 }
 
 } // namespace ovrptfct

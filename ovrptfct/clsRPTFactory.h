@@ -2,6 +2,7 @@
 
 #include "ovrptfct/IOVReports.h"
 #include "ovrptfct/OVReportTypes.h"
+#include "patronstore/PatronStoreHost.h"
 
 #include <QDate>
 #include <QString>
@@ -10,6 +11,9 @@
 
 namespace ovlogimp {
 class clsConnection;
+}
+namespace patronstore {
+class clsMemberFactory;
 }
 namespace report {
 class IReportViewer;
@@ -62,16 +66,25 @@ public:
     int CurrentReportType() const { return m_currentType; }
     report::IReportViewer *viewer() const { return m_viewer; }
 
+    // The members service, for the membership reports: made and connected to its own configured
+    // database on first use. A first connection that failed is not tried again.
+    std::shared_ptr<patronstore::clsMemberFactory> MemDBFactory();
+    // Every member keyed by ID, or null when the members database cannot be read.
+    patronstore::MemberCollection AllMembersCollection();
+
     // The format a path's last four characters name (blanks around them removed, any case).
     static enumOVReprotSaveType SaveTypeOf(const QString &sFullPath);
 
 private:
+    bool mbConnectMemDB();
+
     report::IReportViewer *m_viewer;
     std::unique_ptr<ovlogimp::clsConnection> m_connection;
     int m_currentType = enuRPT_Unspecified;
     std::shared_ptr<IOVReports> m_current;
     QDate m_dateTo;
     QDate m_dateFrom;
+    std::shared_ptr<patronstore::clsMemberFactory> m_members;
 };
 
 } // namespace ovrptfct

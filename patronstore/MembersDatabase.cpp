@@ -1,7 +1,9 @@
 #include "patronstore/MembersDatabase.h"
 
+#include "platform/AppPaths.h"
 #include "platform/db/CreateDatabase.h"
 
+#include <QFileInfo>
 #include <QStringList>
 
 namespace patronstore {
@@ -25,6 +27,13 @@ void CreateMembersDatabase(const QString &path)
                            "Debit REAL, TransDate TEXT, BallanceLine REAL, Comments TEXT COLLATE NOCASE)"),
             QStringLiteral("CREATE UNIQUE INDEX TransactionsKey ON Transactions (AccountNo, Transact_ID)"),
         });
+}
+
+void CreateDefaultMembersDatabase()
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QLatin1String(MembersDatabaseFileName));
+    if (!QFileInfo::exists(path))
+        CreateMembersDatabase(path);
 }
 
 } // namespace patronstore

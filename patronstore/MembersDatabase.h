@@ -14,4 +14,8 @@ inline constexpr const char *MembersDatabaseFileName = "memdb.mdb";
 // this call created is removed again.
 void CreateMembersDatabase(const QString &path);
 
+// What the installer left on a hall's first machine: "memdb.mdb" in the Dll folder, made empty
+// when it is missing (the folder must exist). Raises as CreateMembersDatabase does.
+void CreateDefaultMembersDatabase();
+
 } // namespace patronstore

@@ -8,13 +8,34 @@ different places in the source (read from the objects' line tables). Usage:
 check-test-odr.py BUILD_DIR (exits 1 when it finds any).
 """
 import collections
+import functools
 import glob
 import os
 import subprocess
 import sys
 
 
-def definitions(obj):
+def source_root(build):
+    with open(os.path.join(build, "CMakeCache.txt"), encoding="utf-8") as cache:
+        for line in cache:
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                return line.split("=", 1)[1].strip()
+    return ""
+
+
+@functools.lru_cache(maxsize=None)
+def in_checkout(path, root):
+    """The path inside the checkout, wherever it was compiled: a compiler cache shared by several
+    clones hands out objects that name the clone that made them."""
+    parts = os.path.normpath(path).split(os.sep)
+    for i in range(1, len(parts)):
+        relative = os.path.join(*parts[i:])
+        if root and os.path.exists(os.path.join(root, relative)):
+            return relative
+    return os.path.normpath(path)
+
+
+def definitions(obj, root):
     out = subprocess.run(["nm", "-l", "-C", "--defined-only", obj], capture_output=True, text=True).stdout
     for line in out.splitlines():
         parts = line.split(None, 2)
@@ -22,18 +43,20 @@ def definitions(obj):
             continue
         name, _, where = parts[2].partition("\t")
         if where:
-            yield name, os.path.normpath(where)
+            file, _, number = where.rpartition(":")
+            yield name, in_checkout(file, root) + ":" + number
 
 
 def main(build):
     found = 0
+    root = source_root(build)
     folders = glob.glob(os.path.join(build, "tests", "**", "CMakeFiles", "tests_*.dir"), recursive=True)
     for folder in sorted(folders):
         places = collections.defaultdict(set)
         for obj in glob.glob(os.path.join(folder, "**", "*.o"), recursive=True):
             if "cmake_pch" in obj or "_autogen" in obj:
                 continue
-            for name, where in definitions(obj):
+            for name, where in definitions(obj, root):
                 places[name].add(where)
         for name, where in sorted(places.items()):
             if len(where) > 1:

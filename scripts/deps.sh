@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libqt6sql6-sqlite libsodium-dev
           libsqlite3-dev xvfb xauth poppler-utils clang-format
-          libxlsxwriter-dev python3-openpyxl unrtf
+          libxlsxwriter-dev python3-openpyxl unrtf dbus-daemon xdotool
           libreoffice-calc-nogui python3-uno openssl "$@")
 
 missing=()

@@ -2,10 +2,7 @@
 
 #include "ovdblib/InstallRecord.h"
 #include "patronstore/MembersDatabase.h"
-#include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
-
-#include <QFileInfo>
 
 namespace ovpro {
 
@@ -14,10 +11,7 @@ bool InstallDefaults()
     if (!ovdblib::ensureProgramFolders() || !ovdblib::ensureDefaultMainDatabase())
         return false;
     try {
-        const QString membersPath
-            = platform::joinPath(platform::dllFolder(), QLatin1String(patronstore::MembersDatabaseFileName));
-        if (!QFileInfo::exists(membersPath))
-            patronstore::CreateMembersDatabase(membersPath);
+        patronstore::CreateDefaultMembersDatabase();
     } catch (const vbrt::VbError &) {
         return false;
     }

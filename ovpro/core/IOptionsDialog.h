@@ -61,7 +61,8 @@ public:
     virtual QString DynamicIPEnd() const = 0;
 };
 
-// The guard connection dialog frmOV_WardenConfig: OK stores the connections itself.
+// The guard connection dialog frmOV_WardenConfig: OK stores the connections itself and hands
+// them to the guard link.
 class IWardenConfigDialog
 {
 public:
@@ -72,56 +73,6 @@ public:
     virtual void ShowModal() = 0;
     // True only after Cancel.
     virtual bool Canceled() const = 0;
-};
-
-// Until the configuration dialogs exist, the console's Options and guard connection commands
-// get these: each says so and changes nothing.
-class OptionsNotAvailable : public IOptionsDialog
-{
-public:
-    bool Initialise(int accountID) override;
-    void ShowModal() override;
-    bool UpdateCancel() const override { return true; }
-    vbrt::CollectionPtr<ovdblib::clsUserItem> Users() const override { return {}; }
-    vbrt::CollectionPtr<ovdblib::clsHookItem> Hooks() const override { return {}; }
-    bool HideDontPrintReciept() const override { return false; }
-    bool B4AsDefault() const override { return false; }
-    bool UsePrint() const override { return false; }
-    bool AskBeforePrint() const override { return false; }
-    bool DontUseExcel() const override { return false; }
-    bool HideMemDBAccount() const override { return false; }
-    bool HideTotal() const override { return false; }
-    bool UseWEF() const override { return false; }
-    bool UseOfWardenGeneral() const override { return false; }
-    bool ForceSignOnOff() const override { return false; }
-    bool DisableDontRunWarden() const override { return false; }
-    bool EnableClear() const override { return false; }
-    bool DisableStartEnd() const override { return false; }
-    bool LockSartEndText() const override { return false; }
-    bool DisableStartAfterEnd() const override { return false; }
-    bool DisableStartAfterStart() const override { return false; }
-    bool WriteLogOnClear() const override { return false; }
-    bool WriteLogOnStart() const override { return false; }
-    bool AddToLogCopy() const override { return false; }
-    bool ResetLogAtMidnight() const override { return false; }
-    bool UseHooks() const override { return false; }
-    bool AlwaysOnline() const override { return false; }
-    bool AutoCheck() const override { return false; }
-    bool UseBookmarks() const override { return false; }
-    int16_t AutorecoveryMin() const override { return 0; }
-    int32_t NetConnectionMode() const override { return 1; }
-    int32_t PingPeriod() const override { return 0; }
-    QString WEFLocation() const override { return {}; }
-    QString DynamicIPStart() const override { return {}; }
-    QString DynamicIPEnd() const override { return {}; }
-};
-
-class WardenConfigNotAvailable : public IWardenConfigDialog
-{
-public:
-    bool Initialse() override;
-    void ShowModal() override { }
-    bool Canceled() const override { return true; }
 };
 
 } // namespace ovpro

@@ -10,6 +10,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace ovpro {
 namespace {
@@ -172,7 +173,13 @@ bool clsOV_Log::CreateFile(const QString &sFolder, const QString &sFileName)
 void clsOV_Log::SetFileAttribute(const QString &sFolder, int16_t nAttributes, const QString &sFileName)
 {
     QVariant nothing;
-    platform::SetAttr(mPath(sFolder, sFileName, nothing), nAttributes);
+    const QString path = mPath(sFolder, sFileName, nothing);
+    // The writer changes the marks of the files it writes and of nothing else: a folder that
+    // stands where the day's file should be keeps its permissions (the write to it fails and is
+    // reported).
+    if (QFileInfo(path).isDir())
+        return;
+    platform::SetAttr(path, nAttributes);
 }
 
 } // namespace ovpro

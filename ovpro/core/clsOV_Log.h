@@ -36,7 +36,8 @@ public:
     // The same query carrying the record of a write about to be made: the handler of a change
     // of date gets it by reference and may take it, leaving vData empty.
     QString GetLogFileName(QVariant &vData);
-    // Raises the run-time error of a missing file or a refused change to the caller.
+    // Raises the run-time error of a missing file or a refused change to the caller. A folder of
+    // the file's name is left as it is.
     void SetFileAttribute(const QString &sFolder, int16_t nAttributes, const QString &sFileName = {});
 
     // The name last worked out ("" before the first query).

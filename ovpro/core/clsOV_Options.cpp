@@ -19,7 +19,7 @@ const common::Module kModule(common::Deliverable::OVPro, "clsOV_Options");
 
 qint64 octetValue(const QString &part)
 {
-    return static_cast<qint64>(vbrt::Round(vbrt::Val(part)));
+    return vbrt::toWhole<qint64>(vbrt::Round(vbrt::Val(part)));
 }
 
 } // namespace
@@ -72,6 +72,12 @@ void clsOV_Options::setOVDBLib(std::shared_ptr<ovdblib::clsMain> objOVDBLib)
 bool clsOV_Options::IsConnected() const
 {
     return m_objOVDBLib && m_objOVDBLib->IsConnected();
+}
+
+bool clsOV_Options::IsLoaded() const
+{
+    return IsConnected() && m_objStrings && m_objOVDBLib->ValuesCollection() && m_objOVDBLib->UsersCollection()
+        && m_objOVDBLib->PCItems() && m_objOVDBLib->Hooks();
 }
 
 bool clsOV_Options::mbGetArrays()

@@ -41,6 +41,10 @@ public:
     QStringList UserCaptionsArray() const { return m_userCaptions; }
 
     bool IsConnected() const;
+    // True when the load ran to its end: the strings, goods, billing categories, PC records and
+    // hooks are all there. A database that opens but lacks a table (a file of no bytes, say)
+    // leaves some of them out, and the console cannot run on it.
+    bool IsLoaded() const;
 
     // Null when the load stopped before the strings were reached.
     std::shared_ptr<clsOV_Strings> Strings() const { return m_objStrings; }

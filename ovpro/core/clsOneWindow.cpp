@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_CodeShare.h"
+#include "panes/sessiontext/PanelState.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
@@ -16,10 +17,18 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <cmath>
+
 namespace ovpro {
 namespace {
 
 const QString kFileName = QStringLiteral("arf.dat");
+// Where a recovery file that could not be read whole is kept, so the next save does not take
+// the sessions it still holds with it.
+const QString kBadFileName = QStringLiteral("arf.bad");
+// How much of the damaged records the report shows.
+constexpr int kShownRecords = 3;
+constexpr int kShownLength = 80;
 
 const common::Module kModule(common::Deliverable::OVPro, "clsOneWindow");
 
@@ -45,6 +54,11 @@ clsOneWindow::clsOneWindow(clsOV_Main &objMain, SaveFileFactory saveFile)
 QString clsOneWindow::ARFilePath()
 {
     return platform::joinPath(platform::programFolder(), kFileName);
+}
+
+QString clsOneWindow::BadFilePath()
+{
+    return platform::joinPath(platform::programFolder(), kBadFileName);
 }
 
 vbrt::CollectionPtr<clsOW_Member> clsOneWindow::OWMembers()
@@ -132,13 +146,13 @@ void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
     int32_t period = 0;
     common::ignoringErrors([&] { period = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
     if (period >= 1)
-        mAutoSave(bQuiet);
+        mAutoSave(bQuiet || m_bSaveFailureShown);
 }
 
 void clsOneWindow::mAutoSave(bool bQuiet)
 {
     auto proc = kModule.procedure("AutoSave");
-    proc.run(
+    const bool saved = proc.run(
         [&] {
             proc.step("01");
             const QString path = ARFilePath();
@@ -149,8 +163,7 @@ void clsOneWindow::mAutoSave(bool bQuiet)
                 const QByteArray bytes
                     = platform::encodeText(platform::RecordWriter::textRecord(record), platform::TextEncoding::Utf8)
                     + "\r\n";
-                if (file->write(bytes) != bytes.size())
-                    vbrt::raise(vbrt::errnum::PathFileAccessError);
+                platform::writeChecked(*file, bytes);
             };
             proc.step("02");
             for (const auto &member : *OWMembers()) {
@@ -161,10 +174,55 @@ void clsOneWindow::mAutoSave(bool bQuiet)
             // Plain number text: the total reads back the same whatever the machine's locale.
             write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
             proc.step("04");
-            if (!file->commit())
-                vbrt::raise(vbrt::errnum::PathFileAccessError);
+            platform::commitChecked(*file);
         },
         [&](const vbrt::VbError &) { return bQuiet; });
+    if (saved)
+        m_bSaveFailureShown = false;
+    else if (!bQuiet)
+        m_bSaveFailureShown = true;
+}
+
+RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
+{
+    RecoveryRecord record;
+    if (sRecord.startsWith(QLatin1Char('#'))) {
+        record.isTotal = true;
+        record.fields = QStringList { sRecord.mid(1) };
+        // The takings go on from this amount: it has to be one.
+        vbrt::CDbl(record.fields.at(0));
+        return record;
+    }
+    record.fields = sRecord.split(QLatin1Char('@'));
+    record.station = vbrt::CDbl(vbrt::field(record.fields, 0));
+    record.prePaid = vbrt::CBool(vbrt::field(record.fields, 1));
+    const auto quantities = [&](int field) {
+        const QString &text = vbrt::field(record.fields, field);
+        if (!text.isEmpty()) {
+            for (const QString &quantity : text.split(QLatin1Char(',')))
+                vbrt::CLng(quantity);
+        }
+    };
+    // The times and amounts are read again by the window and its timer, at every tick: what
+    // they could not read is refused here, once.
+    const auto minutes = [&](int field) {
+        const QStringList parts = vbrt::field(record.fields, field).split(QLatin1Char(':'));
+        vbrt::CLng(vbrt::Val(parts.value(0)) * 60 + vbrt::Val(parts.value(1)));
+    };
+    if (record.prePaid) {
+        panes::checkPanelState(vbrt::field(record.fields, 2));
+        quantities(3);
+        vbrt::field(record.fields, 4);
+    } else {
+        minutes(2);
+        minutes(3);
+        minutes(4);
+        for (int amount : { 6, 8, 9 })
+            vbrt::Val(vbrt::field(record.fields, amount));
+        quantities(7);
+        vbrt::field(record.fields, 10);
+    }
+    return record;
 }
 
 void clsOneWindow::AutoRecover()
@@ -200,39 +258,64 @@ void clsOneWindow::AutoRecover()
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
         const auto members = OWMembers();
         proc.step("04");
-        for (const QString &record : records) {
-            if (record.isEmpty())
+        // A damaged record costs only itself: every readable one is restored, the damaged ones
+        // are reported together at the end, and the file is kept as it is, beside the next save.
+        QStringList damaged;
+        int firstError = 0;
+        for (const QString &text : records) {
+            if (text.isEmpty())
                 continue;
-            if (record.startsWith(QLatin1Char('#'))) {
-                m_objMain.setPreviousTotal(record.mid(1));
+            RecoveryRecord record;
+            try {
+                record = ReadRecoveryRecord(text);
+            } catch (const vbrt::VbError &e) {
+                if (damaged.isEmpty())
+                    firstError = e.number();
+                damaged << text;
                 continue;
             }
-            const QStringList fields = record.split(QLatin1Char('@'));
-            const double station = vbrt::CDbl(vbrt::field(fields, 0));
-            for (int j = 1; j <= members->count(); ++j) {
-                if (station != j)
-                    continue;
-                const auto &member = members->item(j);
-                if (vbrt::CBool(vbrt::field(fields, 1))) {
-                    member->setLocalDefault(true);
-                    member->setB4StateString(vbrt::field(fields, 2));
-                    member->SetGoodsQty(vbrt::field(fields, 3));
-                    member->setMemberID(vbrt::field(fields, 4));
-                } else {
-                    member->setLocalDefault(false);
-                    member->setStartTime(vbrt::field(fields, 2));
-                    member->setEndTime(vbrt::field(fields, 3));
-                    member->setTotalTime(vbrt::field(fields, 4));
-                    member->setUserName(vbrt::field(fields, 5));
-                    member->setTotalUser(vbrt::field(fields, 6));
-                    member->SetGoodsQty(vbrt::field(fields, 7));
-                    member->setTotalGoods(vbrt::field(fields, 8));
-                    member->setTotal(vbrt::field(fields, 9));
-                    member->setMemberID(vbrt::field(fields, 10));
-                }
-                member->setInUse(true);
+            if (record.isTotal) {
+                m_objMain.setPreviousTotal(record.fields.at(0));
+                continue;
             }
+            // A station beyond the hall's is passed over without a word.
+            if (record.station != std::trunc(record.station) || record.station < 1 || record.station > members->count())
+                continue;
+            const QStringList &fields = record.fields;
+            const auto &member = members->item(static_cast<int>(record.station));
+            if (record.prePaid) {
+                member->setLocalDefault(true);
+                member->setB4StateString(fields.at(2));
+                member->SetGoodsQty(fields.at(3));
+                member->setMemberID(fields.at(4));
+            } else {
+                member->setLocalDefault(false);
+                member->setStartTime(fields.at(2));
+                member->setEndTime(fields.at(3));
+                member->setTotalTime(fields.at(4));
+                member->setUserName(fields.at(5));
+                member->setTotalUser(fields.at(6));
+                member->SetGoodsQty(fields.at(7));
+                member->setTotalGoods(fields.at(8));
+                member->setTotal(fields.at(9));
+                member->setMemberID(fields.at(10));
+            }
+            member->setInUse(true);
         }
+        if (damaged.isEmpty())
+            return;
+
+        proc.step("05");
+        const bool kept = common::ignoringErrors([&] { platform::FileCopy(path, BadFilePath()); });
+        QStringList shown;
+        for (const QString &text : damaged.mid(0, kShownRecords))
+            shown << (text.size() > kShownLength ? text.left(kShownLength) + QStringLiteral("...") : text);
+        QString report
+            = QStringLiteral("%1 record(s) of the auto-recovery file could not be restored:\r\n").arg(damaged.size())
+            + shown.join(QStringLiteral("\r\n"));
+        if (kept)
+            report += QStringLiteral("\r\nThe file is kept as ") + kBadFileName + QLatin1Char('.');
+        proc.report(firstError, report);
     });
 }
 

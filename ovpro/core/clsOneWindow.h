@@ -4,6 +4,7 @@
 #include "platform/vbrt/Collection.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,25 @@ class QSaveFile;
 namespace ovpro {
 
 class clsOV_Main;
+
+// One record of the recovery file read back: the running total ("#" and the amount) or a
+// station's fields (split at "@").
+struct RecoveryRecord
+{
+    bool isTotal = false;
+    // The total's text alone, or every field of a station record.
+    QStringList fields;
+    // Field 0 of a station record, as a number.
+    double station = 0;
+    // Field 1 of a station record: the pre-paid panel's layout.
+    bool prePaid = false;
+};
+
+// Reads one record of the recovery file, checking every field a restore reads and every number
+// the console later computes with (the pre-paid state, the goods quantities, the times and
+// amounts of a post-paid session, the total): raises the run-time error of the first that
+// cannot be read (9 a missing field, 13 no number or truth value, 6 out of range).
+RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
 
 // The console's station records, one per configured station, and the auto-recovery file
 // "arf.dat" that brings the stations in use and the takings back after a crash or a planned
@@ -42,13 +62,19 @@ public:
     // Writes the recovery file again after a change of a station's state (a start, an end, a
     // payment, a transfer...) when auto-recovery is on, so a crash right after the change
     // brings back what the operator saw, not what the last timed save held. bQuiet: a failure
-    // goes unreported (the change came from the network).
+    // goes unreported (the change came from the network). A failure is reported once: while the
+    // saves after changes keep failing (a full disk), the operator is not told again at every
+    // click; the next one that succeeds ends that.
     void AutoSaveAfterChange(bool bQuiet = false);
+    // Restores every readable record; records that cannot be read are reported once, together,
+    // and the file is then kept as "arf.bad" before the next save replaces it.
     void AutoRecover();
     void DeleteARFile();
 
     // "arf.dat" in the program folder.
     static QString ARFilePath();
+    // "arf.bad" beside it.
+    static QString BadFilePath();
 
 private:
     void mAutoSave(bool bQuiet);
@@ -56,6 +82,8 @@ private:
     clsOV_Main &m_objMain;
     SaveFileFactory m_saveFile;
     vbrt::CollectionPtr<clsOW_Member> m_colMembers;
+    // A save failed and the operator was told; no save has succeeded since.
+    bool m_bSaveFailureShown = false;
 };
 
 } // namespace ovpro

@@ -64,7 +64,10 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
                     log->SetFileAttribute(strings->LogFileDefault(), 3, fileName);
                 }
             }
-            if (nMode == 0) {
+            // The shift log holds the lines of the main file: a line the main file did not take
+            // (a full disk) is not the shift's either, and a second Save of the same session
+            // then books it once.
+            if (nMode == 0 && mainWritten) {
                 proc.step("07");
                 objMain.ShiftLogFile()->AddToLog(sText);
             }
@@ -465,9 +468,11 @@ bool ShowWardenConfig(ConsoleForms &forms)
     std::unique_ptr<IWardenConfigDialog> dialog;
     proc.run([&] {
         proc.step("01");
+        if (!forms.make.createWardenConfig)
+            return;
         dialog = forms.make.createWardenConfig();
         proc.step("02");
-        if (!dialog->Initialse())
+        if (!dialog || !dialog->Initialse())
             return;
         proc.step("03");
         dialog->ShowModal();
@@ -476,22 +481,6 @@ bool ShowWardenConfig(ConsoleForms &forms)
     common::ignoringErrors([&] { dialog.reset(); });
     platform::pointer().setScreen(platform::PointerDefault);
     return result;
-}
-
-bool OptionsNotAvailable::Initialise(int)
-{
-    platform::MsgBox(
-        QStringLiteral("The options dialog is not available yet."), platform::vb::Information, kModule.title());
-    return false;
-}
-
-void OptionsNotAvailable::ShowModal() { }
-
-bool WardenConfigNotAvailable::Initialse()
-{
-    platform::MsgBox(QStringLiteral("The guard connection dialog is not available yet."), platform::vb::Information,
-        kModule.title());
-    return false;
 }
 
 } // namespace ovpro

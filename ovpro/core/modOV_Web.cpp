@@ -11,13 +11,31 @@
 #include <QFile>
 #include <QUrl>
 
-#include <vector>
-
 namespace ovpro {
 
 QString GoMenuFilePath()
 {
     return platform::joinPath(platform::programFolder(), QStringLiteral("Dll\\mgi.mgi"));
+}
+
+bool ParseGoMenu(const QString &sText, QList<std::pair<QString, QString>> &entries)
+{
+    entries.clear();
+    // The lines are joined with nothing between them, so a record may run over several lines.
+    QString text = sText;
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    if (text.isEmpty())
+        return true;
+    for (const QString &record : text.split(QLatin1Char('|'))) {
+        const QStringList fields = record.split(QLatin1Char(','));
+        if (fields.size() < 2) {
+            entries.clear();
+            return false;
+        }
+        entries.append({ fields.at(0).trimmed(), fields.at(1).trimmed() });
+    }
+    return true;
 }
 
 bool ReadGoMenuItems(clsOV_Main &objMain)
@@ -28,24 +46,13 @@ bool ReadGoMenuItems(clsOV_Main &objMain)
         QFile file(GoMenuFilePath());
         if (!file.open(QIODevice::ReadOnly))
             return;
-        // The lines are joined with nothing between them, so a record may run over several lines.
-        QString text = platform::decodeText(file.readAll());
+        const QString text = platform::decodeText(file.readAll());
         file.close();
-        text.remove(QLatin1Char('\r'));
-        text.remove(QLatin1Char('\n'));
-
-        std::vector<std::pair<QString, QString>> entries;
-        if (!text.isEmpty()) {
-            const QStringList records = text.split(QLatin1Char('|'));
-            for (const QString &record : records) {
-                const QStringList fields = record.split(QLatin1Char(','));
-                if (fields.size() < 2)
-                    return;
-                entries.emplace_back(fields.at(0).trimmed(), fields.at(1).trimmed());
-            }
-        }
+        QList<std::pair<QString, QString>> entries;
+        if (!ParseGoMenu(text, entries))
+            return;
         auto colGoMenus = objMain.GoMenus();
-        for (size_t i = 0; i < entries.size(); ++i) {
+        for (qsizetype i = 0; i < entries.size(); ++i) {
             auto item = std::make_shared<clsMenuGoItem>();
             item->setName(entries[i].first);
             item->setURL(entries[i].second);

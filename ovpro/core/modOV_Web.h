@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 namespace platform {
 class INetworkState;
@@ -13,6 +16,11 @@ class IConsoleMenus;
 
 // The Go-menu file the live-update program writes into the program's Dll folder.
 QString GoMenuFilePath();
+
+// The entries (name, address) of a Go-menu file's text: records joined by "|", each a name
+// and an address separated by ",", the file's line breaks ignored. False when a record has
+// fewer than two fields; entries then holds nothing.
+bool ParseGoMenu(const QString &sText, QList<std::pair<QString, QString>> &entries);
 
 // Fills the root object's GoMenus from the Go-menu file. False, with nothing added and nothing
 // said, when the file is missing or a record has fewer than two fields.

@@ -455,8 +455,13 @@ bool frmOV_OneWin::Initialise()
     setMousePointer(11);
     const bool ran = proc.run([&] {
         proc.step("00");
+        // Everything below stands on what the options object loaded: a database that opened but
+        // gave only part of it is no database the window can run on.
+        const auto options = m_objMain.OV_Options();
+        if (!options->IsLoaded())
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
         OneWinStations &stations = m_controllers->stations;
-        stations.setPCCount(m_objMain.OV_Options()->Strings()->ArrMax());
+        stations.setPCCount(options->Strings()->ArrMax());
         proc.step("01");
         stations.setOneWindow(std::make_unique<clsOneWindow>(m_objMain));
         if (!stations.oneWindow()->CreateOWMembers())
@@ -645,7 +650,7 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
                     if (const auto member = stations.mobjGetOWMember(static_cast<int16_t>(i + 1)))
                         member->setLocalDefault(true);
                     mB4(i).raise();
-                    mB4(i).show();
+                    mB4(i).showBehind();
                 }
             }
         } else if (nIndex > 0) {

@@ -1,10 +1,11 @@
 #include "panes/ovan21/AlarmWave.h"
 
 #include "platform/AppPaths.h"
+#include "platform/files/FileStatements.h"
+#include "platform/vbrt/VbError.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdint>
@@ -76,11 +77,13 @@ bool EnsureAlarmWave()
         return true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    try {
+        platform::writeWholeFile(path, AlarmWave());
+    } catch (const vbrt::VbError &) {
+        // No alarm file at all rather than a cut one: the next start writes it again.
         return false;
-    file.write(AlarmWave());
-    return file.commit();
+    }
+    return true;
 }
 
 } // namespace ovan21

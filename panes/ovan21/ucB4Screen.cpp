@@ -7,6 +7,7 @@
 #include "panes/discount/frmDiscount.h"
 #include "panes/ovan21/AlarmWave.h"
 #include "panes/ovan21/SessionText.h"
+#include "panes/sessiontext/PanelState.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
@@ -139,19 +140,50 @@ ucB4Screen::~ucB4Screen()
 
 void ucB4Screen::setVisible(bool visible)
 {
-    if (visible && !fraPC)
+    if (visible && !fraPC) {
         mBuildControls();
+        // Already shown behind the others: the new controls are not shown along with it.
+        if (isVisible())
+            fraPC->show();
+    }
     QWidget::setVisible(visible);
+}
+
+void ucB4Screen::showBehind()
+{
+    m_bWaitForFront = !fraPC;
+    QWidget::setVisible(true);
+}
+
+bool ucB4Screen::event(QEvent *event)
+{
+    if (event->type() == QEvent::ZOrderChange && !fraPC && m_bWaitForFront && isVisible()) {
+        mBuildControls();
+        fraPC->show();
+    }
+    return QWidget::event(event);
 }
 
 void ucB4Screen::showEvent(QShowEvent *event)
 {
     // Shown along with a parent that was already on screen.
-    if (!fraPC) {
+    if (!fraPC && !m_bWaitForFront) {
         mBuildControls();
         fraPC->show();
     }
     QWidget::showEvent(event);
+}
+
+void ucB4Screen::paintEvent(QPaintEvent *event)
+{
+    // A panel shown behind the others that comes to light without being raised (the one in
+    // front of it hidden).
+    if (!fraPC) {
+        mBuildControls();
+        fraPC->show();
+        update();
+    }
+    QWidget::paintEvent(event);
 }
 
 panes::frmDiscount *ucB4Screen::discountDialog()
@@ -689,7 +721,7 @@ void ucB4Screen::mStart()
         emit StartCick(sTime);
         msStartTime = mNowHHMM();
         mlStartTick = platform::clock().tickMs() + mStartOffset();
-        mlLimitMs = qint64(vbrt::Round(vbrt::Val(sTime) * 60 * 1000));
+        mlLimitMs = vbrt::toWhole<qint64>(vbrt::Round(vbrt::Val(sTime) * 60 * 1000));
     });
     if (started)
         tmrB4Timer->start();
@@ -1074,16 +1106,21 @@ bool ucB4Screen::OW_SetState(const QString &sState)
             optMoney_Click();
         }
         proc.step("04");
+        // Every number is checked before the countdown can start on it: a state from a spoilt
+        // file is refused here, once, rather than overflowing at every tick.
+        vbrt::Val(vbrt::field(f, 2));
+        vbrt::Val(vbrt::field(f, 3));
         m.txt1 = vbrt::field(f, 2);
         m.txt2 = vbrt::field(f, 3);
         msLeftHours = vbrt::field(f, 2);
         msLeftMinutes = vbrt::field(f, 3);
         // The stored start tick must read as a number, but the start is rebuilt from the start
         // time below: a tick count means nothing after a restart.
-        const double storedStartTick = vbrt::CDbl(vbrt::field(f, 4));
-        Q_UNUSED(storedStartTick);
-        mlLimitMs = qint64(vbrt::Round(vbrt::CDbl(vbrt::field(f, 5))));
+        panes::panelStartTick(vbrt::field(f, 4));
+        mlLimitMs = panes::panelLimitMs(vbrt::field(f, 5));
         proc.step("05");
+        panes::panelMinutes(vbrt::field(f, 6));
+        panes::panelMinutes(vbrt::field(f, 7));
         m.timeSpent = vbrt::field(f, 6);
         m.b4Time = vbrt::field(f, 7);
         proc.step("06");
@@ -1097,6 +1134,7 @@ bool ucB4Screen::OW_SetState(const QString &sState)
         proc.step("09");
         m.readyEnabled = vbrt::CBool(vbrt::field(f, 13));
         m.action = vbrt::field(f, 14);
+        panes::panelMinutes(vbrt::field(f, 15));
         msStartTime = vbrt::field(f, 15);
         proc.step("19");
         const int32_t startMinute = common::GetMinutesFromTime(msStartTime, kLib);

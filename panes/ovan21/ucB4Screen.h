@@ -84,6 +84,10 @@ public:
 
     // The panel as a control of its host; shown for the first time, it builds its controls.
     void setVisible(bool visible) override;
+    // Shown beneath the panel in front of it, as a host shows the panels of a whole hall: the
+    // controls wait until the panel comes in front (raised, or painted), so a hall of panels
+    // that nobody looks at costs none.
+    void showBehind();
     void ZOrder() override { raise(); }
 
     // The host form's property bag: "Sign", default "£".
@@ -109,7 +113,9 @@ signals:
     void DontRunWarden(qint32 nValue, qint32 lTimeLeft, qint32 lTimeLimit);
 
 protected:
+    bool event(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -213,6 +219,8 @@ private:
 
     // The controls, once built.
     QGroupBox *fraPC = nullptr;
+    // Shown behind the others; the controls are built once it comes in front.
+    bool m_bWaitForFront = false;
     QComboBox *cboUser = nullptr;
     QRadioButton *optMoney = nullptr;
     QRadioButton *optTime = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/BandReport.h"
+#include "platform/report/TableLayout.h"
 
 #include <QList>
 #include <QString>
@@ -24,7 +24,7 @@ struct MemberListRow
 
 // The member lists ("Valid Memberships", "Expired Memberships"): one line per member and the
 // totals of balance, members and time at the end.
-class acrAllMembers : public report::BandReport
+class acrAllMembers : public report::TableLayout
 {
 public:
     acrAllMembers();
@@ -45,8 +45,6 @@ protected:
     void reportEnd() override;
 
 private:
-    void setText(const char *field, const QString &text);
-
     QList<MemberListRow> m_rows;
     int m_position = 0;
     double m_totalBalance = 0;

@@ -14,28 +14,14 @@ const QString kMoney = QStringLiteral("#,##0.00");
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kPaleYellow(0xFF, 0xFF, 0xC0); // &HC0FFFF is blue-green-red
 
-struct Column
-{
-    const char *caption;
-    const char *field;
-    double left;
-    double width;
-    bool right;
+const report::Column kColumns[] = {
+    { "No", "fldTransNo", 0, 40 },
+    { "Date", "fldTransDate", 40, 110 },
+    { "Details", "fldDetails", 150, 150 },
+    { "Credit", "fldCredit", 300, 74, Qt::AlignRight },
+    { "Debit", "fldDebit", 374, 74, Qt::AlignRight },
+    { "Balance", "fldBallance", 448, 75, Qt::AlignRight },
 };
-
-const Column kColumns[] = {
-    { "No", "fldTransNo", 0, 40, false },
-    { "Date", "fldTransDate", 40, 110, false },
-    { "Details", "fldDetails", 150, 150, false },
-    { "Credit", "fldCredit", 300, 74, true },
-    { "Debit", "fldDebit", 374, 74, true },
-    { "Balance", "fldBallance", 448, 75, true },
-};
-
-QRectF cell(const Column &c, double top, double height)
-{
-    return QRectF(c.left + 2, top, c.width - 6, height);
-}
 
 const common::Module kModule(common::Deliverable::PatronStore, "acrMember");
 
@@ -47,10 +33,8 @@ acrMember::acrMember()
     const double w = printableWidth();
 
     auto &header = addSection(report::Section::GroupHeader, QStringLiteral("GroupHeader1"), 150);
-    QFont title(QStringLiteral("Times New Roman"));
-    title.setPointSizeF(16);
-    title.setBold(true);
-    addLabel(header, QStringLiteral("Label33"), QStringLiteral("Member Statement"), QRectF(0, 4, 300, 24), title);
+    addTitle(header, QStringLiteral("Label33"), QStringLiteral("Member Statement"), QRectF(0, 4, 300, 24))
+        .font.setPointSizeF(16);
     addLine(header, QStringLiteral("linTitle"), QPointF(0, 30), QPointF(w, 30));
     const auto pair = [&](const char *label, const char *caption, const char *field, double x, double y) {
         addLabel(header, QLatin1String(label), QLatin1String(caption), QRectF(x, y, 66, 13), arial(9, true));
@@ -66,21 +50,12 @@ acrMember::acrMember()
     pair("Label16", "End Date:", "fldEndDate", 262, 96);
     pair("Label30", "Time Used:", "fldTimeUsed", 0, 111);
     pair("Label34", "Balance", "fldEndBalance", 262, 111);
-    auto &bar = addBox(header, QStringLiteral("shpCaptionBar"), QRectF(0, 130, w, 17));
-    bar.opaque = true;
-    bar.backColor = QColor(0x00, 0x00, 0x80);
-    bar.foreColor = bar.backColor;
-    for (const Column &c : kColumns) {
-        auto &label = addLabel(header, QStringLiteral("lbl") + QLatin1String(c.field + 3), QLatin1String(c.caption),
-            cell(c, 130, 17), arial(9, true), alignOf(c.right));
-        label.foreColor = Qt::white;
-    }
+    addCaptionBar(header, kColumns, 130);
 
     auto &detail = addSection(report::Section::Detail, QStringLiteral("Detail"), 15);
     auto &back = addLabel(detail, QStringLiteral("lblTransBack"), QString(), QRectF(0, 0, w, 15), arial(8));
     back.opaque = true;
-    for (const Column &c : kColumns)
-        addField(detail, QLatin1String(c.field), cell(c, 1, 13), arial(8), alignOf(c.right));
+    addColumnFields(detail, kColumns, 1, 13);
 
     addStandardPageFooter();
 }
@@ -89,16 +64,6 @@ bool acrMember::Initialise(MemberCollection colMembers)
 {
     m_members = std::move(colMembers);
     return m_members != nullptr;
-}
-
-void acrMember::setText(const char *field, const QString &text)
-{
-    control(QLatin1String(field)).text = text;
-}
-
-QString acrMember::text(const char *field)
-{
-    return control(QLatin1String(field)).text;
 }
 
 TransactionCollection acrMember::transactionsOf(const MemberPtr &member) const
@@ -153,12 +118,12 @@ bool acrMember::detailFormat()
                 proc.step("02");
                 m_back = m_back == kPaleYellow ? kWhite : kPaleYellow;
                 control(QStringLiteral("lblTransBack")).backColor = m_back;
-                setText("fldTransNo", QString::number(item->TransactionID()));
-                setText("fldTransDate", vbrt::GeneralDate(item->TransactionDate()));
-                setText("fldDetails", item->Comment());
-                setText("fldCredit", vbrt::Format(item->Credit(), kMoney));
-                setText("fldDebit", vbrt::Format(item->Debit(), kMoney));
-                setText("fldBallance", vbrt::Format(m_runningBalance, kMoney));
+                setText(QStringLiteral("fldTransNo"), QString::number(item->TransactionID()));
+                setText(QStringLiteral("fldTransDate"), vbrt::GeneralDate(item->TransactionDate()));
+                setText(QStringLiteral("fldDetails"), item->Comment());
+                setText(QStringLiteral("fldCredit"), vbrt::Format(item->Credit(), kMoney));
+                setText(QStringLiteral("fldDebit"), vbrt::Format(item->Debit(), kMoney));
+                setText(QStringLiteral("fldBallance"), vbrt::Format(m_runningBalance, kMoney));
                 printed = true;
                 proc.step("03");
                 m_transPosition = m_transPosition + 1 > transactions->count() ? -1 : m_transPosition + 1;
@@ -170,9 +135,8 @@ bool acrMember::detailFormat()
             return true;
         }
         if (!m_headerShown) {
-            detail.visible = false;
             m_headerShown = true;
-            return true;
+            return headerAlone();
         }
         // The member is done: on to the next one.
         m_member.reset();
@@ -189,29 +153,29 @@ void acrMember::groupHeaderFormat()
         proc.step("01");
         if (!m_member)
             return;
-        setText("fldID", m_member->ID());
-        setText("fldFirstName", m_member->FirstName());
-        setText("fldSurname", m_member->LastName());
-        setText("fldAddress", m_member->Address());
-        setText("fldEmail", m_member->E_mail());
-        setText("fldPhoneNo", m_member->PhoneNo());
-        setText("fldStartDate", m_member->CreateDate());
-        setText("fldEndDate", m_member->DueDate());
+        setText(QStringLiteral("fldID"), m_member->ID());
+        setText(QStringLiteral("fldFirstName"), m_member->FirstName());
+        setText(QStringLiteral("fldSurname"), m_member->LastName());
+        setText(QStringLiteral("fldAddress"), m_member->Address());
+        setText(QStringLiteral("fldEmail"), m_member->E_mail());
+        setText(QStringLiteral("fldPhoneNo"), m_member->PhoneNo());
+        setText(QStringLiteral("fldStartDate"), m_member->CreateDate());
+        setText(QStringLiteral("fldEndDate"), m_member->DueDate());
         proc.step("02");
-        setText("fldTimeUsed", common::MinutesToTimeStringColon(m_member->MinutesUsed()));
-        setText("fldEndBalance", vbrt::Format(m_member->Account()->Ballance(), kMoney));
+        setText(QStringLiteral("fldTimeUsed"), common::MinutesToTimeStringColon(m_member->MinutesUsed()));
+        setText(QStringLiteral("fldEndBalance"), vbrt::Format(m_member->Account()->Ballance(), kMoney));
     });
 }
 
 void acrMember::pageFooterFormat(int page)
 {
     common::ignoringErrors([&] {
-        setText("fldPage", QStringLiteral("Page ") + QString::number(page));
-        setText("fldVersion", QStringLiteral("Member details. ") + ServiceVersion());
-        setText("fldPrintedAt", vbrt::GeneralDate(platform::clock().now()));
-        if (!text("fldID").trimmed().isEmpty())
-            addTocEntry(QStringLiteral("Members\\") + text("fldID") + QLatin1Char('-') + text("fldFirstName")
-                + QLatin1Char(' ') + text("fldSurname"));
+        setText(QStringLiteral("fldPage"), QStringLiteral("Page ") + QString::number(page));
+        setText(QStringLiteral("fldVersion"), QStringLiteral("Member details. ") + ServiceVersion());
+        setText(QStringLiteral("fldPrintedAt"), vbrt::GeneralDate(platform::clock().now()));
+        if (!text(QStringLiteral("fldID")).trimmed().isEmpty())
+            addTocEntry(QStringLiteral("Members\\") + text(QStringLiteral("fldID")) + QLatin1Char('-')
+                + text(QStringLiteral("fldFirstName")) + QLatin1Char(' ') + text(QStringLiteral("fldSurname")));
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include "patronstore/PatronStoreHost.h"
 #include "patronstore/clsMemberItem.h"
-#include "platform/report/BandReport.h"
+#include "platform/report/TableLayout.h"
 
 #include <cstdint>
 
@@ -11,7 +11,7 @@ namespace patronstore {
 // The member statement ("Member Account Details"): for each member a header with the member's
 // details and balance, then the account's transactions with a running balance. A member whose
 // account holds no transaction shows the header alone.
-class acrMember : public report::BandReport
+class acrMember : public report::TableLayout
 {
 public:
     acrMember();
@@ -26,8 +26,6 @@ protected:
     void pageFooterFormat(int page) override;
 
 private:
-    void setText(const char *field, const QString &text);
-    QString text(const char *field);
     TransactionCollection transactionsOf(const MemberPtr &member) const;
 
     MemberPtr m_member;

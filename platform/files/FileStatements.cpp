@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 namespace platform {
 namespace {
@@ -78,11 +79,9 @@ void FileCopy(const QString &source, const QString &destination)
         const QByteArray chunk = in.read(64 * 1024);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             raiseFileError(DeviceIOError);
-        if (out.write(chunk) != chunk.size())
-            raiseFileError(out.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
+        writeChecked(out, chunk);
     }
-    if (!out.commit())
-        raiseFileError(vbrt::errnum::PathFileAccessError);
+    commitChecked(out);
     setReadOnly(to, isReadOnly(from));
     setHidden(to, isHidden(from));
 }
@@ -115,10 +114,41 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
     QSaveFile file(local);
     if (!file.open(QIODevice::WriteOnly))
         raiseFileError(vbrt::errnum::PathFileAccessError);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        raiseFileError(vbrt::errnum::PathFileAccessError);
+    writeChecked(file, bytes);
+    commitChecked(file);
     if (hidden)
         setHidden(local, true);
+}
+
+void writeChecked(QFileDevice &file, const QByteArray &bytes)
+{
+    if (file.write(bytes) != bytes.size())
+        raiseFileError(file.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
+}
+
+void requireRoom(const QString &folder, qint64 bytes)
+{
+    if (!QFileInfo(folder).isDir())
+        raiseFileError(vbrt::errnum::PathNotFound);
+    QTemporaryFile scratch(QDir(folder).filePath(QStringLiteral("room.XXXXXX")));
+    if (!scratch.open())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    const QByteArray block(64 * 1024, '\0');
+    for (qint64 left = bytes; left > 0; left -= block.size())
+        writeChecked(scratch, left >= block.size() ? block : block.left(left));
+    if (!scratch.flush() || scratch.error() != QFileDevice::NoError)
+        raiseFileError(scratch.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
+}
+
+void commitChecked(QSaveFile &file)
+{
+    if (!file.flush() || file.error() != QFileDevice::NoError) {
+        const bool full = file.error() == QFileDevice::ResourceError;
+        file.cancelWriting();
+        raiseFileError(full ? DiskFull : DeviceIOError);
+    }
+    if (!file.commit())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
 }
 
 } // namespace platform

@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+class QSaveFile;
+
 // VB's statements on whole files and folders, with the run time's error numbers (52 blank name,
 // 53 file not found, 75 access refused or read-only, 76 missing folder).
 namespace platform {
@@ -28,7 +31,26 @@ bool removeFileQuietly(const QString &path);
 
 // Replaces a file that is always written whole by the given bytes in one step: after a crash
 // or a failed write the file holds either its old or its new content, never a part of it.
-// Raises 52, 75 (a folder, a read-only file, or the write failed), 76.
+// Raises 52, 75 (a folder, a read-only file, or the file could not be put in place), 76, and
+// 61 (disk full) or 57 when the bytes could not be written.
 void writeWholeFile(const QString &path, const QByteArray &bytes);
+
+// The two checked steps of every file the suite writes through a QSaveFile. Qt's commit()
+// puts in place whatever a failed buffered write left (on a full disk: an empty or cut file
+// over the good one) and says it succeeded, so the bytes are checked on their way out and once
+// more before the commit.
+//  writeChecked: raises 61 (disk full) or 57 (any other failed write) unless every byte was
+//    taken.
+//  commitChecked: flushes what is buffered and checks the file's state, then commits. On any
+//    failure the new content is dropped, the old file stays whole, and 61, 57 or 75 (the file
+//    could not be put in place) is raised.
+void writeChecked(QFileDevice &file, const QByteArray &bytes);
+void commitChecked(QSaveFile &file);
+
+// Makes sure the folder's disk takes that many bytes more, by writing them into a scratch file
+// there and removing it again, for a file that another library writes and whose write cannot be
+// checked from outside (the settings file). Raises 61 (disk full) or 57 when it does not, 76
+// when the folder is missing.
+void requireRoom(const QString &folder, qint64 bytes);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/files/VbFile.h"
 
 #include "platform/Context.h"
+#include "platform/files/FileStatements.h"
 #include "platform/files/FileSupport.h"
 #include "platform/vbrt/VbError.h"
 
@@ -134,8 +135,10 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     case Mode::Output:
     case Mode::Append: {
         auto file = std::make_unique<QFile>(local);
-        const QIODevice::OpenMode openMode = mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append
-                                                                  : QIODevice::WriteOnly | QIODevice::Truncate;
+        // Unbuffered: each line reaches the file before printLine returns, so a line the disk
+        // refused is known at once and can be taken back whole (see write()).
+        const QIODevice::OpenMode openMode = QIODevice::WriteOnly | QIODevice::Unbuffered
+            | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
         if (!file->open(openMode))
             raiseOpenFailure(*file);
         device = std::move(file);
@@ -176,10 +179,19 @@ void VbFile::printLine(const QString &text)
 
 void VbFile::write(const QByteArray &bytes)
 {
+    if (m_mode == Mode::Rewrite) {
+        writeChecked(*m_device, bytes);
+        return;
+    }
+    // A line is on disk whole or not at all: when the disk takes only part of it, the file is
+    // cut back to where the line began, so the next line does not run on from a broken one.
+    const qint64 lineStart = m_device->size();
     if (m_device->write(bytes) != bytes.size()) {
-        if (m_device->error() == QFileDevice::ResourceError)
-            raiseFileError(DiskFull);
-        raiseFileError(DeviceIOError);
+        const bool full = m_device->error() == QFileDevice::ResourceError;
+        auto *file = static_cast<QFile *>(m_device.get());
+        file->resize(lineStart);
+        file->seek(lineStart);
+        raiseFileError(full ? DiskFull : DeviceIOError);
     }
 }
 
@@ -273,8 +285,7 @@ void VbFile::close()
     const bool restoreHidden = m_restoreHidden;
     closeQuietly();
     if (mode == Mode::Rewrite) {
-        if (!static_cast<QSaveFile *>(device.get())->commit())
-            raiseFileError(vbrt::errnum::PathFileAccessError);
+        commitChecked(*static_cast<QSaveFile *>(device.get()));
         if (restoreHidden)
             setHidden(path, true);
     } else if (device) {

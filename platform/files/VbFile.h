@@ -47,7 +47,9 @@ public:
     bool isOpen() const;
     QString path() const;
 
-    // Print #n, text: the text and CR LF.
+    // Print #n, text: the text and CR LF. In Output and Append the line is on disk whole or not
+    // at all: when the disk refuses part of it (61 disk full, 57 any other failure) the file is
+    // cut back to where the line began.
     void printLine(const QString &text);
 
     // Line Input #n: the next line without its end (CR LF, LF or a lone CR).

@@ -1,5 +1,6 @@
 #include "platform/grid/FlexGridModel.h"
 
+#include "platform/files/FileStatements.h"
 #include "platform/files/TextCodec.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
@@ -14,6 +15,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -28,6 +31,18 @@ constexpr int ReadOnlyProperty = 383;
 [[noreturn]] void invalidValue()
 {
     vbrt::raise(flexerr::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+}
+
+// Limits of a grid file we are willing to read back: far beyond any report, small enough that
+// a damaged or hostile file cannot make us allocate without bound.
+constexpr int MaxFileRows = 100000;
+constexpr int MaxFileCols = 1000;
+constexpr qint64 MaxFileCells = 500000;
+constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
+
+[[noreturn]] void invalidFile()
+{
+    vbrt::raise(flexerr::InvalidFileFormat, QStringLiteral("Invalid file format"));
 }
 
 QChar delimiterOf(SaveLoadSettings mode)
@@ -57,7 +72,9 @@ QString quoted(const QString &field, QChar delimiter)
 
 // Records of delimited text: quoted fields may hold the delimiter, doubled quotes and line
 // breaks; a record ends at CR LF, LF or CR outside quotes. A line break at the very end closes
-// the last record rather than opening an empty one.
+// the last record rather than opening an empty one. The grid a file makes is as wide as its
+// widest record and as long as its records, so a few kilobytes of separators could ask for
+// gigabytes: a file past the grid file limits is refused while it is read.
 std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
 {
     std::vector<QStringList> records;
@@ -65,6 +82,21 @@ std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
     QString field;
     bool inQuotes = false;
     bool recordOpen = false;
+    qsizetype widest = 0;
+    const auto closeRecord = [&] {
+        widest = std::max(widest, record.size());
+        records.push_back(record);
+        record.clear();
+        if (static_cast<qint64>(records.size()) > MaxFileRows
+            || static_cast<qint64>(records.size()) * widest > MaxFileCells)
+            invalidFile();
+    };
+    const auto closeField = [&] {
+        record.append(field);
+        field.clear();
+        if (record.size() > MaxFileCols)
+            invalidFile();
+    };
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar ch = text.at(i);
@@ -85,16 +117,13 @@ std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
             inQuotes = true;
             recordOpen = true;
         } else if (ch == delimiter) {
-            record.append(field);
-            field.clear();
+            closeField();
             recordOpen = true;
         } else if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n')) {
             if (ch == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
                 ++i;
-            record.append(field);
-            field.clear();
-            records.push_back(record);
-            record.clear();
+            closeField();
+            closeRecord();
             recordOpen = false;
         } else {
             field += ch;
@@ -102,8 +131,8 @@ std::vector<QStringList> parseDelimited(const QString &text, QChar delimiter)
         }
     }
     if (recordOpen) {
-        record.append(field);
-        records.push_back(record);
+        closeField();
+        closeRecord();
     }
     return records;
 }
@@ -119,9 +148,8 @@ void writeWhole(const QString &path, const QByteArray &bytes)
             vbrt::raise(vbrt::errnum::PathNotFound);
         vbrt::raise(vbrt::errnum::PathFileAccessError);
     }
-    file.write(bytes);
-    if (!file.commit())
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
+    platform::writeChecked(file, bytes);
+    platform::commitChecked(file);
 }
 
 QByteArray readWhole(const QString &path)
@@ -137,17 +165,6 @@ QByteArray readWhole(const QString &path)
     return file.readAll();
 }
 
-[[noreturn]] void invalidFile()
-{
-    vbrt::raise(flexerr::InvalidFileFormat, QStringLiteral("Invalid file format"));
-}
-
-// Limits of a grid file we are willing to read back: far beyond any report, small enough that
-// a damaged or hostile file cannot make us allocate without bound.
-constexpr int MaxFileRows = 100000;
-constexpr int MaxFileCols = 1000;
-constexpr qint64 MaxFileCells = 500000;
-constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 const QLatin1String WholeGridTag("orvane-flexgrid");
 
 int intIn(const QJsonObject &object, const char *key, int low, int high, int fallback)
@@ -158,9 +175,20 @@ int intIn(const QJsonObject &object, const char *key, int low, int high, int fal
     if (!value.isDouble())
         invalidFile();
     const double number = value.toDouble();
-    if (number != static_cast<double>(static_cast<qint64>(number)) || number < low || number > high)
+    if (!vbrt::fitsWhole<int>(number) || number != std::trunc(number) || number < low || number > high)
         invalidFile();
     return static_cast<int>(number);
+}
+
+// A colour as the grid keeps it: a whole number of 32 bits (system colours are negative).
+OleColor colorIn(const QJsonObject &object, const char *key)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::trunc(number) || !vbrt::fitsWhole<qint64>(number)
+        || number < std::numeric_limits<qint32>::min() || number > std::numeric_limits<quint32>::max())
+        invalidFile();
+    return static_cast<OleColor>(static_cast<qint64>(number));
 }
 
 QString textIn(const QJsonObject &object, const char *key)
@@ -306,7 +334,7 @@ void FlexGridModel::AddItem(const QString &item, int index)
         row[size_t(c)].text = fields.at(c);
     emit shapeAboutToChange();
     m_cells.insert(m_cells.begin() + index, std::move(row));
-    m_rowData.insert(m_rowData.begin() + index, RowData());
+    m_rowData.insert(m_rowData.begin() + index, RowSettings());
     emit shapeChanged();
 }
 
@@ -325,9 +353,18 @@ void FlexGridModel::setCurrent(int row, int col)
 {
     if (row == m_row && col == m_col)
         return;
+    const int oldRow = m_row;
+    const int oldCol = m_col;
     m_row = row;
     m_col = col;
+    const auto movedOn = [&] { return m_row != row || m_col != col; };
     emit RowColChange();
+    if (movedOn())
+        return;
+    emit EnterCell();
+    if (movedOn())
+        return;
+    emit AfterRowColChange(oldRow, oldCol, row, col);
 }
 
 void FlexGridModel::setRow(int row)
@@ -394,6 +431,8 @@ QVariant FlexGridModel::Cell(CellPropertySettings setting, int row1, int col1, i
         return cell.fontSize ? QVariant(*cell.fontSize) : QVariant();
     case flexcpFormat:
         return cell.format;
+    case flexcpData:
+        return cell.data;
     }
     invalidValue();
 }
@@ -468,7 +507,15 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
         const int checked = value.isValid() ? value.toInt(&ok) : flexNoCheckbox;
         if (value.isValid() && (!ok || checked < flexNoCheckbox || checked > flexUnchecked))
             invalidValue();
+        // A tick is part of the cell's content: each cell whose tick changes is a changed cell.
+        std::vector<std::pair<int, int>> changed;
+        for (int row = r.row1; row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col)
+                if (m_cells[size_t(row)][size_t(col)].checked != checked)
+                    changed.emplace_back(row, col);
         forEach([&](CellData &cell) { cell.checked = checked; });
+        for (const auto &[row, col] : changed)
+            emit CellChanged(row, col);
         return;
     }
     case flexcpFontBold: {
@@ -492,11 +539,98 @@ void FlexGridModel::setCell(CellPropertySettings setting, int row1, int col1, in
         forEach([&](CellData &cell) { cell.format = format; });
         return;
     }
+    case flexcpData: {
+        for (int row = r.row1; row <= r.row2; ++row)
+            for (int col = r.col1; col <= r.col2; ++col)
+                m_cells[size_t(row)][size_t(col)].data = value;
+        return;
+    }
     default:
         break;
     }
     invalidValue();
 }
+QVariant FlexGridModel::RowData(int row) const
+{
+    checkRow(row);
+    return m_rowData[size_t(row)].data;
+}
+
+void FlexGridModel::setRowData(int row, const QVariant &value)
+{
+    checkRow(row);
+    m_rowData[size_t(row)].data = value;
+}
+
+void FlexGridModel::setSort(SortSettings order)
+{
+    if (order == flexSortNone)
+        return;
+    if (order != flexSortNumericAscending && order != flexSortNumericDescending)
+        invalidValue();
+    const int col = m_col;
+    checkCol(col);
+    if (Rows() - m_fixedRows < 2)
+        return;
+    struct Line
+    {
+        double key;
+        std::vector<CellData> cells;
+        RowSettings settings;
+    };
+    std::vector<Line> lines;
+    for (int row = m_fixedRows; row < Rows(); ++row) {
+        lines.push_back({ vbrt::Val(m_cells[size_t(row)][size_t(col)].text), std::move(m_cells[size_t(row)]),
+            m_rowData[size_t(row)] });
+    }
+    std::stable_sort(lines.begin(), lines.end(), [order](const Line &a, const Line &b) {
+        return order == flexSortNumericAscending ? a.key < b.key : a.key > b.key;
+    });
+    emit shapeAboutToChange();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        m_cells[size_t(m_fixedRows) + i] = std::move(lines[i].cells);
+        m_rowData[size_t(m_fixedRows) + i] = lines[i].settings;
+    }
+    emit shapeChanged();
+}
+
+QString FlexGridModel::ColComboList(int col) const
+{
+    checkCol(col);
+    return m_columns[size_t(col)].comboList;
+}
+
+void FlexGridModel::setColComboList(int col, const QString &list)
+{
+    checkCol(col);
+    if (m_columns[size_t(col)].comboList == list)
+        return;
+    m_columns[size_t(col)].comboList = list;
+    emit columnChanged(col);
+}
+
+bool FlexGridModel::hasCellButton(int row, int col) const
+{
+    if (row < m_fixedRows || col < m_fixedCols || row >= Rows() || col >= m_cols)
+        return false;
+    return m_columns[size_t(col)].comboList == QLatin1String(CellButtonList);
+}
+
+void FlexGridModel::clickCellButton(int row, int col)
+{
+    // The button belongs to the cell being edited, so the edit is asked for first.
+    if (!hasCellButton(row, col) || !requestEdit(row, col))
+        return;
+    setCurrent(row, col);
+    emit CellButtonClick(row, col);
+}
+
+int FlexGridModel::keyPressEdit(int row, int col, int keyAscii)
+{
+    emit KeyPressEdit(row, col, keyAscii);
+    return keyAscii;
+}
+
 bool FlexGridModel::ColHidden(int col) const
 {
     checkCol(col);
@@ -593,15 +727,10 @@ void FlexGridModel::LoadGrid(const QString &path, SaveLoadSettings mode)
         return;
     }
     const QChar delimiter = delimiterOf(mode);
-    if (path.trimmed().isEmpty())
-        vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
     const QFileInfo info(path);
-    if (!info.exists())
-        vbrt::raise(vbrt::errnum::FileNotFound);
-    QFile file(path);
-    if (info.isDir() || !file.open(QIODevice::ReadOnly))
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
-    const std::vector<QStringList> records = parseDelimited(platform::decodeText(file.readAll()), delimiter);
+    if (info.exists() && info.size() > MaxFileBytes)
+        invalidFile();
+    const std::vector<QStringList> records = parseDelimited(platform::decodeText(readWhole(path)), delimiter);
 
     int cols = m_fixedCols;
     for (const QStringList &record : records)
@@ -770,7 +899,7 @@ void FlexGridModel::saveWholeGrid(const QString &path) const
     QJsonArray rows;
     QJsonArray cells;
     for (int r = 0; r < Rows(); ++r) {
-        const RowData &data = m_rowData[size_t(r)];
+        const RowSettings &data = m_rowData[size_t(r)];
         QJsonObject row;
         row.insert(QStringLiteral("height"), data.height);
         row.insert(QStringLiteral("merge"), data.merge);
@@ -847,7 +976,7 @@ void FlexGridModel::loadWholeGrid(const QString &path)
             column.alignment = intIn(o, "alignment", flexAlignLeftTop, flexAlignGeneral, flexAlignGeneral);
         }
     }
-    std::vector<RowData> rowData(static_cast<size_t>(rows));
+    std::vector<RowSettings> rowData(static_cast<size_t>(rows));
     const QJsonValue rowsValue = root.value(QStringLiteral("rowSettings"));
     if (!rowsValue.isUndefined()) {
         if (!rowsValue.isArray() || rowsValue.toArray().size() != rows)
@@ -880,9 +1009,9 @@ void FlexGridModel::loadWholeGrid(const QString &path)
             cell.picture = textIn(o, "picture");
             cell.format = textIn(o, "cellFormat");
             if (o.contains(QStringLiteral("back")))
-                cell.backColor = static_cast<OleColor>(static_cast<qint64>(o.value(QStringLiteral("back")).toDouble()));
+                cell.backColor = colorIn(o, "back");
             if (o.contains(QStringLiteral("fore")))
-                cell.foreColor = static_cast<OleColor>(static_cast<qint64>(o.value(QStringLiteral("fore")).toDouble()));
+                cell.foreColor = colorIn(o, "fore");
             if (o.contains(QStringLiteral("align")))
                 cell.alignment = intIn(o, "align", flexAlignLeftTop, flexAlignGeneral, flexAlignGeneral);
             if (o.contains(QStringLiteral("pictureAlign")))

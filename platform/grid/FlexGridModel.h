@@ -32,6 +32,7 @@ enum CellPropertySettings {
     flexcpFontSize = 12, // points; unset cells use the grid's font
     flexcpFontBold = 13,
     flexcpTextDisplay = 19, // read only
+    flexcpData = 20, // a value the program keeps with the cell; never shown nor saved
     flexcpFormat = 21, // a number pattern for this cell, over the column's ColFormat
 };
 
@@ -69,6 +70,16 @@ enum ClearWhatSettings {
     flexClearText = 1,
     flexClearFormatting = 2,
 };
+
+// How Sort orders the scrollable rows by the current column.
+enum SortSettings {
+    flexSortNone = 0,
+    flexSortNumericAscending = 3,
+    flexSortNumericDescending = 4,
+};
+
+// A column's ColComboList that gives its cells an ellipsis button instead of a list.
+inline constexpr const char *CellButtonList = "...";
 
 enum EditableSettings {
     flexEDNone = 0,
@@ -123,7 +134,9 @@ public:
     // Removes a scrollable row (a fixed row or a row outside the grid raises 381).
     void RemoveItem(int row);
 
-    // The current cell.
+    // The current cell. Moving it raises RowColChange, EnterCell and AfterRowColChange, in
+    // that order, for a move by code as for the user's; a handler that moves it again ends the
+    // first move's events there (its own move reports the cell it reached).
     int Row() const { return m_row; }
     void setRow(int row);
     int Col() const { return m_col; }
@@ -137,6 +150,27 @@ public:
     QVariant Cell(CellPropertySettings setting, int row1, int col1, int row2 = -1, int col2 = -1) const;
     void setCell(CellPropertySettings setting, int row1, int col1, const QVariant &value);
     void setCell(CellPropertySettings setting, int row1, int col1, int row2, int col2, const QVariant &value);
+
+    // A value the program keeps with a row (any copyable type); it moves with its row, and
+    // neither the files nor Clear touch it.
+    QVariant RowData(int row) const;
+    void setRowData(int row, const QVariant &value);
+
+    // Sorts the scrollable rows by the current column's text read as a number (Val), keeping
+    // the order of equal values; each row keeps its cells, their looks and its row data.
+    void setSort(SortSettings order);
+
+    // "..." gives each scrollable cell of the column an ellipsis button (CellButtonClick).
+    QString ColComboList(int col) const;
+    void setColComboList(int col, const QString &list);
+    bool hasCellButton(int row, int col) const;
+    // The user pressed the cell's button. The button belongs to an edit of the cell: BeforeEdit
+    // is asked first (nothing happens when the grid is not editable or the edit is refused),
+    // then the cell becomes the current one and CellButtonClick is raised.
+    void clickCellButton(int row, int col);
+    // The user typed a key while editing a cell: KeyPressEdit may change or swallow (0) it.
+    // Gives the key to type.
+    int keyPressEdit(int row, int col, int keyAscii);
 
     bool ColHidden(int col) const;
     void setColHidden(int col, bool hidden);
@@ -191,13 +225,15 @@ public:
     // included, cells as displayed; a field holding the delimiter, a quote or a line break is
     // quoted with inner quotes doubled. LoadGrid reads that form back and sizes the grid to it.
     // flexFileAll: the whole grid (shape, texts, every cell property, column and row settings,
-    // merging) as a JSON document of data only; LoadGrid refuses a malformed or oversized one
-    // with 321 and leaves the grid as it was. A missing file raises 53; other modes raise 5.
+    // merging) as a JSON document of data only. In every mode LoadGrid refuses a malformed file,
+    // or one past the grid file limits (rows, columns, cells, bytes), with 321 and leaves the
+    // grid as it was. A missing file raises 53; other modes raise 5. SaveGrid replaces the file
+    // in one step: a failed save leaves the previous file whole.
     void SaveGrid(const QString &path, SaveLoadSettings mode) const;
     void LoadGrid(const QString &path, SaveLoadSettings mode);
 
 signals:
-    // A cell's text changed, by code or by the user.
+    // A cell's text or tick changed, by code or by the user.
     void CellChanged(int row, int col);
     // The user is about to edit a cell; setting cancel refuses the edit.
     void BeforeEdit(int row, int col, bool &cancel);
@@ -205,6 +241,15 @@ signals:
     void AfterEdit(int row, int col);
     // Row or Col changed.
     void RowColChange();
+    // The current cell changed; Row and Col give the new one.
+    void EnterCell();
+    // The current cell moved from the old to the new one.
+    void AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+    // A key typed into the cell being edited; set keyAscii to 0 to swallow it, or to another
+    // character to type that instead.
+    void KeyPressEdit(int row, int col, int &keyAscii);
+    // The ellipsis button of a cell was pressed.
+    void CellButtonClick(int row, int col);
     // Printing asks which row to repeat at the top of the page that `row` starts; a handler
     // sets headerRow (-1: none).
     void GetHeaderRow(int row, int &headerRow);
@@ -234,6 +279,7 @@ private:
         std::optional<bool> bold;
         std::optional<double> fontSize;
         QString format;
+        QVariant data;
 
         void clearFormatting()
         {
@@ -248,11 +294,13 @@ private:
         int width = -1;
         QString format;
         int alignment = flexAlignGeneral;
+        QString comboList;
     };
-    struct RowData
+    struct RowSettings
     {
         int height = -1;
         bool merge = false;
+        QVariant data;
     };
     struct Range
     {
@@ -272,7 +320,7 @@ private:
 
     std::vector<std::vector<CellData>> m_cells;
     std::vector<ColumnData> m_columns;
-    std::vector<RowData> m_rowData;
+    std::vector<RowSettings> m_rowData;
     MergeSettings m_mergeCells = flexMergeNever;
     TextMeasurer m_measurer;
     int m_cols = 0;

@@ -69,13 +69,29 @@ Section *BandReport::section(const QString &name)
 
 Control &BandReport::control(const QString &name)
 {
-    for (Section &s : m_sections)
-        if (Control *c = s.control(name))
-            return *c;
-    throw vbrt::VbError(vbrt::errnum::InvalidProcedureCall, QStringLiteral("No control named ") + name);
+    auto found = m_controlIndex.constFind(name);
+    if (found == m_controlIndex.cend())
+        found = m_controlIndex.constFind(name.toCaseFolded());
+    if (found == m_controlIndex.cend()) {
+        // The first of equal names wins, as a search of the sections in order finds it.
+        m_controlIndex.clear();
+        for (qsizetype s = m_sections.size() - 1; s >= 0; --s) {
+            for (qsizetype c = m_sections.at(s).controls.size() - 1; c >= 0; --c) {
+                const QString &controlName = m_sections.at(s).controls.at(c).name;
+                m_controlIndex.insert(controlName, { s, c });
+                m_controlIndex.insert(controlName.toCaseFolded(), { s, c });
+            }
+        }
+        found = m_controlIndex.constFind(name);
+        if (found == m_controlIndex.cend())
+            found = m_controlIndex.constFind(name.toCaseFolded());
+        if (found == m_controlIndex.cend())
+            throw vbrt::VbError(vbrt::errnum::InvalidProcedureCall, QStringLiteral("No control named ") + name);
+    }
+    return m_sections[found->section].controls[found->index];
 }
 
-static Control &appendControl(Section &section, Control c)
+Control &BandReport::appendControl(Section &section, Control c)
 {
     section.controls.append(std::move(c));
     return section.controls.last();
@@ -155,6 +171,13 @@ Section &BandReport::addStandardPageFooter()
     return footer;
 }
 
+bool BandReport::headerAlone()
+{
+    if (Section *detail = section(Section::Detail))
+        detail->visible = false;
+    return true;
+}
+
 void BandReport::addTocEntry(const QString &path)
 {
     if (m_document)
@@ -225,10 +248,17 @@ const Document &BandReport::Run()
 
     Section *groupHeader = section(Section::GroupHeader);
     Section *groupFooter = section(Section::GroupFooter);
+    Section *detail = section(Section::Detail);
     bool first = true;
     QVariant lastBreak;
     m_groupBreak = QVariant();
-    while (detailFormat()) {
+    // A detail band left out for a lone header (headerAlone) is back for the next turn.
+    const auto nextDetail = [&] {
+        if (detail)
+            detail->visible = true;
+        return detailFormat();
+    };
+    while (nextDetail()) {
         if (first || m_groupBreak != lastBreak) {
             if (!first) {
                 groupFooterFormat();
@@ -240,7 +270,7 @@ const Document &BandReport::Run()
         }
         first = false;
         lastBreak = m_groupBreak;
-        place(section(Section::Detail));
+        place(detail);
         detailAfterPrint();
     }
     if (first) {

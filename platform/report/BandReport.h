@@ -2,6 +2,7 @@
 
 #include "platform/report/ReportDocument.h"
 
+#include <QHash>
 #include <QString>
 #include <QVariant>
 
@@ -43,8 +44,9 @@ public:
     Section &addSection(Section::Kind kind, const QString &name, double height);
     Section *section(Section::Kind kind);
     Section *section(const QString &name);
-    // The control of that name in any section; raises 5 for an unknown name, as a missing
-    // control of the layout is a programming fault.
+    // The control of that name in any section (any case); raises 5 for an unknown name, as a
+    // missing control of the layout is a programming fault. Layouts fill their fields by name
+    // for every row, so the names are looked up in an index.
     Control &control(const QString &name);
 
     // Adds a control to a section; returns it for further settings.
@@ -66,6 +68,9 @@ public:
 
     // Called by the layout while a detail band is formatted.
     void setGroupBreak(const QVariant &value) { m_groupBreak = value; }
+    // What detailFormat returns for a group of no detail lines: the group's header and footer
+    // print, the detail band of this turn does not.
+    bool headerAlone();
     // Table of contents entry on the page being laid out ("Users\Normal\PC 1\3").
     void addTocEntry(const QString &path);
     // The page being laid out (1-based); in pageFooterFormat the page whose footer it is.
@@ -92,6 +97,13 @@ protected:
     virtual void reportFooterFormat() { }
 
 private:
+    struct ControlPlace
+    {
+        qsizetype section;
+        qsizetype index;
+    };
+
+    Control &appendControl(Section &section, Control control);
     void place(Section *section);
     void startPage();
     void finishPage();
@@ -101,6 +113,8 @@ private:
     QSizeF m_pageSize;
     double m_margin = 36;
     QList<Section> m_sections;
+    // Names as written and case-folded, to where the control stands; built on a miss.
+    QHash<QString, ControlPlace> m_controlIndex;
     std::unique_ptr<Document> m_document;
     double m_y = 0;
     int m_pageNumber = 0;

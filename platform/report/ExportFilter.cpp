@@ -1,8 +1,10 @@
 #include "platform/report/ExportFilter.h"
 
+#include "platform/files/FileStatements.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -21,8 +23,10 @@ namespace {
 void saveWhole(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
         raiseAccess(path);
+    platform::writeChecked(file, bytes);
+    platform::commitChecked(file);
 }
 
 // RTF takes 7-bit text: control characters escaped, Latin-1 letters as code-page escapes
@@ -124,7 +128,14 @@ void RtfExport::write(const Document &document)
 
 void XlsExport::write(const Document &document)
 {
-    const QByteArray path = FileName.toLocal8Bit();
+    // The library writes straight into the file it is given, so a full disk would leave a cut
+    // workbook in place of the one before: it writes a scratch file beside it, which then
+    // replaces the file whole.
+    QTemporaryFile scratch(FileName + QStringLiteral(".XXXXXX"));
+    if (!scratch.open())
+        raiseAccess(FileName);
+    scratch.close();
+    const QByteArray path = scratch.fileName().toLocal8Bit();
     lxw_workbook *workbook = workbook_new(path.constData());
     if (!workbook)
         raiseAccess(FileName);
@@ -148,8 +159,12 @@ void XlsExport::write(const Document &document)
     }
     if (widest > 0)
         worksheet_set_column(sheet, 0, widest - 1, 14, nullptr);
-    if (workbook_close(workbook) != LXW_NO_ERROR)
+    if (workbook_close(workbook) != LXW_NO_ERROR || !scratch.open())
         raiseAccess(FileName);
+    const QByteArray bytes = scratch.readAll();
+    if (scratch.error() != QFileDevice::NoError)
+        raiseAccess(FileName);
+    saveWhole(FileName, bytes);
 }
 
 void TextExport::write(const Document &document)

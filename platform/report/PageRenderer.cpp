@@ -6,11 +6,41 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <utility>
+#include <vector>
+
 namespace report {
 
 namespace {
 
-void paintControl(QPainter &painter, const Control &c, double top)
+// The fonts of a page in the device's own points, made once per font rather than once per field.
+class FontCache
+{
+public:
+    explicit FontCache(QPaintDevice *device)
+        : m_dpi(device ? device->logicalDpiY() : 72)
+    { }
+
+    const QFont &of(const QFont &font)
+    {
+        for (const auto &[page, device] : m_fonts)
+            if (page == font)
+                return device;
+        // Font sizes are points of the page; the painter already scales points to the device,
+        // so the size is given in the device's own points to come out right once scaled.
+        QFont device = font;
+        if (device.pointSizeF() > 0)
+            device.setPointSizeF(device.pointSizeF() * 72.0 / m_dpi);
+        m_fonts.emplace_back(font, device);
+        return m_fonts.back().second;
+    }
+
+private:
+    int m_dpi;
+    std::vector<std::pair<QFont, QFont>> m_fonts;
+};
+
+void paintControl(QPainter &painter, FontCache &fonts, const Control &c, double top)
 {
     const QRectF rect = c.rect.translated(0, top);
     switch (c.kind) {
@@ -19,6 +49,9 @@ void paintControl(QPainter &painter, const Control &c, double top)
         painter.drawLine(rect.topLeft(), rect.bottomRight());
         return;
     case Control::Box:
+        // A bar of no length is no bar at all.
+        if (rect.width() <= 0 || rect.height() <= 0)
+            return;
         painter.setPen(QPen(c.foreColor, c.lineWidth));
         painter.setBrush(c.opaque ? QBrush(c.backColor) : QBrush(Qt::NoBrush));
         painter.drawRect(rect);
@@ -33,19 +66,14 @@ void paintControl(QPainter &painter, const Control &c, double top)
     }
     if (c.opaque)
         painter.fillRect(rect, c.backColor);
-    // Font sizes are points of the page; the painter already scales points to the device, so
-    // the size is given in the device's own points to come out right once scaled.
-    QFont font = c.font;
-    const int dpi = painter.device() ? painter.device()->logicalDpiY() : 72;
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 72.0 / dpi);
-    painter.setFont(font);
+    if (c.text.isEmpty())
+        return;
+    painter.setFont(fonts.of(c.font));
     painter.setPen(c.foreColor);
-    painter.save();
-    painter.setClipRect(rect);
+    // Drawn into a rectangle, a text that does not fit is clipped to it by the painter itself,
+    // and only then: a clip of every field would cost each its own graphics state on a PDF page.
     const int flags = int(c.alignment) | (c.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
     painter.drawText(rect.adjusted(1, 0, -1, 0), flags, c.text);
-    painter.restore();
 }
 
 } // namespace
@@ -57,13 +85,11 @@ void paintPage(QPainter &painter, const Document &document, int pageIndex)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const PlacedBand &band : document.pages.at(pageIndex).bands) {
-        painter.save();
-        painter.translate(document.margin, 0);
+    painter.translate(document.margin, 0);
+    FontCache fonts(painter.device());
+    for (const PlacedBand &band : document.pages.at(pageIndex).bands)
         for (const Control &c : band.controls)
-            paintControl(painter, c, band.top);
-        painter.restore();
-    }
+            paintControl(painter, fonts, c, band.top);
     painter.restore();
 }
 

@@ -1,14 +1,19 @@
 #include "platform/settings/SettingsStore.h"
 
 #include "platform/AppPaths.h"
+#include "platform/files/FileStatements.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -68,11 +73,53 @@ void leaveNode(QSettings &store)
         store.endGroup();
 }
 
-void putOnDisk(QSettings &store)
+// QSettings writes its file through a QSaveFile of its own, whose commit (Qt 6.4) puts a file
+// cut short by a full disk in place of the whole one, losing every setting after the cut. So
+// before anything goes into the store, the disk has to show room for the whole new file (the old
+// file, what the change adds with every character escaped, and a margin): without it nothing is
+// written (61). Should the write fail all the same, the file's bytes of before go back.
+void rewrite(qint64 growth, const std::function<void(QSettings &)> &change)
 {
-    store.sync();
-    if (store.status() != QSettings::NoError)
+    const QFileInfo info(settingsFile());
+    if (!QDir().mkpath(info.absolutePath()))
         vbrt::raise(vbrt::errnum::PathFileAccessError);
+    QByteArray before;
+    const bool existed = info.exists();
+    if (existed) {
+        QFile file(info.filePath());
+        if (file.open(QIODevice::ReadOnly))
+            before = file.readAll();
+    }
+    constexpr qint64 Margin = 4096;
+    requireRoom(info.absolutePath(), before.size() + growth + Margin);
+    bool written = false;
+    {
+        auto store = openStore();
+        change(*store);
+        store->sync();
+        written = store->status() == QSettings::NoError;
+    }
+    // The store has gone first: it writes what it still holds when it goes.
+    if (!written) {
+        if (existed) {
+            try {
+                writeWholeFile(info.filePath(), before);
+            } catch (const vbrt::VbError &) {
+                // The disk took the new file's part; the report below says the save failed.
+            }
+        }
+        vbrt::raise(vbrt::errnum::PathFileAccessError);
+    }
+}
+
+// The most a value can add to the file: every character of its names and text escaped (a
+// character outside Latin-1 as up to twelve), and the line's own marks.
+qint64 mostBytesOf(const QStringList &parts, const QString &key, const QString &value)
+{
+    qint64 characters = key.size() + value.size();
+    for (const QString &part : parts)
+        characters += part.size() + 1;
+    return characters * 12 + 16;
 }
 
 // The stored value of the key in an open store, or defaultValue.
@@ -136,13 +183,16 @@ void SettingsBatch::commit()
     if (m_values.isEmpty())
         return;
     const QList<Value> values = std::exchange(m_values, {});
-    auto store = openStore();
-    for (const Value &v : values) {
-        enterNode(*store, v.parts, true);
-        store->setValue(storedSpelling(store->childKeys(), v.key).value_or(v.key), v.value);
-        leaveNode(*store);
-    }
-    putOnDisk(*store);
+    qint64 growth = 0;
+    for (const Value &v : values)
+        growth += mostBytesOf(v.parts, v.key, v.value);
+    rewrite(growth, [&](QSettings &store) {
+        for (const Value &v : values) {
+            enterNode(store, v.parts, true);
+            store.setValue(storedSpelling(store.childKeys(), v.key).value_or(v.key), v.value);
+            leaveNode(store);
+        }
+    });
 }
 
 void DeleteSetting(const QString &appName, const QString &section, const QString &key)
@@ -150,18 +200,21 @@ void DeleteSetting(const QString &appName, const QString &section, const QString
     const QStringList parts = nodeParts(appName, section);
     if (appName.isEmpty() || section.isEmpty() || parts.isEmpty())
         vbrt::raise(vbrt::errnum::InvalidProcedureCall);
-    auto store = openStore();
-    if (!enterNode(*store, parts, false))
-        return;
-    if (key.isEmpty()) {
-        store->remove(QString());
-    } else {
-        const std::optional<QString> storedKey = storedSpelling(store->childKeys(), key);
-        if (!storedKey)
+    {
+        // Nothing to remove writes nothing.
+        auto store = openStore();
+        if (!enterNode(*store, parts, false))
             return;
-        store->remove(*storedKey);
+        if (!key.isEmpty() && !storedSpelling(store->childKeys(), key))
+            return;
     }
-    putOnDisk(*store);
+    rewrite(0, [&](QSettings &store) {
+        enterNode(store, parts, false);
+        if (key.isEmpty())
+            store.remove(QString());
+        else
+            store.remove(*storedSpelling(store.childKeys(), key));
+    });
 }
 
 QList<std::pair<QString, QString>> GetAllSettings(const QString &appName, const QString &section)

@@ -27,7 +27,8 @@ QString GetSetting(
 
 // Writes the value and puts it on disk at once, since the console, the members program, the
 // reports program and the live update share the file. Raises 5 for an empty application name,
-// section or key, and 75 when the file cannot be written.
+// section or key, 61 when the disk has no room for the new file (the file stays as it was), and
+// 75 when the file cannot be written.
 void SaveSetting(const QString &appName, const QString &section, const QString &key, const QString &value);
 
 // Removes one value, or the whole section with every value and sub-section in it when key is

@@ -147,11 +147,7 @@ template <typename T> T roundedToRange(double value)
 {
     if (!std::isfinite(value))
         raise(errnum::Overflow);
-    const double r = roundHalfEven(value);
-    if (r < static_cast<double>(std::numeric_limits<T>::min())
-        || r > static_cast<double>(std::numeric_limits<T>::max()))
-        raise(errnum::Overflow);
-    return static_cast<T>(r);
+    return toWhole<T>(roundHalfEven(value));
 }
 
 // ---- dates ----

@@ -5,7 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/vbrt/VbError.h"
+
+#include <cmath>
+#include <concepts>
 #include <cstdint>
+#include <limits>
 
 // VB's conversions as the suite relies on them. Number text is "plain number text": "." as
 // the decimal point, no grouping, whatever the machine's locale. Failures raise VbError with
@@ -41,6 +46,25 @@ int32_t CLng(const QString &text);
 // outside the 16-bit or 32-bit range raises 6, as assigning it to an Integer or Long did.
 int16_t toInt16(qint64 value);
 int32_t toInt32(qint64 value);
+
+// A double made a whole number of type Int by dropping its fraction, as a cast does, but
+// checked: a value Int cannot hold, an infinity or NaN raises 6 (Overflow) where the bare cast
+// is undefined. Every number read from a file, the network or a database column that becomes
+// an integer goes through here (or through CInt/CLng, which round instead).
+template <std::integral Int> bool fitsWhole(double value)
+{
+    // The bounds are powers of two, so they are exact doubles; NaN fails both comparisons.
+    const double high = std::ldexp(1.0, std::numeric_limits<Int>::digits);
+    const double low = std::numeric_limits<Int>::is_signed ? -high : 0.0;
+    const double whole = std::trunc(value);
+    return whole >= low && whole < high;
+}
+template <std::integral Int> Int toWhole(double value)
+{
+    if (!fitsWhole<Int>(value))
+        raise(errnum::Overflow);
+    return static_cast<Int>(value);
+}
 
 // Plain number text: up to 15 significant digits, "." decimal, no grouping, no trailing zeros
 // (2.5 -> "2.5", 3 -> "3", 1.8 - 2 -> "-0.2"); VB's exponent form outside that range

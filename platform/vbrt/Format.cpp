@@ -324,7 +324,9 @@ QString Format(const QDateTime &value, const QString &pattern)
 
 QString Format(const QDate &value, const QString &pattern)
 {
-    return Format(QDateTime(value, QTime(0, 0)), pattern);
+    // Only the wall-clock fields are shown, so the date needs no time zone (reading the local
+    // one costs a look at the system's zone file for every date).
+    return Format(QDateTime(value, QTime(0, 0), Qt::UTC), pattern);
 }
 
 QString GeneralDate(const QDateTime &value)

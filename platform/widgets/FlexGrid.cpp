@@ -4,8 +4,11 @@
 #include "platform/widgets/FlexGridItemModel.h"
 #include "platform/widgets/VbGraphics.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrintDialog>
@@ -20,12 +23,61 @@ namespace {
 constexpr int DefaultColWidthTwips = 960;
 constexpr int DefaultRowHeightTwips = 255;
 
-// Cells with a picture are painted by the grid's own cell painter, so the picture sits where the
-// cell's picture alignment puts it; every other cell is painted by Qt as usual.
-class PictureDelegate : public QStyledItemDelegate
+// The ellipsis button's width: as wide as the row is high, as the control drew it.
+int cellButtonWidth(const QRect &cell)
+{
+    return std::min(cell.height(), cell.width());
+}
+
+// Every typed character of an editor goes through the grid's KeyPressEdit before the editor
+// sees it: swallowed (0), passed, or replaced by another character.
+class KeyPressFilter : public QObject
 {
 public:
-    PictureDelegate(FlexGrid &view)
+    KeyPressFilter(FlexGridModel &grid, int row, int col, QObject *parent)
+        : QObject(parent)
+        , m_grid(grid)
+        , m_row(row)
+        , m_col(col)
+    { }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (text.size() != 1 || (text.at(0).unicode() < 32 && text.at(0).unicode() != 8))
+            return false;
+        const int typed = text.at(0).unicode();
+        const int kept = m_grid.keyPressEdit(m_row, m_col, typed);
+        if (kept == typed)
+            return false;
+        if (kept != 0) {
+            if (auto *editor = qobject_cast<QLineEdit *>(watched)) {
+                if (kept == 8)
+                    editor->backspace();
+                else
+                    editor->insert(QString(QChar(kept)));
+            }
+        }
+        return true;
+    }
+
+private:
+    FlexGridModel &m_grid;
+    int m_row;
+    int m_col;
+};
+
+// Cells with a picture are painted by the grid's own cell painter, so the picture sits where the
+// cell's picture alignment puts it; the cells of a "..." column get their ellipsis button; every
+// other cell is painted by Qt as usual. Editors pass their keys through KeyPressEdit.
+class FlexDelegate : public QStyledItemDelegate
+{
+public:
+    FlexDelegate(FlexGrid &view)
         : QStyledItemDelegate(&view)
         , m_view(view)
     { }
@@ -39,7 +91,48 @@ public:
                 m_view.pictures());
             return;
         }
-        QStyledItemDelegate::paint(painter, option, index);
+        if (!grid.hasCellButton(index.row(), index.column())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QRect button = buttonRect(option.rect);
+        QStyleOptionViewItem textPart = option;
+        textPart.rect.setRight(button.left() - 1);
+        QStyledItemDelegate::paint(painter, textPart, index);
+        QStyleOptionButton look;
+        look.rect = button;
+        look.text = QString::fromLatin1(CellButtonList);
+        look.state = QStyle::State_Raised | (option.state & QStyle::State_Enabled);
+        look.palette = option.palette;
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_PushButton, &look, painter, widget);
+    }
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor)
+            editor->installEventFilter(new KeyPressFilter(m_view.grid(), index.row(), index.column(), editor));
+        return editor;
+    }
+
+    void updateEditorGeometry(
+        QWidget *editor, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        // The button stays visible and pressable beside the text being typed.
+        if (m_view.grid().hasCellButton(index.row(), index.column())) {
+            QRect rect = editor->geometry();
+            rect.setRight(buttonRect(option.rect).left() - 1);
+            editor->setGeometry(rect);
+        }
+    }
+
+    static QRect buttonRect(const QRect &cell)
+    {
+        const int width = cellButtonWidth(cell);
+        return QRect(cell.right() - width + 1, cell.top(), width, cell.height());
     }
 
 private:
@@ -48,15 +141,22 @@ private:
 } // namespace
 
 FlexGrid::FlexGrid(QWidget *parent)
-    : FlexGrid(*new FlexGridModel, parent)
+    : QTableView(parent)
+    , m_grid(new FlexGridModel(this))
+    , m_items(new FlexGridItemModel(*m_grid, this))
 {
-    m_grid->setParent(this);
+    setUp();
 }
 
 FlexGrid::FlexGrid(FlexGridModel &grid, QWidget *parent)
     : QTableView(parent)
     , m_grid(&grid)
-    , m_items(new FlexGridItemModel(*m_grid, this))
+    , m_items(new FlexGridItemModel(grid, this))
+{
+    setUp();
+}
+
+void FlexGrid::setUp()
 {
     setModel(m_items);
     horizontalHeader()->hide();
@@ -74,7 +174,7 @@ FlexGrid::FlexGrid(FlexGridModel &grid, QWidget *parent)
     verticalHeader()->setMinimumSectionSize(0);
     m_defaultHeight = std::max(twipsToPixelsY(DefaultRowHeightTwips, this), fontMetrics().height() + 4);
     verticalHeader()->setDefaultSectionSize(m_defaultHeight);
-    setItemDelegate(new PictureDelegate(*this));
+    setItemDelegate(new FlexDelegate(*this));
     setMouseTracking(true);
 
     m_grid->setTextMeasurer([this](const QString &text, bool bold, double pointSize) {
@@ -210,6 +310,13 @@ void FlexGrid::mouseMoveEvent(QMouseEvent *event)
     emit MouseMove();
 }
 
+QRect FlexGrid::cellButtonRect(int row, int col) const
+{
+    if (!m_grid->hasCellButton(row, col))
+        return {};
+    return FlexDelegate::buttonRect(visualRect(m_items->index(row, col)));
+}
+
 void FlexGrid::showCurrentCell()
 {
     if (m_syncing)
@@ -263,6 +370,14 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
     m_mouseRow = rowAt(at.y());
     m_mouseCol = columnAt(at.x());
     const QModelIndex index = indexAt(at);
+    if (event->button() == Qt::LeftButton && index.isValid()
+        && cellButtonRect(index.row(), index.column()).contains(at)) {
+        // The button takes the press: an edit open in another cell ends first.
+        if (state() == QAbstractItemView::EditingState)
+            setFocus(Qt::MouseFocusReason);
+        m_grid->clickCellButton(index.row(), index.column());
+        return;
+    }
     QTableView::mousePressEvent(event);
     // The box toggles as the button goes down, after the press has made the cell current: the
     // release may never reach the grid when what the new current cell starts lets pending

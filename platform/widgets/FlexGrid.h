@@ -17,16 +17,22 @@ class FlexGridModel;
 // The grid control of the original forms: a table view over its own FlexGridModel. Fixed rows
 // and columns are drawn as header cells inside the table (the view's own headers are hidden),
 // column widths follow ColWidth in twips at the screen's DPI, hidden columns are hidden, and
-// the current cell follows Row and Col both ways.
+// the current cell follows Row and Col both ways. A cell being edited passes every typed
+// character through the grid's KeyPressEdit, and the cells of a "..." column show the ellipsis
+// button that raises CellButtonClick.
 class FlexGrid : public QTableView
 {
     Q_OBJECT
 
 public:
     explicit FlexGrid(QWidget *parent = nullptr);
-    // A view of a grid that lives on without it (the view may come and go, the cells stay).
+    // Over a grid the caller keeps (a dialog's logic holds its grids without a window); it
+    // must outlive the view.
     explicit FlexGrid(FlexGridModel &grid, QWidget *parent = nullptr);
     ~FlexGrid() override;
+
+    // Where the ellipsis button of a cell sits (an empty rectangle for a cell without one).
+    QRect cellButtonRect(int row, int col) const;
 
     FlexGridModel &grid() { return *m_grid; }
     const FlexGridModel &grid() const { return *m_grid; }
@@ -66,6 +72,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void setUp();
     void applyColumn(int col);
     void applyColumns();
     void showCurrentCell();

@@ -44,4 +44,14 @@ int twipsToPixelsY(int twips, const QWidget *widget)
     return int(std::lround(twips * widget->logicalDpiY() / 1440.0));
 }
 
+int pixelsToTwipsX(int pixels, const QWidget *widget)
+{
+    return int(std::lround(pixels * 1440.0 / widget->logicalDpiX()));
+}
+
+int pixelsToTwipsY(int pixels, const QWidget *widget)
+{
+    return int(std::lround(pixels * 1440.0 / widget->logicalDpiY()));
+}
+
 } // namespace platform

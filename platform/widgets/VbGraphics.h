@@ -20,5 +20,8 @@ QColor toQColor(OleColor color);
 // 1440 twips to the inch, at the widget's logical DPI (15 twips per pixel at 96 dpi).
 int twipsToPixelsX(int twips, const QWidget *widget);
 int twipsToPixelsY(int twips, const QWidget *widget);
+// Back again, for sizes a program stores in twips.
+int pixelsToTwipsX(int pixels, const QWidget *widget);
+int pixelsToTwipsY(int pixels, const QWidget *widget);
 
 } // namespace platform

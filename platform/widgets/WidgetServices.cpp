@@ -23,7 +23,8 @@ public:
     int show(const QString &text, int style, const QString &title) override
     {
         QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(title);
+        // A box given no title bears the program's, as VB's MsgBox did.
+        box.setWindowTitle(title.isEmpty() ? QCoreApplication::applicationName() : title);
         // The original boxes showed their text as it is; a name or an error text holding "<b>"
         // must not turn into markup.
         box.setTextFormat(Qt::PlainText);

@@ -116,6 +116,33 @@ private slots:
         QCOMPARE(seen, 3706);
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
+
+    // While a collector lives, its deliverable's reports go to it, the innermost first, and
+    // show no box; another deliverable's still do, and so does everything after it goes.
+    void aCollectorKeepsItsDeliverablesReports()
+    {
+        testsupport::TestEnvironment env;
+        const auto fail = [](Deliverable d, const char *place) {
+            common::Procedure proc(d, QString::fromLatin1(place));
+            proc.step("03");
+            proc.run([] { vbrt::raise(vbrt::errnum::SubscriptOutOfRange); });
+        };
+        common::ReportCollector outer(Deliverable::OVLogImp);
+        {
+            common::ReportCollector inner(Deliverable::OVLogImp);
+            fail(Deliverable::OVLogImp, "clsItemSession:SetUp");
+            fail(Deliverable::DbGate, "clsSignOn:x");
+            QCOMPARE(inner.reports().size(), 1);
+            QCOMPARE(inner.reports().at(0).number, 9);
+            QCOMPARE(inner.reports().at(0).place, QStringLiteral("clsItemSession:SetUp"));
+            QCOMPARE(inner.reports().at(0).step, QStringLiteral("03"));
+            QCOMPARE(inner.reports().at(0).text, QStringLiteral("Subscript out of range"));
+        }
+        fail(Deliverable::OVLogImp, "clsItemShift:SetUp");
+        QCOMPARE(outer.reports().size(), 1);
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        QCOMPARE(env.messageBox.last().title, QStringLiteral("DbGate"));
+    }
 };
 
 ORVANE_TEST_GUILESS_MAIN(TestErrorHandling)

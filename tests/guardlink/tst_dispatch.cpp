@@ -7,7 +7,6 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QSignalSpy>
@@ -15,10 +14,6 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
-
-#include <atomic>
-#include <chrono>
-#include <thread>
 #include <QUdpSocket>
 
 using namespace guardlink;
@@ -281,41 +276,34 @@ private slots:
         }
     }
 
-    // Datagrams come faster than the console deals with them (each line costs it 20 µs here,
-    // and about twice as many come as it can take): the link reads a batch, then lets the
-    // console's timers run. A link that reads while anything waits holds the event loop for the
-    // whole flood; the bound here leaves room for a busy machine's scheduling, the console being
-    // kept fully busy.
-    void floodFasterThanTheConsoleNeverHoldsTheEventLoop()
+    // A flood waiting in the socket, more than the console may take at once: the link reads a
+    // batch, then the event loop has its turn (the console's timers and windows run), then the
+    // next batch. Counted by an event that comes round on every turn of the loop; a link that
+    // reads while anything waits takes the whole queue in one turn.
+    void aWaitingFloodIsReadInBatchesWithTheLoopBetween()
     {
         testsupport::TestEnvironment env;
         const GuardEndpoints ends = loopback();
         frmDispatch dispatch(ends);
         QVERIFY(dispatch.Initialise(1, false));
-        int lines = 0;
-        connect(&dispatch, &frmDispatch::DataArrived, this, [&] {
-            ++lines;
-            QElapsedTimer busy;
-            busy.start();
-            while (busy.nsecsElapsed() < 20000) { }
-        });
         testsupport::RawUdpSender stranger(QStringLiteral("127.0.0.2"));
         QVERIFY(stranger.isBound());
-        std::atomic<bool> over { false };
-        std::thread flood([&] {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-            while (std::chrono::steady_clock::now() < end) {
-                for (int i = 0; i < 100; ++i)
-                    stranger.send("3|1|-|-|-|0|-|H|A", ends.localPort);
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            over = true;
+        // Three batches and a part: well inside the least receive buffer a system grants.
+        constexpr int kLines = 3 * frmDispatch::DatagramsPerTurn + 10;
+        for (int i = 0; i < kLines; ++i)
+            stranger.send(QByteArray::number(i), ends.localPort);
+
+        testsupport::LoopTurns turns;
+        QStringList lines;
+        connect(&dispatch, &frmDispatch::DataArrived, this, [&](const QString &line) {
+            lines << line;
+            turns.count();
         });
-        const qint64 late = testsupport::worstTickLateness([&] { return over.load(); });
-        flood.join();
-        QVERIFY2(late <= 250 * testsupport::timingAllowance(),
-            qPrintable(QStringLiteral("a tick came %1 ms late (%2 lines)").arg(late).arg(lines)));
-        QVERIFY(lines > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(lines.size(), kLines, 20000);
+        QVERIFY2(turns.mostInOneTurn() <= frmDispatch::DatagramsPerTurn,
+            qPrintable(QStringLiteral("%1 lines read in one turn").arg(turns.mostInOneTurn())));
+        for (int i = 0; i < kLines; ++i)
+            QCOMPARE(lines.at(i), QString::number(i));
     }
 
     void failedReceiveIsTriedOnce_data()

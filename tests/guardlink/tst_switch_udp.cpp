@@ -1,11 +1,13 @@
 #include "guardlink/clsSwitch.h"
 #include "guardlink/clsWardenMsg.h"
+#include "guardlink/frmDispatch.h"
 #include "platform/net/UdpSocket.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/UdpFlood.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -53,6 +55,23 @@ public:
 private:
     QString m_from;
     QString m_to;
+};
+
+// A real socket that counts each datagram it reads as a piece of work of the loop's turn.
+class CountingSocket : public platform::UdpSocket
+{
+public:
+    explicit CountingSocket(testsupport::LoopTurns &turns)
+        : m_turns(turns)
+    { }
+    platform::Datagram GetData() override
+    {
+        m_turns.count();
+        return UdpSocket::GetData();
+    }
+
+private:
+    testsupport::LoopTurns &m_turns;
 };
 
 // A hall of four stations on loopback addresses of their own; PC 4 has no address yet.
@@ -367,53 +386,58 @@ private slots:
     }
 
     // Someone floods the console's port with lines that name a station from an address that is
-    // none of the hall's, in dynamic mode with a whole /24 as the range. The console's own
-    // timers go on (none late by more than 50 ms), nobody is moved, and the station's own
-    // lines, sent in the middle of the flood, all arrive.
+    // none of the hall's, in dynamic mode with a whole /24 as the range, and the station's own
+    // lines come in between. Every line is read, the station's all arrive in order, nobody is
+    // moved, and the link never reads more than a batch before the event loop has its turn.
     void floodFromAStrangerLeavesTheConsoleResponsive()
     {
         QStringList range;
         for (int i = 1; i <= 254; ++i)
             range << QStringLiteral("127.0.1.%1").arg(i);
-        Hall hall(DynamicMode, range);
+        testsupport::LoopTurns turns;
+        Hall hall(DynamicMode, range, QStringLiteral("127.0.0.13"), std::make_unique<CountingSocket>(turns));
         QVERIFY(hall.initialised);
         testsupport::RawUdpSender stranger(QStringLiteral("127.0.0.2"));
         testsupport::RawUdpSender station(QStringLiteral("127.0.0.13"));
         QVERIFY(stranger.isBound() && station.isBound());
+        std::atomic<int> stationSeen { 0 };
+        QObject::connect(&hall.link, &clsSwitch::DataArrived, [&](clsWardenMsg *m) {
+            if (m->PCNo() == QLatin1String("3"))
+                ++stationSeen;
+        });
 
-        constexpr int floodMs = 3000;
-        std::atomic<int> stationLines { 0 };
-        std::atomic<int> floodLines { 0 };
-        std::atomic<bool> floodOver { false };
+        // Bursts of stranger lines, each followed by a station line. The flood keeps at most two
+        // bursts waiting (the least receive buffer a system grants holds about 250 lines), so a
+        // console starved of the processor loses none of them.
+        constexpr int kBursts = 40;
+        constexpr int kBurst = 100;
+        std::atomic<bool> stop { false };
         const quint16 port = hall.consolePort;
         std::thread flood([&] {
-            using namespace std::chrono;
-            const auto start = steady_clock::now();
-            auto nextStationLine = start;
-            while (steady_clock::now() - start < milliseconds(floodMs)) {
-                for (int i = 0; i < 10; ++i)
+            for (int burst = 1; burst <= kBursts; ++burst) {
+                while (!stop && stationSeen.load() < burst - 2)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                if (stop)
+                    return;
+                for (int i = 0; i < kBurst; ++i)
                     stranger.send("3|1|-|-|-|0|-|H|A", port);
-                floodLines += 10;
-                if (steady_clock::now() >= nextStationLine) {
-                    station.send(QStringLiteral("3|2|%1|-|-|0|-|H|A").arg(stationLines.load() + 1).toLatin1(), port);
-                    ++stationLines;
-                    nextStationLine += milliseconds(50);
-                }
-                std::this_thread::sleep_for(milliseconds(1));
+                station.send(QStringLiteral("3|2|%1|-|-|0|-|H|A").arg(burst).toLatin1(), port);
             }
-            floodOver = true;
         });
-        const qint64 late = testsupport::worstTickLateness([&] { return floodOver.load(); });
-        flood.join();
+        const auto joined = qScopeGuard([&] {
+            stop = true;
+            flood.join();
+        });
 
-        QVERIFY2(late <= 50 * testsupport::timingAllowance(),
-            qPrintable(QStringLiteral("a tick came %1 ms late (%2 flood lines)").arg(late).arg(floodLines.load())));
-        const auto stationReplies = [&] {
-            return int(std::count_if(
-                hall.received.begin(), hall.received.end(), [](const Received &r) { return r.Status == wmDeactive; }));
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(stationReplies(), stationLines.load(), 3000);
-        QCOMPARE(hall.received.size(), stationLines.load());
+        QTRY_COMPARE_WITH_TIMEOUT(stationSeen.load(), kBursts, 20000);
+        QCOMPARE(turns.counted(), kBursts * (kBurst + 1));
+        QVERIFY2(turns.mostInOneTurn() <= guardlink::frmDispatch::DatagramsPerTurn,
+            qPrintable(QStringLiteral("%1 lines read in one turn").arg(turns.mostInOneTurn())));
+        QCOMPARE(hall.received.size(), kBursts);
+        for (int burst = 1; burst <= kBursts; ++burst) {
+            QCOMPARE(hall.received.at(burst - 1).Status, int(wmDeactive));
+            QCOMPARE(hall.received.at(burst - 1).Minutes, burst);
+        }
         QVERIFY(hall.moves.isEmpty());
         QCOMPARE(hall.address(3), QStringLiteral("127.0.0.13"));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);

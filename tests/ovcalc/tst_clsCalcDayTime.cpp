@@ -3,7 +3,6 @@
 #include "tests/ovcalc/CalcFixtures.h"
 #include "tests/support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace ovcalc;
@@ -266,11 +265,8 @@ private slots:
         clsCalcDayTime plan;
         QVERIFY(plan.CreateCalcItems(rows));
         double charge = amount;
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(plan.DeriveTime(charge, start), minutes);
         QCOMPARE(charge, taken);
-        QVERIFY(timer.elapsed() < 1000);
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 
@@ -280,11 +276,8 @@ private slots:
         clsCalcMain engine;
         const CalcNamePtr plan = calctest::planOf(engine, calctest::kDayPlan);
         double charge = 1e12;
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(plan->DeriveTime(charge, 600), 0);
         QCOMPARE(charge, 1e12);
-        QVERIFY(timer.elapsed() < 5000);
         QCOMPARE(calctest::reportedPlaces(env), QStringList { QStringLiteral("clsCalcDayTime:DeriveTime") });
         QCOMPARE(calctest::reportedNumbers(env), QList<int> { vbrt::errnum::Overflow });
     }

@@ -3,7 +3,6 @@
 #include "tests/ovcalc/CalcFixtures.h"
 #include "tests/support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace ovcalc;
@@ -181,13 +180,10 @@ private slots:
         QFETCH(double, taken);
         clsCalcLinkTimeSlices plan;
         QVERIFY(plan.CreateCalcItems(rows));
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(plan.Calculate(start, end), charge);
         double value = amount;
         QCOMPARE(plan.DeriveTime(value, 0), minutes);
         QCOMPARE(value, taken);
-        QVERIFY(timer.elapsed() < 1000);
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 
@@ -218,14 +214,13 @@ private slots:
         QCOMPARE(calctest::reportedNumbers(env).first(), vbrt::errnum::InvalidProcedureCall);
     }
 
-    void aSpanOfMillionsOfMinutesIsQuick()
+    // Two thousand million minutes of one-minute slices: the charge is exact and the formula
+    // text stays short (bench/ measures how long the charge takes).
+    void aSpanOfMillionsOfMinutes()
     {
         clsCalcLinkTimeSlices plan;
         QVERIFY(plan.CreateCalcItems(QStringLiteral("1I1I0.01I0I1I0I1")));
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(plan.Calculate(0, 2000000000), 20000000.0);
-        QVERIFY(timer.elapsed() < 2000);
         QVERIFY(plan.Formula().size() < 200000);
     }
 };

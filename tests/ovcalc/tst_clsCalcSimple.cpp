@@ -3,7 +3,6 @@
 #include "tests/ovcalc/CalcFixtures.h"
 #include "tests/support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace ovcalc;
@@ -176,29 +175,23 @@ private slots:
         clsCalcSimple plan;
         QVERIFY(plan.CreateCalcItems(rows));
         double charge = amount;
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(plan.DeriveTime(charge, 0), minutes);
         QCOMPARE(charge, taken);
-        QVERIFY(timer.elapsed() < 1000);
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 
-    void aLongTimeSliceIsSearchedQuickly()
+    // A slice of a million minutes at a tiny rate: the minute bought is found at either end of
+    // it (counting minute by minute would take a million charges; bench/ measures the search).
+    void aLongTimeSliceIsSearched()
     {
-        // A slice of a million minutes at a tiny rate: counting minute by minute would take
-        // a million charges.
         clsCalcSimple plan;
         QVERIFY(plan.CreateCalcItems(QStringLiteral("1I1000000I1000I1I1000000I0I1000000")));
         double charge = 999.9985;
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(plan.DeriveTime(charge, 0), 999999);
         QCOMPARE(charge, 1000.0);
         charge = 0.0015;
         QCOMPARE(plan.DeriveTime(charge, 0), 2);
         QCOMPARE(charge, 0.0);
-        QVERIFY(timer.elapsed() < 1000);
     }
 
     void rowsNotNumberedInOrder()

@@ -7,7 +7,6 @@
 #include "tests/support/TestMain.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -25,6 +24,27 @@ std::shared_ptr<clsHookItem> hook(EHookID id, const QString &path, int16_t wait)
     item->setAppExecPath(path);
     item->setWait(wait);
     return item;
+}
+
+// Shell lines that wait until the file exists, then write "done" to the marker; after twenty
+// seconds without it (a test function's time-out is thirty) they write "gave up" instead, so a
+// hook whose cue never comes fails its test instead of hanging it.
+QByteArray waitForThenMark(const QString &cue, const QString &marker)
+{
+    const QByteArray c = "'" + cue.toUtf8() + "'";
+    const QByteArray m = "'" + marker.toUtf8() + "'";
+    QByteArray lines = "i=0\n";
+    lines += "while [ ! -e " + c + " ] && [ $i -lt 1000 ]; do sleep 0.02; i=$((i + 1)); done\n";
+    lines += "if [ -e " + c + " ]; then echo done > " + m + "; else echo 'gave up' > " + m + "; fi";
+    return lines;
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return file.readAll().trimmed();
 }
 
 } // namespace
@@ -283,14 +303,17 @@ private slots:
         QCOMPARE(env.processes.calls[0].arguments, arguments);
     }
 
+    // The console waits for a hook marked to be waited for, and its timers go on meanwhile:
+    // this hook ends only once a timer of the console has ticked three times.
     void executeHookWithWaitReturnsAfterTheProgramEnded()
     {
         testsupport::TestEnvironment env;
         env.useRealProcesses();
         env.pump.processRealEvents = true;
+        const QString ticked = env.path(QStringLiteral("ticked"));
         const QString marker = env.path(QStringLiteral("ended"));
-        const QString script = testsupport::writeScript(
-            env.path(QStringLiteral("slow hook.sh")), "sleep 0.5\necho done > '" + marker.toUtf8() + "'");
+        const QString script
+            = testsupport::writeScript(env.path(QStringLiteral("slow hook.sh")), waitForThenMark(ticked, marker));
         QVERIFY(!script.isEmpty());
 
         clsHooks hooks;
@@ -298,33 +321,34 @@ private slots:
 
         int ticks = 0;
         QTimer timer;
-        timer.setInterval(50);
-        connect(&timer, &QTimer::timeout, this, [&] { ++ticks; });
+        timer.setInterval(20);
+        connect(&timer, &QTimer::timeout, this, [&] {
+            if (++ticks == 3)
+                QFile(ticked).open(QIODevice::WriteOnly);
+        });
         timer.start();
 
-        QElapsedTimer elapsed;
-        elapsed.start();
         QVERIFY(hooks.ExecuteHook(hiBeforeSave));
-
-        QVERIFY2(QFile::exists(marker), "returned before the program ended");
-        QVERIFY(elapsed.elapsed() >= 400);
-        // The console's timers kept running while it waited.
-        QVERIFY2(ticks >= 3, qPrintable(QStringLiteral("%1 ticks").arg(ticks)));
+        // "done": the program had ended, and it saw the third tick, which came during the wait.
+        QCOMPARE(contentOf(marker), QByteArray("done"));
     }
 
+    // A hook not waited for is left running: this one ends only once the call has returned.
     void executeHookWithoutWaitReturnsAtOnce()
     {
         testsupport::TestEnvironment env;
         env.useRealProcesses();
+        const QString cue = env.path(QStringLiteral("returned"));
         const QString marker = env.path(QStringLiteral("ended"));
-        const QString script = testsupport::writeScript(
-            env.path(QStringLiteral("hook.sh")), "sleep 0.5\necho done > '" + marker.toUtf8() + "'");
+        const QString script
+            = testsupport::writeScript(env.path(QStringLiteral("hook.sh")), waitForThenMark(cue, marker));
         clsHooks hooks;
         QVERIFY(hooks.AddOverWrite(hook(hiAfterEnd, script, 0)));
 
         QVERIFY(hooks.ExecuteHook(hiAfterEnd));
         QVERIFY(!QFile::exists(marker));
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+        QVERIFY(QFile(cue).open(QIODevice::WriteOnly));
+        QTRY_COMPARE_WITH_TIMEOUT(contentOf(marker), QByteArray("done"), 25000);
     }
 
     void executeHookNeverRunsAShell()
@@ -349,10 +373,7 @@ private slots:
         env.useRealProcesses();
         clsHooks hooks;
         QVERIFY(hooks.AddOverWrite(hook(hiBeforeEnd, env.path(QStringLiteral("missing/hook.sh")), 1)));
-        QElapsedTimer elapsed;
-        elapsed.start();
         QVERIFY(hooks.ExecuteHook(hiBeforeEnd));
-        QVERIFY(elapsed.elapsed() < 5000);
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 };

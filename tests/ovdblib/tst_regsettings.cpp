@@ -483,9 +483,11 @@ private slots:
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 
-    // The console's load reports without a step marker; the print settings' load, which
-    // follows it, reports as "clsPrinterSettings".
-    void aValueThatDoesNotConvertStopsTheLoad_data()
+    // A stored value of the wrong type or out of range costs only its own key, which takes the
+    // value a missing key gives; every other key loads, the keys that took their default are
+    // reported once (the console's load without a step marker, the print settings' load as
+    // "clsPrinterSettings"), and the save at exit writes back everything the operator set.
+    void aValueThatDoesNotConvertCostsOnlyItsKey_data()
     {
         QTest::addColumn<QString>("property");
         QTest::addColumn<QString>("text");
@@ -515,7 +517,7 @@ private slots:
                                                  << "Y" << 13 << print;
     }
 
-    void aValueThatDoesNotConvertStopsTheLoad()
+    void aValueThatDoesNotConvertCostsOnlyItsKey()
     {
         QFETCH(QString, property);
         QFETCH(QString, text);
@@ -527,30 +529,36 @@ private slots:
         platform::SaveSetting(appOf(bad), QLatin1String(bad.section), QLatin1String(bad.key), text);
 
         clsRegMain root;
-        // Print settings held before the load, not loaded (the console's path is still empty):
-        // they hold the construction values, not the read defaults.
-        const auto print = root.OVRegItem()->OVPrint();
         root.GetRegSettings(eOrvane);
 
         QCOMPARE(env.messageBox.calls.size(), 1);
         const auto &box = env.messageBox.last();
         QVERIFY2(box.text.startsWith(QString::number(number) + "\r\n" + place + "\r\n"), qPrintable(box.text));
+        QVERIFY2(box.text.contains(QLatin1String(bad.section) + QLatin1Char('\\') + QLatin1String(bad.key)),
+            qPrintable(box.text));
         QCOMPARE(box.title, QStringLiteral("OV DB Server.dll"));
         QCOMPARE(box.icon(), platform::vb::Critical);
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
 
-        // What was read before the failure keeps its new value; the rest keeps what it held.
-        bool before = true;
-        int index = 0;
-        for (const Setting &s : consoleSettings()) {
-            if (&s == &bad)
-                before = false;
-            const QString expected = before ? changedValue(s, index) : construction(s, env);
-            QVERIFY2(s.get(*root.OVRegItem()) == expected, s.property);
-            ++index;
-        }
-        // A failed console load does not load the print settings at all.
-        QCOMPARE(print->Registry_Path(), bad.isPrint() ? kConsoleApp : QString());
+        const auto loadedAsStored = [&](clsRegMain &loaded) {
+            int index = 0;
+            for (const Setting &s : consoleSettings()) {
+                const QString expected = &s != &bad ? changedValue(s, index)
+                    : s.firstLoad                   ? QString::fromLatin1(s.firstLoad)
+                                                    : construction(s, env);
+                QVERIFY2(s.get(*loaded.OVRegItem()) == expected, s.property);
+                ++index;
+            }
+        };
+        loadedAsStored(root);
+
+        // The save at exit writes what was loaded: nothing the operator set goes back to its
+        // default, and the spoilt value is replaced by a readable one.
+        root.SaveRegSettings(eOrvane);
+        clsRegMain again;
+        again.GetRegSettings(eOrvane);
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        loadedAsStored(again);
     }
 
     void aSecondLoadKeepsInMemoryChangesForAbsentKeys()

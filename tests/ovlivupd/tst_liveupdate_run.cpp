@@ -2,6 +2,7 @@
 // 127.0.0.1: the Go-menu refresh, the update offer, the verified setup, and every failure ending
 // the run quietly with one record in "ovluelog.dat".
 #include "LiveUpdateFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QFileInfo>
@@ -166,6 +167,36 @@ private slots:
         QCOMPARE(run.ends, 1);
         if (update == QLatin1String("redirect") || update == QLatin1String("hang"))
             QVERIFY(run.view->updateInfo.contains(QStringLiteral("An error has occurred while communicating")));
+    }
+
+    // A download the disk takes only part of is a failed transfer: nothing cut short is left to
+    // be read as the update information, and the run ends with the one record.
+    void aDownloadTheDiskCannotHoldEndsTheRun()
+    {
+        Run run;
+        QByteArray update = "Orvane Pro updates\r\n";
+        while (update.size() < 2000)
+            update += "<Versions=3.8.4=https://h/s.exe=>\r\n";
+        run.publish(QStringLiteral("update.txt"), update);
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+
+        bool ended = false;
+        {
+            testsupport::FullDisk full(600);
+            QVERIFY(full.isActive());
+            ended = run.start(QStringLiteral("3.8.4"), true);
+        }
+        QVERIFY(ended);
+
+        const QString log = run.errorLog();
+        QVERIFY2(log.startsWith(QStringLiteral("\"61\r\n04/frmTransfer:GetFile\r\n"))
+                || log.startsWith(QStringLiteral("\"57\r\n04/frmTransfer:GetFile\r\n")),
+            qPrintable(log));
+        QCOMPARE(recordsIn(log), 1);
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("update.txt"))));
+        QCOMPARE(fileContent(run.goMenuFile()), QByteArray("Old,https://old.example/"));
+        QVERIFY(run.env.messageBox.calls.isEmpty());
+        QCOMPARE(run.ends, 1);
     }
 
     // Without a console folder to write into, the Go menu is not fetched and nothing is written

@@ -5,10 +5,12 @@
 #include "ovlivupd/clsUpdateInfo.h"
 #include "ovlivupd/modFunctions.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace ovlivupd;
@@ -198,6 +200,26 @@ private slots:
             return;
         }
         QCOMPARE(liveupdatetest::fileContent(destination), replaced ? downloaded : QByteArray("Old,https://old/"));
+    }
+
+    // A Go menu the disk takes only part of leaves the old one whole.
+    void aCopyTheDiskCannotHoldKeepsTheOldFile()
+    {
+        testsupport::TestEnvironment env;
+        const QString source = env.path(QStringLiteral("mgi.txt"));
+        liveupdatetest::writeFile(source, "Home,https://h/" + QByteArray(400, 'x'));
+        const QString destination = env.path(QStringLiteral("host/Dll/mgi.mgi"));
+        liveupdatetest::writeFile(destination, "Old,https://old/");
+
+        {
+            testsupport::FullDisk full(100);
+            QVERIFY(full.isActive());
+            CopyDownloadedFile(source, destination);
+        }
+
+        QCOMPARE(liveupdatetest::fileContent(destination), QByteArray("Old,https://old/"));
+        QCOMPARE(QDir(QFileInfo(destination).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+            QStringList { QStringLiteral("mgi.mgi") });
     }
 };
 

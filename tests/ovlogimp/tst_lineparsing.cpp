@@ -52,6 +52,7 @@ private slots:
         QTest::newRow("date record") << "#2005-10-26 18:38:40#" << Kind::lkDate;
         QTest::newRow("midnight date record") << "#2005-10-26#" << Kind::lkDate;
         QTest::newRow("# without a date") << "#tomorrow#" << Kind::lkNone;
+        QTest::newRow("a time without a date") << "#00:30#" << Kind::lkNone;
         QTest::newRow("end total") << "End Total 50" << Kind::lkEndTotal;
         QTest::newRow("END TOTAL") << "END TOTAL 50" << Kind::lkEndTotal;
         QTest::newRow("End total") << "End total 50" << Kind::lkEndTotal;

@@ -205,6 +205,56 @@ private slots:
         QCOMPARE(count(database, QStringLiteral("DateRange")), 2);
     }
 
+    // A date record that holds a time alone is no date line: it joins the uncategorised lines,
+    // the day takes its date from the real date line, and the history and a re-import work.
+    void aTimeWithoutADateIsNoDateLine()
+    {
+        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
+        QStringList day = oneSessionDay(QDate(2005, 10, 27), QStringLiteral("M1"));
+        day.prepend(QStringLiteral("#00:30#"));
+        writeLog(path, day);
+        clsLogAnalysis import;
+        import.Initialize(database);
+
+        QVERIFY(import.ProcessLogFile(path));
+        QCOMPARE(import.UncategorisedLines(), kCrLf + QStringLiteral("#00:30#"));
+        QCOMPARE(
+            rows(database, QStringLiteral("SELECT LogDate FROM DateRange")), (QList<QStringList> { { "2005-10-27" } }));
+        import.GetHistoryDates();
+        QCOMPARE(import.HistoryLogDates().count(), 1);
+        env->messageBox.expect(vb::ResultYes);
+        QVERIFY(import.ProcessLogFile(path));
+        QCOMPARE(env->messageBox.calls.size(), 1);
+        QCOMPARE(count(database, QStringLiteral("Session")), 1);
+    }
+
+    // Thousands of lines that cannot be read: each is left out and listed with the uncategorised
+    // lines, the rest of the day imports, and the errors are one report at the end that counts
+    // them and names the first.
+    void badLinesAreReportedOnceAtTheEnd()
+    {
+        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
+        QStringList day = oneSessionDay(QDate(2005, 10, 27), QStringLiteral("M1"));
+        for (int n = 0; n < 30000; ++n)
+            day.insert(2, text(QStringLiteral("PC garbage %1").arg(n)));
+        writeLog(path, day);
+        clsLogAnalysis import;
+        import.Initialize(database);
+
+        QVERIFY(import.ProcessLogFile(path));
+
+        QCOMPARE(env->messageBox.calls.size(), 1);
+        const QString report = env->messageBox.last().text;
+        QVERIFY2(report.startsWith(QStringLiteral("9\r\n04/clsLogAnalysis:ProcessLogFile\r\n30000 line(s)")),
+            qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("Line 3: PC garbage 29999")), qPrintable(report));
+        QCOMPARE(report.count(QStringLiteral("\r\nLine ")), 5);
+        QCOMPARE(import.UncategorisedLines().count(QStringLiteral("PC garbage")), 30000);
+        QCOMPARE(rows(database, QStringLiteral("SELECT PC_No, MemberID FROM Session")),
+            (QList<QStringList> { { "PC 5", "M1" } }));
+        QCOMPARE(count(database, QStringLiteral("Shift")), 1);
+    }
+
     void secondImportStartsWithNoUncategorisedLines()
     {
         const QString first = logPath(QStringLiteral("26-10-2005.txt"));

@@ -3,6 +3,8 @@
 #include "ovlogon/StaffPassword.h"
 #include "ovlogon/clsLogonAccount.h"
 #include "ovlogon/clsProgram.h"
+#include "platform/Context.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
 #include <QTest>
@@ -322,6 +324,7 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("matches");
+        testsupport::TestEnvironment env;
         const QString hash = hashPassword(QStringLiteral("Tiger Lily"));
         QTest::newRow("hash, same text") << hash << "Tiger Lily" << true;
         QTest::newRow("hash, capitals") << hash << "TIGER LILY" << true;
@@ -344,6 +347,28 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, matches);
         QCOMPARE(passwordMatches(stored, typed), matches);
+    }
+
+    // A program hashes at the interactive work factors of its own context; a test environment
+    // lowers them to the least there is. A hash carries its factors, so each opens under the
+    // other's.
+    void hashWorkIsTheProgramsOwnAndTheLeastInTests()
+    {
+        QString programHash;
+        QString testHash;
+        {
+            platform::Context program;
+            programHash = hashPassword(QStringLiteral("Tiger"));
+            {
+                testsupport::TestEnvironment env;
+                testHash = hashPassword(QStringLiteral("Tiger"));
+                QVERIFY(passwordMatches(programHash, QStringLiteral("TIGER")));
+            }
+            QVERIFY(passwordMatches(testHash, QStringLiteral("tiger")));
+        }
+        QVERIFY2(programHash.startsWith(QLatin1String("$argon2id$v=19$m=65536,t=2,p=1$")), qPrintable(programHash));
+        QVERIFY2(testHash.startsWith(QLatin1String("$argon2id$v=19$m=8,t=1,p=1$")), qPrintable(testHash));
+        QVERIFY(isPasswordHash(testHash));
     }
 
     // Values go to the database bound, so a quote is stored like any other character.

@@ -7,6 +7,7 @@
 #include "ovlogimp/clsLogAnalysis.h"
 #include "platform/report/BandLog.h"
 #include "platform/report/IReportViewer.h"
+#include "tests/support/RecordingViewer.h"
 
 #include <QList>
 #include <QStringList>
@@ -19,23 +20,7 @@ using logfixture::date;
 using logfixture::session;
 using logfixture::text;
 
-class RecordingViewer : public report::IReportViewer
-{
-public:
-    void showReport(const report::Document &document, bool modal) override
-    {
-        shown.append(document);
-        modals.append(modal);
-    }
-    bool printReport(const report::Document &document) override
-    {
-        printed.append(document);
-        return true;
-    }
-    QList<report::Document> shown;
-    QList<bool> modals;
-    QList<report::Document> printed;
-};
+using testsupport::RecordingViewer;
 
 // 26/10/2005: four sessions on PCs 1-3; 27/10/2005: two on PCs 4 and 5.
 inline QStringList firstDay()

@@ -74,16 +74,31 @@ private slots:
         QVERIFY(QFile::exists(path));
     }
 
-    void theCustomerSessionsTypeGivesAFreshReportEachTime()
+    // Only the PC summary queries when it is made; the others wait for CreateReport.
+    void everyTypeGivesAFreshReportEachTime_data()
     {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("builtAtOnce");
+        const char *names[] = { "billing options", "guard connections", "customer sessions", "PC summary",
+            "customer summary", "staff sign-on", "goods summary", "income history", "members sessions",
+            "valid memberships", "expired memberships", "members statement" };
+        for (int type = 1; type <= 12; ++type)
+            QTest::newRow(names[type - 1]) << type << (type == enuRPT_PCSummary);
+    }
+    void everyTypeGivesAFreshReportEachTime()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, builtAtOnce);
         clsRPTFactory factory(&viewer);
         factory.Initialize(database);
-        auto first = factory.GetReport(enuRPT_UserSessions);
-        auto second = factory.GetReport(enuRPT_UserSessions);
+        auto first = factory.GetReport(type);
+        auto second = factory.GetReport(type);
         QVERIFY(first && second && first != second);
-        QCOMPARE(factory.CurrentReportType(), int(enuRPT_UserSessions));
-        QVERIFY(!first->CurrentReport());
+        QCOMPARE(factory.CurrentReportType(), type);
+        if (type < enuRPT_ValidMembers)
+            QCOMPARE(first->CurrentReport() != nullptr, builtAtOnce);
         QCOMPARE(env->messageBox.calls.size(), 0);
+        QCOMPARE(env->pointer.screen(), platform::PointerDefault);
     }
 
     void sortCaptions_data()

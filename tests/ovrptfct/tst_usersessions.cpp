@@ -5,11 +5,12 @@
 #include "tests/ovrptfct/SessionsFixture.h"
 #include "tests/platform/ReadBack.h"
 
-#include "ovrptfct/acrUserSessions.h"
+#include "ovrptfct/SessionsLayout.h"
 #include "ovrptfct/clsRPTFactory.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
@@ -211,7 +212,25 @@ private slots:
     {
         QFETCH(QString, time);
         QFETCH(int, minutes);
-        QCOMPARE(acrUserSessions::minutesOf(time), minutes);
+        QCOMPARE(minutesOfTotalTime(time), minutes);
+    }
+
+    // A time from a spoilt log that no count of minutes holds is an overflow (its row is
+    // reported and passed over), never a wrapped or undefined number.
+    void aTimeBeyondAnyCountIsAnOverflow_data()
+    {
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<int>("number");
+        QTest::newRow("the most minutes a count holds") << "35791394:07" << 0;
+        QTest::newRow("one minute more") << "35791394:08" << 6;
+        QTest::newRow("hours of twenty digits") << "99999999999999999999:00" << 6;
+        QTest::newRow("minutes of 1e300") << "0:1e300" << 6;
+    }
+    void aTimeBeyondAnyCountIsAnOverflow()
+    {
+        QFETCH(QString, time);
+        QFETCH(int, number);
+        QCOMPARE(testsupport::errorOf([&] { minutesOfTotalTime(time); }), number);
     }
 
     void aLongSessionIsAddedInFullToTheTotals()

@@ -6,6 +6,7 @@
 #include "panes/ovan21/SessionText.h"
 #include "panes/ovan21/ucB4Screen.h"
 #include "platform/widgets/VbGraphics.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
@@ -202,6 +203,8 @@ class tst_ucB4Screen : public QObject
 private slots:
     void stateTable_data();
     void stateTable();
+    void panelShownBehindBuildsItsControlsInFront_data();
+    void panelShownBehindBuildsItsControlsInFront();
     void timeModeThroughTheEngine();
     void moneyBelowTheMinimumBuysTheMinimum();
     void signFromThePropertyBag();
@@ -213,6 +216,7 @@ private slots:
     void runOutAtZero();
     void alarm_data();
     void alarm();
+    void alarmFileTheDiskCannotHoldIsNotLeftCut();
     void endThenStartResumes();
     void addTime_data();
     void addTime();
@@ -228,6 +232,8 @@ private slots:
     void restoreCountsFromTheStartTime_data();
     void restoreCountsFromTheStartTime();
     void shortStateStringFails();
+    void numbersOutOfRangeAreRefusedOnce_data();
+    void numbersOutOfRangeAreRefusedOnce();
     void restoreRaisesDontRunWarden();
     void unknownCategoryRestoresTextsOnly();
     void restoreSurvivesMangledStrings();
@@ -518,6 +524,26 @@ void tst_ucB4Screen::alarm()
         QCOMPARE(bytes.mid(8, 8), QByteArray("WAVEfmt "));
         QCOMPARE(bytes, ovan21::AlarmWave());
     }
+}
+
+// A full disk at the first start leaves no alarm file at all, never a cut one that every later
+// start would take as written: the next start with room writes it whole.
+void tst_ucB4Screen::alarmFileTheDiskCannotHoldIsNotLeftCut()
+{
+    testsupport::TestEnvironment env;
+    bool written = true;
+    {
+        testsupport::FullDisk full(1000);
+        QVERIFY(full.isActive());
+        written = ovan21::EnsureAlarmWave();
+    }
+    QVERIFY(!written);
+    QVERIFY(!QFile::exists(ovan21::AlarmWavePath()));
+
+    QVERIFY(ovan21::EnsureAlarmWave());
+    QFile wave(ovan21::AlarmWavePath());
+    QVERIFY(wave.open(QIODevice::ReadOnly));
+    QCOMPARE(wave.readAll(), ovan21::AlarmWave());
 }
 
 void tst_ucB4Screen::endThenStartResumes()
@@ -823,6 +849,64 @@ void tst_ucB4Screen::shortStateStringFails()
     QCOMPARE(p.boxes(), QStringLiteral("1:30"));
 }
 
+// A running state whose numbers a spoilt recovery file changed: the restore refuses it with one
+// report, and the countdown does not start, so no tick reports it again.
+void tst_ucB4Screen::numbersOutOfRangeAreRefusedOnce_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("a limit of 1e300") << 5 << "1e300"
+                                      << "04";
+    QTest::newRow("a limit below zero") << 5 << "-60000"
+                                        << "04";
+    QTest::newRow("a limit past the panel's minutes") << 5 << "1966080000"
+                                                      << "04";
+    QTest::newRow("a start tick beyond any tick count") << 4 << "1e300"
+                                                        << "04";
+    QTest::newRow("an entry box beyond any number") << 2 << "1e400"
+                                                    << "04";
+    QTest::newRow("time bought past the panel's minutes") << 7 << "999:00"
+                                                          << "05";
+    QTest::newRow("time spent of 1e300 hours") << 6 << "1e300:00"
+                                               << "05";
+    QTest::newRow("a don't-run box beyond 16 bits") << 12 << "99999"
+                                                    << "08";
+    QTest::newRow("a start time of 1e300 hours") << 15 << "1e300:00"
+                                                 << "09";
+    // The countdown reads these as hours and minutes at every tick.
+    QTest::newRow("time spent without minutes") << 6 << "01"
+                                                << "05";
+    QTest::newRow("time bought without minutes") << 7 << "29"
+                                                 << "05";
+    QTest::newRow("a start time without minutes") << 15 << "10"
+                                                  << "09";
+}
+
+void tst_ucB4Screen::numbersOutOfRangeAreRefusedOnce()
+{
+    QFETCH(int, field);
+    QFETCH(QString, value);
+    QFETCH(QString, step);
+    testsupport::TestEnvironment env;
+    env.messageBox.answerAllWith(platform::vb::ResultOK);
+    QStringList fields
+        = QStringLiteral("Day~True~01~29~1240~5400000~00:01~01:30~£3.00~~~~0~False~End~10:00").split(QLatin1Char('~'));
+    fields[field] = value;
+    Panel p;
+
+    QVERIFY(!p.panel.OW_SetState(fields.join(QLatin1Char('~'))));
+    QVERIFY(!p.panel.isCountingDown());
+    for (int tick = 0; tick < 3; ++tick)
+        p.tickAfter(env, 1);
+
+    const auto boxes = reports(env);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).place, QStringLiteral("ucB4Screen:OW_SetState"));
+    QCOMPARE(boxes.at(0).step, step);
+    QVERIFY(p.get<QGroupBox>("fraPC")->isEnabled());
+}
+
 void tst_ucB4Screen::restoreRaisesDontRunWarden()
 {
     testsupport::TestEnvironment env;
@@ -887,6 +971,53 @@ void tst_ucB4Screen::restoreSurvivesMangledStrings()
     }
     QVERIFY(p.panel.OW_SetState(good));
     QVERIFY(p.panel.CanEnd());
+}
+
+// A host shows the panels of a whole hall stacked on one place: only the one in front builds its
+// controls, and a panel builds them as soon as it comes in front, however it gets there.
+void tst_ucB4Screen::panelShownBehindBuildsItsControlsInFront_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("raised") << "raise";
+    QTest::newRow("the one in front hidden") << "uncover";
+    QTest::newRow("shown again") << "show";
+}
+
+void tst_ucB4Screen::panelShownBehindBuildsItsControlsInFront()
+{
+    QFETCH(QString, how);
+    QWidget host;
+    host.resize(700, 500);
+    std::vector<ucB4Screen *> panels;
+    for (int i = 0; i < 3; ++i) {
+        auto *panel = new ucB4Screen(&host);
+        panel->setAutoFillBackground(true);
+        panel->setGeometry(10, 10, 600, 400);
+        panel->setCaption(QStringLiteral("PC %1").arg(i + 1));
+        panel->raise();
+        panel->showBehind();
+        panels.push_back(panel);
+    }
+    panels.front()->raise();
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QTRY_VERIFY(panels.front()->findChild<QGroupBox *>(QStringLiteral("fraPC")));
+    for (ucB4Screen *panel : panels)
+        QVERIFY(panel->isVisibleTo(&host));
+    ucB4Screen *behind = panels.back();
+    QVERIFY(!behind->findChild<QGroupBox *>(QStringLiteral("fraPC")));
+    // What the panel holds is there without its controls.
+    QCOMPARE(behind->Caption(), QStringLiteral("PC 3"));
+
+    if (how == QLatin1String("raise"))
+        behind->ZOrder();
+    else if (how == QLatin1String("uncover"))
+        panels.front()->hide();
+    else
+        behind->show();
+    QTRY_VERIFY(behind->findChild<QGroupBox *>(QStringLiteral("fraPC")));
+    QCOMPARE(behind->findChild<QGroupBox *>(QStringLiteral("fraPC"))->title(), QStringLiteral("PC 3"));
+    QTRY_VERIFY(behind->findChild<QGroupBox *>(QStringLiteral("fraPC"))->isVisible());
 }
 
 void tst_ucB4Screen::screenshots()

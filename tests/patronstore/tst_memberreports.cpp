@@ -8,6 +8,7 @@
 #include "platform/report/BandLog.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/IReportViewer.h"
+#include "tests/support/RecordingViewer.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/VbError.h"
@@ -21,23 +22,7 @@ using report::bandLog;
 
 namespace {
 
-class RecordingViewer : public report::IReportViewer
-{
-public:
-    void showReport(const report::Document &document, bool modal) override
-    {
-        shown.append(document);
-        modals.append(modal);
-    }
-    bool printReport(const report::Document &document) override
-    {
-        printed.append(document);
-        return true;
-    }
-    QList<report::Document> shown;
-    QList<bool> modals;
-    QList<report::Document> printed;
-};
+using testsupport::RecordingViewer;
 
 std::unique_ptr<IReport> makeReport(int type, const HostPtr &host, report::IReportViewer *viewer)
 {

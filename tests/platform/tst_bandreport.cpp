@@ -8,9 +8,13 @@
 #include "platform/report/ExportFilter.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/vbrt/VbError.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +23,45 @@ using namespace reportfixture;
 using report::bandLog;
 
 namespace {
+
+// One field in a page header, nothing else.
+class OneField : public report::BandReport
+{
+public:
+    OneField(const QString &text, const QRectF &rect, double points, Qt::Alignment alignment, bool multiLine)
+    {
+        auto &page = addSection(report::Section::PageHeader, QStringLiteral("PageHeader"), 100);
+        auto &field = addField(page, QStringLiteral("fldText"), rect, arial(points), alignment);
+        field.text = text;
+        field.multiLine = multiLine;
+    }
+};
+
+// The page painted as the preview paints it, at 2 pixels a point.
+QImage painted(const report::Document &document)
+{
+    QImage image(qRound(document.pageSize.width() * 2), qRound(document.pageSize.height() * 2), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setDotsPerMeterX(qRound(144 / 0.0254));
+    image.setDotsPerMeterY(qRound(144 / 0.0254));
+    QPainter painter(&image);
+    painter.scale(2, 2);
+    report::paintPage(painter, document, 0);
+    return image;
+}
+
+// Pixels that are not white inside and outside the rectangle (points from the page's top left).
+QPair<int, int> inkInAndOut(const QImage &image, const QRectF &points)
+{
+    const QRect inside = QRectF(points.topLeft() * 2, points.size() * 2).toAlignedRect();
+    int in = 0;
+    int out = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ++(inside.contains(x, y) ? in : out);
+    return { in, out };
+}
 
 QStringList sections(const report::Document &document)
 {
@@ -204,6 +247,75 @@ private slots:
             }
             QVERIFY(!QFile::exists(filter->FileName));
         }
+    }
+
+    // An export the disk takes only part of raises the failure and leaves the file of before.
+    void anExportTheDiskCannotHoldKeepsTheOldFile()
+    {
+        QTemporaryDir dir;
+        ListLayout layout(rows(40));
+        report::TextExport text;
+        report::RtfExport rtf;
+        report::XlsExport xls;
+        for (report::ExportFilter *filter : { static_cast<report::ExportFilter *>(&text),
+                 static_cast<report::ExportFilter *>(&rtf), static_cast<report::ExportFilter *>(&xls) }) {
+            filter->FileName = dir.filePath(QStringLiteral("out.file"));
+            QFile old(filter->FileName);
+            QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            old.write("the export of before");
+            old.close();
+            int number = 0;
+            {
+                testsupport::FullDisk full(200);
+                QVERIFY(full.isActive());
+                try {
+                    layout.Export(*filter);
+                } catch (const vbrt::VbError &e) {
+                    number = e.number();
+                }
+            }
+            QVERIFY2(number == 61 || number == 57 || number == vbrt::errnum::PathFileAccessError,
+                qPrintable(QString::number(number)));
+            QVERIFY(old.open(QIODevice::ReadOnly));
+            QCOMPARE(old.readAll(), QByteArray("the export of before"));
+            old.close();
+            // Nothing of the failed export is left beside it.
+            QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "out.file" });
+        }
+    }
+
+    // Text never leaves its control, whether it fits or not.
+    void textStaysInsideItsControl_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<int>("alignment");
+        QTest::addColumn<bool>("multiLine");
+        const QString longText = QStringLiteral("A text far too long for the narrow field it stands in");
+        QTest::newRow("fits, left") << QStringLiteral("PC 12") << 80.0 << 8.0 << int(Qt::AlignLeft) << false;
+        QTest::newRow("fits, right") << QStringLiteral("1,234.50") << 80.0 << 8.0 << int(Qt::AlignRight) << false;
+        QTest::newRow("too long, left") << longText << 80.0 << 8.0 << int(Qt::AlignLeft) << false;
+        QTest::newRow("too long, right") << longText << 80.0 << 8.0 << int(Qt::AlignRight) << false;
+        QTest::newRow("too long, centred") << longText << 80.0 << 8.0 << int(Qt::AlignHCenter) << false;
+        QTest::newRow("too tall for its height")
+            << QStringLiteral("Tall") << 80.0 << 30.0 << int(Qt::AlignLeft) << false;
+        QTest::newRow("many lines") << (longText + QLatin1Char('\n') + longText) << 80.0 << 8.0 << int(Qt::AlignLeft)
+                                    << true;
+    }
+    void textStaysInsideItsControl()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, width);
+        QFETCH(double, points);
+        QFETCH(int, alignment);
+        QFETCH(bool, multiLine);
+        const QRectF rect(100, 20, width, 14);
+        OneField layout(text, rect, points, Qt::Alignment(alignment) | Qt::AlignVCenter, multiLine);
+        const report::Document &document = layout.Run();
+        const auto [in, out] = inkInAndOut(painted(document), rect.translated(document.margin, document.margin));
+        QVERIFY(in > 0);
+        QCOMPARE(out, 0);
     }
 
     void pdfWriterAndPrinterGiveOnePdfPagePerReportPage()

@@ -1,7 +1,6 @@
 #include "platform/vbrt/Collection.h"
 #include "tests/support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -252,23 +251,20 @@ private slots:
         QCOMPARE(describe(c), describe(model));
     }
 
-    // The console keys its PC records and every reply of a sweep by name: a hall of thousands
-    // must not cost a scan per key.
-    void manyKeysStayQuick()
+    // The console keys its PC records and every reply of a sweep by name: in a hall of
+    // thousands every key is found in any case, in the order added (the speed of it is a measure
+    // of bench/).
+    void manyKeysAreAllFound()
     {
         constexpr int n = 10000;
         Coll c;
-        QElapsedTimer elapsed;
-        elapsed.start();
         for (int i = 1; i <= n; ++i)
             c.add(text("x"), QStringLiteral("PC %1").arg(i));
         int found = 0;
         for (int i = n; i >= 1; --i)
             found += c.contains(QStringLiteral("pc %1").arg(i)) && c.item(QStringLiteral("Pc %1").arg(i)) ? 1 : 0;
-        const qint64 ms = elapsed.elapsed();
         QCOMPARE(found, n);
         QCOMPARE(c.keyAt(n), QStringLiteral("PC %1").arg(n));
-        QVERIFY2(ms < 1000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
     }
 };
 

@@ -26,6 +26,15 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
 }
 
+// toWhole's answer as a number, or nothing when it refuses (with 6, and fitsWhole agreeing).
+template <typename Int> QVariant whole(double value)
+{
+    const int error = errorOf([&] { vbrt::toWhole<Int>(value); });
+    if (error != 0 || !vbrt::fitsWhole<Int>(value))
+        return error == 6 && !vbrt::fitsWhole<Int>(value) ? QVariant() : QVariant(QStringLiteral("inconsistent"));
+    return QVariant(qint64(vbrt::toWhole<Int>(value)));
+}
+
 QDateTime timeOnly(int h, int mi, int s = 0)
 {
     return QDateTime(QDate(), QTime(h, mi, s));
@@ -252,6 +261,44 @@ private slots:
         QCOMPARE(vbrt::toInt32(2147483647LL), int32_t(2147483647));
         QCOMPARE(errorOf([] { vbrt::toInt32(2147483648LL); }), 6);
         QCOMPARE(errorOf([] { vbrt::toInt32(-2147483649LL); }), 6);
+    }
+
+    // A double from a file made a whole number: the fraction dropped, and every value the type
+    // cannot hold refused with 6 where a bare cast is undefined (the edges are powers of two,
+    // which a double holds exactly). An empty expectation means refused.
+    void wholeNumbersFromDoubles_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QVariant>("asInt64");
+        QTest::addColumn<QVariant>("asInt32");
+        QTest::addColumn<QVariant>("asByte");
+        const QVariant no;
+        const auto n = [](qint64 v) { return QVariant(v); };
+        QTest::newRow("a fraction is dropped towards zero") << 2.9 << n(2) << n(2) << n(2);
+        QTest::newRow("a negative fraction too") << -2.9 << n(-2) << n(-2) << no;
+        QTest::newRow("a byte's largest, with a fraction") << 255.99 << n(255) << n(255) << n(255);
+        QTest::newRow("one past a byte") << 256.0 << n(256) << n(256) << no;
+        QTest::newRow("the largest 32-bit number") << 2147483647.0 << n(2147483647) << n(2147483647) << no;
+        QTest::newRow("one past it") << 2147483648.0 << n(2147483648LL) << no << no;
+        QTest::newRow("the smallest 32-bit number, with a fraction")
+            << -2147483648.75 << n(-2147483648LL) << n(-2147483648LL) << no;
+        QTest::newRow("-2^63, the 64-bit minimum")
+            << -9223372036854775808.0 << n(std::numeric_limits<qint64>::min()) << no << no;
+        QTest::newRow("2^63, one past the 64-bit range") << 9223372036854775808.0 << no << no << no;
+        QTest::newRow("1e300") << 1e300 << no << no << no;
+        QTest::newRow("-1e300") << -1e300 << no << no << no;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << no << no << no;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << no << no << no;
+    }
+    void wholeNumbersFromDoubles()
+    {
+        QFETCH(double, value);
+        QFETCH(QVariant, asInt64);
+        QFETCH(QVariant, asInt32);
+        QFETCH(QVariant, asByte);
+        QCOMPARE(whole<qint64>(value), asInt64);
+        QCOMPARE(whole<int32_t>(value), asInt32);
+        QCOMPARE(whole<uint8_t>(value), asByte);
     }
 
     void cstrNumber_data()

@@ -442,20 +442,41 @@ private slots:
     void malformedGridFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("not JSON") << QByteArray("r0c0,r0c1\r\n");
-        QTest::newRow("someone else's JSON") << QByteArray(R"({"rows":2,"cols":2})");
+        QTest::addColumn<int>("mode");
+        const int whole = platform::flexFileAll;
+        const int comma = platform::flexFileCommaText;
+        QTest::newRow("not JSON") << QByteArray("r0c0,r0c1\r\n") << whole;
+        QTest::newRow("someone else's JSON") << QByteArray(R"({"rows":2,"cols":2})") << whole;
         QTest::newRow("too many rows") << QByteArray(
-            R"({"format":"orvane-flexgrid","version":1,"rows":100000000,"cols":2})");
+            R"({"format":"orvane-flexgrid","version":1,"rows":100000000,"cols":2})")
+                                       << whole;
+        QTest::newRow("a row count beyond any integer")
+            << QByteArray(R"({"format":"orvane-flexgrid","version":1,"rows":1e300,"cols":2})") << whole;
         QTest::newRow("cell outside the grid") << QByteArray(
-            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":5,"c":0,"text":"x"}]})");
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":5,"c":0,"text":"x"}]})")
+                                               << whole;
         QTest::newRow("text of the wrong kind") << QByteArray(
-            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"text":5}]})");
-        QTest::newRow("a later version") << QByteArray(R"({"format":"orvane-flexgrid","version":2,"rows":2,"cols":2})");
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"text":5}]})")
+                                                << whole;
+        QTest::newRow("a colour beyond any integer") << QByteArray(
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"back":1e300}]})")
+                                                     << whole;
+        QTest::newRow("a colour with a fraction") << QByteArray(
+            R"({"format":"orvane-flexgrid","version":1,"rows":2,"cols":2,"cells":[{"r":0,"c":0,"fore":2.5}]})")
+                                                  << whole;
+        QTest::newRow("a later version") << QByteArray(R"({"format":"orvane-flexgrid","version":2,"rows":2,"cols":2})")
+                                         << whole;
+        // A few kilobytes of separators that would make a grid of millions of cells.
+        QTest::newRow("separators on one line and many lines")
+            << QByteArray(900, ',') + QByteArray(1000, '\n') << comma;
+        QTest::newRow("a line of more than 1000 cells") << QByteArray(1000, ',') << comma;
+        QTest::newRow("more than 100000 lines") << QByteArray(100001 * 2, 'x').replace("xx", "x\n") << comma;
     }
 
     void malformedGridFilesAreRefused()
     {
         QFETCH(QByteArray, content);
+        QFETCH(int, mode);
         QTemporaryDir dir;
         QFile file(dir.filePath("bad.sft"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -463,7 +484,7 @@ private slots:
         file.close();
         FlexGridModel grid;
         grid.setTextMatrix(1, 1, QStringLiteral("kept"));
-        QCOMPARE(errorOf([&] { grid.LoadGrid(file.fileName(), platform::flexFileAll); }), 321);
+        QCOMPARE(errorOf([&] { grid.LoadGrid(file.fileName(), platform::SaveLoadSettings(mode)); }), 321);
         QCOMPARE(grid.Rows(), 50);
         QCOMPARE(grid.TextMatrix(1, 1), QStringLiteral("kept"));
     }
@@ -524,6 +545,173 @@ private slots:
         grid.AutoSize(2, 3);
         QCOMPARE(grid.ColWidth(2), 400 + 120);
         QCOMPARE(grid.ColWidth(3), 100 + 120);
+    }
+
+    // The current cell's events, for a move by code as for the user's: RowColChange, EnterCell,
+    // then AfterRowColChange with both cells. A handler that moves the cell again (as the
+    // options dialog's account list re-selects Admin) ends the first move's events there.
+    void currentCellEventsCarryTheMove_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("col");
+        QTest::addColumn<bool>("handlerMovesOn");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("row only") << 3 << 1 << false
+                                  << QStringList { "RowColChange 3/1", "EnterCell 3/1", "After 1/1 -> 3/1" };
+        QTest::newRow("row, then column: two moves")
+            << 2 << 2 << false
+            << QStringList { "RowColChange 2/1", "EnterCell 2/1", "After 1/1 -> 2/1", "RowColChange 2/2",
+                   "EnterCell 2/2", "After 2/1 -> 2/2" };
+        QTest::newRow("same cell: nothing") << 1 << 1 << false << QStringList {};
+        QTest::newRow("a handler moves on")
+            << 3 << 1 << true
+            << QStringList { "RowColChange 3/1", "RowColChange 1/1", "EnterCell 1/1", "After 3/1 -> 1/1" };
+    }
+    void currentCellEventsCarryTheMove()
+    {
+        QFETCH(int, row);
+        QFETCH(int, col);
+        QFETCH(bool, handlerMovesOn);
+        QFETCH(QStringList, events);
+        FlexGridModel grid;
+        fillNamed(grid, 5, 3);
+        QStringList seen;
+        const auto at = [&] { return QStringLiteral("%1/%2").arg(grid.Row()).arg(grid.Col()); };
+        connect(&grid, &FlexGridModel::RowColChange, this, [&] {
+            seen << QStringLiteral("RowColChange ") + at();
+            if (handlerMovesOn && grid.Row() == 3)
+                grid.setRow(1);
+        });
+        connect(&grid, &FlexGridModel::EnterCell, this, [&] { seen << QStringLiteral("EnterCell ") + at(); });
+        connect(&grid, &FlexGridModel::AfterRowColChange, this, [&](int oldRow, int oldCol, int newRow, int newCol) {
+            seen << QStringLiteral("After %1/%2 -> %3/%4").arg(oldRow).arg(oldCol).arg(newRow).arg(newCol);
+        });
+        grid.setRow(row);
+        grid.setCol(col);
+        QCOMPARE(seen, events);
+    }
+
+    // Numeric sort on the current column: text read as a number (blank and words as 0), equal
+    // values in their old order, and every row keeps its cells, their looks and its data.
+    void numericSortMovesWholeRows_data()
+    {
+        QTest::addColumn<int>("order");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("ascending") << int(platform::flexSortNumericAscending)
+                                   << QStringList { "head", "blank", "word", "half", "nine", "ten" };
+        QTest::newRow("descending") << int(platform::flexSortNumericDescending)
+                                    << QStringList { "head", "ten", "nine", "half", "blank", "word" };
+    }
+    void numericSortMovesWholeRows()
+    {
+        QFETCH(int, order);
+        QFETCH(QStringList, names);
+        FlexGridModel grid;
+        grid.setRows(6);
+        grid.setCols(3);
+        grid.setFixedCols(0);
+        const QStringList keys = { "", "10", "9", "", "2.5", "abc" };
+        const QStringList labels = { "head", "ten", "nine", "blank", "half", "word" };
+        for (int r = 0; r < 6; ++r) {
+            grid.setTextMatrix(r, 1, keys.at(r));
+            grid.setTextMatrix(r, 2, labels.at(r));
+            grid.setRowData(r, labels.at(r));
+            grid.setCell(platform::flexcpData, r, 0, labels.at(r).size());
+        }
+        grid.setCell(platform::flexcpBackColor, 2, 2, platform::RGB(0, 255, 255));
+        grid.setCol(1);
+        grid.setSort(static_cast<platform::SortSettings>(order));
+
+        QCOMPARE(column(grid, 2), names);
+        for (int r = 0; r < 6; ++r) {
+            QCOMPARE(grid.RowData(r).toString(), names.at(r));
+            QCOMPARE(grid.Cell(platform::flexcpData, r, 0).toInt(), int(names.at(r).size()));
+            QCOMPARE(grid.Cell(platform::flexcpBackColor, r, 2).isValid(), names.at(r) == QLatin1String("nine"));
+        }
+        QCOMPARE(errorOf([&] { grid.setSort(static_cast<platform::SortSettings>(1)); }), 380);
+    }
+
+    void rowDataStaysWithItsRow()
+    {
+        FlexGridModel grid;
+        fillNamed(grid, 5, 2);
+        for (int r = 1; r < 5; ++r)
+            grid.setRowData(r, r * 10);
+        grid.RemoveItem(2);
+        grid.AddItem(QStringLiteral("new"), 1);
+        QCOMPARE(grid.RowData(1), QVariant());
+        QCOMPARE(grid.RowData(2).toInt(), 10);
+        QCOMPARE(grid.RowData(3).toInt(), 30);
+        grid.Clear(platform::flexClearEverywhere, platform::flexClearEverything);
+        QCOMPARE(grid.RowData(4).toInt(), 40);
+    }
+
+    // The ellipsis button: only the scrollable cells of a "..." column have one, and it
+    // belongs to an edit of its cell: BeforeEdit is asked first, then the cell becomes the
+    // current one and CellButtonClick is raised.
+    void cellButtonsRaiseWhereTheColumnHasThem_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<bool>("editable");
+        QTest::addColumn<bool>("refuse");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("raised");
+        QTest::newRow("button column") << "..." << true << false << 3 << true;
+        QTest::newRow("grid not editable") << "..." << false << false << 3 << false;
+        QTest::newRow("BeforeEdit refuses") << "..." << true << true << 3 << false;
+        QTest::newRow("header row") << "..." << true << false << 0 << false;
+        QTest::newRow("a drop-down list") << "|a|b" << true << false << 3 << false;
+        QTest::newRow("plain column") << "" << true << false << 3 << false;
+    }
+    void cellButtonsRaiseWhereTheColumnHasThem()
+    {
+        QFETCH(QString, list);
+        QFETCH(bool, editable);
+        QFETCH(bool, refuse);
+        QFETCH(int, row);
+        QFETCH(bool, raised);
+        FlexGridModel grid;
+        fillNamed(grid, 5, 3);
+        grid.setColComboList(2, list);
+        grid.setEditable(editable ? platform::flexEDKbdMouse : platform::flexEDNone);
+        connect(&grid, &FlexGridModel::BeforeEdit, this, [refuse](int, int, bool &cancel) { cancel = refuse; });
+        QStringList seen;
+        connect(&grid, &FlexGridModel::CellButtonClick, this, [&](int r, int c) {
+            seen << QStringLiteral("%1/%2 current %3/%4").arg(r).arg(c).arg(grid.Row()).arg(grid.Col());
+        });
+        grid.clickCellButton(row, 2);
+        QCOMPARE(seen, raised ? QStringList { QStringLiteral("3/2 current 3/2") } : QStringList {});
+        QCOMPARE(grid.hasCellButton(row, 1), false);
+    }
+
+    // A tick is the cell's content: changing it, by code or by the user, raises CellChanged
+    // for each cell whose tick changed.
+    void changedTicksAreChangedCells()
+    {
+        FlexGridModel grid;
+        fillNamed(grid, 4, 2);
+        grid.setCell(platform::flexcpChecked, 1, 1, platform::flexChecked);
+        QSignalSpy changed(&grid, &FlexGridModel::CellChanged);
+        grid.setCell(platform::flexcpChecked, 1, 1, 3, 1, platform::flexUnchecked);
+        QCOMPARE(changed.count(), 3);
+        grid.setCell(platform::flexcpChecked, 1, 1, 3, 1, platform::flexUnchecked);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(changed.at(0), QVariantList({ 1, 1 }));
+    }
+
+    void keyPressEditGivesTheHandlersKey()
+    {
+        FlexGridModel grid;
+        connect(&grid, &FlexGridModel::KeyPressEdit, this, [](int, int col, int &key) {
+            if (col == 2 && key == ',')
+                key = '.';
+            else if (col == 2 && (key < '0' || key > '9') && key != '.')
+                key = 0;
+        });
+        QCOMPARE(grid.keyPressEdit(1, 2, '7'), int('7'));
+        QCOMPARE(grid.keyPressEdit(1, 2, ','), int('.'));
+        QCOMPARE(grid.keyPressEdit(1, 2, 'x'), 0);
+        QCOMPARE(grid.keyPressEdit(1, 1, 'x'), int('x'));
     }
 
     // Damaged grid files (bytes changed, cut short) are refused or read, never more.

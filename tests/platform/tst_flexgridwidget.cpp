@@ -4,10 +4,12 @@
 #include "platform/widgets/VbGraphics.h"
 #include "tests/support/TestMain.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 using platform::FlexGrid;
@@ -37,6 +39,42 @@ void fillRates(FlexGridModel &grid)
     grid.setColWidth(1, 1440);
     grid.setColWidth(3, 1245);
     grid.setCell(platform::flexcpBackColor, 2, 1, 3, 3, platform::RGB(255, 128, 128));
+}
+
+// One change of the kinds the console's code makes to a grid while a view shows it.
+void change(FlexGridModel &grid, const QString &what)
+{
+    if (what == QLatin1String("rows"))
+        grid.setRows(9);
+    else if (what == QLatin1String("fewer rows"))
+        grid.setRows(2);
+    else if (what == QLatin1String("cols"))
+        grid.setCols(7);
+    else if (what == QLatin1String("fewer cols"))
+        grid.setCols(1);
+    else if (what == QLatin1String("no rows"))
+        grid.setRows(0);
+    else if (what == QLatin1String("add"))
+        grid.AddItem(QStringLiteral("6\tChips\t106\t2"), 2);
+    else if (what == QLatin1String("remove"))
+        grid.RemoveItem(3);
+    else if (what == QLatin1String("clear"))
+        grid.Clear();
+    else if (what == QLatin1String("sort")) {
+        grid.setCol(3);
+        grid.setSort(platform::flexSortNumericDescending);
+    } else if (what == QLatin1String("text"))
+        grid.setTextMatrix(4, 1, QStringLiteral("Cake"));
+    else if (what == QLatin1String("colour"))
+        grid.setCell(platform::flexcpBackColor, 1, 0, grid.Rows() - 1, grid.Cols() - 1, platform::RGB(0, 0, 255));
+    else if (what == QLatin1String("check"))
+        grid.setCell(platform::flexcpChecked, 2, 1, platform::flexChecked);
+    else if (what == QLatin1String("column"))
+        grid.setColFormat(grid.Cols() - 1, QStringLiteral("0.00"));
+    else if (what == QLatin1String("merge")) {
+        grid.setMergeCells(platform::flexMergeFree);
+        grid.setMergeRow(1, true);
+    }
 }
 
 } // namespace
@@ -114,6 +152,71 @@ private slots:
         QCOMPARE(view.currentIndex(), view.model()->index(1, 1));
     }
 
+    // Typing into a cell: every character goes through KeyPressEdit first, which swallows,
+    // passes or replaces it; the text reaches the cell when the edit ends.
+    void typedKeysPassThroughKeyPressEdit()
+    {
+        FlexGridModel grid;
+        fillRates(grid);
+        grid.setEditable(platform::flexEDKbdMouse);
+        FlexGrid view(grid);
+        view.resize(360, 170);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        connect(&grid, &FlexGridModel::KeyPressEdit, this, [](int, int col, int &key) {
+            if (col != 3)
+                return;
+            if (key == ',')
+                key = '.';
+            else if (key != 8 && (key < '0' || key > '9') && key != '.')
+                key = 0;
+        });
+        QStringList edits;
+        connect(&grid, &FlexGridModel::AfterEdit, this, [&](int row, int col) {
+            edits << QStringLiteral("%1/%2 %3").arg(row).arg(col).arg(grid.TextMatrix(row, col));
+        });
+
+        grid.setRow(2);
+        grid.setCol(3);
+        // The first key opens the editor and is typed into it; the rest go to the editor.
+        QTest::keyClick(&view, '1');
+        auto *editor = view.findChild<QLineEdit *>();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("a2,5x"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over once the event loop runs.
+        QTRY_COMPARE(edits, QStringList { QStringLiteral("2/3 12.5") });
+    }
+
+    // The ellipsis button of a "..." column: a press on it raises CellButtonClick for its cell;
+    // a press on the cell's text only moves the current cell there.
+    void cellButtonTakesThePress()
+    {
+        FlexGridModel grid;
+        fillRates(grid);
+        grid.setEditable(platform::flexEDKbdMouse);
+        grid.setColComboList(1, QString::fromLatin1(platform::CellButtonList));
+        FlexGrid view(grid);
+        view.resize(360, 170);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QStringList pressed;
+        connect(&grid, &FlexGridModel::CellButtonClick, this,
+            [&](int row, int col) { pressed << QStringLiteral("%1/%2").arg(row).arg(col); });
+
+        const QRect button = view.cellButtonRect(4, 1);
+        QVERIFY(!button.isEmpty());
+        QVERIFY(view.cellButtonRect(4, 3).isEmpty());
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, button.center());
+        QCOMPARE(pressed, QStringList { QStringLiteral("4/1") });
+        QCOMPARE(grid.Row(), 4);
+
+        const QRect cell = view.visualRect(view.model()->index(2, 1));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.topLeft() + QPoint(3, 3));
+        QCOMPARE(pressed.size(), 1);
+        QCOMPARE(grid.Row(), 2);
+    }
+
     void mergedRowsSpanAndRowHeightsFollowTheGrid()
     {
         FlexGrid view;
@@ -141,6 +244,30 @@ private slots:
         QCOMPARE(items->data(items->index(2, 2), Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::white));
         QCOMPARE(items->data(items->index(2, 2), Qt::TextAlignmentRole).value<Qt::Alignment>(),
             Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+
+    // Qt's own checker of item models watches the view's model through every kind of change.
+    void itemModelKeepsTheRulesOfItemModels_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("more and fewer rows") << QStringList { "rows", "fewer rows", "no rows", "rows" };
+        QTest::newRow("more and fewer columns") << QStringList { "cols", "fewer cols", "cols" };
+        QTest::newRow("rows added, removed, sorted, cleared") << QStringList { "add", "remove", "sort", "clear" };
+        QTest::newRow("cells changed") << QStringList { "text", "colour", "check", "column", "merge" };
+        QTest::newRow("cells changed after a shrink") << QStringList { "fewer rows", "fewer cols", "colour", "column" };
+    }
+
+    void itemModelKeepsTheRulesOfItemModels()
+    {
+        QFETCH(QStringList, changes);
+        FlexGrid view;
+        fillRates(view.grid());
+        QAbstractItemModelTester tester(view.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        for (const QString &what : changes) {
+            change(view.grid(), what);
+            if (QTest::currentTestFailed())
+                QFAIL(qPrintable(QStringLiteral("after ") + what));
+        }
     }
 };
 

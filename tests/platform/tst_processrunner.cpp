@@ -3,7 +3,6 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -37,11 +36,8 @@ private slots:
             "timeout 5 cat > /dev/null\necho $? > '" + status.toUtf8() + "'");
         QVERIFY(!script.isEmpty());
 
-        QElapsedTimer elapsed;
-        elapsed.start();
         QVERIFY(platform::runConfiguredAndWait(script));
         QCOMPARE(contentOf(status), QByteArray("0"));
-        QVERIFY2(elapsed.elapsed() < 4000, qPrintable(QStringLiteral("%1 ms").arg(elapsed.elapsed())));
     }
 };
 

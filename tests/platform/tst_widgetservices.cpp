@@ -79,6 +79,20 @@ private slots:
         QCOMPARE(opened, 2);
     }
 
+    // A question asked without a title ("Do you wish to exit?") bears the program's name.
+    void aBoxWithoutTitleBearsTheProgramsName()
+    {
+        QCoreApplication::setApplicationName(QStringLiteral("Orvane Pro"));
+        QString seenTitle;
+        const auto answer = testsupport::whenModalShows<QMessageBox>([&](QMessageBox *box) {
+            seenTitle = box->windowTitle();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QCOMPARE(platform::MsgBox(QStringLiteral("Do you wish to exit?"), platform::vb::YesNo | platform::vb::Question),
+            platform::vb::ResultYes);
+        QCOMPARE(seenTitle, QStringLiteral("Orvane Pro"));
+    }
+
     // A box shows its text as it is, whatever it holds.
     void textIsNeverMarkup()
     {

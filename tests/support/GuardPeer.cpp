@@ -2,11 +2,15 @@
 
 #include "platform/files/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QHostAddress>
 #include <QNetworkDatagram>
 #include <QTest>
 #include <QUdpSocket>
+
+#include <algorithm>
 
 namespace testsupport {
 
@@ -78,6 +82,46 @@ quint16 GuardPeer::freePort(const QString &address)
     if (!probe.bind(QHostAddress(address), 0, QAbstractSocket::DontShareAddress))
         return 0;
     return probe.localPort();
+}
+
+namespace {
+
+// The bytes waiting in the receive queues of the IPv4 UDP sockets bound to the port; -1 when
+// there is none.
+qint64 queuedFor(quint16 port)
+{
+    QFile table(QStringLiteral("/proc/net/udp"));
+    if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    // The part after the colon of "0100007F:A1B2" or "00000000:00000000", in hexadecimal.
+    const auto afterColon
+        = [](const QByteArray &field) { return field.mid(field.indexOf(':') + 1).toLongLong(nullptr, 16); };
+    qint64 queued = -1;
+    table.readLine(); // the heading
+    while (!table.atEnd()) {
+        // "  12: 0100007F:A1B2 00000000:0000 07 00000000:00000000 ..."
+        const QList<QByteArray> fields = table.readLine().simplified().split(' ');
+        if (fields.size() < 5 || afterColon(fields.at(1)) != port)
+            continue;
+        queued = std::max<qint64>(queued, 0) + afterColon(fields.at(4));
+    }
+    return queued;
+}
+
+} // namespace
+
+bool GuardPeer::waitUntilRead(quint16 port, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        // The table is read in pieces while other programs open and close sockets, so a read
+        // may miss the line: that is asked again, like a queue not yet empty.
+        if (queuedFor(port) == 0)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace testsupport

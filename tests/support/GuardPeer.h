@@ -51,6 +51,12 @@ public:
     // A UDP port nothing listens on at the moment on that address.
     static quint16 freePort(const QString &address = QStringLiteral("127.0.0.1"));
 
+    // Lets events run until the program bound to that UDP port has read every datagram the
+    // system holds for it (the receive queue of /proc/net/udp is empty); false when that does
+    // not happen in time. On loopback a datagram is queued as it is sent, so after this every
+    // line sent before it has reached the program's handlers, however busy the machine.
+    static bool waitUntilRead(quint16 port, int timeoutMs = 20000);
+
 private:
     QString m_address;
     std::unique_ptr<QUdpSocket> m_socket;

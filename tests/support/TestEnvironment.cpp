@@ -1,5 +1,6 @@
 #include "tests/support/TestEnvironment.h"
 
+#include "ovlogon/PasswordCost.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>
@@ -25,6 +26,9 @@ TestEnvironment::TestEnvironment()
     s.help = &help;
     s.sound = &sound;
     platform::install(s);
+
+    // Tests prove what a hash does, not what it costs.
+    ovlogon::PasswordCost::current() = ovlogon::PasswordCost::least();
 }
 
 TestEnvironment::~TestEnvironment() = default;

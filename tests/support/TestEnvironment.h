@@ -9,8 +9,9 @@ namespace testsupport {
 
 // A fresh world for one test: its own platform::Context (so nothing the test sets, in the
 // platform or in a library's shared objects, outlives it), a temporary program folder (with its
-// Dll folder), a temporary settings file, and fakes installed for every service. The context
-// that was current before is current again on destruction.
+// Dll folder), a temporary settings file, fakes installed for every service, and staff
+// passwords hashed at the least work libsodium allows. The context that was current before is
+// current again on destruction.
 //
 //     TestEnvironment env;
 //     env.messageBox.expect(platform::vb::ResultYes);

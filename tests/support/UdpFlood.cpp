@@ -1,8 +1,7 @@
 #include "tests/support/UdpFlood.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
+#include <QCoreApplication>
+#include <QEvent>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -39,33 +38,31 @@ void RawUdpSender::send(const QByteArray &bytes, quint16 port) const
         sizeof to);
 }
 
-qint64 worstTickLateness(const std::function<bool()> &done, int intervalMs)
+namespace {
+
+const QEvent::Type kTurn = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+} // namespace
+
+LoopTurns::LoopTurns()
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTick = 0;
-    qint64 worstGap = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(intervalMs);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        worstGap = std::max(worstGap, now - lastTick);
-        lastTick = now;
-    });
-    QEventLoop loop;
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    ticker.start();
-    watch.start();
-    loop.exec();
-    // The time since the last tick counts too: a loop held to the end ticked only at its start.
-    worstGap = std::max(worstGap, clock.elapsed() - lastTick);
-    return std::max<qint64>(worstGap - intervalMs, 0);
+    QCoreApplication::postEvent(this, new QEvent(kTurn));
+}
+
+void LoopTurns::count()
+{
+    ++m_counted;
+    m_most = std::max(m_most, ++m_thisTurn);
+}
+
+bool LoopTurns::event(QEvent *event)
+{
+    if (event->type() != kTurn)
+        return QObject::event(event);
+    ++m_turns;
+    m_thisTurn = 0;
+    QCoreApplication::postEvent(this, new QEvent(kTurn));
+    return true;
 }
 
 } // namespace testsupport

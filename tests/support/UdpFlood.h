@@ -1,29 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
-#include <functional>
-
 namespace testsupport {
-
-// How many times longer a timing bound may be in this build: code under AddressSanitizer runs
-// two to three times slower, and a bound on the event loop's lateness must stay a bound on the
-// code, not on the instrumentation.
-constexpr int timingAllowance()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return 3;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return 3;
-#else
-    return 1;
-#endif
-#else
-    return 1;
-#endif
-}
 
 // A UDP sender for a thread of its own, as another machine on the hall's network: a busy
 // console cannot slow it down. Sending is a plain system call, safe from any thread.
@@ -47,8 +28,35 @@ private:
     bool m_bound = false;
 };
 
-// Runs the event loop, with a timer asking to tick every intervalMs, until done() holds (asked
-// every 20 ms); gives the worst lateness of a tick in milliseconds.
-qint64 worstTickLateness(const std::function<bool()> &done, int intervalMs = 5);
+// Counts the turns of the event loop, and the most work done within one turn: an event the
+// object posts to itself marks each turn (it is posted again as soon as it is delivered, so it
+// comes once on every turn), and count() notes one piece of work in the turn under way. Code
+// that holds the event loop shows up as many pieces in one turn, however fast the machine.
+//
+//     testsupport::LoopTurns turns;
+//     connect(&dispatch, &frmDispatch::DataArrived, [&] { turns.count(); });
+//     QTRY_COMPARE(...);   // the loop runs
+//     QVERIFY(turns.mostInOneTurn() <= frmDispatch::DatagramsPerTurn);
+//
+// While it lives the event loop never waits for events: keep it to the test that needs it.
+class LoopTurns : public QObject
+{
+public:
+    LoopTurns();
+
+    void count();
+    int turns() const { return m_turns; }
+    int counted() const { return m_counted; }
+    int mostInOneTurn() const { return m_most; }
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    int m_turns = 0;
+    int m_counted = 0;
+    int m_thisTurn = 0;
+    int m_most = 0;
+};
 
 } // namespace testsupport

@@ -1,36 +1,26 @@
 #pragma once
 
-#include <QDialog>
+#include "common/widgets/AboutBox.h"
+
 #include <QString>
 
 class QLabel;
-class QPushButton;
 
 namespace ovpro {
 
 // The Help menu's about box: name, version, notices, the system information tool and the
 // vendor's contact page.
-class frmOV_About : public QDialog
+class frmOV_About : public common::AboutBox
 {
     Q_OBJECT
 
 public:
     explicit frmOV_About(QWidget *parent = nullptr);
 
-    void StartSysInfo();
-    // A value of the machine-wide registry: text, or "&h" and hex digits for a number.
-    static bool GetKeyValue(const QString &KeyRoot, const QString &KeyName, const QString &SubKeyRef, QString &KeyVal);
-
 private:
     void lblContact_Click();
 
-    QLabel *lblTitle = nullptr;
-    QLabel *lblVersion = nullptr;
-    QLabel *lblDisclaimer = nullptr;
     QLabel *lblContact = nullptr;
-    QLabel *picIcon = nullptr;
-    QPushButton *cmdOK = nullptr;
-    QPushButton *cmdSysInfo = nullptr;
 };
 
 // The vendor's contact page.

@@ -44,14 +44,7 @@ public:
     void Show() override { m_events.add(QStringLiteral("Show")); }
     void CheckSignOff() override { m_events.add(QStringLiteral("CheckSignOff")); }
     void LoadGoMenu() override { m_events.add(QStringLiteral("LoadGoMenu")); }
-    void ProcessWardenMsg(guardlink::clsWardenMsg *) override
-    {
-        m_events.add(QStringLiteral("ProcessWardenMsg"));
-        if (failOnMessage)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
-    }
     void Unload() override { m_events.add(QStringLiteral("Unload")); }
-    bool failOnMessage = false;
 
 private:
     Events &m_events;

@@ -25,7 +25,6 @@ public:
     void Show() override { }
     void CheckSignOff() override { }
     void LoadGoMenu() override { }
-    void ProcessWardenMsg(guardlink::clsWardenMsg *) override { }
     void Unload() override { }
 };
 

@@ -51,9 +51,13 @@ public:
 
 // Every value read from the dialog is recorded in the order it was read; the read of one chosen
 // value fails as a broken dialog would.
-class RecordingOptions : public ovpro::OptionsNotAvailable
+class RecordingOptions : public ovpro::IOptionsDialog
 {
 public:
+    bool Initialise(int) override { return true; }
+    void ShowModal() override { }
+    bool UpdateCancel() const override { return false; }
+
     mutable QStringList reads;
     QString failAt;
     bool b4AsDefault = false;
@@ -466,22 +470,6 @@ private slots:
         QVERIFY(!dialog.reads.contains(QStringLiteral("Hooks")));
         QCOMPARE(hall.rows(QStringLiteral("SELECT HookID, HookData FROM Hooks ORDER BY HookID")), before);
         QCOMPARE(storedSetting(QStringLiteral("Settings"), QStringLiteral("UseHooks")), QStringLiteral("False"));
-    }
-
-    void optionsUntilTheDialogExists()
-    {
-        Console hall;
-        ovpro::ConsoleForms forms;
-        forms.make.createOptions = [] { return std::make_unique<ovpro::OptionsNotAvailable>(); };
-        forms.make.createWardenConfig = [] { return std::make_unique<ovpro::WardenConfigNotAvailable>(); };
-        hall.env.messageBox.expect(platform::vb::ResultOK);
-        hall.env.messageBox.expect(platform::vb::ResultOK);
-        QVERIFY(!ovpro::ShowFormOptions(hall.root(), forms, 1));
-        QVERIFY(!ovpro::ShowWardenConfig(forms));
-        QCOMPARE(hall.env.messageBox.calls.size(), 2);
-        QVERIFY(hall.env.messageBox.calls.at(0).text.contains(QStringLiteral("not available yet")));
-        QVERIFY(!forms.options);
-        QCOMPARE(storedSetting(QStringLiteral("Settings"), QStringLiteral("UsePrint")), QStringLiteral("<none>"));
     }
 };
 

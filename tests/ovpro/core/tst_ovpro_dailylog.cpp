@@ -5,9 +5,11 @@
 #include "tests/ovpro/core/ConsoleFixture.h"
 
 #include "platform/files/VbFile.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using consoletest::Console;
@@ -208,13 +210,46 @@ private slots:
         if (copyBroken)
             QVERIFY(QDir().mkpath(hall.copyFile(kToday)));
 
+        const auto permissions = QFileInfo(hall.mainFile(kToday)).permissions();
+
         QCOMPARE(AppendData(hall.root(), text, static_cast<int16_t>(mode)), result);
         if (mainBroken || copyBroken) {
             QCOMPARE(hall.env.messageBox.calls.size(), 1);
             QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsLog:mbCreateFile")));
         }
+        // The writer marks only the files it writes: the folder keeps its permissions.
         if (mainBroken)
-            platform::SetAttr(hall.mainFile(kToday), 0);
+            QCOMPARE(QFileInfo(hall.mainFile(kToday)).permissions(), permissions);
+    }
+
+    // The disk fills up while a session line is written: the line is taken back whole, from
+    // the day's file and from the shift log, and the next line, written once there is room
+    // again, is a line of its own.
+    void aLineTheDiskCutIsTakenBack()
+    {
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, false);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        const QString date = QStringLiteral("#2006-02-20 21:10:05#");
+        const QString next = QStringLiteral("PC 4, 20:30,21:10,0:40|,,|Standard:£2, £2,");
+
+        bool written = true;
+        {
+            testsupport::FullDisk full(QFileInfo(hall.mainFile(kToday)).size() + 10);
+            QVERIFY(full.isActive());
+            written = AppendData(hall.root(), kSession, 0);
+        }
+        QVERIFY(!written);
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsLog:mbCreateFile")));
+        QCOMPARE(fileLines(hall.mainFile(kToday)), QStringList { date });
+        QCOMPARE(shiftLines(hall), QStringList());
+
+        QVERIFY(AppendData(hall.root(), next, 0));
+        QCOMPARE(fileLines(hall.mainFile(kToday)), (QStringList { date, quoted(next) }));
+        QCOMPARE(shiftLines(hall), QStringList { quoted(next) });
+        QVERIFY(isReadOnly(hall.mainFile(kToday)));
     }
 
     void writerRecordForms()

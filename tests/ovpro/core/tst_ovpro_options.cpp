@@ -219,6 +219,9 @@ private slots:
                                          << Exclamation;
         QTest::newRow("three parts only") << "10.0.0"
                                           << "10.0.0.5" << QString() << Critical;
+        // Reported as the overflow it is, where a bare conversion is undefined.
+        QTest::newRow("a part beyond any integer") << "1e300.0.0.0"
+                                                   << "1e300.0.0.1" << QString() << Critical;
     }
 
     void refusedRangeKeepsTheList()

@@ -1,9 +1,11 @@
 #include "ovpro/core/clsShiftLog.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 using consoletest::fileLines;
@@ -55,6 +57,27 @@ private slots:
         shift.Initialise();
         QVERIFY(shift.IsBlank());
         QCOMPARE(fileLines(shift.FullFilePath()), QStringList { QStringLiteral("#2026-12-14 11:00:00#") });
+    }
+
+    // A line the full disk took only part of is taken back: the shift still reads blank, and the
+    // next line stands on a line of its own.
+    void aLineTheDiskCutIsTakenBack()
+    {
+        testsupport::TestEnvironment env;
+        ovpro::clsShiftLog shift;
+        const QStringList start = fileLines(shift.FullFilePath());
+        {
+            testsupport::FullDisk full(QFileInfo(shift.FullFilePath()).size() + 10);
+            QVERIFY(full.isActive());
+            shift.AddToLog(QStringLiteral("PC 3, 20:15,21:10,0:55|,,|Standard:£2.75, £2.75,"));
+        }
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsShiftLog:AddToLog")));
+        QCOMPARE(fileLines(shift.FullFilePath()), start);
+        QVERIFY(shift.IsBlank());
+
+        shift.AddToLog(QStringLiteral("End Total 12.5"));
+        QCOMPARE(fileLines(shift.FullFilePath()), start + QStringList { quoted(QStringLiteral("End Total 12.5")) });
     }
 
     void missingDllFolderIsReported()

@@ -331,20 +331,6 @@ private slots:
         QVERIFY(lines.at(0).startsWith(QLatin1Char('#')) && lines.at(1).startsWith(QLatin1Char('#')));
     }
 
-    void guardMessagesGoToTheWindowWhileThereIsOne()
-    {
-        Console hall;
-        hall.start().Sub_Main();
-        guardlink::clsWardenMsg message;
-        hall.lastWindow->failOnMessage = true;
-        hall.start().ForwardWardenMsg(&message);
-        QCOMPARE(hall.events.list.count(QStringLiteral("ProcessWardenMsg")), 1);
-        QCOMPARE(hall.env.messageBox.calls.size(), 0);
-        QVERIFY(hall.start().mbUnload_Form());
-        hall.start().ForwardWardenMsg(&message);
-        QCOMPARE(hall.events.list.count(QStringLiteral("ProcessWardenMsg")), 1);
-    }
-
     void secondCopyIsRefused()
     {
         Console hall;

@@ -4,11 +4,14 @@
 #include "common/ovComFuncs.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QLocale>
 #include <QSaveFile>
 #include <QTest>
+
+#include <functional>
 
 using consoletest::Console;
 using consoletest::fileLines;
@@ -375,8 +378,9 @@ private slots:
                      two->GetGoodsQty(), two->TotalGoods(), two->Total(), two->MemberID() }),
             QStringList({ "10:00", "--:--", "0:45", "Standard", "1.5", "1,0,0", "0.5", "2", "" }));
         QVERIFY(!hall.station(3)->InUse());
-        // The file stays for the next save to replace.
+        // The file stays for the next save to replace; a file read whole is kept nowhere else.
         QVERIFY(QFile::exists(clsOneWindow::ARFilePath()));
+        QVERIFY(!QFile::exists(clsOneWindow::BadFilePath()));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
@@ -441,17 +445,83 @@ private slots:
         QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("4"));
     }
 
+    // One damaged record between good ones: the good ones, the takings among them, come back;
+    // the damaged one is reported once and the file is kept as "arf.bad", which the next save
+    // leaves alone.
+    void damagedRecordsCostOnlyThemselves_data()
+    {
+        QTest::addColumn<QByteArray>("damaged");
+        QTest::addColumn<bool>("totalKept");
+        const QByteArray state = "Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40";
+        QTest::newRow("a record cut short") << QByteArray("\"2@False@10:00@--:--\"") << true;
+        QTest::newRow("a station number that is no number")
+            << QByteArray("\"two@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"") << true;
+        QTest::newRow("a panel kind that is no truth value")
+            << QByteArray("\"2@maybe@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"") << true;
+        QTest::newRow("goods quantities that are no numbers")
+            << QByteArray("\"2@False@10:00@--:--@0:45@Standard@1.5@one,0,0@0.5@2@\"") << true;
+        QTest::newRow("a time that overflows")
+            << QByteArray("\"2@False@99999999999999999999:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"") << true;
+        QTest::newRow("a pre-paid limit of 1e300")
+            << "\"2@True@" + QByteArray(state).replace("3600000", "1e300") + "@0,0,0@\"" << true;
+        QTest::newRow("a pre-paid state cut short") << "\"2@True@" + state.left(30) + "@0,0,0@\"" << true;
+        QTest::newRow("bytes of something else") << QByteArray("\"\x01\xff\xfe@@@\"") << true;
+        QTest::newRow("a total that is no amount") << QByteArray("\"#12,5x\"") << false;
+    }
+    void damagedRecordsCostOnlyThemselves()
+    {
+        QFETCH(QByteArray, damaged);
+        QFETCH(bool, totalKept);
+        Hall hall;
+        const QByteArray content
+            = "\"1@True@Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40@0,2,0@M1\"\r\n" + damaged
+            + "\r\n"
+              "\"3@False@11:00@--:--@0:15@Standard@0.5@0,0,0@0@0.5@M7\"\r\n"
+            + (totalKept ? QByteArray("\"#15.5\"\r\n") : QByteArray());
+        QFile file(clsOneWindow::ARFilePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        hall.stations().AutoRecover();
+
+        QVERIFY(hall.station(1)->InUse());
+        QCOMPARE(hall.station(1)->GetGoodsQty(), QStringLiteral("0,2,0"));
+        QVERIFY(!hall.station(2)->InUse());
+        QVERIFY(hall.station(3)->InUse());
+        QCOMPARE(hall.station(3)->MemberID(), QStringLiteral("M7"));
+        QCOMPARE(hall.root().PreviousTotal(), totalKept ? QStringLiteral("15.5") : QString());
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        const QString report = hall.env.messageBox.last().text;
+        QVERIFY2(report.contains(QLatin1String("clsOneWindow:AutoRecover")), qPrintable(report));
+        QVERIFY2(report.contains(QLatin1String("arf.bad")), qPrintable(report));
+        QFile kept(clsOneWindow::BadFilePath());
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+        kept.close();
+
+        hall.stations().AutoSave();
+        QVERIFY(fileLines(clsOneWindow::ARFilePath()).size() == 3);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+    }
+
     void failedSaveKeepsThePreviousFile_data()
     {
         QTest::addColumn<qint64>("allowed");
-        QTest::newRow("nothing written") << qint64(0);
-        QTest::newRow("half a record") << qint64(40);
-        QTest::newRow("all but the total") << qint64(-1);
+        QTest::addColumn<bool>("realDisk");
+        QTest::newRow("nothing written") << qint64(0) << false;
+        QTest::newRow("half a record") << qint64(40) << false;
+        QTest::newRow("all but the total") << qint64(-1) << false;
+        // The file's own buffer takes every byte; the disk refuses them when they go out.
+        QTest::newRow("the disk fills up under the save") << qint64(40) << true;
     }
 
     void failedSaveKeepsThePreviousFile()
     {
         QFETCH(qint64, allowed);
+        QFETCH(bool, realDisk);
         const QString state = QStringLiteral("a long state that will never be written whole~x~y~z");
         if (allowed < 0)
             allowed = (quoted(QStringLiteral("1@True@") + state + QStringLiteral("@0,0,0@")) + QStringLiteral("\r\n"))
@@ -465,13 +535,20 @@ private slots:
             f.open(QIODevice::ReadOnly);
             return f.readAll();
         }();
-        hall.saveFile = [allowed](const QString &path) { return std::make_unique<FailingSaveFile>(path, allowed); };
+        if (!realDisk)
+            hall.saveFile = [allowed](const QString &path) { return std::make_unique<FailingSaveFile>(path, allowed); };
         hall.restart();
         hall.station(1)->setInUse(true);
         hall.station(1)->setLocalDefault(true);
         hall.station(1)->setB4StateString(state);
 
-        hall.stations().AutoSave();
+        if (realDisk) {
+            testsupport::FullDisk full(allowed);
+            QVERIFY(full.isActive());
+            hall.stations().AutoSave();
+        } else {
+            hall.stations().AutoSave();
+        }
 
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsOneWindow:AutoSave")));
@@ -479,6 +556,37 @@ private slots:
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
         QCOMPARE(QDir(hall.env.programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { "arf.dat" });
+    }
+
+    // On a full disk every change of a station fails to save the recovery file: the operator
+    // is told once, not at every click, and told again only after a save went through in
+    // between. A save the operator asked for (the menu, the timer) always reports.
+    void aFullDiskIsReportedOnceWhileTheSavesAfterChangesFail()
+    {
+        Hall hall;
+        hall.root().OV_RegSettings()->OVRegItem()->setAutorecoveryMin(1);
+        hall.openTwoSessions();
+        hall.stations().AutoSave();
+        const auto failing = [&](const std::function<void()> &save) {
+            testsupport::FullDisk full(20);
+            QVERIFY(full.isActive());
+            save();
+        };
+        const auto afterChange = [&] { hall.stations().AutoSaveAfterChange(); };
+
+        failing(afterChange);
+        failing(afterChange);
+        failing(afterChange);
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        failing([&] { hall.stations().AutoSave(); });
+        QCOMPARE(hall.env.messageBox.calls.size(), 2);
+
+        afterChange();
+        QCOMPARE(hall.env.messageBox.calls.size(), 2);
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), kTwoSessions);
+        failing(afterChange);
+        QCOMPARE(hall.env.messageBox.calls.size(), 3);
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), kTwoSessions);
     }
 };
 

@@ -37,7 +37,6 @@ public:
     using frmOV_OneWin::frmOV_OneWin;
 
     QStringList calls;
-    int quits = 0;
 
     void mPingAll() override { calls << QStringLiteral("mPingAll"); }
     void LoadAddInsMenu() override { calls << QStringLiteral("LoadAddInsMenu"); }
@@ -49,12 +48,6 @@ public:
     void mDisplayMemberAccnt(int16_t nStation) override
     {
         calls << QStringLiteral("mDisplayMemberAccnt %1").arg(nStation);
-    }
-    bool QuitProgram() override
-    {
-        calls << QStringLiteral("QuitProgram");
-        ++quits;
-        return false;
     }
     void fgSystems_AfterRowColChange(int, int, int nNewRow, int nNewCol) override
     {
@@ -94,11 +87,6 @@ public:
         console.env.pump.processRealEvents = true;
         if (opts.printServices)
             console.setup.createPrintServices = opts.printServices;
-        // What the guards report reaches the window as it does in the console.
-        console.setup.forwardWardenMsg = [this](guardlink::clsWardenMsg *objWM) {
-            if (wired)
-                wired->ProcessWardenMsg(objWM);
-        };
 
         auto &main = console.root();
         const auto settings = main.OV_RegSettings()->OVRegItem();

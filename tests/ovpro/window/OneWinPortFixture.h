@@ -255,10 +255,6 @@ public:
         consolePort = testsupport::GuardPeer::freePort();
         console.setup.guardEndpoints
             = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), consolePort, guardPort };
-        console.setup.forwardWardenMsg = [this](clsWardenMsg *objWM) {
-            if (traffic)
-                traffic->ProcessWardenMsg(*objWM);
-        };
         const auto records = main().OV_Options()->OVDBLib()->PCItems();
         for (int n = 1; n <= stations; ++n)
             records->item(QStringLiteral("PC %1").arg(n))->setIPAddress(guardAddress(n));
@@ -276,6 +272,8 @@ public:
             calls.Updatewarden(key, line);
         };
         traffic = std::make_unique<OneWinTraffic>(*window, main(), recorded);
+        QObject::connect(&main(), &clsOV_Main::WardenMsgArrived, traffic.get(), &OneWinTraffic::ProcessWardenMsg,
+            Qt::DirectConnection);
         timer = std::make_unique<OneWinControlTimer>(*window, main(), *traffic);
         members = std::make_unique<OneWinMemberPane>(*window, main(), recorded);
         selection = std::make_unique<OneWinSelection>(*window, main(), *traffic, *members, recorded);

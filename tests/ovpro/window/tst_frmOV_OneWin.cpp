@@ -142,7 +142,7 @@ private slots:
             QCOMPARE(calls[1].text, QStringLiteral("Please restart the program"));
             QCOMPARE(calls[1].style, platform::vb::Information);
         }
-        QCOMPARE(h.window->quits, 1);
+        QCOMPARE(h.consoleCalls, QStringList { QStringLiteral("QuitProgram") });
         QCOMPARE(h.console.rows(QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=9")),
             QList<QStringList> { { storedCount } });
         // The grid is filled two steps later and the start hook last.

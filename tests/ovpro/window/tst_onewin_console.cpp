@@ -174,6 +174,52 @@ private slots:
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
+    // A main database the console opens but cannot use (a file of no bytes, a table gone): the
+    // start-up reports what failed, ends with "Fatal Error. Quitting" and runs the orderly exit,
+    // whatever is missing. The two tables the data service makes again do not stop it.
+    void unusableDatabaseEndsTheStartUpInOrder_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("runs");
+        QTest::newRow("a file of no bytes") << "" << false;
+        for (const char *table : { "PCItems", "Goods", "StringData" })
+            QTest::newRow(qPrintable(QStringLiteral("no %1 table").arg(QLatin1String(table))))
+                << QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)) << false;
+        QTest::newRow("no settings strings") << "DELETE FROM StringData" << false;
+        QTest::newRow("no CalcNames table: made again") << "DROP TABLE CalcNames" << true;
+        QTest::newRow("no Hooks table: made again") << "DROP TABLE Hooks" << true;
+    }
+    void unusableDatabaseEndsTheStartUpInOrder()
+    {
+        QFETCH(QString, damage);
+        QFETCH(bool, runs);
+        RealConsole console;
+        auto &c = console.c;
+        const QString mainPath
+            = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        if (damage.isEmpty()) {
+            QFile file(mainPath);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        } else {
+            testsupport::dbpeek::exec(mainPath, QStringList { damage });
+        }
+        c.env.messageBox.answerAllWith(ResultOK);
+
+        c.start().Sub_Main();
+
+        if (runs) {
+            QVERIFY(!c.start().Ended());
+            QVERIFY(console.made->window()->isVisible());
+            return;
+        }
+        QVERIFY(c.start().Ended());
+        QCOMPARE(c.events.list.constLast(), QStringLiteral("end"));
+        QStringList texts;
+        for (const auto &call : c.env.messageBox.calls)
+            texts << call.text;
+        QVERIFY2(texts.contains(QStringLiteral("Fatal Error. Quitting")), qPrintable(texts.join(QLatin1String(" | "))));
+    }
+
     // Refresh from the window's File menu: the console starts again with a new window that
     // recovers the running session, and the old window goes.
     void refreshFromTheMenuBuildsANewWindow()

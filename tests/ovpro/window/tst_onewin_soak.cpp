@@ -1,13 +1,12 @@
-// Fifty guards talk to the console for ten seconds, with valid lines, broken lines and lines
-// that name another station, while sessions open, end and are saved and the control timer
-// ticks. Nothing from the network may open a box, and every saved session is in the daily
+// Fifty guards talk to the console for 300 rounds of 20 lines, with valid lines, broken lines
+// and lines that name another station, while sessions open, end and are saved and the control
+// timer ticks. Nothing from the network may open a box, and every saved session is in the daily
 // log exactly once.
 #include "tests/ovpro/window/OneWinPortFixture.h"
 
 #include "ovpro/core/modOV_CodeShare.h"
 #include "tests/support/TestMain.h"
 
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -16,6 +15,7 @@ using namespace onewinport;
 namespace {
 
 constexpr int Stations = 50;
+constexpr int Rounds = 300;
 
 QString randomLine(QRandomGenerator &random, int station)
 {
@@ -50,7 +50,7 @@ class TestOneWinSoak : public QObject
     Q_OBJECT
 
 private slots:
-    void fiftyGuardsForTenSeconds()
+    void fiftyGuardsForThreeHundredRounds()
     {
         Hall hall(Stations);
         hall.console.startLog(true, false);
@@ -59,17 +59,15 @@ private slots:
         hall.timer->m_dtLastAutoSave = hall.timer->m_dtLastPing = hall.console.env.clock.now();
         QRandomGenerator random(20261214);
         QStringList saved;
-        int lines = 0;
 
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 10000) {
+        for (int round = 0; round < Rounds; ++round) {
             for (int i = 0; i < 20; ++i) {
                 const int n = 1 + random.bounded(Stations);
                 hall.guard(n).send(randomLine(random, n), hall.consolePort);
-                ++lines;
             }
-            QTest::qWait(10);
+            // Every line is read before the operator acts: each round does the same work
+            // however busy the machine.
+            QVERIFY(testsupport::GuardPeer::waitUntilRead(hall.consolePort));
 
             // The operator saves every session its guard reports locked, as the panels' Save
             // does: one session line, then the station is free again.
@@ -89,7 +87,6 @@ private slots:
                 hall.guard(n).clear();
         }
 
-        QVERIFY2(lines > 1000, qPrintable(QString::number(lines)));
         QVERIFY2(saved.size() > 10, qPrintable(QString::number(saved.size())));
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);

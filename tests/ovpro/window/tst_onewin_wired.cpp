@@ -21,9 +21,10 @@
 #include "tests/support/TestMain.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -179,6 +180,30 @@ private slots:
         QVERIFY(h.console.env.messageBox.calls.isEmpty());
     }
 
+    // A window closed by code takes no guard line any more, neither while it is on its way out
+    // nor once it is gone.
+    void unloadedWindowTakesNoGuardLines()
+    {
+        Hall h(wiredHall());
+        QVERIFY(h.w().Initialise());
+        guardlink::clsWardenMsg unlock;
+        unlock.Reset();
+        unlock.setPCNo(QStringLiteral("3"));
+        unlock.setStatus(guardlink::wmDeactive);
+        unlock.setMinutes(15);
+        emit h.console.root().WardenMsgArrived(unlock);
+        QVERIFY(h.station(3).InUse());
+        h.station(3).setInUse(false);
+
+        h.w().Unload();
+        emit h.console.root().WardenMsgArrived(unlock);
+        QVERIFY(!h.station(3).InUse());
+        QPointer<ovpro::frmOV_OneWin> window = h.wired.release();
+        QTRY_VERIFY(!window);
+        emit h.console.root().WardenMsgArrived(unlock);
+        QVERIFY(h.console.env.messageBox.calls.isEmpty());
+    }
+
     // The member the operator picks on the pane is charged minutes and money once, when the
     // session is saved with the panel's Save; moving the selection away and back charges
     // nothing more.
@@ -301,13 +326,14 @@ private slots:
         QCOMPARE(h.console.env.processes.calls.first().program, programs.path(QStringLiteral("hardinfo")));
     }
 
-    // Fifty guards talk to the window for ten seconds with valid lines, broken lines and
-    // lines for other stations, while the operator saves the sessions their guards report
+    // Fifty guards talk to the window for 300 rounds of 20 lines with valid lines, broken lines
+    // and lines for other stations, while the operator saves the sessions their guards report
     // locked through the panel and the control timer ticks. No box comes up, and every saved
     // session is in the daily log once.
-    void fiftyGuardsForTenSeconds()
+    void fiftyGuardsForThreeHundredRounds()
     {
         constexpr int Stations = 50;
+        constexpr int Rounds = 300;
         Hall h(wiredHall(Stations));
         h.console.root().OV_RegSettings()->OVRegItem()->setAutorecoveryMin(1);
         h.console.root().OV_RegSettings()->OVRegItem()->setPingPeriod(1);
@@ -339,16 +365,13 @@ private slots:
         };
 
         QStringList saved;
-        int lines = 0;
-        QElapsedTimer elapsed;
-        elapsed.start();
-        while (elapsed.elapsed() < 10000) {
+        for (int round = 0; round < Rounds; ++round) {
             for (int i = 0; i < 20; ++i) {
                 const int n = 1 + random.bounded(Stations);
                 h.peers[size_t(n)]->send(randomLine(n), h.consolePort);
-                ++lines;
             }
-            QTest::qWait(10);
+            // The lines are queued as they are sent; a turn of the event loop reads them.
+            QTest::qWait(1);
             for (int n = 1; n <= Stations; ++n) {
                 if (!h.station(n).InUse() || h.station(n).WardenStatus() != guardlink::wmActive)
                     continue;
@@ -362,7 +385,6 @@ private slots:
             h.clearGuardLines();
         }
 
-        QVERIFY2(lines > 1000, qPrintable(QString::number(lines)));
         QVERIFY2(saved.size() > 10, qPrintable(QString::number(saved.size())));
         QCOMPARE(h.console.env.messageBox.calls.size(), 0);
         const QStringList daily = sessionLines(h);
@@ -518,6 +540,30 @@ private slots:
         Hall::consoletest_child<QPushButton>(h.w().ovaScreen(), "cmbFinish")->click();
         h.console.env.clock.advanceMinutes(30);
         QCOMPARE(timeShown(), atEnd);
+    }
+
+    // A hall that starts on the pre-paid panels shows every station's panel, stacked; only the
+    // one in front has its controls, and a station's panel gets them when it is selected.
+    void prePaidHallBuildsThePanelInFrontOnly()
+    {
+        Options o = wiredHall();
+        o.blueDefault = false;
+        Hall h(o);
+        QVERIFY(h.w().Initialise());
+        h.w().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h.w()));
+        const auto controls = [&](int16_t element) {
+            return h.w().ovaB4Screen(element)->findChild<QGroupBox *>(QStringLiteral("fraPC"));
+        };
+        QVERIFY(controls(0));
+        for (int16_t element = 1; element < 4; ++element) {
+            QVERIFY(h.w().ovaB4Screen(element)->isVisible());
+            QVERIFY(!controls(element));
+        }
+        select(h, 3);
+        QVERIFY(controls(2));
+        QCOMPARE(controls(2)->title(), QStringLiteral("PC 3"));
+        QVERIFY(!controls(1));
     }
 
     // The "%" box ticked for one station's Save is not ticked on the next station's panel.

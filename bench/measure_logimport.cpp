@@ -1,30 +1,27 @@
-// Import speed of the log import against SQLite on its own: 200,000 session lines go through
-// clsLogAnalysis, and the same Session and Goods rows go into a fresh file through SQLite's own
-// prepared inserts in one transaction, in the same run. Not a test: run it in a Release build.
-//
-// A daily log numbers its lines in 16 bits, so the 200,000 lines are eight days of 25,000.
+// Log import: 200,000 session lines (eight daily logs of 25,000; a daily log numbers its lines
+// in 16 bits) imported through clsLogAnalysis into a fresh reports database; against the same
+// Session and Goods rows put into a fresh file through SQLite's own prepared inserts in one
+// transaction.
+
+#include "bench/Measures.h"
 
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovlogimp/clsLogAnalysis.h"
-#include "platform/AppPaths.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QStringList>
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
+namespace bench {
 namespace {
 
 constexpr int kDays = 8;
 constexpr int kLinesPerDay = 25000;
-constexpr int kRounds = 3;
 
 struct Row
 {
@@ -98,6 +95,8 @@ bool check(int rc, sqlite3 *db)
     return true;
 }
 
+// The same Session and Goods rows through SQLite's own prepared inserts, in one transaction;
+// the time in milliseconds, 0 when an insert failed.
 double rawInsert(const QString &path, const std::vector<Row> &rows)
 {
     sqlite3 *db = nullptr;
@@ -146,63 +145,52 @@ double rawInsert(const QString &path, const std::vector<Row> &rows)
         sqlite3_reset(goods);
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const qint64 elapsed = timer.nsecsElapsed();
+    const double ms = elapsedMs(timer);
     sqlite3_finalize(session);
     sqlite3_finalize(goods);
     sqlite3_close(db);
-    return static_cast<double>(rows.size()) * 1e9 / static_cast<double>(elapsed);
+    return ms;
 }
 
 } // namespace
 
-int main(int argc, char **argv)
+void logImport(Report &report)
 {
-    QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
-    platform::setProgramFolder(dir.filePath(QStringLiteral("Orvane")));
-    QDir().mkpath(platform::dllFolder());
-
+    Scratch scratch;
     std::vector<Row> rows;
     rows.reserve(kDays * kLinesPerDay);
     for (int i = 0; i < kDays * kLinesPerDay; ++i)
         rows.push_back(rowFor(i));
-
     QStringList logs;
     for (int day = 1; day <= kDays; ++day) {
-        const QString path = dir.filePath(QStringLiteral("%1-11-2026.txt").arg(day, 2, 10, QLatin1Char('0')));
+        const QString path = scratch.path(QStringLiteral("%1-11-2026.txt").arg(day, 2, 10, QLatin1Char('0')));
         writeLog(path, day, rows, (day - 1) * kLinesPerDay);
         logs << path;
     }
 
-    // The machine is shared, so each side is measured three times, alternately, on fresh files;
-    // the best of each counts.
-    double raw = 0;
-    double imported = 0;
-    for (int round = 1; round <= kRounds; ++round) {
-        const QString importPath = dir.filePath(QStringLiteral("import%1.mdb").arg(round));
-        const QString rawPath = dir.filePath(QStringLiteral("raw%1.mdb").arg(round));
-        ovlogimp::CreateReportsDatabase(importPath);
-        ovlogimp::CreateReportsDatabase(rawPath);
-
-        raw = std::max(raw, rawInsert(rawPath, rows));
-
+    // Each run on a fresh file, made before its timer starts.
+    int run = 0;
+    bool failed = false;
+    const double ours = medianOfMs(3, [&] {
+        const QString path = scratch.path(QStringLiteral("import%1.mdb").arg(++run));
+        ovlogimp::CreateReportsDatabase(path);
         ovlogimp::clsLogAnalysis import;
-        import.Initialize(importPath);
+        import.Initialize(path);
         QElapsedTimer timer;
         timer.start();
-        for (const QString &log : std::as_const(logs)) {
-            if (!import.ProcessLogFile(log)) {
-                std::fprintf(stderr, "import of %s failed\n", qPrintable(log));
-                return 1;
-            }
-        }
-        imported
-            = std::max(imported, static_cast<double>(rows.size()) * 1e9 / static_cast<double>(timer.nsecsElapsed()));
-    }
-
-    std::printf("log import:          %10.0f lines/s (%d lines in %d daily logs, best of %d)\n", imported,
-        static_cast<int>(rows.size()), kDays, kRounds);
-    std::printf("raw SQLite inserts:  %10.0f lines/s (same Session and Goods rows, one transaction)\n", raw);
-    std::printf("import / raw:        %10.3f\n", imported / raw);
-    return 0;
+        for (const QString &log : std::as_const(logs))
+            failed = !import.ProcessLogFile(log) || failed;
+        return elapsedMs(timer);
+    });
+    const double raw = medianOfMs(3, [&] {
+        const QString path = scratch.path(QStringLiteral("raw%1.mdb").arg(++run));
+        ovlogimp::CreateReportsDatabase(path);
+        return rawInsert(path, rows);
+    });
+    report.line(QStringLiteral("log import, %1 lines in %2 daily logs").arg(rows.size()).arg(kDays), ours,
+        QStringLiteral("SQLite prepared inserts"), raw,
+        failed ? QStringLiteral("an import failed!")
+               : QStringLiteral("%1 lines/s").arg(static_cast<double>(rows.size()) * 1000.0 / ours, 0, 'f', 0));
 }
+
+} // namespace bench

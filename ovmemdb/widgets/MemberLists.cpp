@@ -1,0 +1,86 @@
+#include "ovmemdb/widgets/MemberLists.h"
+
+#include "ovmemdb/MemberTexts.h"
+#include "ovmemdb/widgets/MemDBPictures.h"
+#include "patronstore/clsMemberItem.h"
+#include "platform/Services.h"
+#include "platform/widgets/ListView.h"
+
+#include <QTreeWidgetItem>
+
+namespace ovmemdb {
+
+void SetUpMemberList(platform::ListView &lvw)
+{
+    for (const MemberColumn &column : MemberColumns)
+        lvw.addColumn(QLatin1String(column.header), QLatin1String(column.key));
+    lvw.setSmallIcons(MemberListIcons());
+    // The first click on a column sorts it ascending.
+    lvw.setSortOrder(Qt::DescendingOrder);
+    gAutoSizeListView(lvw, true);
+}
+
+void gPopulateListView(platform::ListView &lvw, const patronstore::MemberCollection &colMembers)
+{
+    common::Procedure proc = ModMain.procedure("gPopulateListView Method");
+    proc.run([&] {
+        platform::pointer().setScreen(platform::PointerHourglass);
+        proc.step("00");
+        lvw.clearItems();
+        proc.step("01");
+        if (colMembers) {
+            for (const patronstore::MemberPtr &member : *colMembers) {
+                proc.step("02");
+                const QStringList texts = MemberListTexts(*member);
+                QTreeWidgetItem *item = lvw.addItem(QStringLiteral("a") + member->ID(), texts.first(),
+                    member->IsDue() ? QStringLiteral("userdue") : QStringLiteral("user"));
+                proc.step("03");
+                for (int column = 1; column < texts.size(); ++column)
+                    item->setText(column, texts.at(column));
+            }
+        }
+        proc.step("04");
+        lvw.refreshSort();
+        gAutoSizeListView(lvw, true);
+    });
+    platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void gAutoSizeListView(platform::ListView &lvw, bool bUseHeader)
+{
+    common::ignoringErrors([&] { lvw.autoSizeColumns(bUseHeader); });
+}
+
+void SortOnColumnClick(platform::ListView &lvw, int column)
+{
+    common::ignoringErrors([&] {
+        lvw.setSortKey(column);
+        lvw.setSortOrder(lvw.SortOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder);
+        lvw.setSorted(true);
+    });
+}
+
+WindowBusy::WindowBusy(QWidget *window)
+    : m_window(window)
+{
+    m_window->setCursor(Qt::WaitCursor);
+    for (QObject *child : m_window->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (widget && !widget->isWindow() && widget->isEnabled()) {
+            widget->setEnabled(false);
+            m_disabled.append(widget);
+        }
+    }
+}
+
+WindowBusy::~WindowBusy()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_disabled)) {
+        if (widget)
+            widget->setEnabled(true);
+    }
+    if (m_window)
+        m_window->unsetCursor();
+}
+
+} // namespace ovmemdb

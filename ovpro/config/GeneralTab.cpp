@@ -1,0 +1,173 @@
+#include "ovpro/config/GeneralTab.h"
+
+#include "common/ovComFuncs.h"
+#include "ovdblib/clsOVRegItem.h"
+#include "ovpro/config/frmOV_OptionsForm.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/clsOV_Strings.h"
+#include "platform/Services.h"
+#include "platform/vbrt/Convert.h"
+
+namespace ovpro::config {
+
+GeneralTab::GeneralTab(frmOV_OptionsForm &form)
+    : m_form(form)
+{
+    OptionButton::group({ &optMoneyB4, &optMoneyAfter });
+    txtArrMax.setMaxLength(3);
+    txtArrMax.setText(QStringLiteral(" "));
+    txtCurrencySign.setText(QStringLiteral(" "));
+
+    chkAutorecovery.Click = [this] { chkAutorecovery_Click(); };
+    chkHidePatronAccnt.Click = [this] { chkHidePatronAccnt_Click(); };
+    chkUsePrint.Click = [this] { chkUsePrint_Click(); };
+    txtArrMax.Change = [this] { txtArrMax_Change(); };
+    txtAutorecovery.Change = [this] { txtAutorecovery_Change(); };
+    txtCurrencySign.Change = [this] { txtCurrencySign_Change(); };
+    cmdPageSetup.Click = [this] { cmdPageSetup_Click(); };
+    cmdSelectPrinter.Click = [this] { cmdSelectPrinter_Click(); };
+}
+
+ovprint::clsPrintMain *GeneralTab::billPrinter() const
+{
+    return m_form.host().main->OVPrint().get();
+}
+
+void GeneralTab::mSetGeneral()
+{
+    auto proc = kOptionsModule.procedure("mSetGeneral");
+    platform::HourglassScope hourglass;
+    proc.run([&] {
+        proc.step("01");
+        const clsOV_Strings &strings = m_form.strings();
+        txtCurrencySign.setText(strings.Sign());
+        txtArrMax.setText(QString::number(strings.ArrMax()));
+
+        proc.step("02");
+        ovdblib::clsOVRegItem &settings = m_form.settings();
+        chkHidePatronAccnt.setValue(common::BoolToCheckValue(settings.HidePatronAccnt()));
+
+        proc.step("03");
+        chkAutorecovery.setValue(settings.AutorecoveryMin() >= 1 ? vbChecked : vbUnchecked);
+        chkAutorecovery_Click();
+
+        proc.step("04");
+        txtAutorecovery.setText(
+            settings.AutorecoveryMin() >= 1 ? QString::number(settings.AutorecoveryMin()) : QString());
+
+        proc.step("05");
+        chkAskBeforePrint.setValue(common::BoolToCheckValue(settings.AskBeforePrint()));
+        chkUsePrint.setValue(common::BoolToCheckValue(settings.UsePrint()));
+        chkDontUseExcel.setValue(common::BoolToCheckValue(settings.OVPrint()->DontUseExcel()));
+        chkHideDontPrintReciept.setValue(common::BoolToCheckValue(settings.HideDontPrintReciept()));
+        chkUsePrint_Click();
+
+        proc.step("06");
+        if (!settings.BlueDefault())
+            optMoneyB4.setValue(true);
+        else
+            optMoneyAfter.setValue(true);
+    });
+}
+
+void GeneralTab::mApplyGeneral()
+{
+    auto proc = kOptionsModule.procedure("mApplyGeneral");
+    platform::HourglassScope hourglass;
+    proc.run([&] {
+        proc.step("01");
+        m_form.mShowProgress(30);
+        clsOV_Strings &strings = m_form.strings();
+        // A count the tab's own Apply button refuses (empty, or below 2) is refused whichever
+        // button applies: the previous count stays, so no station's record is dropped at the
+        // next load.
+        const double stations = vbrt::Val(txtArrMax.Text());
+        if (!txtArrMax.Text().trimmed().isEmpty() && stations >= 2)
+            strings.setArrMax(vbrt::CInt(stations));
+        strings.setSign(txtCurrencySign.Text().trimmed());
+
+        proc.step("02");
+        m_form.mShowProgress(60);
+        m_hideMemDBAccount = chkHidePatronAccnt.Ticked();
+        m_autorecoveryMin = vbrt::CInt(vbrt::Val(txtAutorecovery.Text()));
+        m_b4AsDefault = optMoneyB4.Value();
+
+        proc.step("03");
+        m_form.mShowProgress(100);
+        m_askBeforePrint = chkAskBeforePrint.Ticked();
+        m_usePrint = chkUsePrint.Ticked();
+        m_dontUseExcel = chkDontUseExcel.Ticked();
+        m_hideDontPrintReciept = chkHideDontPrintReciept.Ticked();
+
+        proc.step("04");
+        m_form.mShowProgress(0);
+    });
+}
+
+void GeneralTab::chkAutorecovery_Click()
+{
+    if (chkAutorecovery.Ticked()) {
+        txtAutorecovery.setLocked(false);
+        txtAutorecovery.setBackColor(platform::vbcolor::WindowBackground);
+        return;
+    }
+    txtAutorecovery.setLocked(true);
+    txtAutorecovery.setText(QString());
+    txtAutorecovery.setBackColor(platform::vbcolor::ButtonFace);
+}
+
+void GeneralTab::chkHidePatronAccnt_Click()
+{
+    m_form.cmdApply(0).setEnabled(chkHidePatronAccnt.Ticked() != m_form.settings().HidePatronAccnt());
+}
+
+void GeneralTab::chkUsePrint_Click()
+{
+    const bool on = chkUsePrint.Ticked();
+    if (on) {
+        const ovprint::clsPrintMain *printer = billPrinter();
+        cmdPageSetup.setEnabled(printer && printer->IsExcelInstalled());
+    }
+    EnableControls(on,
+        { &lblReceiptTab_0, &lblReceiptTab_1, &fraPrint, &cmdSelectPrinter, &chkAskBeforePrint, &chkDontUseExcel,
+            &imgSelectPrinter, &imgPageSetup, &lblDefaultAlignment, &chkHideDontPrintReciept });
+    if (!on)
+        EnableControls(false, { &cmdPageSetup });
+}
+
+void GeneralTab::txtArrMax_Change()
+{
+    CommandButton &apply = m_form.cmdApply(0);
+    apply.setEnabled(true);
+    if (txtArrMax.Text().isEmpty() || vbrt::Val(txtArrMax.Text()) < 2)
+        apply.setEnabled(false);
+}
+
+void GeneralTab::txtAutorecovery_Change()
+{
+    if (vbrt::Val(txtAutorecovery.Text()) >= 60)
+        txtAutorecovery.setText(QStringLiteral("15"));
+    m_form.mValidateGeneral();
+}
+
+void GeneralTab::txtCurrencySign_Change()
+{
+    m_form.mValidateGeneral();
+}
+
+void GeneralTab::cmdPageSetup_Click()
+{
+    // The set-up dialog stores its own choices; a failure in it is not the options dialog's.
+    common::ignoringErrors([&] {
+        if (auto *printer = billPrinter())
+            printer->ShowPageSetup();
+    });
+}
+
+void GeneralTab::cmdSelectPrinter_Click()
+{
+    if (auto *printer = billPrinter())
+        printer->ShowPrinterSelect();
+}
+
+} // namespace ovpro::config

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "ovrptfct/ReportLayout.h"
+
+namespace ovrptfct {
+
+// The layout both summaries share, one line per PC or per billing category: hours used, goods,
+// charge, total paid and money per hour, with their totals below.
+class SummaryLayout : public ReportLayout
+{
+public:
+    // The first column names the line ("PC No" / fldPCNo, "User Category" / fldUserCategory).
+    SummaryLayout(clsRPTFactory &factory, const char *moduleLabel, const QString &title, const char *keyCaption,
+        const char *keyField, const char *keyColumn);
+
+protected:
+    void groupHeaderFormat() override;
+    bool formatRow() override;
+    void groupFooterFormat() override;
+
+    // How a row's money is read: as it is, or with an empty value read as 0.
+    virtual double moneyOf(const QString &column) const { return numberOf(column); }
+    virtual QString moneyText(const QString &column) const { return textOf(column); }
+
+private:
+    const char *m_keyField;
+    const char *m_keyColumn;
+    double m_totalCharge = 0;
+    double m_totalGoods = 0;
+    double m_totalPaid = 0;
+    double m_totalHours = 0;
+};
+
+} // namespace ovrptfct

@@ -1,0 +1,254 @@
+// The members program used as the operator uses it: the real program is started as a process
+// on a virtual screen (Xvfb) with a fresh data folder and driven by its keys through xdotool.
+// A member is created with a first payment, found by the quick check, and topped up in the
+// details window; the console's member pane, a real ucPatronAccnt over the same file, then shows
+// the new balance and both transactions. Pictures of the screen go to "endtoend-shots" in the
+// folder the test runs in (its build folder under ctest) when ImageMagick's import is installed.
+
+#include "panes/patronaccnt/ucPatronAccnt.h"
+#include "patronstore/PatronStoreHost.h"
+#include "patronstore/clsMemberFactory.h"
+#include "platform/grid/FlexGridModel.h"
+#include "platform/widgets/FlexGrid.h"
+#include "tests/support/DatabasePeek.h"
+#include "tests/support/TestEnvironment.h"
+#include "tests/support/TestMain.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr int kWait = 30000;
+const QString kMainTitle = QStringLiteral("^OV Membership database$");
+
+} // namespace
+
+class TestMemDBEndToEnd : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+    QProcess m_screen;
+    QString m_display;
+    QProcess m_members;
+    QString m_shots;
+
+    QProcessEnvironment childEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.insert(QStringLiteral("DISPLAY"), m_display);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+        // No desktop bus here: the program offers its connector to nobody.
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        return environment;
+    }
+
+    QString xdotool(const QStringList &arguments) const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(childEnvironment());
+        tool.start(QStringLiteral("xdotool"), arguments);
+        tool.waitForFinished(kWait);
+        return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // The visible windows whose title matches.
+    QStringList windows(const QString &title) const
+    {
+        const QString found
+            = xdotool({ QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title });
+        return found.isEmpty() ? QStringList() : found.split(QLatin1Char('\n'));
+    }
+
+    // The window takes the keys; on a screen without a window manager nobody else gives it
+    // the focus.
+    void focus(const QString &window) const
+    {
+        xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), window });
+    }
+
+    void keys(const QStringList &names) const { xdotool(QStringList { QStringLiteral("key") } + names); }
+    void type(const QString &text) const { xdotool({ QStringLiteral("type"), text }); }
+
+    // Lets the program take what was typed before the next step looks.
+    void settle() const { QTest::qWait(700); }
+
+    void shot(const QString &name) const
+    {
+        if (m_shots.isEmpty())
+            return;
+        QProcess import;
+        import.setProcessEnvironment(childEnvironment());
+        import.start(QStringLiteral("import"),
+            { QStringLiteral("-window"), QStringLiteral("root"),
+                QDir(m_shots).filePath(name + QStringLiteral(".png")) });
+        import.waitForFinished(kWait);
+    }
+
+    QString membersFile() const { return m_home.filePath(QStringLiteral("data/Quenlaris/Orvane/Dll/memdb.mdb")); }
+    QList<QStringList> rows(const QString &sql) const { return testsupport::dbpeek::rows(membersFile(), sql, {}); }
+
+private slots:
+    void initTestCase()
+    {
+        for (const char *tool : { "Xvfb", "xdotool" }) {
+            if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+                QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+        }
+        QVERIFY(m_home.isValid());
+        for (const char *folder : { "data", "config", "runtime" })
+            QVERIFY(QDir().mkpath(m_home.filePath(QLatin1String(folder))));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (!QStandardPaths::findExecutable(QStringLiteral("import")).isEmpty()) {
+            m_shots = QDir::current().filePath(QStringLiteral("endtoend-shots"));
+            QDir().mkpath(m_shots);
+        }
+        m_screen.start(QStringLiteral("Xvfb"),
+            { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+        QVERIFY(m_screen.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen.canReadLine(), kWait);
+        m_display = QLatin1Char(':') + QString::fromLocal8Bit(m_screen.readLine()).trimmed();
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_members.state() != QProcess::NotRunning) {
+            m_members.terminate();
+            m_members.waitForFinished(kWait);
+        }
+        if (m_screen.state() != QProcess::NotRunning) {
+            m_screen.terminate();
+            m_screen.waitForFinished(kWait);
+        }
+    }
+
+    void aMemberIsCreatedCheckedAndToppedUp()
+    {
+        m_members.setProcessEnvironment(childEnvironment());
+        m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
+        QVERIFY(m_members.waitForStarted());
+
+        // The first start opens the quick check; Data Base opens the main window.
+        QTRY_COMPARE_WITH_TIMEOUT(windows(QStringLiteral("^Quick start$")).size(), 1, kWait);
+        const QString turret = windows(QStringLiteral("^Quick start$")).first();
+        shot(QStringLiteral("01-quick-start"));
+        focus(turret);
+        keys({ QStringLiteral("alt+d") });
+        QTRY_COMPARE_WITH_TIMEOUT(windows(kMainTitle).size(), 1, kWait);
+        const QString main = windows(kMainTitle).first();
+        QVERIFY(windows(QStringLiteral("^Quick start$")).isEmpty());
+
+        // Edit, New Member: the member with a first payment of 25.
+        focus(main);
+        keys({ QStringLiteral("alt+e") });
+        settle();
+        keys({ QStringLiteral("n") });
+        QTRY_COMPARE_WITH_TIMEOUT(windows(QStringLiteral("^Create New Member$")).size(), 1, kWait);
+        const QString create = windows(QStringLiteral("^Create New Member$")).first();
+        focus(create);
+        type(QStringLiteral("1"));
+        keys({ QStringLiteral("alt+f") });
+        type(QStringLiteral("Ann"));
+        keys({ QStringLiteral("alt+l") });
+        type(QStringLiteral("Lee"));
+        keys({ QStringLiteral("alt+i") });
+        settle();
+        keys({ QStringLiteral("alt+o"), QStringLiteral("ctrl+a") });
+        type(QStringLiteral("25"));
+        keys({ QStringLiteral("Tab"), QStringLiteral("alt+t") });
+        type(QStringLiteral("First payment"));
+        settle();
+        shot(QStringLiteral("02-create-member"));
+        // From the transaction comments the next key goes to Create.
+        keys({ QStringLiteral("Tab"), QStringLiteral("space") });
+        QTRY_COMPARE_WITH_TIMEOUT(windows(kMainTitle).size(), 2, kWait);
+        shot(QStringLiteral("03-created"));
+        QStringList boxes = windows(kMainTitle);
+        boxes.removeAll(main);
+        focus(boxes.first());
+        keys({ QStringLiteral("Return") });
+        QTRY_COMPARE_WITH_TIMEOUT(windows(kMainTitle).size(), 1, kWait);
+        QCOMPARE(rows(QStringLiteral("SELECT ID,FirstName,LastName FROM Members")),
+            QList<QStringList>({ { "1", "Ann", "Lee" } }));
+        QCOMPARE(rows(QStringLiteral("SELECT Ballance FROM Accounts")), QList<QStringList>({ { "25" } }));
+
+        // Exit the details window; the main window lists the member; Exit brings the quick
+        // check back.
+        focus(create);
+        keys({ QStringLiteral("alt+x") });
+        QTRY_VERIFY_WITH_TIMEOUT(windows(QStringLiteral("^Create New Member$")).isEmpty(), kWait);
+        settle();
+        shot(QStringLiteral("04-main-window"));
+        focus(main);
+        keys({ QStringLiteral("alt+f") });
+        settle();
+        keys({ QStringLiteral("x") });
+        QTRY_COMPARE_WITH_TIMEOUT(windows(QStringLiteral("^Quick start$")).size(), 1, kWait);
+        QVERIFY(windows(kMainTitle).isEmpty());
+
+        // The quick check finds her, valid; Update opens her details.
+        const QString again = windows(QStringLiteral("^Quick start$")).first();
+        focus(again);
+        type(QStringLiteral("Ann"));
+        keys({ QStringLiteral("alt+c") });
+        settle();
+        shot(QStringLiteral("05-quick-check"));
+        keys({ QStringLiteral("alt+u") });
+        QTRY_COMPARE_WITH_TIMEOUT(windows(QStringLiteral("^Update Member details$")).size(), 1, kWait);
+        const QString update = windows(QStringLiteral("^Update Member details$")).first();
+        focus(update);
+        keys({ QStringLiteral("alt+i") });
+        settle();
+        keys({ QStringLiteral("alt+o"), QStringLiteral("ctrl+a") });
+        type(QStringLiteral("10"));
+        keys({ QStringLiteral("Tab"), QStringLiteral("alt+t"), QStringLiteral("ctrl+a") });
+        type(QStringLiteral("Top-up"));
+        settle();
+        shot(QStringLiteral("06-top-up"));
+        keys({ QStringLiteral("Tab"), QStringLiteral("space") });
+        QTRY_COMPARE_WITH_TIMEOUT(windows(kMainTitle).size(), 1, kWait);
+        focus(windows(kMainTitle).first());
+        keys({ QStringLiteral("Return") });
+        QTRY_VERIFY_WITH_TIMEOUT(windows(QStringLiteral("^Update Member details$")).isEmpty(), kWait);
+        QCOMPARE(rows(QStringLiteral("SELECT Ballance FROM Accounts")), QList<QStringList>({ { "35" } }));
+
+        m_members.terminate();
+        QVERIFY(m_members.waitForFinished(kWait));
+
+        // The console's member pane over the same file.
+        testsupport::TestEnvironment env;
+        const auto console = patronstore::PatronStoreHost::create();
+        const auto factory = patronstore::createMemberFactory(console);
+        QVERIFY(factory->ConnectTo(membersFile()));
+        patronaccnt::ucPatronAccnt pane(console);
+        pane.setHideTransactions(false);
+        pane.setOCXBorderStyle(patronaccnt::enuBorderFixed);
+        pane.FetchMember(QStringLiteral("1"));
+        QCOMPARE(pane.MemberID(), QStringLiteral("1"));
+        const platform::FlexGridModel &account = pane.accountGrid()->grid();
+        QCOMPARE(account.TextMatrix(1, 2), QStringLiteral("35"));
+        const platform::FlexGridModel &transactions = pane.transactionGrid()->grid();
+        QCOMPARE(transactions.TextMatrix(1, 2), QStringLiteral("25"));
+        QCOMPARE(transactions.TextMatrix(1, 4), QStringLiteral("First payment"));
+        QCOMPARE(transactions.TextMatrix(2, 2), QStringLiteral("10"));
+        QCOMPARE(transactions.TextMatrix(2, 4), QStringLiteral("Top-up"));
+        if (!m_shots.isEmpty()) {
+            pane.resize(640, 260);
+            pane.show();
+            QVERIFY(pane.grab().save(QDir(m_shots).filePath(QStringLiteral("07-console-pane.png"))));
+        }
+    }
+};
+
+ORVANE_TEST_MAIN(TestMemDBEndToEnd)
+#include "tst_ovmemdb_endtoend.moc"

@@ -1,0 +1,310 @@
+// The options dialog as the operator reaches it: the console started as the program starts it,
+// with its real main window, staff logon, options, rate-plan editor, guard connection and test
+// bench windows. The administrator changes the hall through Tools > Options... (a category
+// priced in the editor, station 2's guard moved to a new address), presses OK, refreshes, and the
+// console works with what was set; the staff account given a password and rights then logs on
+// and finds the tabs it has no right to disabled.
+#include "tests/ovpro/config/OptionsFixture.h"
+#include "tests/ovpro/config/WindowChecks.h"
+#include "tests/support/TestMain.h"
+#include "tests/ovpro/core/StartupFixture.h"
+
+#include "ovdblib/clsMain.h"
+#include "ovdblib/clsRegMain.h"
+#include "ovlogon/StaffPassword.h"
+#include "ovlogon/frmOV_ProgramLogin.h"
+#include "ovpro/ConsoleDialogs.h"
+#include "ovpro/ConsoleWindows.h"
+#include "ovpro/config/widgets/frmOV_Options.h"
+#include "ovpro/config/widgets/frmOV_Rates.h"
+#include "ovpro/config/widgets/frmOV_SettingsTest.h"
+#include "ovpro/config/widgets/frmOV_WardenConfig.h"
+#include "ovpro/window/OneWinMenus.h"
+#include "ovpro/window/frmOV_OneWin.h"
+#include "panes/ovan14/ctlOvan14.h"
+#include "panes/ovpos/PosGrid.h"
+#include "panes/ovpos/ucPOS.h"
+#include "platform/widgets/FlexGrid.h"
+#include "tests/support/ConsoleFakes.h"
+#include "tests/support/GuardPeer.h"
+#include "tests/support/widgets/Children.h"
+#include "tests/support/widgets/ModalDriver.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+using ovpro::config::frmOV_Options;
+using ovpro::config::frmOV_Rates;
+using ovpro::config::frmOV_SettingsTest;
+using ovpro::config::frmOV_WardenConfig;
+using testsupport::child;
+
+namespace {
+
+// Types into a grid cell as the operator does: the first key opens the cell's editor, Enter
+// hands the text to the grid.
+void typeIntoCell(platform::FlexGrid *view, int row, int col, const QString &text)
+{
+    view->grid().setRow(row);
+    view->grid().setCol(col);
+    QTest::keyClick(view, text.at(0).toLatin1());
+    auto *editor = view->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(view->grid().TextMatrix(row, col).isEmpty(), false);
+}
+
+// Clicks a tick box cell as the operator does.
+void clickTick(platform::FlexGrid *view, int row, bool ticked)
+{
+    const QModelIndex cell = view->model()->index(row, 1);
+    view->setCurrentIndex(cell);
+    QVERIFY(view->model()->setData(cell, ticked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole));
+}
+
+// The logon dialog: chooses the account and types its password.
+std::unique_ptr<QTimer> logOnAs(const QString &account, const QString &password)
+{
+    return testsupport::whenModalShows<ovlogon::frmOV_ProgramLogin>([=](ovlogon::frmOV_ProgramLogin *dialog) {
+        auto *accounts = child<QComboBox>(dialog, "cboLogonAccount");
+        accounts->setCurrentIndex(accounts->findText(account));
+        QTest::keyClicks(child<QLineEdit>(dialog, "txtPassword"), password);
+        child<QPushButton>(dialog, "cmdOK")->click();
+    });
+}
+
+QStringList sessionLines(const QString &log)
+{
+    QStringList lines;
+    for (const QString &line : startuptest::fileLines(log))
+        if (line.startsWith(QLatin1String("\"PC ")))
+            lines << line;
+    return lines;
+}
+
+} // namespace
+
+class TestConsoleOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void theAdministratorChangesTheHall()
+    {
+        startuptest::Console c;
+        c.env.pump.processRealEvents = true;
+        const quint16 guardPort = testsupport::GuardPeer::freePort();
+        const quint16 consolePort = testsupport::GuardPeer::freePort();
+        c.setup.rootSetup.guardEndpoints = { QStringLiteral("127.0.0.1"), consolePort, guardPort };
+        const QString database = platform::joinPath(c.env.dllFolder(), QStringLiteral("ovdb21.mdb"));
+        testsupport::dbpeek::exec(database, QStringLiteral("UPDATE Account SET Password=? WHERE Account_ID=1"),
+            { ovlogon::hashPassword(QStringLiteral("secret")) });
+        testsupport::dbpeek::exec(
+            database, QStringLiteral("UPDATE StringData SET StringDesc='12' WHERE StringID=9"), {});
+        {
+            ovdblib::clsRegMain settings;
+            settings.GetRegSettings(ovdblib::eOrvane);
+            const auto item = settings.OVRegItem();
+            item->setUseWardenGeneral(true);
+            item->setNetworkConnectionMode(1);
+            item->setUsePrint(false);
+            item->setBlueDefault(true);
+            item->setHidePatronAccnt(true);
+            settings.SaveRegSettings(ovdblib::eOrvane);
+        }
+
+        testsupport::FakeNetworkState network;
+        network.connected = false;
+        ovpro::OneWinWindow *made = nullptr;
+        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
+            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
+            made = window.get();
+            return window;
+        };
+        ovlogon::installProgramLogin();
+        ovpro::installConfigurationDialogs(c.start());
+        c.start().Sub_Main();
+        QVERIFY(made && made->window());
+        QPointer<ovpro::frmOV_OneWin> first = made->window();
+        QCOMPARE(first->oneWindow()->OWMembers()->count(), 12);
+        // Station 2's guard is at an address the hall moves it away from.
+        {
+            const auto data = c.start().Main()->OV_Options()->OVDBLib();
+            data->PCItems()->item(QStringLiteral("PC 2"))->setIPAddress(QStringLiteral("127.0.0.39"));
+            QVERIFY(data->Update_PCItems());
+        }
+
+        // Tools > Options..., as the administrator.
+        c.env.messageBox.expect(platform::vb::ResultOK);
+        auto logon = logOnAs(QStringLiteral("Admin"), QStringLiteral("secret"));
+        bool scripted = false;
+        auto options = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
+            const windowcheck::LeftOpen guard(dialog);
+            QApplication::setActiveWindow(dialog);
+            QTabWidget *tabs = dialog->tabs();
+            // The station count.
+            auto *stations = child<QLineEdit>(dialog, "txtArrMax");
+            stations->selectAll();
+            QTest::keyClicks(stations, QStringLiteral("16"));
+            // A goods item and a category with its price.
+            tabs->setCurrentIndex(1);
+            child<QPushButton>(dialog, "cmdAddRow_0")->click();
+            auto *goods = child<platform::FlexGrid>(dialog, "fgPointOfSales");
+            typeIntoCell(goods, 1, 1, QStringLiteral("Cola"));
+            typeIntoCell(goods, 1, 2, QStringLiteral("1.5"));
+            child<QPushButton>(dialog, "cmdAddRow_1")->click();
+            auto *categories = child<platform::FlexGrid>(dialog, "fgCalcNames");
+            typeIntoCell(categories, 4, 0, QStringLiteral("VIP"));
+            // Its one rate in the rate-plan editor: 3 for up to an hour.
+            bool rated = false;
+            auto editor = testsupport::whenModalShows<frmOV_Rates>([&](frmOV_Rates *rates) {
+                const windowcheck::LeftOpen guard(rates);
+                QCOMPARE(rates->windowTitle(), QStringLiteral("VIP"));
+                child<QPushButton>(rates, "cmdAddRow")->click();
+                auto *matrix = child<platform::FlexGrid>(rates, "fgChargeMatrix");
+                typeIntoCell(matrix, 1, 1, QStringLiteral("60"));
+                typeIntoCell(matrix, 1, 2, QStringLiteral("3"));
+                child<QPushButton>(rates, "cmdApply")->click();
+                rated = true;
+            });
+            QTest::mouseClick(categories->viewport(), Qt::LeftButton, {}, categories->cellButtonRect(4, 1).center());
+            QVERIFY(rated);
+            // Station 2's guard address, typed in the guard connection dialog.
+            tabs->setCurrentIndex(2);
+            bool moved = false;
+            auto connections = testsupport::whenModalShows<frmOV_WardenConfig>([&](frmOV_WardenConfig *warden) {
+                const windowcheck::LeftOpen guard(warden);
+                auto *grid = child<platform::FlexGrid>(warden, "fgConfig");
+                QCOMPARE(grid->grid().TextMatrix(2, 1), QStringLiteral("127.0.0.39"));
+                grid->grid().setRow(2);
+                grid->grid().setCol(1);
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_1);
+                auto *cell = grid->findChild<QLineEdit *>();
+                QVERIFY(cell);
+                cell->selectAll();
+                QTest::keyClicks(cell, QStringLiteral("127.0.0.40"));
+                QTest::keyClick(cell, Qt::Key_Return);
+                QTRY_COMPARE(grid->grid().TextMatrix(2, 1), QStringLiteral("127.0.0.40"));
+                child<QPushButton>(warden, "cmdOK")->click();
+                moved = true;
+            });
+            child<QPushButton>(dialog, "cmdWardenConfig")->click();
+            QVERIFY(moved);
+            QApplication::setActiveWindow(dialog);
+            // A staff account: a password, the console without the Billing and Logons tabs.
+            tabs->setCurrentIndex(3);
+            auto *accounts = child<QComboBox>(dialog, "cboLogonAccount");
+            accounts->setCurrentIndex(2);
+            emit accounts->activated(2);
+            auto *password = child<QLineEdit>(dialog, "txtPassword");
+            password->setFocus();
+            QTest::keyClicks(password, QStringLiteral("Sup3r"));
+            accounts->setFocus();
+            auto *programs = child<platform::FlexGrid>(dialog, "fgPrograms");
+            clickTick(programs, 1, true);
+            auto *rights = child<platform::FlexGrid>(dialog, "fgOptions");
+            clickTick(rights, 2, false);
+            clickTick(rights, 4, false);
+            child<QPushButton>(dialog, "cmdApply_3")->click();
+            // The test bench comes up; its panels offer the categories the data service holds, not
+            // yet the one added in the open dialog.
+            QStringList benchCategories;
+            auto bench = testsupport::whenModalShows<frmOV_SettingsTest>([&](frmOV_SettingsTest *test) {
+                const windowcheck::LeftOpen guard(test);
+                auto *list = child<QComboBox>(test->postPaidPanel(), "cboUser");
+                for (int i = 0; i < list->count(); ++i)
+                    benchCategories << list->itemText(i);
+                child<QPushButton>(test, "cmdExit")->click();
+            });
+            child<QPushButton>(dialog, "cmdConfigurationTest")->click();
+            QCOMPARE(benchCategories, QStringList({ "Example1", "Example2", "Example3" }));
+            QApplication::setActiveWindow(dialog);
+            child<QPushButton>(dialog, "cmdOK")->click();
+            scripted = true;
+        });
+        first->menus()->mnuOptions->trigger();
+        QVERIFY(scripted);
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        QVERIFY(c.env.messageBox.last().text.startsWith(QStringLiteral("Some changes will take effect")));
+
+        // Stored: the count, the goods, the category, the account with the hash of its password.
+        QCOMPARE(
+            testsupport::dbpeek::column(database, QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=9")),
+            QStringList { "16" });
+        QCOMPARE(testsupport::dbpeek::rows(
+                     database, QStringLiteral("SELECT Goods_ID, Goods_Caption, Goods_Rate FROM Goods")),
+            QList<QStringList>({ { "1", "Cola", "1.5" } }));
+        QCOMPARE(testsupport::dbpeek::column(
+                     database, QStringLiteral("SELECT CalcData FROM CalcNames WHERE CalcName='VIP'")),
+            QStringList { "0,0=1I60I3I0I60I0.05I60" });
+        const QString stored = testsupport::dbpeek::value(
+            database, QStringLiteral("SELECT Password FROM Account WHERE Account_ID=3"), {})
+                                   .toString();
+        QVERIFY(ovlogon::isPasswordHash(stored));
+        QVERIFY(ovlogon::passwordMatches(stored, QStringLiteral("SUP3R")));
+
+        // File > Refresh, as the note says: the window comes back with sixteen stations.
+        first->menus()->mnuRefresh->trigger();
+        QTRY_VERIFY(made->window() && made->window() != first.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ovpro::frmOV_OneWin *window = made->window();
+        QCOMPARE(window->oneWindow()->OWMembers()->count(), 16);
+        QCOMPARE(window->fgSystems()->grid().Rows(), 17);
+
+        // A session started on station 2 reaches its guard at the new address, not the old.
+        testsupport::GuardPeer station2(QStringLiteral("127.0.0.40"), guardPort);
+        testsupport::GuardPeer oldPlace(QStringLiteral("127.0.0.39"), guardPort);
+        window->fgSystems()->grid().setRow(2);
+        auto *panel = window->ovaScreen();
+        child<QPushButton>(panel, "cmbStart")->click();
+        QVERIFY(station2.waitForLines(1));
+        QCOMPARE(station2.lines(), QStringList { QStringLiteral("2|2|0|-|-|0|-|vm|192.0.2.2") });
+        oldPlace.collect();
+        QCOMPARE(oldPlace.datagrams().size(), 0);
+
+        // The goods item is sold on the panel, and the new category prices the session.
+        auto *pos = child<ovpos::ucPOS>(panel, "ucPOS1");
+        QCOMPARE(pos->grid()->grid().TextMatrix(1, 1), QStringLiteral("Cola"));
+        pos->grid()->grid().setRow(1);
+        pos->grid()->grid().setCol(2);
+        QTest::keyClicks(pos->grid(), QStringLiteral("1"));
+        if (pos->grid()->isEditing())
+            QTest::keyClick(pos->grid()->editor(), Qt::Key_Return);
+        c.env.clock.advanceMinutes(30);
+        child<QPushButton>(panel, "cmbFinish")->click();
+        child<QPushButton>(panel, "cmbTime")->click();
+        auto *categoryList = child<QComboBox>(panel, "cboUser");
+        const int vip = categoryList->findText(QStringLiteral("VIP"));
+        QVERIFY(vip >= 0);
+        categoryList->setCurrentIndex(vip);
+        emit categoryList->activated(vip);
+        child<QPushButton>(panel, "cmbSave")->click();
+        const QStringList lines = sessionLines(c.dailyLog());
+        QVERIFY(!lines.isEmpty());
+        QVERIFY2(lines.constLast().startsWith(QStringLiteral("\"PC 2, 10:00,10:30,00:30|1.5|VIP:")),
+            qPrintable(lines.constLast()));
+        QVERIFY2(lines.constLast().contains(QStringLiteral("3, ")), qPrintable(lines.constLast()));
+        QVERIFY2(lines.constLast().contains(QStringLiteral("4.5")), qPrintable(lines.constLast()));
+
+        // The supervisor logs on with the new password: the tabs he has no right to are off.
+        auto supervisor = logOnAs(QStringLiteral("Supervisor"), QStringLiteral("Sup3r"));
+        QList<bool> enabled;
+        auto opened = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
+            for (int i = 0; i < dialog->tabs()->count(); ++i)
+                enabled << dialog->tabs()->isTabEnabled(i);
+            child<QPushButton>(dialog, "cmdCancel")->click();
+        });
+        window->menus()->mnuOptions->trigger();
+        QCOMPARE(enabled, QList<bool>({ true, false, true, false, true, true }));
+    }
+};
+
+ORVANE_TEST_MAIN(TestConsoleOptions)
+#include "tst_console_options.moc"
