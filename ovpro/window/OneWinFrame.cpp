@@ -62,8 +62,7 @@ platform::FlexGrid *makeStationGrid(QWidget *parent, const QHash<QString, QPixma
     return view;
 }
 
-template<typename Widget>
-Widget *named(Widget *widget, const char *name)
+template <typename Widget> Widget *named(Widget *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
@@ -191,15 +190,18 @@ void routePostPaidPanel(ovan14::ctlOvan14 &panel, OneWinSessions &sessions, QObj
 {
     using ovan14::ctlOvan14;
     const auto direct = Qt::DirectConnection;
-    QObject::connect(&panel, &ctlOvan14::StartCick, context, [&sessions] { sessions.ovaScreen_StartCick(); }, direct);
-    QObject::connect(&panel, &ctlOvan14::EndClick, context, [&sessions] { sessions.ovaScreen_EndClick(); }, direct);
+    QObject::connect(
+        &panel, &ctlOvan14::StartCick, context, [&sessions] { sessions.ovaScreen_StartCick(); }, direct);
+    QObject::connect(
+        &panel, &ctlOvan14::EndClick, context, [&sessions] { sessions.ovaScreen_EndClick(); }, direct);
     QObject::connect(
         &panel, &ctlOvan14::SaveClick, context,
         [&sessions](double dTotal, double dUser, double dGoods, const QString &sGoods) {
             sessions.ovaScreen_SaveClick(dTotal, dUser, dGoods, sGoods);
         },
         direct);
-    QObject::connect(&panel, &ctlOvan14::ClearClick, context, [&sessions] { sessions.ovaScreen_ClearClick(); }, direct);
+    QObject::connect(
+        &panel, &ctlOvan14::ClearClick, context, [&sessions] { sessions.ovaScreen_ClearClick(); }, direct);
 }
 
 void routePrePaidPanel(ovan21::ucB4Screen &element, int16_t nIndex, OneWinSessions &sessions, QObject *context)
