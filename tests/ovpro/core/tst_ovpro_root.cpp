@@ -132,8 +132,8 @@ private slots:
         const quint16 consolePort = testsupport::GuardPeer::freePort();
         hall.setup.guardEndpoints = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), consolePort, guardPort };
         QStringList forwarded;
-        QObject::connect(&hall.root(), &ovpro::clsOV_Main::WardenMsgArrived, &hall.root(),
-            [&](const guardlink::clsWardenMsg &m) {
+        QObject::connect(
+            &hall.root(), &ovpro::clsOV_Main::WardenMsgArrived, &hall.root(), [&](const guardlink::clsWardenMsg &m) {
                 forwarded << m.PCNo() + QLatin1Char('/') + QString::number(m.Status());
                 vbrt::raise(vbrt::errnum::ObjectNotSet); // a failing window is not reported
             });
