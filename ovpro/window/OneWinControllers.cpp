@@ -13,8 +13,8 @@ OneWinControllers::OneWinControllers(
     , selection(objMain, stations, port, controls.ucSwitch, traffic, memberPane, calls)
     , timer(objMain, stations, port, traffic)
 {
-    QObject::connect(&objMain, &clsOV_Main::WardenMsgArrived, &traffic, &OneWinTraffic::ProcessWardenMsg,
-        Qt::DirectConnection);
+    QObject::connect(
+        &objMain, &clsOV_Main::WardenMsgArrived, &traffic, &OneWinTraffic::ProcessWardenMsg, Qt::DirectConnection);
 }
 
 } // namespace ovpro

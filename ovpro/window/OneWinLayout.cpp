@@ -168,9 +168,7 @@ void OneWinLayout::Form_Resize()
         QWidget *panel = m_c.ovaScreen;
         setHeight(panel, Top(m_c.ucPatronAccnt1) - Top(panel) - 120);
     });
-    common::ignoringErrors([&] {
-        setLeft(m_c.imgSplitter, Left(m_c.fgSystems) + m_c.fgSystemsColumnsWidth() + 120);
-    });
+    common::ignoringErrors([&] { setLeft(m_c.imgSplitter, Left(m_c.fgSystems) + m_c.fgSystemsColumnsWidth() + 120); });
     common::ignoringErrors([&] {
         float X = static_cast<float>(Left(m_c.imgSplitter));
         SizeControls(X);

@@ -65,8 +65,7 @@ template <typename Body> void runBusy(common::Procedure &proc, BusyWindow &busy,
 } // namespace
 
 OneWinSelection::OneWinSelection(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
-    platform::ISwitchDispatch &ucSwitch, OneWinTraffic &traffic, OneWinMemberPane &memberPane,
-    OneWinConsoleCalls calls)
+    platform::ISwitchDispatch &ucSwitch, OneWinTraffic &traffic, OneWinMemberPane &memberPane, OneWinConsoleCalls calls)
     : m_objMain(objMain)
     , m_stations(stations)
     , m_port(port)
@@ -108,8 +107,7 @@ void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, i
         panes::IPostPaidPanel &panel = *m_port.ovaScreen();
         const QString key = m_stations.fgSystems().TextMatrix(NewRow, ColName);
         // Before the first selection there is no station whose panel could be kept.
-        const auto keepPrevious
-            = [&] { return p < 1 || p > m_stations.PCCount() || m_port.mbGetOWDetailsFromOvan(p); };
+        const auto keepPrevious = [&] { return p < 1 || p > m_stations.PCCount() || m_port.mbGetOWDetailsFromOvan(p); };
         if (!station->LocalDefault()) {
             proc.step("01");
             panel.setVisible(true);

@@ -36,8 +36,8 @@ class OneWinSessions
 {
 public:
     // pane: the member account pane; null for a window without one.
-    OneWinSessions(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
-        platform::ISwitchDispatch &ucSwitch, panes::IMemberAccountPane *pane, OneWinConsoleCalls calls);
+    OneWinSessions(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port, platform::ISwitchDispatch &ucSwitch,
+        panes::IMemberAccountPane *pane, OneWinConsoleCalls calls);
     ~OneWinSessions();
 
     void ovaScreen_StartCick();

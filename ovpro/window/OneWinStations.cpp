@@ -126,8 +126,8 @@ bool OneWinStations::mbEnableDontRunWarden() const
     return m_options.UseWarden && !m_options.DisableDontRunWarden;
 }
 
-QString OneWinStations::mBuildWardenMsgText(guardlink::EWardenMsg eStatus, int32_t lMinutes,
-    const QString &sPrePaidName, int32_t lTimeLimit, int16_t nPC)
+QString OneWinStations::mBuildWardenMsgText(
+    guardlink::EWardenMsg eStatus, int32_t lMinutes, const QString &sPrePaidName, int32_t lTimeLimit, int16_t nPC)
 {
     m_objWardenMsg.Reset();
     m_objWardenMsg.setPCNo(QString::number(nPC >= 1 ? nPC : mnSelectedStation()));

@@ -93,8 +93,8 @@ public:
     bool mbEnableDontRunWarden() const;
     // Fills the window's guard message and gives the line for the guard; a station number of 0
     // names the selected station.
-    QString mBuildWardenMsgText(guardlink::EWardenMsg eStatus, int32_t lMinutes, const QString &sPrePaidName,
-        int32_t lTimeLimit, int16_t nPC);
+    QString mBuildWardenMsgText(
+        guardlink::EWardenMsg eStatus, int32_t lMinutes, const QString &sPrePaidName, int32_t lTimeLimit, int16_t nPC);
     // The station's grid row drawn from its record.
     void mSetSystemIcon(const clsOW_Member &objMember);
     void mSetStatusBar(int16_t nPanel, const QString &sText);

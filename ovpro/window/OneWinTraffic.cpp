@@ -32,10 +32,20 @@ constexpr int16_t NetworkPathMode = 2;
 constexpr int16_t DynamicIPMode = 3;
 
 // What of a station the recovery file keeps, to tell whether a guard's message changed it.
-QStringList recoveredState(const clsOW_Member &objMember)
+struct RecoveredState
 {
-    return { vbrt::CStr(objMember.InUse()), vbrt::CStr(objMember.LocalDefault()), objMember.StartTime(),
-        objMember.EndTime(), objMember.B4StateString() };
+    bool inUse;
+    bool localDefault;
+    QString startTime;
+    QString endTime;
+    QString b4State;
+    bool operator==(const RecoveredState &) const = default;
+};
+
+RecoveredState recoveredState(const clsOW_Member &objMember)
+{
+    return { objMember.InUse(), objMember.LocalDefault(), objMember.StartTime(), objMember.EndTime(),
+        objMember.B4StateString() };
 }
 
 // A station number from a guard line. The line comes from the network: anything but a plain
@@ -79,7 +89,7 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
             return;
 
         proc.step("02");
-        const QStringList before = recoveredState(*station);
+        const RecoveredState before = recoveredState(*station);
         bool answered = false;
         if (objWM.Status() > 0) {
             if (objWM.Status() == wmPing) {
@@ -95,11 +105,11 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
             proc.step("03");
             switch (station->WardenStatus()) {
             case wmActive:
-                mApplyWardenActive(n);
+                mApplyWardenActive(*station);
                 break;
             case wmDeactive:
             case wmAdminDeactive:
-                mApplyWardenDeactive(n);
+                mApplyWardenDeactive(*station);
                 break;
             default:
                 break;
@@ -176,9 +186,9 @@ void OneWinTraffic::mAnswerWardenPing(int16_t nStation)
                 const panes::IPrePaidPanel &element
                     = m_stations.b4Element(static_cast<int16_t>(station->PCIndex() - 1));
                 prePaidName = element.ChargeName();
+                timeLimit = common::GetMinutesFromTime(station->EndTime());
                 minutes = static_cast<int32_t>(
                     std::lround(vbrt::Val(element.TxtValue1st()) * 60 + vbrt::Val(element.TxtValue2nd())));
-                timeLimit = common::GetMinutesFromTime(station->EndTime());
             } else {
                 minutes = station->DeriveTotalMinutesUsed();
             }
@@ -193,12 +203,12 @@ void OneWinTraffic::mAnswerWardenPing(int16_t nStation)
     });
 }
 
-void OneWinTraffic::mApplyWardenActive(int16_t nStation)
+void OneWinTraffic::mApplyWardenActive(clsOW_Member &station)
 {
-    const auto station = m_stations.mobjGetOWMember(nStation);
-    if (!station || !station->InUse())
+    if (!station.InUse())
         return;
-    if (station->LocalDefault()) {
+    const int16_t nStation = station.PCIndex();
+    if (station.LocalDefault()) {
         // Only a running session ends on a lock report. A session the operator stopped stays
         // stopped: pressing its button would start the countdown again on a locked PC.
         panes::IPrePaidPanel &element = m_stations.b4Element(static_cast<int16_t>(nStation - 1));
@@ -210,15 +220,15 @@ void OneWinTraffic::mApplyWardenActive(int16_t nStation)
     }
 }
 
-void OneWinTraffic::mApplyWardenDeactive(int16_t nStation)
+void OneWinTraffic::mApplyWardenDeactive(clsOW_Member &station)
 {
-    const auto station = m_stations.mobjGetOWMember(nStation);
-    if (!station || station->InUse())
+    if (station.InUse())
         return;
+    const int16_t nStation = station.PCIndex();
     m_stations.mSetStationInUse(nStation, true);
     const bool selected = nStation == m_stations.mnSelectedStation();
-    if (station->LocalDefault()) {
-        m_port.mbLoadB4FromOWMember(nStation, *station);
+    if (station.LocalDefault()) {
+        m_port.mbLoadB4FromOWMember(nStation, station);
         if (selected) {
             panes::IPrePaidPanel &element = m_stations.b4Element(static_cast<int16_t>(nStation - 1));
             element.setVisible(true);
@@ -257,14 +267,14 @@ void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStat
             platform::DoEvents();
             proc.step("04");
             const auto station = m_stations.mobjOWMemberOrRaise(r);
-            const QStringList before = recoveredState(*station);
+            const RecoveredState before = recoveredState(*station);
             mUpdateOWMemberFromWardenMsg(*station, command);
             proc.step("05");
             station->setWardenStatus(eStatus);
             if (eStatus == wmDeactive)
-                mApplyWardenDeactive(r);
+                mApplyWardenDeactive(*station);
             else if (eStatus == wmActive)
-                mApplyWardenActive(r);
+                mApplyWardenActive(*station);
             proc.step("06");
             m_stations.mSetSystemIcon(*station);
             m_stations.mShowPCsInUse();

@@ -53,10 +53,12 @@ public:
 
     void mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const guardlink::clsWardenMsg &objWM);
     void mAnswerWardenPing(int16_t nStation);
-    void mApplyWardenActive(int16_t nStation);
-    void mApplyWardenDeactive(int16_t nStation);
 
 private:
+    // What a lock (active) or unlock report means for a station the console knows.
+    void mApplyWardenActive(clsOW_Member &station);
+    void mApplyWardenDeactive(clsOW_Member &station);
+
     clsOV_Main &m_objMain;
     OneWinStations &m_stations;
     OneWinPort &m_port;

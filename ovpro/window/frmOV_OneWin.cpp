@@ -22,12 +22,10 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -40,23 +38,7 @@ using namespace ovpro::onewincols;
 
 const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
-int twipsX(const QWidget *w, int twips)
-{
-    return platform::twipsToPixelsX(twips, w);
-}
-
-int twipsY(const QWidget *w, int twips)
-{
-    return platform::twipsToPixelsY(twips, w);
-}
-
 } // namespace
-
-void TransferList::showPopup()
-{
-    emit DropDown();
-    QComboBox::showPopup();
-}
 
 frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Shared shared, QWidget *parent)
     : QMainWindow(parent)
@@ -70,30 +52,35 @@ frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Shared shared, QWidget *parent)
     setObjectName(QStringLiteral("frmOV_OneWin"));
     setWindowTitle(kModule.title());
     m_imgSystems = StationPictures();
-    mBuildControls();
+    // The menu bar, the toolbar and the pop-up come first: the window's own commands live there.
+    m_menus = new OneWinMenus(this);
+    m_frame = OneWinFrame::build(
+        *this, { m_imgSystems, m_shared.panelLibrary, m_shared.memberHost, m_shared.currentMember });
     mBuildControllers();
+    // Element 0 of the pre-paid panels comes with the window.
+    mLoadB4Element(0);
 }
 
 frmOV_OneWin::~frmOV_OneWin()
 {
     // The panels, the grid and the commands go after this object's own state and the
     // controllers: nothing they raise on their way out may reach the handlers any more.
-    m_tmrControl->stop();
+    m_frame.tmrControl->stop();
     removeEventFilter(m_layout);
-    m_fgSystems->viewport()->removeEventFilter(this);
-    m_client->removeEventFilter(this);
+    m_frame.fgSystems->viewport()->removeEventFilter(this);
+    m_frame.client->removeEventFilter(this);
     delete m_commands;
     delete m_layout;
     m_menus->disconnect();
-    m_ucSwitch->disconnect(this);
-    m_cboTransfer->disconnect(this);
-    m_fgSystems->grid().disconnect(this);
-    m_ovaScreen->disconnect(this);
+    m_frame.ucSwitch->disconnect(this);
+    m_frame.cboTransfer->disconnect(this);
+    m_frame.fgSystems->grid().disconnect(this);
+    m_frame.ovaScreen->disconnect(this);
     for (const auto &element : m_ovaB4Screen)
         if (element)
             element->disconnect(this);
-    if (m_ucPatronAccnt1)
-        m_ucPatronAccnt1->disconnect(this);
+    if (m_frame.ucPatronAccnt1)
+        m_frame.ucPatronAccnt1->disconnect(this);
 }
 
 void frmOV_OneWin::Unload()
@@ -106,156 +93,28 @@ void frmOV_OneWin::Unload()
     deleteLater();
 }
 
-OneWinSessions &frmOV_OneWin::sessions() const
-{
-    return m_controllers->sessions;
-}
-
-void frmOV_OneWin::mBuildControls()
-{
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("fraMain"));
-    setCentralWidget(central);
-    m_client = central;
-    // The menu bar, the toolbar and the pop-up come first: the window's own commands live there.
-    m_menus = new OneWinMenus(this);
-
-    m_fgSystems = new platform::FlexGrid(central);
-    m_fgSystems->setObjectName(QStringLiteral("fgSystems"));
-    auto &grid = m_fgSystems->grid();
-    grid.setCols(5);
-    grid.setRows(1);
-    grid.setFixedRows(1);
-    grid.setFixedCols(0);
-    // Cells may be edited as far as BeforeEdit allows: the check boxes of free stations with a
-    // guard, which the guard commands on checked stations act on.
-    grid.setEditable(platform::flexEDKbdMouse);
-    grid.setTextMatrix(0, ColName, QStringLiteral("Name"));
-    grid.setTextMatrix(0, ColBookmark, QStringLiteral("Bookmark"));
-    grid.setTextMatrix(0, ColTime, QStringLiteral("Time"));
-    grid.setColWidth(ColPicture, 375);
-    grid.setColWidth(ColCheck, 240);
-    grid.setColWidth(ColName, 630);
-    grid.setColWidth(ColBookmark, 960);
-    // The designed width, or what the longest time text needs in the font of this screen.
-    const int timeTwips = (m_fgSystems->fontMetrics().horizontalAdvance(QStringLiteral("000:00")) + 8) * 1440
-        / std::max(1, m_fgSystems->logicalDpiX());
-    grid.setColWidth(ColTime, std::max(555, timeTwips));
-    for (auto it = m_imgSystems.cbegin(); it != m_imgSystems.cend(); ++it)
-        m_fgSystems->setPicture(it.key(), it.value());
-
-    m_chkDontPrintBills = new QCheckBox(QStringLiteral("Don't print receipts"), central);
-    m_chkDontPrintBills->setObjectName(QStringLiteral("chkDontPrintBills"));
-    connect(m_chkDontPrintBills, &QCheckBox::clicked, this, [this] { chkDontPrintBills_Click(); });
-
-    m_lblTransfer = new QLabel(QStringLiteral("Transfer to:"), central);
-    m_lblTransfer->setObjectName(QStringLiteral("lblTransfer"));
-    m_cboTransfer = new TransferList(central);
-    m_cboTransfer->setObjectName(QStringLiteral("cboTransfer"));
-    m_cboTransfer->setEnabled(false);
-
-    m_ucSwitch = new platform::TwoPositionSwitch(central);
-    m_ucSwitch->setObjectName(QStringLiteral("ucSwitch"));
-    m_ucSwitch->setCaptions(QStringLiteral("Post-paid"), QStringLiteral("Pre-paid"));
-
-    // The splitter between the grid and the panels, and the bar that follows the mouse while it
-    // is dragged.
-    m_imgSplitter = new QFrame(central);
-    m_imgSplitter->setObjectName(QStringLiteral("imgSplitter"));
-    m_imgSplitter->setCursor(Qt::SplitHCursor);
-    m_imgSplitter->setFrameShape(QFrame::NoFrame);
-    m_picSplitter = new QFrame(central);
-    m_picSplitter->setObjectName(QStringLiteral("picSplitter"));
-    m_picSplitter->setFrameShape(QFrame::Box);
-    m_picSplitter->setStyleSheet(QStringLiteral("background-color: #808080;"));
-    m_picSplitter->hide();
-
-    m_ovaScreen = new ovan14::ctlOvan14(m_shared.panelLibrary, central);
-    m_ovaScreen->setObjectName(QStringLiteral("ovaScreen"));
-    // The panel kinds lie in one place; the one in front hides the others completely.
-    m_ovaScreen->setAutoFillBackground(true);
-    connect(
-        m_ovaScreen, &ovan14::ctlOvan14::StartCick, this, [this] { sessions().ovaScreen_StartCick(); },
-        Qt::DirectConnection);
-    connect(
-        m_ovaScreen, &ovan14::ctlOvan14::EndClick, this, [this] { sessions().ovaScreen_EndClick(); },
-        Qt::DirectConnection);
-    connect(
-        m_ovaScreen, &ovan14::ctlOvan14::SaveClick, this,
-        [this](double dTotal, double dUser, double dGoods, const QString &sGoods) {
-            sessions().ovaScreen_SaveClick(dTotal, dUser, dGoods, sGoods);
-        },
-        Qt::DirectConnection);
-    connect(
-        m_ovaScreen, &ovan14::ctlOvan14::ClearClick, this, [this] { sessions().ovaScreen_ClearClick(); },
-        Qt::DirectConnection);
-    // Element 0 of the pre-paid panels comes with the window.
-    mLoadB4Element(0);
-
-    if (m_shared.memberHost) {
-        m_ucPatronAccnt1 = new patronaccnt::ucPatronAccnt(m_shared.memberHost, m_shared.currentMember, central);
-        m_ucPatronAccnt1->setObjectName(QStringLiteral("ucPatronAccnt1"));
-        m_paneSlot = m_ucPatronAccnt1;
-    } else {
-        // Without the members service the layout still keeps the pane's place below the panels.
-        m_paneSlot = new QWidget(central);
-        m_paneSlot->setObjectName(QStringLiteral("ucPatronAccnt1Slot"));
-        m_paneSlot->hide();
-    }
-
-    m_tmrControl = new QTimer(this);
-    m_tmrControl->setObjectName(QStringLiteral("tmrControl"));
-    m_tmrControl->setInterval(OneWinControlTimer::Interval);
-    connect(m_tmrControl, &QTimer::timeout, this, [this] { m_controllers->timer.tmrControl_Timer(); });
-
-    auto *bar = statusBar();
-    bar->setObjectName(QStringLiteral("sbStatusBar"));
-    for (int i = 0; i < 3; ++i) {
-        m_sbPanels[i] = new QLabel(bar);
-        m_sbPanels[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i + 1));
-        m_sbPanels[i]->setFrameShape(QFrame::Panel);
-        m_sbPanels[i]->setFrameShadow(QFrame::Sunken);
-        bar->addWidget(m_sbPanels[i], i == 0 ? 2 : 1);
-    }
-
-    // The designed places; the layout moves and sizes them from here on.
-    const QSize switchSize = m_ucSwitch->sizeHint();
-    const int panelTop = twipsY(this, 60) + switchSize.height() + twipsY(this, 60);
-    const QSize panelSize = m_ovaScreen->sizeHint().expandedTo(m_ovaScreen->minimumSizeHint());
-    m_fgSystems->setGeometry(0, 0, twipsX(this, 3000), twipsY(this, 6000));
-    m_imgSplitter->setGeometry(m_fgSystems->width(), 0, twipsX(this, 75), m_fgSystems->height());
-    m_ucSwitch->setGeometry(0, twipsY(this, 60), switchSize.width(), switchSize.height());
-    m_ovaScreen->setGeometry(0, panelTop, panelSize.width(), panelSize.height());
-    m_chkDontPrintBills->setGeometry(
-        0, panelTop, m_chkDontPrintBills->sizeHint().width(), m_chkDontPrintBills->sizeHint().height());
-    const int transferTop = panelTop + m_chkDontPrintBills->height() + twipsY(this, 240);
-    m_lblTransfer->setGeometry(0, transferTop, m_lblTransfer->sizeHint().width(), m_lblTransfer->sizeHint().height());
-    m_cboTransfer->setGeometry(0, transferTop + m_lblTransfer->height() + twipsY(this, 45),
-        std::max(m_cboTransfer->sizeHint().width(), twipsX(this, 1500)), m_cboTransfer->sizeHint().height());
-    m_paneSlot->setGeometry(0, panelTop + panelSize.height(), twipsX(this, 6000), twipsY(this, 3000));
-}
-
 void frmOV_OneWin::mBuildControllers()
 {
-    OneWinControls controls { m_fgSystems->grid(), *m_ucSwitch, m_ucPatronAccnt1, m_menus->popUpItems() };
+    OneWinControls controls { m_frame.fgSystems->grid(), *m_frame.ucSwitch, m_frame.ucPatronAccnt1,
+        m_menus->popUpItems() };
     m_controllers = std::make_unique<OneWinControllers>(m_objMain, *this, controls, m_shared.calls);
 
     OneWinLayoutControls layout;
-    layout.client = m_client;
-    layout.fgSystems = m_fgSystems;
-    layout.imgSplitter = m_imgSplitter;
-    layout.picSplitter = m_picSplitter;
-    layout.ucPatronAccnt1 = m_paneSlot;
-    layout.ucSwitch = m_ucSwitch;
-    layout.chkDontPrintBills = m_chkDontPrintBills;
-    layout.lblTransfer = m_lblTransfer;
-    layout.cboTransfer = m_cboTransfer;
-    layout.ovaScreen = m_ovaScreen;
+    layout.client = m_frame.client;
+    layout.fgSystems = m_frame.fgSystems;
+    layout.imgSplitter = m_frame.imgSplitter;
+    layout.picSplitter = m_frame.picSplitter;
+    layout.ucPatronAccnt1 = m_frame.paneSlot;
+    layout.ucSwitch = m_frame.ucSwitch;
+    layout.chkDontPrintBills = m_frame.chkDontPrintBills;
+    layout.lblTransfer = m_frame.lblTransfer;
+    layout.cboTransfer = m_frame.cboTransfer;
+    layout.ovaScreen = m_frame.ovaScreen;
     layout.ovaB4Screen = [this](int16_t nIndex) -> QWidget * { return ovaB4Screen(nIndex); };
-    layout.fgSystemsColumnsWidth = [this] { return mnGridColumnsWidth(); };
-    m_layout = new OneWinLayout(this, layout, m_controllers->stations, *this, *m_ucSwitch, m_shared.calls, this);
+    layout.fgSystemsColumnsWidth = [this] { return m_frame.gridColumnsWidth(); };
+    m_layout = new OneWinLayout(this, layout, m_controllers->stations, *this, *m_frame.ucSwitch, m_shared.calls, this);
     m_layout->installEventFilters();
-    OneWinCommandControls commands { this, m_menus, m_layout, m_fgSystems, m_ucSwitch };
+    OneWinCommandControls commands { this, m_menus, m_layout, m_frame.fgSystems, m_frame.ucSwitch };
     m_commands = new OneWinCommands(
         *m_controllers, *this, commands, m_shared.calls, OneWinLinks::fromSettings(),
         [this] {
@@ -270,45 +129,31 @@ void frmOV_OneWin::mBuildControllers()
             about.exec();
         });
 
-    connect(m_ucSwitch, &platform::TwoPositionSwitch::clicked, this, [this] { m_layout->ucSwitch_Click(); });
+    connect(m_frame.ucSwitch, &platform::TwoPositionSwitch::clicked, this, [this] { m_layout->ucSwitch_Click(); });
     OneWinSelection &selection = m_controllers->selection;
-    connect(m_cboTransfer, &TransferList::DropDown, this, [&selection] { selection.cboTransfer_DropDown(); });
-    connect(m_cboTransfer, &QComboBox::activated, this, [&selection] { selection.cboTransfer_Click(); });
+    connect(m_frame.cboTransfer, &TransferList::DropDown, this, [&selection] { selection.cboTransfer_DropDown(); });
+    connect(m_frame.cboTransfer, &QComboBox::activated, this, [&selection] { selection.cboTransfer_Click(); });
     connect(
-        &m_fgSystems->grid(), &platform::FlexGridModel::BeforeEdit, this,
+        &m_frame.fgSystems->grid(), &platform::FlexGridModel::BeforeEdit, this,
         [this](int row, int col, bool &cancel) { m_layout->fgSystems_BeforeEdit(row, col, cancel); },
         Qt::DirectConnection);
-    m_fgSystems->viewport()->installEventFilter(this);
+    m_frame.fgSystems->viewport()->installEventFilter(this);
     // The client area is what the layout fills; it has its size only after the window's own
     // resize went through the main window's layout.
-    m_client->installEventFilter(this);
-    if (m_ucPatronAccnt1) {
-        using patronaccnt::ucPatronAccnt;
-        OneWinMemberPane &pane = m_controllers->memberPane;
-        connect(
-            m_ucPatronAccnt1, &ucPatronAccnt::SerachResults, this,
-            [&pane](patronstore::MemberCollection colMembers, bool &bolShowSelect, QObject *&YourHandle) {
-                pane.ucPatronAccnt1_SerachResults(colMembers, bolShowSelect, YourHandle);
-            },
-            Qt::DirectConnection);
-        connect(
-            m_ucPatronAccnt1, &ucPatronAccnt::BeforeBallanceChanged, this,
-            [&pane](double dblAmount, double dblCurrentBallance, bool &bolCancel) {
-                pane.ucPatronAccnt1_BeforeBallanceChanged(dblAmount, dblCurrentBallance, bolCancel);
-            },
-            Qt::DirectConnection);
-        connect(
-            m_ucPatronAccnt1, &ucPatronAccnt::MemberChanged, this,
-            [&pane](const QString &strMemberID) { pane.ucPatronAccnt1_MemberChanged(strMemberID); },
-            Qt::DirectConnection);
-    }
+    m_frame.client->installEventFilter(this);
+    if (m_frame.ucPatronAccnt1)
+        routeMemberPane(*m_frame.ucPatronAccnt1, m_controllers->memberPane, this);
+    routePostPaidPanel(*m_frame.ovaScreen, m_controllers->sessions, this);
+    connect(m_frame.chkDontPrintBills, &QCheckBox::clicked, this, [this] { chkDontPrintBills_Click(); });
+    m_frame.tmrControl->setInterval(OneWinControlTimer::Interval);
+    connect(m_frame.tmrControl, &QTimer::timeout, this, [this] { m_controllers->timer.tmrControl_Timer(); });
 }
 
 bool frmOV_OneWin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_client && event->type() == QEvent::Resize && m_controllers->stations.oneWindow())
+    if (watched == m_frame.client && event->type() == QEvent::Resize && m_controllers->stations.oneWindow())
         m_layout->Form_Resize();
-    if (watched == m_fgSystems->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_frame.fgSystems->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_controllers->stations.oneWindow())
             mPopUpWhenEnabled();
@@ -332,36 +177,6 @@ void frmOV_OneWin::mPopUpWhenEnabled()
     m_bPopUpPending = !isEnabled();
     if (!m_bPopUpPending)
         m_commands->fgSystems_MouseUp(2, 0, 0, 0);
-}
-
-void frmOV_OneWin::mFitMinimumWidth()
-{
-    // The panels and the receipt box are drawn in this screen's font: the narrowest window is
-    // the one where the grid still shows all its columns beside them, and never narrower than
-    // the designed minimum the layout springs back to.
-    int columns = m_fgSystems->frameWidth() * 2;
-    for (int c = 0; c < m_fgSystems->grid().Cols(); ++c)
-        if (!m_fgSystems->grid().ColHidden(c))
-            columns += m_fgSystems->columnWidth(c);
-    const int frameExtra = frameGeometry().width() - width();
-    const int needed = columns + twipsX(this, 120) + m_imgSplitter->width() + m_ovaScreen->minimumWidth()
-        + m_chkDontPrintBills->sizeHint().width() + twipsX(this, 180);
-    setMinimumWidth(std::max(twipsX(this, 9615) - frameExtra, needed));
-    if (width() < minimumWidth())
-        resize(minimumWidth(), height());
-}
-
-int frmOV_OneWin::mnGridColumnsWidth() const
-{
-    // Measured on the grid as drawn, so the splitter lands right behind the last column
-    // whatever the font made of the designed widths.
-    const auto &grid = m_fgSystems->grid();
-    const auto twips = [this](int pixels) { return pixels * 1440 / std::max(1, logicalDpiX()); };
-    int left = m_fgSystems->frameWidth();
-    for (int c = 0; c < ColTime && c < grid.Cols(); ++c)
-        if (!grid.ColHidden(c))
-            left += m_fgSystems->columnWidth(c);
-    return twips(left) + (grid.ColHidden(ColTime) ? 0 : twips(m_fgSystems->columnWidth(ColTime)));
 }
 
 void frmOV_OneWin::mUnloadB4Element(int16_t nIndex)
@@ -404,45 +219,9 @@ void frmOV_OneWin::mLoadB4Element(int16_t nIndex)
     }
     if (m_ovaB4Screen.size() <= size_t(nIndex))
         m_ovaB4Screen.resize(size_t(nIndex) + 1);
-    auto *element = new ovan21::ucB4Screen(m_client);
-    element->setObjectName(QStringLiteral("ovaB4Screen_%1").arg(nIndex));
-    element->setAutoFillBackground(true);
-    // An element loaded later starts hidden; the first one is part of the window.
-    if (nIndex > 0)
-        element->hide();
+    auto *element = m_frame.makeB4Element(nIndex);
     m_ovaB4Screen[size_t(nIndex)] = element;
-    // Every element lies where the post-paid panel lies.
-    element->setGeometry(m_ovaScreen->geometry());
-
-    using ovan21::ucB4Screen;
-    const auto direct = Qt::DirectConnection;
-    connect(
-        element, &ucB4Screen::StartCick, this,
-        [this, nIndex](QString &sTime) { sessions().ovaB4Screen_StartCick(nIndex, sTime); }, direct);
-    connect(
-        element, &ucB4Screen::AddTimeCick, this,
-        [this, nIndex](qint32 lUse, qint32 lLimit) { sessions().ovaB4Screen_AddTimeCick(nIndex, lUse, lLimit); },
-        direct);
-    connect(
-        element, &ucB4Screen::MinuteElapsed, this,
-        [this, nIndex](qint32 lLeft) { sessions().ovaB4Screen_MinuteElapsed(nIndex, lLeft); }, direct);
-    connect(
-        element, qOverload<qint32, qint32, qint32>(&ucB4Screen::DontRunWarden), this,
-        [this, nIndex](qint32 nValue, qint32 lLeft, qint32 lLimit) {
-            sessions().ovaB4Screen_DontRunWarden(nIndex, nValue, lLeft, lLimit);
-        },
-        direct);
-    connect(
-        element, &ucB4Screen::EndClick, this, [this, nIndex] { sessions().ovaB4Screen_EndClick(nIndex); }, direct);
-    connect(
-        element, &ucB4Screen::SaveClick, this,
-        [this, nIndex](double dTotal, double dUser, double dGoods, const QString &sGoods) {
-            sessions().ovaB4Screen_SaveClick(nIndex, dTotal, dUser, dGoods, sGoods);
-        },
-        direct);
-    connect(
-        element, &ucB4Screen::ClearClick, this, [this, nIndex] { sessions().ovaB4Screen_ClearClick(nIndex); },
-        direct);
+    routePrePaidPanel(*element, nIndex, m_controllers->sessions, this);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -485,7 +264,7 @@ bool frmOV_OneWin::Initialise()
         stations.oneWindow()->AutoRecover();
         proc.step("07");
         stations.mbLoadGridSystems();
-        mFitMinimumWidth();
+        m_frame.fitMinimumWidth(*this);
         proc.step("08");
         stations.mSetStatusBar(2, QString());
         proc.step("09");
@@ -493,10 +272,10 @@ bool frmOV_OneWin::Initialise()
 
         proc.step("11");
         if (stations.PCCount() >= 1) {
-            m_fgSystems->grid().setRow(1);
-            m_fgSystems->grid().setCol(ColName);
+            m_frame.fgSystems->grid().setRow(1);
+            m_frame.fgSystems->grid().setCol(ColName);
         }
-        m_ovaScreen->setCaption(QStringLiteral("PC 1"));
+        m_frame.ovaScreen->setCaption(QStringLiteral("PC 1"));
         if (stations.ScreenMode() == 2)
             mB4(0).raise();
 
@@ -505,19 +284,19 @@ bool frmOV_OneWin::Initialise()
         if (first && first->LocalDefault() && first->InUse()) {
             mB4(0).raise();
             mB4(0).show();
-            m_ucSwitch->dispSet(platform::switchdisp::IsPostPaid, false);
+            m_frame.ucSwitch->dispSet(platform::switchdisp::IsPostPaid, false);
             stations.mSetTransferState(0);
         } else if (first && !first->LocalDefault() && first->InUse()) {
-            m_ovaScreen->raise();
-            m_ovaScreen->show();
-            m_ucSwitch->dispSet(platform::switchdisp::IsPostPaid, true);
+            m_frame.ovaScreen->raise();
+            m_frame.ovaScreen->show();
+            m_frame.ucSwitch->dispSet(platform::switchdisp::IsPostPaid, true);
             mbGetOWDetailsForOvan(1);
-            m_ovaScreen->ValidateGUI();
+            m_frame.ovaScreen->ValidateGUI();
             stations.mSetTransferState(-1);
         }
 
         proc.step("13");
-        m_tmrControl->start();
+        m_frame.tmrControl->start();
         OneWinControlTimer &timer = m_controllers->timer;
         timer.m_dtLastAutoSave = platform::clock().now();
         timer.m_dtLastPing = timer.m_dtLastAutoSave;
@@ -551,17 +330,17 @@ bool frmOV_OneWin::mbSet_Enviroment()
             screens);
         resize(size);
         move(frame.topLeft());
-        m_ucSwitch->dispSet(platform::switchdisp::IsPostPaid, settings->BlueDefault());
+        m_frame.ucSwitch->dispSet(platform::switchdisp::IsPostPaid, settings->BlueDefault());
         m_objMain.OV_Options()->OVDBLib()->Hooks()->setHandle(static_cast<int32_t>(winId()));
         proc.step("01");
         m_controllers->stations.mSetStatusBar(1, QString());
         proc.step("02");
-        if (m_ucSwitch->dispGet(platform::switchdisp::IsPostPaid)) {
+        if (m_frame.ucSwitch->dispGet(platform::switchdisp::IsPostPaid)) {
             m_controllers->stations.setScreenMode(1);
             mB4(0).hide();
         } else {
             m_controllers->stations.setScreenMode(2);
-            m_ovaScreen->hide();
+            m_frame.ovaScreen->hide();
             if (const auto first = m_controllers->stations.mobjGetOWMember(1))
                 first->setLocalDefault(true);
         }
@@ -584,10 +363,10 @@ bool frmOV_OneWin::mSet_OptionFlags()
     options.UseHooks = settings->UseHooks();
     options.ConnectionMode = settings->NetworkConnectionMode();
     {
-        const QSignalBlocker quiet(m_chkDontPrintBills);
-        m_chkDontPrintBills->setChecked(!settings->UsePrint());
+        const QSignalBlocker quiet(m_frame.chkDontPrintBills);
+        m_frame.chkDontPrintBills->setChecked(!settings->UsePrint());
     }
-    m_chkDontPrintBills->setVisible(!settings->HideDontPrintReciept());
+    m_frame.chkDontPrintBills->setVisible(!settings->HideDontPrintReciept());
 
     const auto *m = m_menus;
     for (QAction *command : { m->mnuPopUpPing, m->mnuPopUpRestart, m->mnuPopUpShutdown, m->mnuWardenConfig,
@@ -624,9 +403,9 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
             outOfResources = true;
             setMousePointer(0);
             const int nOffered = i - 1;
-            const int answer = platform::MsgBox(
-                ControlsFailedQuestion(e.description(), m_controllers->stations.PCCount(), i),
-                platform::vb::YesNo + platform::vb::Critical, kModule.title());
+            const int answer
+                = platform::MsgBox(ControlsFailedQuestion(e.description(), m_controllers->stations.PCCount(), i),
+                    platform::vb::YesNo + platform::vb::Critical, kModule.title());
             // A hall of no stations cannot be run, so no count below 1 is ever stored.
             if (answer == platform::vb::ResultYes && nOffered >= 1) {
                 m_controllers->stations.setPCCount(static_cast<int16_t>(nOffered));
@@ -691,18 +470,18 @@ bool frmOV_OneWin::mbScreenInit()
             }
         }
         proc.step("07");
-        m_ovaScreen->setSign(sign);
-        m_ovaScreen->setOVCalc(m_objMain.OVCalculation());
+        m_frame.ovaScreen->setSign(sign);
+        m_frame.ovaScreen->setOVCalc(m_objMain.OVCalculation());
         const auto first = stations.mobjGetOWMember(1);
         if (first)
-            m_ovaScreen->setGoodsCollection(first->POSs());
+            m_frame.ovaScreen->setGoodsCollection(first->POSs());
         proc.step("10");
-        m_ovaScreen->setDisableStartEnd(settings->DisableStartEnd());
-        m_ovaScreen->setEnableClear(settings->EnableClear());
-        m_ovaScreen->setLockSartEndText(settings->LockSartEndText());
-        m_ovaScreen->setDisableStartAfterEnd(settings->DisableStartAfterEnd());
+        m_frame.ovaScreen->setDisableStartEnd(settings->DisableStartEnd());
+        m_frame.ovaScreen->setEnableClear(settings->EnableClear());
+        m_frame.ovaScreen->setLockSartEndText(settings->LockSartEndText());
+        m_frame.ovaScreen->setDisableStartAfterEnd(settings->DisableStartAfterEnd());
         proc.step("16");
-        m_ovaScreen->setDisableStartAfterStart(settings->DisableStartAfterStart());
+        m_frame.ovaScreen->setDisableStartAfterStart(settings->DisableStartAfterStart());
         proc.step("17");
         ovan21::ucB4Screen &element0 = mB4(0);
         element0.setSign(sign);
@@ -740,7 +519,7 @@ bool frmOV_OneWin::mbSet_Values()
                 mB4(i).setAssignUsersCaptions(stations.UserCaptions());
         }
         proc.step("01");
-        m_ovaScreen->setAssignUsersCaptions(stations.UserCaptions());
+        m_frame.ovaScreen->setAssignUsersCaptions(stations.UserCaptions());
         proc.step("02");
         mB4(0).setAssignUsersCaptions(stations.UserCaptions());
         return true;
@@ -786,16 +565,16 @@ bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation)
         proc.step("02");
         const auto member = stations.oneWindow()->OWMembers()->item(nStation);
         proc.step("03");
-        m_ovaScreen->setOW_EndTime(member->EndTime());
-        m_ovaScreen->setOW_StartTime(member->StartTime());
-        m_ovaScreen->setOW_TotalTime(member->TotalTime());
-        m_ovaScreen->setOW_TotalGoods(member->TotalGoods());
-        m_ovaScreen->setOW_UsersCharge(member->TotalUser());
-        m_ovaScreen->setOW_UserName(member->UserName());
-        m_ovaScreen->setOW_TotalAll(member->Total());
-        m_ovaScreen->setLogString(member->LogString());
-        m_ovaScreen->setInUse(member->InUse());
-        m_ovaScreen->setGoodsCollection(member->POSs());
+        m_frame.ovaScreen->setOW_EndTime(member->EndTime());
+        m_frame.ovaScreen->setOW_StartTime(member->StartTime());
+        m_frame.ovaScreen->setOW_TotalTime(member->TotalTime());
+        m_frame.ovaScreen->setOW_TotalGoods(member->TotalGoods());
+        m_frame.ovaScreen->setOW_UsersCharge(member->TotalUser());
+        m_frame.ovaScreen->setOW_UserName(member->UserName());
+        m_frame.ovaScreen->setOW_TotalAll(member->Total());
+        m_frame.ovaScreen->setLogString(member->LogString());
+        m_frame.ovaScreen->setInUse(member->InUse());
+        m_frame.ovaScreen->setGoodsCollection(member->POSs());
         if (!stations.options().HidePatronAccnt) {
             proc.step("04");
             m_controllers->memberPane.mDisplayMemberAccnt(nStation);
@@ -822,20 +601,20 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
             member->setB4StateString(element.OW_GetState());
             element.OW_RetrivePOS(*member->POSs());
         } else {
-            member->setEndTime(m_ovaScreen->OW_EndTime());
-            member->setStartTime(m_ovaScreen->OW_StartTime());
-            member->setTotalTime(m_ovaScreen->OW_TotalTime());
-            member->setTotalGoods(m_ovaScreen->OW_TotalGoods());
-            member->setTotalUser(m_ovaScreen->OW_UsersCharge());
-            member->setUserName(m_ovaScreen->OW_UserName());
-            member->setTotal(m_ovaScreen->OW_TotalAll());
-            member->setLogString(m_ovaScreen->LogString());
-            member->setInUse(m_ovaScreen->InUse());
-            m_ovaScreen->OW_RetrivePOS(*member->POSs());
+            member->setEndTime(m_frame.ovaScreen->OW_EndTime());
+            member->setStartTime(m_frame.ovaScreen->OW_StartTime());
+            member->setTotalTime(m_frame.ovaScreen->OW_TotalTime());
+            member->setTotalGoods(m_frame.ovaScreen->OW_TotalGoods());
+            member->setTotalUser(m_frame.ovaScreen->OW_UsersCharge());
+            member->setUserName(m_frame.ovaScreen->OW_UserName());
+            member->setTotal(m_frame.ovaScreen->OW_TotalAll());
+            member->setLogString(m_frame.ovaScreen->LogString());
+            member->setInUse(m_frame.ovaScreen->InUse());
+            m_frame.ovaScreen->OW_RetrivePOS(*member->POSs());
         }
         proc.step("05");
-        if (!m_controllers->stations.options().HidePatronAccnt && m_ucPatronAccnt1)
-            member->setMemberID(m_ucPatronAccnt1->MemberID());
+        if (!m_controllers->stations.options().HidePatronAccnt && m_frame.ucPatronAccnt1)
+            member->setMemberID(m_frame.ucPatronAccnt1->MemberID());
         return true;
     });
 }
@@ -843,7 +622,7 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
 void frmOV_OneWin::chkDontPrintBills_Click()
 {
     common::ignoringErrors(
-        [&] { m_objMain.OV_RegSettings()->OVRegItem()->setUsePrint(!m_chkDontPrintBills->isChecked()); });
+        [&] { m_objMain.OV_RegSettings()->OVRegItem()->setUsePrint(!m_frame.chkDontPrintBills->isChecked()); });
 }
 
 bool frmOV_OneWin::mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body)
@@ -867,14 +646,14 @@ void frmOV_OneWin::setMousePointer(int16_t nPointer)
 void frmOV_OneWin::showStatus(int16_t nPanel, const QString &sText)
 {
     if (nPanel >= 1 && nPanel <= 3)
-        m_sbPanels[nPanel - 1]->setText(sText);
+        m_frame.sbPanels[nPanel - 1]->setText(sText);
 }
 
 QString frmOV_OneWin::statusPanelText(int16_t nPanel) const
 {
     if (nPanel < 1 || nPanel > 3)
         return {};
-    return m_sbPanels[nPanel - 1]->text();
+    return m_frame.sbPanels[nPanel - 1]->text();
 }
 
 void frmOV_OneWin::LoadGoMenu()

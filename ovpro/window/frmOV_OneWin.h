@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovpro/window/OneWinConsoleCalls.h"
+#include "ovpro/window/OneWinFrame.h"
 #include "ovpro/window/OneWinPort.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovan21/ucB4Screen.h"
@@ -46,26 +47,6 @@ class OneWinControllers;
 class OneWinSessions;
 class OneWinLayout;
 class OneWinMenus;
-
-// The transfer list: it asks the station selection to fill it before it drops down, so it
-// lists the stations that are free at that moment.
-class TransferList : public QComboBox, public ITransferList
-{
-    Q_OBJECT
-
-public:
-    using QComboBox::QComboBox;
-
-    void Clear() override { clear(); }
-    void AddItem(const QString &sItem) override { addItem(sItem); }
-    QString Text() const override { return currentText(); }
-    void setListIndex(int nIndex) override { setCurrentIndex(nIndex); }
-    void EnableList(bool bEnabled) override { setEnabled(bEnabled); }
-    void showPopup() override;
-
-signals:
-    void DropDown();
-};
 
 // The console's main window: every PC of the hall as a row of the station grid, the panel of
 // the selected station beside it, the member account pane below, the menus and the toolbar.
@@ -133,16 +114,16 @@ public:
     OneWinLayout *windowLayout() const { return m_layout; }
 
     // Controls.
-    platform::FlexGrid *fgSystems() const { return m_fgSystems; }
-    ovan14::ctlOvan14 *ovaScreen() override { return m_ovaScreen; }
+    platform::FlexGrid *fgSystems() const { return m_frame.fgSystems; }
+    ovan14::ctlOvan14 *ovaScreen() override { return m_frame.ovaScreen; }
     // Element nIndex of the pre-paid panels; null while it is not loaded.
     ovan21::ucB4Screen *ovaB4Screen(int16_t nIndex) override;
-    platform::TwoPositionSwitch *ucSwitch() const { return m_ucSwitch; }
-    patronaccnt::ucPatronAccnt *ucPatronAccnt1() const { return m_ucPatronAccnt1; }
-    QCheckBox *chkDontPrintBills() const { return m_chkDontPrintBills; }
-    TransferList &cboTransfer() override { return *m_cboTransfer; }
-    QLabel *lblTransfer() const { return m_lblTransfer; }
-    QTimer *tmrControl() const { return m_tmrControl; }
+    platform::TwoPositionSwitch *ucSwitch() const { return m_frame.ucSwitch; }
+    patronaccnt::ucPatronAccnt *ucPatronAccnt1() const { return m_frame.ucPatronAccnt1; }
+    QCheckBox *chkDontPrintBills() const { return m_frame.chkDontPrintBills; }
+    TransferList &cboTransfer() override { return *m_frame.cboTransfer; }
+    QLabel *lblTransfer() const { return m_frame.lblTransfer; }
+    QTimer *tmrControl() const { return m_frame.tmrControl; }
     QToolBar *tbrOV_Main() const;
     // The text of status bar panel 1, 2 or 3.
     QString statusPanelText(int16_t nPanel) const;
@@ -160,19 +141,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void mBuildControls();
     void mBuildControllers();
-    // Where the panels' events go.
-    OneWinSessions &sessions() const;
     void mLoadB4Element(int16_t nIndex);
     // Element nIndex, for the procedures that cannot go on without it (340 otherwise).
     ovan21::ucB4Screen &mB4(int16_t nIndex);
     // The frame of the window's set-up procedures: the hourglass while the body runs, an error
     // reported under the procedure's label; the body's own result, false after an error.
     bool mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body);
-    void mFitMinimumWidth();
-    // Where the grid's last column ends as drawn, in twips.
-    int mnGridColumnsWidth() const;
     // The station pop-up of a right click on the grid, now or once the window is enabled.
     void mPopUpWhenEnabled();
 
@@ -180,21 +155,8 @@ private:
     Shared m_shared;
 
     QHash<QString, QPixmap> m_imgSystems;
-    platform::FlexGrid *m_fgSystems = nullptr;
-    QWidget *m_client = nullptr;
-    QFrame *m_imgSplitter = nullptr;
-    QFrame *m_picSplitter = nullptr;
-    // The member pane, or the place kept for it when the window has none.
-    QWidget *m_paneSlot = nullptr;
-    ovan14::ctlOvan14 *m_ovaScreen = nullptr;
+    OneWinFrame m_frame;
     std::vector<QPointer<ovan21::ucB4Screen>> m_ovaB4Screen;
-    platform::TwoPositionSwitch *m_ucSwitch = nullptr;
-    patronaccnt::ucPatronAccnt *m_ucPatronAccnt1 = nullptr;
-    QCheckBox *m_chkDontPrintBills = nullptr;
-    QLabel *m_lblTransfer = nullptr;
-    TransferList *m_cboTransfer = nullptr;
-    QTimer *m_tmrControl = nullptr;
-    QLabel *m_sbPanels[3] = {};
     bool m_bPopUpPending = false;
 
     std::unique_ptr<OneWinControllers> m_controllers;
