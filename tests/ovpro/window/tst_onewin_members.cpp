@@ -20,7 +20,7 @@ public:
     bool connects = true;
     bool collects = true;
     QStringList calls;
-    patronstore::HostPtr m_host = patronstore::PatronStoreHost::create();
+    patronstore::HostPtr host = patronstore::PatronStoreHost::create();
 
     Q_INVOKABLE bool ConnectTo(const QString & = {})
     {
@@ -36,7 +36,7 @@ public:
     {
         auto all = vbrt::makeCollection<patronstore::clsMemberItem>();
         for (int n = 1; n <= 3; ++n)
-            all->add(std::make_shared<patronstore::clsMemberItem>(m_host), QString::number(n));
+            all->add(std::make_shared<patronstore::clsMemberItem>(host), QString::number(n));
         return all;
     }
 };

@@ -132,34 +132,42 @@ private slots:
 
         QTest::newRow("post-paid Start") << nothing << Step(postPaidStart)
                                          << QStringList { "hook3", "PC 2=2|2|0|-|-|0|-|%T", "hook4" } << true
-                                         << int(onewin::picActive) << "" << "10" << "00:30" << QStringList {}
-                                         << QStringList {} << QStringList { started + "PC 2,postpaid" };
+                                         << int(onewin::picActive) << ""
+                                         << "10"
+                                         << "00:30" << QStringList {} << QStringList {}
+                                         << QStringList { started + "PC 2,postpaid" };
         QTest::newRow("post-paid Save: booked, the member charged")
             << Step(postPaidStart)
             << Step([](SessionHall &h) { h.sessions().ovaScreen_SaveClick(1.5, 1.5, 0, QString()); })
-            << QStringList { "hook7", "hook8" } << false << int(onewin::picNotUsedShielded) << "" << "11.5" << ""
-            << QStringList { "pane minutes 45", "pane balance -1.5 PC 2" } << QStringList { "PC 2,postpaid,M7" }
+            << QStringList { "hook7", "hook8" } << false << int(onewin::picNotUsedShielded) << ""
+            << "11.5"
+            << "" << QStringList { "pane minutes 45", "pane balance -1.5 PC 2" } << QStringList { "PC 2,postpaid,M7" }
             << QStringList { "PC 2,postpaid,M7" };
 
         QTest::newRow("pre-paid Start for 90 minutes")
             << nothing << Step(prePaidStart) << QStringList { "hook3", "PC 2=2|2|90|-|Student|90|-|%T", "hook4" }
-            << true << int(onewin::picActiveB4) << "1:30" << "10" << "00:30" << QStringList {} << QStringList {}
-            << QStringList { started + "PC 2,prepaid" };
+            << true << int(onewin::picActiveB4) << "1:30"
+            << "10"
+            << "00:30" << QStringList {} << QStringList {} << QStringList { started + "PC 2,prepaid" };
         QTest::newRow("pre-paid Add Time tells the guard the new limit")
-            << Step(prePaidStart)
-            << Step([](SessionHall &h) { h.sessions().ovaB4Screen_AddTimeCick(1, 30, 120); })
+            << Step(prePaidStart) << Step([](SessionHall &h) { h.sessions().ovaB4Screen_AddTimeCick(1, 30, 120); })
             << QStringList { "PC 2=2|2|30|-|Student|120|-|%T" } << true << int(onewin::picActiveB4) << "2:00"
-            << "10" << "00:30" << QStringList {} << QStringList {} << QStringList {};
+            << "10"
+            << "00:30" << QStringList {} << QStringList {} << QStringList {};
         QTest::newRow("pre-paid Save: booked, the member charged")
             << Step(prePaidStart)
             << Step([](SessionHall &h) { h.sessions().ovaB4Screen_SaveClick(1, 3, 3, 0, QString()); })
-            << QStringList { "hook7", "hook8" } << false << int(onewin::picNotUsedShielded) << "1:30" << "13" << ""
-            << QStringList { "pane minutes 20", "pane balance -3 PC 2" } << QStringList { "PC 2,prepaid,M7" }
+            << QStringList { "hook7", "hook8" } << false << int(onewin::picNotUsedShielded) << "1:30"
+            << "13"
+            << "" << QStringList { "pane minutes 20", "pane balance -3 PC 2" } << QStringList { "PC 2,prepaid,M7" }
             << QStringList { "PC 2,prepaid,M7" };
-        QTest::newRow("pre-paid Clear")
-            << Step(prePaidStart) << Step([](SessionHall &h) { h.sessions().ovaB4Screen_ClearClick(1); })
-            << QStringList { "hook9", "hook10" } << false << int(onewin::picNotUsedShielded) << "" << "10" << ""
-            << QStringList { "pane clear 0" } << QStringList {} << QStringList { cleared + "PC 2,prepaid" };
+        QTest::newRow("pre-paid Clear") << Step(prePaidStart)
+                                        << Step([](SessionHall &h) { h.sessions().ovaB4Screen_ClearClick(1); })
+                                        << QStringList { "hook9", "hook10" } << false << int(onewin::picNotUsedShielded)
+                                        << ""
+                                        << "10"
+                                        << "" << QStringList { "pane clear 0" } << QStringList {}
+                                        << QStringList { cleared + "PC 2,prepaid" };
     }
 
     void sessionEvent()

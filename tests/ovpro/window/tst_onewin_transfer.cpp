@@ -17,25 +17,25 @@ const QString DifferentPanel = QStringLiteral("You have to selected a different 
 class BoxWithAction : public platform::IMessageBox
 {
 public:
-    BoxWithAction(int answer, std::function<void()> action)
-        : m_answer(answer)
-        , m_action(std::move(action))
+    BoxWithAction(int nAnswer, std::function<void()> onShow)
+        : answer(nAnswer)
+        , pending(std::move(onShow))
     { }
     int show(const QString &text, int, const QString &) override
     {
         texts << text;
-        if (m_action) {
-            auto action = std::move(m_action);
-            m_action = nullptr;
+        if (pending) {
+            auto action = std::move(pending);
+            pending = nullptr;
             action();
         }
-        return m_answer;
+        return answer;
     }
     QStringList texts;
 
 private:
-    int m_answer;
-    std::function<void()> m_action;
+    int answer;
+    std::function<void()> pending;
 };
 
 // Station `n` running on its pre-paid panel with 1 hour 30 minutes left of 2 hours.
