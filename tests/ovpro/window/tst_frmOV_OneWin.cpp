@@ -40,12 +40,12 @@ QStringList reports(const testsupport::TestEnvironment &env)
     return out;
 }
 
-// The guard of the station answers the start-up's ping with its state (1 locked, 2 unlocked),
-// and the console has read the answer.
-void answerPing(Hall &h, int station, int status)
+// The guard of the station answers the start-up's ping with its state (1 locked, 2 unlocked);
+// true once the console has read the answer.
+bool answerPing(Hall &h, int station, int status)
 {
     h.peers[size_t(station)]->send(QStringLiteral("%1|%2|-|-|-|0|-|H|A").arg(station).arg(status), h.consolePort);
-    QVERIFY(testsupport::GuardPeer::waitUntilRead(h.consolePort));
+    return testsupport::GuardPeer::waitUntilRead(h.consolePort);
 }
 
 // What the window's start-up does, in order, as its controls show it: an add-in put on the
@@ -329,7 +329,7 @@ private slots:
         auto &w = *h.window;
         // Pinged at start: the row waits for its guard's answer.
         QCOMPARE(w.fgSystems()->grid().Cell(platform::flexcpPicture, 3, 0).toString(), QStringLiteral("unknown"));
-        answerPing(h, 3, guardlink::wmDeactive);
+        QVERIFY(answerPing(h, 3, guardlink::wmDeactive));
         QVERIFY(!w.ovaB4Screen(1));
         QVERIFY(w.ovaB4Screen(2));
         QVERIFY(w.ovaB4Screen(2)->InUse());
@@ -414,7 +414,7 @@ private slots:
             QCOMPARE(grid.Cell(platform::flexcpPicture, r, 0).toString(),
                 QString::fromLatin1(useWarden ? "unknown" : "notused"));
             if (useWarden) {
-                answerPing(h, r, guardlink::wmActive);
+                QVERIFY(answerPing(h, r, guardlink::wmActive));
                 QCOMPARE(grid.Cell(platform::flexcpPicture, r, 0).toString(), QStringLiteral("notused_sh"));
             }
         }
@@ -1082,9 +1082,13 @@ private slots:
         Hall h(o);
         h.console.root().OV_RegSettings()->OVRegItem()->setFormWidth(13500);
         h.console.root().OV_RegSettings()->OVRegItem()->setFormHeight(9000);
+        h.listen();
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
         w.show();
+        // Every guard answers the start-up's ping: its PC is locked.
+        for (int n = 1; n <= 10; ++n)
+            QVERIFY(answerPing(h, n, guardlink::wmActive));
         postPaidStart(h, 2);
         postPaidStart(h, 5);
         h.station(5).setWardenStatus(1);
