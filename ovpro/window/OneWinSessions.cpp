@@ -140,6 +140,31 @@ void OneWinSessions::mEnableSwitchFor(const clsOW_Member &objMember)
     m_ucSwitch.dispSet(platform::switchdisp::Enabled, m_stations.mbIsPCFree(objMember));
 }
 
+void OneWinSessions::mShowSessionStarted(common::Procedure &proc, int16_t nStation, clsOW_Member &objMember)
+{
+    proc.step("05");
+    m_stations.mSetStationInUse(nStation, true);
+    objMember.setWardenStatus(guardlink::wmDeactive);
+    proc.step("06");
+    m_stations.mSetSystemIcon(objMember);
+    m_stations.mShowPCsInUse();
+    mEnableSwitchFor(objMember);
+}
+
+void OneWinSessions::mShowStationCleared(int16_t nStation, clsOW_Member *objMember, int16_t nPanel)
+{
+    const auto station = [&]() -> clsOW_Member & {
+        if (!objMember)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        return *objMember;
+    };
+    attempt([&] { m_stations.mSetSystemIcon(station()); });
+    attempt([&] { m_stations.mShowPCsInUse(); });
+    attempt([&] { mEnableSwitchFor(station()); });
+    attempt([&] { m_stations.mSetRowTime(nStation, QString()); });
+    attempt([&] { m_stations.mSetTransferState(nPanel); });
+}
+
 void OneWinSessions::mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body)
 {
     auto proc = kModule.procedure(label);
@@ -163,13 +188,7 @@ void OneWinSessions::ovaScreen_StartCick()
         const auto member = m_stations.mobjOWMemberOrRaise(n);
         proc.step("04");
         if (m_port.mbGetOWDetailsFromOvan(n)) {
-            proc.step("05");
-            m_stations.mSetStationInUse(n, true);
-            member->setWardenStatus(guardlink::wmDeactive);
-            proc.step("06");
-            m_stations.mSetSystemIcon(*member);
-            m_stations.mShowPCsInUse();
-            mEnableSwitchFor(*member);
+            mShowSessionStarted(proc, n, *member);
             mAutoSaveAfterChange();
             proc.step("07");
             const bool written = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart()
@@ -252,11 +271,7 @@ void OneWinSessions::ovaScreen_ClearClick()
     attempt([&] { station().Clear(); });
     attempt([&] { mAutoSaveAfterChange(); });
     attempt([&] { mClearMember(); });
-    attempt([&] { m_stations.mSetSystemIcon(station()); });
-    attempt([&] { m_stations.mShowPCsInUse(); });
-    attempt([&] { mEnableSwitchFor(station()); });
-    attempt([&] { m_stations.mSetRowTime(n, QString()); });
-    attempt([&] { m_stations.mSetTransferState(-1); });
+    mShowStationCleared(n, member.get(), -1);
     m_stations.mRunHook(ovdblib::hiAfterClear);
 }
 
@@ -280,13 +295,7 @@ void OneWinSessions::ovaB4Screen_StartCick(int16_t Index, QString &sTime)
         const int16_t n = static_cast<int16_t>(Index + 1);
         const auto member = m_stations.mobjOWMemberOrRaise(n);
         member->setEndTime(common::MinutesToTimeString(m));
-        proc.step("05");
-        m_stations.mSetStationInUse(n, true);
-        member->setWardenStatus(guardlink::wmDeactive);
-        proc.step("06");
-        m_stations.mSetSystemIcon(*member);
-        m_stations.mShowPCsInUse();
-        mEnableSwitchFor(*member);
+        mShowSessionStarted(proc, n, *member);
         proc.step("07");
         member->setB4StateString(element.OW_GetState());
         mAutoSaveAfterChange(n);
@@ -445,11 +454,7 @@ void OneWinSessions::ovaB4Screen_ClearClick(int16_t Index)
     };
     attempt([&] { station().Clear(); });
     attempt([&] { mAutoSaveAfterChange(); });
-    attempt([&] { m_stations.mSetSystemIcon(station()); });
-    attempt([&] { m_stations.mShowPCsInUse(); });
-    attempt([&] { mEnableSwitchFor(station()); });
-    attempt([&] { m_stations.mSetRowTime(n, QString()); });
-    attempt([&] { m_stations.mSetTransferState(Index); });
+    mShowStationCleared(n, member.get(), Index);
     m_stations.mRunHook(ovdblib::hiAfterClear);
 }
 

@@ -66,6 +66,11 @@ private:
     void mChargeMember(clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption);
     void mClearMember();
     void mEnableSwitchFor(const clsOW_Member &objMember);
+    // A started session on its station's record, grid row, in-use count and switch.
+    void mShowSessionStarted(common::Procedure &proc, int16_t nStation, clsOW_Member &objMember);
+    // A cleared station's grid row, in-use count, switch, time and transfer list (nPanel: -1 the
+    // post-paid panel, otherwise the pre-paid element); every step is tried.
+    void mShowStationCleared(int16_t nStation, clsOW_Member *objMember, int16_t nPanel);
     // The frame of the panels' handlers: the hourglass while the body runs, an error reported
     // under the handler's label, the pointer back however the body ends.
     void mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body);
