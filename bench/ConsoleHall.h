@@ -12,7 +12,7 @@ namespace bench {
 // with that panel state, the others post-paid since 09:15 with a few goods.
 inline void fillStations(ovpro::frmOV_OneWin &window, int stations, const QString &b4State, int prePaidEvery)
 {
-    const auto members = window.oneWindow()->OWMembers();
+    const auto members = recoveryhall::stations(window).oneWindow()->OWMembers();
     for (int n = 1; n <= stations; ++n) {
         auto &member = *members->item(n);
         const bool prePaid = prePaidEvery > 0 && n % prePaidEvery == 0;

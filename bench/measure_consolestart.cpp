@@ -27,9 +27,9 @@ void consoleStart(Report &report)
         ovpro::frmOV_OneWin window(*root);
         window.Initialise();
         recoveryhall::startPrePaid(window, 2, QStringLiteral("2"), QStringLiteral("00"));
-        const QString b4State = window.oneWindow()->OWMembers()->item(2)->B4StateString();
+        const QString b4State = recoveryhall::stations(window).oneWindow()->OWMembers()->item(2)->B4StateString();
         fillStations(window, kStations, b4State, 5);
-        window.oneWindow()->AutoSave();
+        recoveryhall::stations(window).oneWindow()->AutoSave();
     }
     const QString arf = platform::joinPath(platform::programFolder(), QStringLiteral("arf.dat"));
 
@@ -44,7 +44,7 @@ void consoleStart(Report &report)
         QApplication::processEvents();
         const double ms = elapsedMs(timer);
         inUse = 0;
-        for (const auto &member : *window.oneWindow()->OWMembers())
+        for (const auto &member : *recoveryhall::stations(window).oneWindow()->OWMembers())
             inUse += member->InUse() ? 1 : 0;
         if (!up)
             inUse = -1;

@@ -83,10 +83,10 @@ void fillRecoveryFile(bool prePaid)
     QString b4State;
     if (prePaid) {
         recoveryhall::startPrePaid(window, 2, QStringLiteral("2"), QStringLiteral("00"));
-        b4State = window.oneWindow()->OWMembers()->item(2)->B4StateString();
+        b4State = recoveryhall::stations(window).oneWindow()->OWMembers()->item(2)->B4StateString();
     }
     fillStations(window, kStations, b4State, prePaid ? 1 : 0);
-    window.oneWindow()->AutoSave();
+    recoveryhall::stations(window).oneWindow()->AutoSave();
 }
 
 void compare(Report &report, const QString &what)

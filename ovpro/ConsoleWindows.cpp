@@ -54,7 +54,8 @@ OneWinWindow::OneWinWindow(modOV_Main &start, patronstore::HostPtr members, plat
 {
     frmOV_OneWin::Shared shared;
     shared.memberHost = std::move(members);
-    auto &console = shared.console;
+    auto &console = shared.calls;
+    console = OneWinConsoleCalls::over(*start.Main());
     modOV_Main *s = &start;
     // The exit runs at once: it comes back only when the operator declined it, or with the
     // console ended and this window on its way out.

@@ -9,11 +9,16 @@
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/core/modOV_Web.h"
 #include "ovpro/core/widgets/frmOV_Delay.h"
-#include "ovpro/window/OneWinCommandsPort.h"
+#include "ovpro/window/OneWinControllers.h"
 #include "ovpro/window/OneWinLayout.h"
 #include "ovpro/window/OneWinMenus.h"
+#include "ovpro/window/OneWinPort.h"
+#include "panes/roles/StationPanel.h"
 #include "platform/Services.h"
+#include "platform/SwitchDispatch.h"
+#include "platform/grid/FlexGridModel.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/widgets/FlexGrid.h"
 
 #include <QAction>
 #include <QCursor>
@@ -52,14 +57,19 @@ OneWinLinks OneWinLinks::fromSettings()
     return links;
 }
 
-OneWinCommands::OneWinCommands(OneWinCommandsPort &port, clsOV_Main &objMain, OneWinMenus &menus, OneWinLayout &layout,
-    QWidget *window, OneWinLinks links, std::function<QList<QIcon>()> imgSystems, std::function<void()> showAbout)
-    : QObject(window)
+OneWinCommands::OneWinCommands(OneWinControllers &controllers, OneWinPort &port, const OneWinCommandControls &controls,
+    OneWinConsoleCalls calls, OneWinLinks links, std::function<QList<QIcon>()> imgSystems,
+    std::function<void()> showAbout)
+    : QObject(controls.window)
+    , m_controllers(controllers)
     , m_port(port)
-    , m_objMain(objMain)
-    , m_menus(menus)
-    , m_layout(layout)
-    , m_window(window)
+    , m_objMain(controllers.stations.root())
+    , m_menus(*controls.menus)
+    , m_layout(*controls.layout)
+    , m_window(controls.window)
+    , m_fgSystems(controls.fgSystems)
+    , m_ucSwitch(*controls.ucSwitch)
+    , m_calls(std::move(calls))
     , m_links(std::move(links))
     , m_imgSystems(std::move(imgSystems))
     , m_showAbout(std::move(showAbout))
@@ -135,13 +145,14 @@ void OneWinCommands::mnuRefresh_Click()
     platform::HourglassScope hourglass;
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuRefresh_Click"));
     proc.run([&] {
+        OneWinStations &stations = m_controllers.stations;
         proc.step("00");
-        m_port.mbGetOWDetailsFromOvan(m_port.mnSelectedStation());
-        m_port.m_objOneWindow().AutoSave();
+        m_port.mbGetOWDetailsFromOvan(stations.mnSelectedStation());
+        stations.oneWindow()->AutoSave();
         proc.step("01");
         m_layout.mSaveWindowPosition();
         proc.step("02");
-        m_port.Re_Initialise();
+        m_calls.Re_Initialise();
     });
 }
 
@@ -161,25 +172,27 @@ void OneWinCommands::mnuFileSaveExit_Click()
     if (askYesNo(QStringLiteral("Do you wish to save active sessions and exit?")) != platform::vb::ResultYes)
         return;
     // The recovery file stays, so the next start recovers the sessions.
+    OneWinStations &stations = m_controllers.stations;
     common::ignoringErrors([&] { m_layout.mSaveWindowPosition(); });
-    common::ignoringErrors([&] { m_port.mbGetOWDetailsFromOvan(m_port.mnSelectedStation()); });
-    common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSave(); });
-    common::ignoringErrors([&] { m_port.QuitProgram(); });
+    common::ignoringErrors([&] { m_port.mbGetOWDetailsFromOvan(stations.mnSelectedStation()); });
+    common::ignoringErrors([&] { stations.oneWindow()->AutoSave(); });
+    common::ignoringErrors([&] { m_calls.QuitProgram(); });
 }
 
 void OneWinCommands::mnuExit_Click()
 {
     if (askYesNo(QStringLiteral("Do you wish to exit?")) != platform::vb::ResultYes)
         return;
+    OneWinStations &stations = m_controllers.stations;
     common::ignoringErrors([&] { m_layout.mSaveWindowPosition(); });
-    common::ignoringErrors([&] { m_port.m_objOneWindow().DeleteARFile(); });
+    common::ignoringErrors([&] { stations.oneWindow()->DeleteARFile(); });
     bool ended = false;
-    common::ignoringErrors([&] { ended = m_port.QuitProgram(); });
+    common::ignoringErrors([&] { ended = m_calls.QuitProgram(); });
     if (ended)
         return;
     // The operator declined at the staff question and the console runs on: its sessions must
     // stay recoverable after the file was deleted above.
-    common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSave(); });
+    common::ignoringErrors([&] { stations.oneWindow()->AutoSave(); });
 }
 
 void OneWinCommands::mnuViewIconLegend_Click()
@@ -199,12 +212,12 @@ void OneWinCommands::mnuViewIconLegend_Click()
 
 void OneWinCommands::mnuViewLogFile_Click()
 {
-    common::ignoringErrors([&] { m_port.CreateDailyReport(); });
+    common::ignoringErrors([&] { m_calls.CreateDailyReport(); });
 }
 
 void OneWinCommands::mnuViewReports_Click()
 {
-    common::ignoringErrors([&] { m_port.ShowFile(4, QString()); });
+    common::ignoringErrors([&] { m_calls.ShowFile(4, QString()); });
 }
 
 void OneWinCommands::mnuViewAddIns_Click(int16_t Index)
@@ -214,7 +227,7 @@ void OneWinCommands::mnuViewAddIns_Click(int16_t Index)
         const QString sTag = m_menus.addInsArray().Tag(Index);
         if (sTag.isEmpty())
             return;
-        m_port.ShowFile(0, sTag);
+        m_calls.ShowFile(0, sTag);
     });
 }
 
@@ -228,7 +241,7 @@ void OneWinCommands::mnuStaffSignOn_Click()
     platform::HourglassScope hourglass;
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuStaffSignOn_Click"));
     proc.run([&] {
-        if (m_port.SignOnOff(2))
+        if (m_calls.SignOnOff(2))
             CheckSignOff();
     });
 }
@@ -239,7 +252,7 @@ void OneWinCommands::mnuStaffSignOff_Click()
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuStaffSignOff_Click"));
     proc.run([&] {
         proc.step("00");
-        if (!m_port.SignOnOff(3))
+        if (!m_calls.SignOnOff(3))
             return;
         CheckSignOff();
         proc.step("06");
@@ -258,22 +271,23 @@ void OneWinCommands::mnuStaffEndOfShift_Click()
         // No session was saved since the shift began: there is nothing to report.
         if (m_objMain.ShiftLogFile()->IsBlank())
             return;
-        m_port.CreateEndOfShiftReport();
+        m_calls.CreateEndOfShiftReport();
     });
 }
 
 void OneWinCommands::mnuAction_Click()
 {
     common::ignoringErrors([&] {
-        const bool bUseWarden = m_port.m_bUseWarden();
+        const bool bUseWarden = m_controllers.stations.options().UseWarden;
         for (QAction *item : { m_menus.mnuActionPingAll, m_menus.mnuActionRestart, m_menus.mnuActionShutdown,
                  m_menus.mnuActionUnLockSelected, m_menus.mnuActionLockSelected })
             item->setEnabled(bUseWarden);
         if (!bUseWarden)
             return;
+        const platform::FlexGridModel &grid = m_controllers.stations.fgSystems();
         bool bChecked = false;
-        for (int row = 1; row < m_port.fgSystems_Rows() && !bChecked; ++row)
-            bChecked = m_port.fgSystems_CellChecked(row, 1) == 1;
+        for (int row = 1; row < grid.Rows() && !bChecked; ++row)
+            bChecked = grid.Cell(platform::flexcpChecked, row, 1).toInt() == platform::flexChecked;
         m_menus.mnuActionLockSelected->setEnabled(bChecked);
         m_menus.mnuActionUnLockSelected->setEnabled(bChecked);
     });
@@ -282,16 +296,16 @@ void OneWinCommands::mnuAction_Click()
 void OneWinCommands::mnuActionPingAll_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuActionPingAll_Click"));
-    proc.run([&] { m_port.mPingAll(); });
+    proc.run([&] { m_controllers.traffic.mPingAll(); });
 }
 
 void OneWinCommands::mGuardCommandOnChecked(int32_t nStatus, const QString &sQuestion)
 {
     common::ignoringErrors([&] {
-        if (!m_port.m_bUseWarden())
+        if (!m_controllers.stations.options().UseWarden)
             return;
         if (askYesNo(sQuestion) == platform::vb::ResultYes)
-            m_port.mDoWardenUpdateForCheckedSystems(nStatus);
+            m_controllers.traffic.mDoWardenUpdateForCheckedSystems(static_cast<guardlink::EWardenMsg>(nStatus));
     });
 }
 
@@ -322,15 +336,16 @@ void OneWinCommands::mnuActionResetAll_Click()
     proc.run([&] {
         if (askYesNo(QStringLiteral("Are you sure you want to reset all active PC-panels?")) != platform::vb::ResultYes)
             return;
+        OneWinStations &stations = m_controllers.stations;
         const QString sHead = CommentLogEntry(QString(), 3);
-        auto colMembers = m_port.m_objOneWindow().OWMembers();
+        auto colMembers = stations.oneWindow()->OWMembers();
         for (int n = 1; n <= colMembers->count(); ++n) {
             const auto &objMember = colMembers->item(n);
             QString sComment;
             if (objMember->InUse()) {
                 if (!objMember->LocalDefault())
                     sComment = sHead + objMember->LogString();
-                m_port.mSetStationInUse(objMember->PCIndex(), false);
+                stations.mSetStationInUse(objMember->PCIndex(), false);
                 // The member, the log text, the goods and the panel kind stay with the station.
                 objMember->setEndTime(QString());
                 objMember->setStartTime(QString());
@@ -338,10 +353,10 @@ void OneWinCommands::mnuActionResetAll_Click()
                 objMember->setTotal(QString());
                 objMember->setTotalUser(QString());
                 objMember->setUserName(QString());
-                m_port.mShowPCsInUse();
-                m_port.mSetSystemIcon(*objMember);
+                stations.mShowPCsInUse();
+                stations.mSetSystemIcon(*objMember);
             }
-            IStationPanel *element = m_port.ovaB4Screen(static_cast<int16_t>(n - 1));
+            panes::IPrePaidPanel *element = m_port.ovaB4Screen(static_cast<int16_t>(n - 1));
             if (element && element->InUse()) {
                 if (sComment.isEmpty())
                     sComment = sHead + element->LogString();
@@ -350,10 +365,10 @@ void OneWinCommands::mnuActionResetAll_Click()
             if (!sComment.isEmpty())
                 AppendData(m_objMain, sComment, -1);
         }
-        m_port.ovaScreen().ClearAll();
+        m_port.ovaScreen()->ClearAll();
         // No station is in use any more, so the selected one may change its panel kind.
-        m_port.ucSwitch_dispSet(platform::switchdisp::Enabled, true);
-        m_port.m_objOneWindow().AutoSaveAfterChange();
+        m_ucSwitch.dispSet(platform::switchdisp::Enabled, true);
+        stations.oneWindow()->AutoSaveAfterChange();
     });
 }
 
@@ -361,8 +376,8 @@ void OneWinCommands::mnuWardenConfig_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuWardenConfig_Click"));
     proc.run([&] {
-        if (m_port.ShowWardenConfig())
-            m_port.mUpdatePCConnections();
+        if (m_calls.ShowWardenConfig())
+            m_controllers.selection.mUpdatePCConnections();
     });
 }
 
@@ -372,15 +387,15 @@ void OneWinCommands::mnuOptions_Click()
     proc.run([&] {
         proc.step("00");
         int accountID = 0;
-        if (!m_port.Logon(ConsoleProgramID, accountID))
+        if (!m_calls.Logon(ConsoleProgramID, accountID))
             return;
         proc.step("01");
-        if (!m_port.ShowFormOptions(accountID))
+        if (!m_calls.ShowFormOptions(accountID))
             return;
         proc.step("02");
         m_port.mSet_OptionFlags();
         proc.step("03");
-        m_port.mUpdatePCConnections();
+        m_controllers.selection.mUpdatePCConnections();
     });
     platform::pointer().setScreen(platform::PointerDefault);
 }
@@ -392,12 +407,12 @@ void OneWinCommands::mnuGoArray_Click(int16_t Index)
 
 void OneWinCommands::mnuContents_Click()
 {
-    common::ignoringErrors([&] { m_port.ShowFile(1, QString()); });
+    common::ignoringErrors([&] { m_calls.ShowFile(1, QString()); });
 }
 
 void OneWinCommands::mnuHelpLiveUpdate_Click()
 {
-    common::ignoringErrors([&] { m_port.LiveUPDService(); });
+    common::ignoringErrors([&] { m_calls.LiveUPDService(); });
 }
 
 void OneWinCommands::mnuHomePage_Click()
@@ -425,8 +440,7 @@ void OneWinCommands::mnuPopUpSwitchMode_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpSwitchMode_Click"));
     proc.run([&] {
-        m_port.ucSwitch_dispSet(
-            platform::switchdisp::IsPostPaid, !m_port.ucSwitch_dispGet(platform::switchdisp::IsPostPaid));
+        m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, !m_ucSwitch.dispGet(platform::switchdisp::IsPostPaid));
         m_layout.ucSwitch_Click();
     });
 }
@@ -435,49 +449,46 @@ void OneWinCommands::mnuPopUpPing_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpPing_Click"));
     proc.run([&] {
-        auto objMember = m_port.mobjGetOWMember(m_port.mnSelectedStation());
+        OneWinStations &stations = m_controllers.stations;
+        auto objMember = stations.mobjOWMemberOrRaise(stations.mnSelectedStation());
         if (!objMember->CanConnectToWarden())
             return;
         objMember->setWardenStatus(guardlink::wmPing);
         QString sNetworkPath;
-        m_port.PingPC(m_port.msSelectedStationKey(), sNetworkPath);
-        m_port.mSetSystemIcon(*objMember);
+        m_calls.PingPC(stations.msSelectedStationKey(), sNetworkPath);
+        stations.mSetSystemIcon(*objMember);
     });
 }
 
 void OneWinCommands::mnuPopUpStart_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpStart_Click"));
-    proc.run([&] {
-        const int16_t n = m_port.mnSelectedStation();
-        IStationPanel *panel
-            = m_port.mobjGetOWMember(n)->LocalDefault() ? m_port.ovaB4Screen(n - 1) : &m_port.ovaScreen();
-        if (!panel)
-            vbrt::raise(vbrt::errnum::ControlArrayElementMissing);
-        panel->Start();
-    });
+    proc.run([&] { mSelectedPanel().Start(); });
 }
 
 void OneWinCommands::mnuPopUpEnd_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place(FormLabel, "mnuPopUpEnd_Click"));
-    proc.run([&] {
-        const int16_t n = m_port.mnSelectedStation();
-        IStationPanel *panel
-            = m_port.mobjGetOWMember(n)->LocalDefault() ? m_port.ovaB4Screen(n - 1) : &m_port.ovaScreen();
-        if (!panel)
-            vbrt::raise(vbrt::errnum::ControlArrayElementMissing);
-        panel->StopTime();
-    });
+    proc.run([&] { mSelectedPanel().StopTime(); });
+}
+
+panes::IStationPanel &OneWinCommands::mSelectedPanel()
+{
+    OneWinStations &stations = m_controllers.stations;
+    const int16_t n = stations.mnSelectedStation();
+    if (stations.mobjOWMemberOrRaise(n)->LocalDefault())
+        return stations.b4Element(static_cast<int16_t>(n - 1));
+    return *m_port.ovaScreen();
 }
 
 void OneWinCommands::mGuardCommandOnSelected(int32_t nStatus)
 {
     common::ignoringErrors([&] {
-        if (!m_port.m_bUseWarden())
+        OneWinStations &stations = m_controllers.stations;
+        if (!stations.options().UseWarden)
             return;
-        const int16_t n = m_port.mnSelectedStation();
-        auto objMember = m_port.mobjGetOWMember(n);
+        const int16_t n = stations.mnSelectedStation();
+        auto objMember = stations.mobjOWMemberOrRaise(n);
         if (!objMember->CanConnectToWarden())
             return;
         if (objMember->InUse()) {
@@ -488,9 +499,12 @@ void OneWinCommands::mGuardCommandOnSelected(int32_t nStatus)
         }
         objMember->setWardenStatus(nStatus);
         // Station 0 stands for the selected station.
-        const QString sData = m_port.mBuildWardenMsgText(nStatus, 0, QString(), 0, 0);
-        m_port.Updatewarden(m_port.msSelectedStationKey(), sData);
-        m_port.mSetSystemIcon(*objMember);
+        const QString sData
+            = stations.mBuildWardenMsgText(static_cast<guardlink::EWardenMsg>(nStatus), 0, QString(), 0, 0);
+        // A status the guard does not take gives no text, and nothing goes out.
+        if (!sData.isEmpty())
+            m_calls.Updatewarden(stations.msSelectedStationKey(), sData);
+        stations.mSetSystemIcon(*objMember);
     });
 }
 
@@ -538,7 +552,7 @@ void OneWinCommands::tbrOV_Main_ButtonMenuClick(const QString &sTag)
         const QString sTarget = sTag.trimmed();
         if (sTarget.isEmpty())
             return;
-        m_port.ShowFile(0, sTarget);
+        m_calls.ShowFile(0, sTarget);
     });
 }
 
@@ -548,11 +562,11 @@ void OneWinCommands::fgSystems_MouseUp(int Button, int, float, float)
     proc.run([&] {
         if (Button != 2)
             return;
-        const int row = m_port.fgSystems_MouseRow();
+        const int row = m_fgSystems->MouseRow();
         if (row < 1)
             return;
-        m_port.fgSystems_Select(row, 2);
-        m_port.mSetPopUpState();
+        m_controllers.stations.fgSystems().Select(row, 2);
+        m_controllers.traffic.mSetPopUpState();
         m_menus.mnuPopUp->popup(QCursor::pos());
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovpro/window/OneWinConsoleCalls.h"
+
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -10,11 +12,20 @@
 
 class QWidget;
 
+namespace panes {
+class IStationPanel;
+}
+namespace platform {
+class FlexGrid;
+class ISwitchDispatch;
+} // namespace platform
+
 namespace ovpro {
 
-class OneWinCommandsPort;
+class OneWinControllers;
 class OneWinLayout;
 class OneWinMenus;
+class OneWinPort;
 class clsOV_Main;
 
 // The web pages of the Help menu; settings of the console with neutral placeholder defaults.
@@ -26,6 +37,18 @@ struct OneWinLinks
     static OneWinLinks fromSettings();
 };
 
+// What the commands work on besides the controllers: the window's menus, layout and grid, the
+// switch, and the console's procedures.
+struct OneWinCommandControls
+{
+    QWidget *window = nullptr;
+    OneWinMenus *menus = nullptr;
+    OneWinLayout *layout = nullptr;
+    // The station grid as drawn (the row under the pointer).
+    platform::FlexGrid *fgSystems = nullptr;
+    platform::ISwitchDispatch *ucSwitch = nullptr;
+};
+
 // Every command behind the main window's menus, station pop-up and toolbar. Connects itself to
 // the menus given; each handler is public so the window (and its tests) may call it directly.
 class OneWinCommands : public QObject
@@ -35,9 +58,9 @@ class OneWinCommands : public QObject
 public:
     // imgSystems: the station grid's pictures, for the legend. showAbout: a new about box shown
     // modally.
-    OneWinCommands(OneWinCommandsPort &port, clsOV_Main &objMain, OneWinMenus &menus, OneWinLayout &layout,
-        QWidget *window, OneWinLinks links = OneWinLinks::fromSettings(), std::function<QList<QIcon>()> imgSystems = {},
-        std::function<void()> showAbout = {});
+    OneWinCommands(OneWinControllers &controllers, OneWinPort &port, const OneWinCommandControls &controls,
+        OneWinConsoleCalls calls, OneWinLinks links = OneWinLinks::fromSettings(),
+        std::function<QList<QIcon>()> imgSystems = {}, std::function<void()> showAbout = {});
 
     // Sign off and its toolbar button only while someone is signed on.
     void CheckSignOff();
@@ -89,13 +112,19 @@ public:
 private:
     void mGuardCommandOnChecked(int32_t nStatus, const QString &sQuestion);
     void mGuardCommandOnSelected(int32_t nStatus);
+    // The selected station's panel: its pre-paid element or the post-paid panel.
+    panes::IStationPanel &mSelectedPanel();
     void connectMenus();
 
-    OneWinCommandsPort &m_port;
+    OneWinControllers &m_controllers;
+    OneWinPort &m_port;
     clsOV_Main &m_objMain;
     OneWinMenus &m_menus;
     OneWinLayout &m_layout;
     QWidget *m_window;
+    platform::FlexGrid *m_fgSystems;
+    platform::ISwitchDispatch &m_ucSwitch;
+    OneWinConsoleCalls m_calls;
     OneWinLinks m_links;
     std::function<QList<QIcon>()> m_imgSystems;
     std::function<void()> m_showAbout;

@@ -13,6 +13,16 @@ OneWinConsoleCalls OneWinConsoleCalls::over(clsOV_Main &objMain)
         return ovpro::PingPC(objMain, sPCName, sNetworkPath);
     };
     calls.IsMemberUsed = &ovpro::IsMemberUsed;
+    calls.ShowFile = [&objMain](int16_t nWhat, const QString &sTarget) { ovpro::ShowFile(objMain, nWhat, sTarget); };
+    calls.QuitProgram = [] { return false; };
+    calls.Re_Initialise = [] {};
+    calls.CreateDailyReport = [] {};
+    calls.CreateEndOfShiftReport = [] {};
+    calls.SignOnOff = [](int32_t) { return false; };
+    calls.Logon = [](int16_t, int &) { return false; };
+    calls.ShowFormOptions = [](int) { return false; };
+    calls.ShowWardenConfig = [] { return false; };
+    calls.LiveUPDService = [] { return false; };
     return calls;
 }
 

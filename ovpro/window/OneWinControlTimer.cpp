@@ -5,35 +5,40 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/window/OneWinPort.h"
+#include "ovpro/window/OneWinStations.h"
 #include "ovpro/window/OneWinTraffic.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 
 namespace ovpro {
 
-OneWinControlTimer::OneWinControlTimer(OneWinPort &port, clsOV_Main &objMain, OneWinTraffic &traffic)
-    : m_port(port)
-    , m_objMain(objMain)
+OneWinControlTimer::OneWinControlTimer(
+    clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port, OneWinTraffic &traffic)
+    : m_objMain(objMain)
+    , m_stations(stations)
+    , m_port(port)
     , m_traffic(traffic)
 { }
 
 void OneWinControlTimer::tmrControl_Timer()
 {
+    if (!m_stations.oneWindow())
+        return;
     const QDateTime now = platform::clock().now();
 
     int32_t autoSavePeriod = 0;
     common::ignoringErrors([&] { autoSavePeriod = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
     if (autoSavePeriod >= 1 && vbrt::DateDiff(QStringLiteral("n"), m_dtLastAutoSave, now) >= autoSavePeriod) {
         // The panel in front may hold a post-paid session the record has not seen yet.
-        common::ignoringErrors([&] { m_port.mbGetOWDetailsFromOvan(m_port.mnSelectedStation()); });
-        common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSave(); });
+        common::ignoringErrors([&] { m_port.mbGetOWDetailsFromOvan(m_stations.mnSelectedStation()); });
+        common::ignoringErrors([&] { m_stations.oneWindow()->AutoSave(); });
         // Renewed even after a failure, so the next try comes one period later, not every tick.
         m_dtLastAutoSave = now;
     }
 
     if (!m_bGridTimeTick) {
         vbrt::CollectionPtr<clsOW_Member> members;
-        common::ignoringErrors([&] { members = m_port.m_objOneWindow().OWMembers(); });
+        common::ignoringErrors([&] { members = m_stations.oneWindow()->OWMembers(); });
         if (members) {
             int16_t row = 0;
             for (const auto &member : *members) {
@@ -50,7 +55,7 @@ void OneWinControlTimer::tmrControl_Timer()
                         if (minutes < 0)
                             minutes += 1440;
                     }
-                    m_port.mSetRowTime(row, common::FormatMyTime(-1, minutes));
+                    m_stations.mSetRowTime(row, common::FormatMyTime(-1, minutes));
                 });
             }
         }
@@ -61,7 +66,7 @@ void OneWinControlTimer::tmrControl_Timer()
 
     int32_t pingPeriod = 0;
     common::ignoringErrors([&] { pingPeriod = m_objMain.OV_RegSettings()->OVRegItem()->PingPeriod(); });
-    if (pingPeriod >= 1 && m_port.m_bUseWarden()
+    if (pingPeriod >= 1 && m_stations.options().UseWarden
         && vbrt::DateDiff(QStringLiteral("n"), m_dtLastPing, now) >= pingPeriod) {
         common::ignoringErrors([&] { m_traffic.mPingAll(); });
         m_dtLastPing = now;

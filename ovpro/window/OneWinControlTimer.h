@@ -5,6 +5,7 @@
 namespace ovpro {
 
 class OneWinPort;
+class OneWinStations;
 class OneWinTraffic;
 class clsOV_Main;
 
@@ -17,9 +18,10 @@ class OneWinControlTimer
 public:
     static constexpr int Interval = 30000; // ms
 
-    OneWinControlTimer(OneWinPort &port, clsOV_Main &objMain, OneWinTraffic &traffic);
+    OneWinControlTimer(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port, OneWinTraffic &traffic);
 
-    // The timer's handler: a failing step is passed over and the tick goes on.
+    // The timer's handler: a failing step is passed over and the tick goes on. Before the
+    // stations are made there is nothing to do.
     void tmrControl_Timer();
 
     // Set to the start-up moment by the window when it starts the timer.
@@ -29,8 +31,9 @@ public:
     bool m_bGridTimeTick = false;
 
 private:
-    OneWinPort &m_port;
     clsOV_Main &m_objMain;
+    OneWinStations &m_stations;
+    OneWinPort &m_port;
     OneWinTraffic &m_traffic;
 };
 

@@ -5,8 +5,11 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOW_Member.h"
 #include "ovpro/core/clsOneWindow.h"
-#include "ovpro/window/OneWinCommandsPort.h"
+#include "ovpro/window/OneWinPort.h"
+#include "ovpro/window/OneWinStations.h"
+#include "panes/roles/StationPanel.h"
 #include "platform/Services.h"
+#include "platform/SwitchDispatch.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -19,17 +22,17 @@ namespace ovpro {
 namespace {
 constexpr int MinimumWidth = 9615;
 constexpr int MinimumHeight = 7785;
-// The last column of the station grid, the time.
-constexpr int TimeColumn = 4;
 } // namespace
 
-OneWinLayout::OneWinLayout(QWidget *window, const OneWinLayoutControls &controls, OneWinCommandsPort &port,
-    clsOV_Main &objMain, QObject *parent)
+OneWinLayout::OneWinLayout(QWidget *window, const OneWinLayoutControls &controls, OneWinStations &stations,
+    OneWinPort &port, platform::ISwitchDispatch &ucSwitch, OneWinConsoleCalls calls, QObject *parent)
     : QObject(parent ? parent : window)
     , m_window(window)
     , m_c(controls)
+    , m_stations(stations)
     , m_port(port)
-    , m_objMain(objMain)
+    , m_ucSwitch(ucSwitch)
+    , m_calls(std::move(calls))
 { }
 
 void OneWinLayout::installEventFilters()
@@ -137,11 +140,6 @@ int OneWinLayout::barHeight(const QWidget *bar) const
     return bar ? Height(bar) : 0;
 }
 
-QWidget *OneWinLayout::panelWidget() const
-{
-    return m_port.ovaScreen().widget();
-}
-
 void OneWinLayout::Form_Resize()
 {
     if (m_window->isMinimized())
@@ -161,19 +159,16 @@ void OneWinLayout::Form_Resize()
         return;
     }
     common::ignoringErrors([&] {
-        if (m_port.m_bHidePatronAccnt())
+        if (m_stations.options().HidePatronAccnt)
             setTop(m_c.ucPatronAccnt1, ScaleHeight() - barHeight(m_c.sbStatusBar));
         else
             setTop(m_c.ucPatronAccnt1, outerHeight / 1.75);
     });
     common::ignoringErrors([&] {
-        QWidget *panel = panelWidget();
+        QWidget *panel = m_c.ovaScreen;
         setHeight(panel, Top(m_c.ucPatronAccnt1) - Top(panel) - 120);
     });
-    common::ignoringErrors([&] {
-        setLeft(m_c.imgSplitter,
-            Left(m_c.fgSystems) + m_port.fgSystems_ColPos(TimeColumn) + m_port.fgSystems_ColWidth(TimeColumn) + 120);
-    });
+    common::ignoringErrors([&] { setLeft(m_c.imgSplitter, Left(m_c.fgSystems) + m_c.fgSystemsColumnsWidth() + 120); });
     common::ignoringErrors([&] {
         float X = static_cast<float>(Left(m_c.imgSplitter));
         SizeControls(X);
@@ -188,7 +183,7 @@ void OneWinLayout::SizeControls(float &X)
     });
     common::ignoringErrors([&] {
         const float limit
-            = static_cast<float>(ScaleWidth() - (Width(panelWidget()) + Width(m_c.chkDontPrintBills) + 180));
+            = static_cast<float>(ScaleWidth() - (Width(m_c.ovaScreen) + Width(m_c.chkDontPrintBills) + 180));
         if (X > limit)
             X = limit;
     });
@@ -202,31 +197,30 @@ void OneWinLayout::SizeControls(float &X)
         setTop(m_c.imgSplitter, Top(m_c.fgSystems));
         setHeight(m_c.imgSplitter, Height(m_c.fgSystems));
     });
-    common::ignoringErrors([&] { setLeft(panelWidget(), Width(m_c.fgSystems) + Width(m_c.imgSplitter)); });
+    common::ignoringErrors([&] { setLeft(m_c.ovaScreen, Width(m_c.fgSystems) + Width(m_c.imgSplitter)); });
     common::ignoringErrors([&] {
-        const int left = Left(panelWidget()) + Width(panelWidget()) + Width(m_c.imgSplitter);
+        const int left = Left(m_c.ovaScreen) + Width(m_c.ovaScreen) + Width(m_c.imgSplitter);
         setLeft(m_c.chkDontPrintBills, left);
         setLeft(m_c.lblTransfer, left);
         setLeft(m_c.cboTransfer, left);
     });
     common::ignoringErrors([&] {
-        if (m_port.m_bHidePatronAccnt())
+        if (m_stations.options().HidePatronAccnt)
             return;
-        setLeft(m_c.ucPatronAccnt1, Left(panelWidget()));
+        setLeft(m_c.ucPatronAccnt1, Left(m_c.ovaScreen));
         setWidth(m_c.ucPatronAccnt1, ScaleWidth() - Left(m_c.ucPatronAccnt1));
         setHeight(m_c.ucPatronAccnt1,
             toTwipsY(m_window->frameGeometry().height()) - Top(m_c.ucPatronAccnt1) - barHeight(m_c.sbStatusBar) - 800);
     });
-    common::ignoringErrors([&] { setLeft(m_c.ucSwitch, Left(panelWidget())); });
+    common::ignoringErrors([&] { setLeft(m_c.ucSwitch, Left(m_c.ovaScreen)); });
     common::ignoringErrors([&] {
-        for (int i = 0; i < m_port.m_nPCCount(); ++i) {
+        for (int i = 0; i < m_stations.PCCount(); ++i) {
             common::ignoringErrors([&] {
-                IStationPanel *element = m_port.ovaB4Screen(static_cast<int16_t>(i));
-                if (!element)
+                QWidget *w = m_c.ovaB4Screen(static_cast<int16_t>(i));
+                if (!w)
                     return;
-                QWidget *w = element->widget();
-                setLeft(w, Left(panelWidget()));
-                setTop(w, Top(panelWidget()));
+                setLeft(w, Left(m_c.ovaScreen));
+                setTop(w, Top(m_c.ovaScreen));
                 setHeight(w, Top(m_c.ucPatronAccnt1) - Top(w) - 120);
             });
         }
@@ -288,7 +282,7 @@ void OneWinLayout::fgSystems_BeforeEdit(int Row, int Col, bool &Cancel)
         return;
     }
     common::ignoringErrors([&] {
-        auto objMember = m_port.mobjGetOWMember(static_cast<int16_t>(Row));
+        auto objMember = m_stations.mobjGetOWMember(static_cast<int16_t>(Row));
         if (!objMember || objMember->InUse() || !objMember->CanConnectToWarden())
             Cancel = true;
     });
@@ -298,35 +292,33 @@ void OneWinLayout::ucSwitch_Click()
 {
     common::Procedure proc(common::Deliverable::OVPro, common::Place("frmOV_OneWin", "ucSwitch_Click"));
     proc.run([&] {
-        const int16_t n = m_port.mnSelectedStation();
-        auto objMember = m_port.m_objOneWindow().OWMembers()->item(n);
-        if (!m_port.ucSwitch_dispGet(platform::switchdisp::IsPrePaid)) {
+        const int16_t n = m_stations.mnSelectedStation();
+        auto objMember = m_stations.oneWindow()->OWMembers()->item(n);
+        panes::IPostPaidPanel &panel = *m_port.ovaScreen();
+        if (!m_ucSwitch.dispGet(platform::switchdisp::IsPrePaid)) {
             proc.step("04");
             // Station 1's element is the designed one and stays; a running session keeps its own.
             if (n != 1 && !objMember->InUse() && m_port.ovaB4Screen(static_cast<int16_t>(n - 1)))
-                m_port.ovaB4Screen_Unload(static_cast<int16_t>(n - 1));
+                m_port.mUnloadB4Element(static_cast<int16_t>(n - 1));
             proc.step("05");
-            QWidget *panel = panelWidget();
-            panel->setVisible(true);
-            panel->raise();
+            panel.setVisible(true);
+            panel.ZOrder();
             objMember->setLocalDefault(false);
-            m_port.setM_nScreenMode(1);
-            m_port.ucSwitch_dispSet(platform::switchdisp::IsPostPaid, true);
+            m_stations.setScreenMode(1);
+            m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, true);
         } else {
             proc.step("01");
             if (n != 1)
                 m_port.mbLoadControls(static_cast<int16_t>(n - 1));
             proc.step("02");
-            IStationPanel *element = m_port.ovaB4Screen(static_cast<int16_t>(n - 1));
-            if (!element)
-                vbrt::raise(vbrt::errnum::ControlArrayElementMissing);
-            element->widget()->setVisible(true);
-            element->widget()->raise();
+            panes::IPrePaidPanel &element = m_stations.b4Element(static_cast<int16_t>(n - 1));
+            element.setVisible(true);
+            element.ZOrder();
             proc.step("03");
-            panelWidget()->setVisible(false);
+            panel.setVisible(false);
             objMember->setLocalDefault(true);
-            m_port.ucSwitch_dispSet(platform::switchdisp::IsPostPaid, false);
-            m_port.setM_nScreenMode(2);
+            m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, false);
+            m_stations.setScreenMode(2);
         }
     });
 }
@@ -341,14 +333,14 @@ void OneWinLayout::Form_QueryUnload(bool &Cancel, int UnloadMode)
             Cancel = true;
             return;
         }
-        m_port.m_objOneWindow().DeleteARFile();
+        m_stations.oneWindow()->DeleteARFile();
         // The window goes with the console.
-        if (m_port.QuitProgram())
+        if (m_calls.QuitProgram())
             return;
         // The operator declined at the staff question: the window stays, and the sessions still
         // running must stay recoverable after the file was deleted above.
         Cancel = true;
-        m_port.m_objOneWindow().AutoSave();
+        m_stations.oneWindow()->AutoSave();
     });
 }
 
@@ -361,12 +353,13 @@ void OneWinLayout::mSaveWindowPosition()
         // gives back to the window (a frame's place, an inner size), so the window returns
         // where it was instead of creeping by its frame at every start.
         const QRect frame = m_window->frameGeometry();
-        auto regItem = m_objMain.OV_RegSettings()->OVRegItem();
+        clsOV_Main &objMain = m_stations.root();
+        auto regItem = objMain.OV_RegSettings()->OVRegItem();
         regItem->setFormTop(toTwipsY(frame.y()));
         regItem->setFormLeft(toTwipsX(frame.x()));
         regItem->setFormHeight(toTwipsY(m_window->height()));
         regItem->setFormWidth(toTwipsX(m_window->width()));
-        m_objMain.OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        objMain.OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
     });
 }
 

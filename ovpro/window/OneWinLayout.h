@@ -1,12 +1,22 @@
 #pragma once
 
+#include "ovpro/window/OneWinConsoleCalls.h"
+
 #include <QObject>
+
+#include <cstdint>
+#include <functional>
 
 class QWidget;
 
+namespace platform {
+class ISwitchDispatch;
+}
+
 namespace ovpro {
 
-class OneWinCommandsPort;
+class OneWinPort;
+class OneWinStations;
 class clsOV_Main;
 
 // The controls the main window lays out, all children of one surface. The toolbar and the status
@@ -25,6 +35,12 @@ struct OneWinLayoutControls
     QWidget *chkDontPrintBills = nullptr;
     QWidget *lblTransfer = nullptr;
     QWidget *cboTransfer = nullptr;
+    QWidget *ovaScreen = nullptr;
+    // Pre-paid element nIndex as a control of the window; null while it is not loaded.
+    std::function<QWidget *(int16_t nIndex)> ovaB4Screen;
+    // Where the station grid's last column (the time) ends as drawn, in twips from the grid's
+    // left edge.
+    std::function<int()> fgSystemsColumnsWidth;
 };
 
 // The main window's layout, splitter, panel switch, grid edit rule, close box and saved position.
@@ -34,9 +50,10 @@ class OneWinLayout : public QObject
     Q_OBJECT
 
 public:
-    // The window is the top-level widget whose outer size the limits apply to.
-    OneWinLayout(QWidget *window, const OneWinLayoutControls &controls, OneWinCommandsPort &port, clsOV_Main &objMain,
-        QObject *parent = nullptr);
+    // The window is the top-level widget whose outer size the limits apply to; calls: the
+    // console's exit, which the close box runs.
+    OneWinLayout(QWidget *window, const OneWinLayoutControls &controls, OneWinStations &stations, OneWinPort &port,
+        platform::ISwitchDispatch &ucSwitch, OneWinConsoleCalls calls, QObject *parent = nullptr);
 
     // Routes the window's resize and close and the splitter's mouse to the handlers below.
     void installEventFilters();
@@ -81,12 +98,13 @@ private:
     int ScaleWidth() const;
     int ScaleHeight() const;
     int barHeight(const QWidget *bar) const;
-    QWidget *panelWidget() const;
 
     QWidget *m_window;
     OneWinLayoutControls m_c;
-    OneWinCommandsPort &m_port;
-    clsOV_Main &m_objMain;
+    OneWinStations &m_stations;
+    OneWinPort &m_port;
+    platform::ISwitchDispatch &m_ucSwitch;
+    OneWinConsoleCalls m_calls;
     bool m_splitterMoving = false;
 };
 

@@ -4,6 +4,8 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/window/OneWinPort.h"
+#include "ovpro/window/OneWinStations.h"
+#include "panes/roles/MemberAccountPane.h"
 #include "platform/Services.h"
 #include "platform/vbrt/VbError.h"
 
@@ -30,28 +32,35 @@ bool callFactory(QObject *factory, const char *member)
 
 } // namespace
 
-OneWinMemberPane::OneWinMemberPane(OneWinPort &port, clsOV_Main &objMain, OneWinConsoleCalls calls)
-    : m_port(port)
-    , m_objMain(objMain)
+OneWinMemberPane::OneWinMemberPane(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
+    panes::IMemberAccountPane *pane, OneWinConsoleCalls calls)
+    : m_objMain(objMain)
+    , m_stations(stations)
+    , m_port(port)
+    , m_pane(pane)
     , m_calls(std::move(calls))
 { }
 
 void OneWinMemberPane::mSetPatronAccnt()
 {
+    if (!m_pane) {
+        m_stations.options().HidePatronAccnt = true;
+        return;
+    }
     auto proc = kModule.procedure("mSetPatronAccnt");
     proc.run([&] {
         proc.step("00");
         const bool hide = m_objMain.OV_RegSettings()->OVRegItem()->HidePatronAccnt();
-        m_port.setHidePatronAccnt(hide);
+        m_stations.options().HidePatronAccnt = hide;
         if (hide) {
-            m_port.ucPatronAccnt1_SetVisible(false);
+            m_pane->setVisible(false);
             return;
         }
         proc.step("01");
-        m_port.ucPatronAccnt1_SetEditMode(enuEditAccount);
-        m_port.ucPatronAccnt1_SetHideTransactions(true);
-        m_port.ucPatronAccnt1_SetOCXBorderStyle(enuBorderFixed);
-        m_port.ucPatronAccnt1_SetHideSearch(false);
+        m_pane->setEditMode(enuEditAccount);
+        m_pane->setHideTransactions(true);
+        m_pane->setOCXBorderStyle(enuBorderFixed);
+        m_pane->setHideSearch(false);
         proc.step("02");
         const auto factory = m_objMain.DBMember();
         if (!factory)
@@ -66,8 +75,9 @@ void OneWinMemberPane::mSetPatronAccnt()
         if (!QMetaObject::invokeMethod(factory.get(), "AllMemebersCollection", Qt::DirectConnection,
                 Q_RETURN_ARG(patronstore::MemberCollection, all)))
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        m_port.ucPatronAccnt1_SetMemberIDsCombo(all);
+        m_pane->SetMemberIDsCombo(all);
     });
+    m_pane->setVisible(!m_stations.options().HidePatronAccnt);
 }
 
 void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
@@ -77,14 +87,14 @@ void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
         if (nStation <= 0)
             return;
         proc.step("00");
-        const auto station = m_port.mobjGetOWMember(nStation);
-        if (!station)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const auto station = m_stations.mobjOWMemberOrRaise(nStation);
         // Taken before the pane is emptied: the pane's own events may change the record.
         const QString memberID = station->MemberID();
-        m_port.ucPatronAccnt1_ClearAll(0);
+        if (!m_pane)
+            return;
+        m_pane->ClearAll(0);
         proc.step("04");
-        m_port.ucPatronAccnt1_FetchMember(memberID);
+        m_pane->FetchMember(memberID);
     });
 }
 
@@ -121,14 +131,12 @@ void OneWinMemberPane::ucPatronAccnt1_MemberChanged(const QString &strMemberID)
     auto proc = kModule.procedure("ucPatronAccnt1_MemberChanged");
     proc.run([&] {
         proc.step("00");
-        const int16_t n = m_port.mnSelectedStation();
+        const int16_t n = m_stations.mnSelectedStation();
         proc.step("01");
-        const auto station = m_port.mobjGetOWMember(n);
-        if (!station)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const auto station = m_stations.mobjOWMemberOrRaise(n);
         int16_t p = 0;
         if (strMemberID != station->MemberID() && !strMemberID.isEmpty()
-            && m_calls.IsMemberUsed(m_port.m_objOneWindow().OWMembers(), strMemberID, p)) {
+            && m_calls.IsMemberUsed(m_stations.oneWindow()->OWMembers(), strMemberID, p)) {
             proc.step("02");
             const int answer
                 = platform::MsgBox(QStringLiteral("This member is used already on PC ") + QString::number(p)

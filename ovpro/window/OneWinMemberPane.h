@@ -9,9 +9,14 @@
 
 class QObject;
 
+namespace panes {
+class IMemberAccountPane;
+}
+
 namespace ovpro {
 
 class OneWinPort;
+class OneWinStations;
 class clsOV_Main;
 
 // The main window's hosting of the member account pane: the pane's set-up over the members
@@ -20,7 +25,10 @@ class clsOV_Main;
 class OneWinMemberPane
 {
 public:
-    OneWinMemberPane(OneWinPort &port, clsOV_Main &objMain, OneWinConsoleCalls calls);
+    // pane: the window's member account pane; null for a window made without the members
+    // service, which then shows and keeps no members.
+    OneWinMemberPane(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port, panes::IMemberAccountPane *pane,
+        OneWinConsoleCalls calls);
 
     void mSetPatronAccnt();
     void mDisplayMemberAccnt(int16_t nStation);
@@ -32,8 +40,10 @@ public:
     void ucPatronAccnt1_MemberChanged(const QString &strMemberID);
 
 private:
-    OneWinPort &m_port;
     clsOV_Main &m_objMain;
+    OneWinStations &m_stations;
+    OneWinPort &m_port;
+    panes::IMemberAccountPane *m_pane;
     OneWinConsoleCalls m_calls;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovpro/core/IConsoleMenus.h"
+#include "ovpro/window/OneWinTraffic.h"
 
 #include <QList>
 #include <QMap>
@@ -64,6 +65,11 @@ public:
     QAction *tbrOV_Main_Button(const QString &sKey) const { return m_buttons.value(sKey); }
     // The drop-down of the "applaunch" button.
     QMenu *applaunchMenu() const { return m_applaunchMenu; }
+    // The items of the station pop-up, as the guard traffic sets them.
+    OneWinPopUpItems popUpItems() const
+    {
+        return { mnuPopUpSwitchMode, mnuPopUpPing, mnuPopUpStart, mnuPopUpEnd, mnuPopUpRestart, mnuPopUpShutdown };
+    }
 
     QMenu *mnuFile = nullptr;
     QMenu *mnuView = nullptr;

@@ -7,8 +7,12 @@
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/window/OneWinMemberPane.h"
 #include "ovpro/window/OneWinPort.h"
+#include "ovpro/window/OneWinStations.h"
 #include "ovpro/window/OneWinTraffic.h"
+#include "panes/roles/StationPanel.h"
 #include "platform/Services.h"
+#include "platform/SwitchDispatch.h"
+#include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
@@ -18,6 +22,7 @@ namespace ovpro {
 namespace {
 
 using namespace guardlink;
+using namespace ovpro::onewincols;
 
 const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
@@ -32,7 +37,7 @@ public:
         : m_port(port)
     {
         platform::pointer().setScreen(platform::PointerHourglass);
-        m_port.setFormEnabled(false);
+        m_port.EnableForm(false);
     }
     ~BusyWindow() { release(); }
     void release()
@@ -40,7 +45,7 @@ public:
         if (m_released)
             return;
         m_released = true;
-        common::ignoringErrors([&] { m_port.setFormEnabled(true); });
+        common::ignoringErrors([&] { m_port.EnableForm(true); });
         platform::pointer().setScreen(platform::PointerDefault);
     }
 
@@ -59,21 +64,38 @@ template <typename Body> void runBusy(common::Procedure &proc, BusyWindow &busy,
 
 } // namespace
 
-OneWinSelection::OneWinSelection(OneWinPort &port, clsOV_Main &objMain, OneWinTraffic &traffic,
-    OneWinMemberPane &memberPane, OneWinConsoleCalls calls)
-    : m_port(port)
-    , m_objMain(objMain)
+OneWinSelection::OneWinSelection(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
+    platform::ISwitchDispatch &ucSwitch, OneWinTraffic &traffic, OneWinMemberPane &memberPane, OneWinConsoleCalls calls)
+    : m_objMain(objMain)
+    , m_stations(stations)
+    , m_port(port)
+    , m_ucSwitch(ucSwitch)
     , m_traffic(traffic)
     , m_memberPane(memberPane)
     , m_calls(std::move(calls))
-{ }
+{
+    connect(&m_stations.fgSystems(), &platform::FlexGridModel::RowColChange, this,
+        &OneWinSelection::fgSystems_RowColChange, Qt::DirectConnection);
+}
+
+void OneWinSelection::fgSystems_RowColChange()
+{
+    const auto &grid = m_stations.fgSystems();
+    const int oldRow = m_lastRow;
+    const int oldCol = m_lastCol;
+    m_lastRow = grid.Row();
+    m_lastCol = grid.Col();
+    // Before the stations are made there is no station to show.
+    if ((oldRow != m_lastRow || oldCol != m_lastCol) && m_stations.oneWindow())
+        fgSystems_AfterRowColChange(oldRow, oldCol, m_lastRow, m_lastCol);
+}
 
 void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, int)
 {
     auto proc = kModule.procedure("fgSystems_AfterRowColChange");
     BusyWindow busy(m_port);
     runBusy(proc, busy, [&] {
-        m_port.cboTransfer_SetListIndex(-1);
+        m_port.cboTransfer().setListIndex(-1);
         if (NewRow == OldRow)
             return;
         const auto p = static_cast<int16_t>(OldRow);
@@ -81,48 +103,51 @@ void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, i
         m_traffic.mSetPopUpState();
 
         proc.step("00");
-        const auto station = m_port.mobjGetOWMember(n);
-        if (!station)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const auto station = m_stations.mobjOWMemberOrRaise(n);
+        panes::IPostPaidPanel &panel = *m_port.ovaScreen();
+        const QString key = m_stations.fgSystems().TextMatrix(NewRow, ColName);
+        // Before the first selection there is no station whose panel could be kept.
+        const auto keepPrevious = [&] { return p < 1 || p > m_stations.PCCount() || m_port.mbGetOWDetailsFromOvan(p); };
         if (!station->LocalDefault()) {
             proc.step("01");
-            m_port.ovaScreen_SetVisible(true);
-            m_port.ovaScreen_ZOrder();
-            m_port.ucSwitch_Set(platform::switchdisp::IsPostPaid, true);
+            panel.setVisible(true);
+            panel.ZOrder();
+            m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, true);
             proc.step("02");
-            if (!m_port.mbGetOWDetailsFromOvan(p))
+            if (!keepPrevious())
                 return;
             proc.step("03");
-            m_port.ovaScreen_SetCaption(m_port.fgSystems_TextMatrix(NewRow, 2));
+            panel.setCaption(key);
             proc.step("04");
             if (!m_port.mbGetOWDetailsForOvan(n))
                 return;
             proc.step("05");
-            m_port.ovaScreen_ValidateGUI();
-            m_port.mSetTransferState(-1);
+            panel.ValidateGUI();
+            m_stations.mSetTransferState(-1);
         } else {
             proc.step("06");
-            if (!m_port.mbGetOWDetailsFromOvan(p))
+            if (!keepPrevious())
                 return;
             proc.step("07");
-            m_port.ovaScreen_SetCaption(m_port.fgSystems_TextMatrix(NewRow, 2));
+            panel.setCaption(key);
             proc.step("08");
-            m_port.ovaScreen_ClearAll();
-            m_port.ovaScreen_SetVisible(false);
+            panel.ClearAll();
+            panel.setVisible(false);
             proc.step("09");
-            const auto element = static_cast<int16_t>(n - 1);
-            m_port.ovaB4Screen_ZOrder(element);
-            m_port.ovaB4Screen_SetVisible(element, true);
+            const auto index = static_cast<int16_t>(n - 1);
+            panes::IPrePaidPanel &element = m_stations.b4Element(index);
+            element.ZOrder();
+            element.setVisible(true);
             proc.step("10");
-            if (!m_port.m_bHidePatronAccnt())
+            if (!m_stations.options().HidePatronAccnt)
                 m_memberPane.mDisplayMemberAccnt(n);
-            m_port.ucSwitch_Set(platform::switchdisp::IsPostPaid, false);
-            m_port.ovaScreen_SetVisible(false);
-            m_port.mSetTransferState(element);
+            m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, false);
+            panel.setVisible(false);
+            m_stations.mSetTransferState(index);
         }
         proc.step("09");
-        m_port.ucSwitch_Set(platform::switchdisp::Enabled, m_port.mbIsPCFree(station));
-        m_port.mSetStatusBar(1, QString());
+        m_ucSwitch.dispSet(platform::switchdisp::Enabled, m_stations.mbIsPCFree(*station));
+        m_stations.mSetStatusBar(1, QString());
     });
 }
 
@@ -132,14 +157,11 @@ void OneWinSelection::cboTransfer_DropDown()
     BusyWindow busy(m_port);
     runBusy(proc, busy, [&] {
         proc.step("00");
-        m_port.cboTransfer_Clear();
+        m_port.cboTransfer().Clear();
         proc.step("01");
-        for (int16_t n = 1; n <= m_port.m_nPCCount(); ++n) {
-            const auto station = m_port.mobjGetOWMember(n);
-            if (!station)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
-            if (!station->InUse())
-                m_port.cboTransfer_AddItem(QStringLiteral("PC ") + QString::number(n));
+        for (int16_t n = 1; n <= m_stations.PCCount(); ++n) {
+            if (!m_stations.mobjOWMemberOrRaise(n)->InUse())
+                m_port.cboTransfer().AddItem(QStringLiteral("PC ") + QString::number(n));
         }
     });
 }
@@ -150,13 +172,13 @@ void OneWinSelection::cboTransfer_Click()
     BusyWindow busy(m_port);
     runBusy(proc, busy, [&] {
         proc.step("00");
-        const QString entry = m_port.cboTransfer_Text();
+        const QString entry = m_port.cboTransfer().Text();
         if (entry.trimmed().isEmpty())
             return;
 
         proc.step("01");
-        const int16_t source = m_port.mnSelectedStation();
-        const QString sourceKey = m_port.msSelectedStationKey();
+        const int16_t source = m_stations.mnSelectedStation();
+        const QString sourceKey = m_stations.msSelectedStationKey();
         const int16_t target = vbrt::CInt(entry.mid(2));
         if (sourceKey == entry) {
             platform::MsgBox(DifferentPanel, platform::vb::Information, kModule.title());
@@ -172,9 +194,7 @@ void OneWinSelection::cboTransfer_Click()
             return;
         // While the question was open a guard may have opened a session on the destination;
         // moving another one onto it would lose that session.
-        const auto destination = m_port.mobjGetOWMember(target);
-        if (!destination)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const auto destination = m_stations.mobjOWMemberOrRaise(target);
         if (destination->InUse()) {
             platform::MsgBox(DifferentPanel, platform::vb::Information, kModule.title());
             return;
@@ -182,68 +202,71 @@ void OneWinSelection::cboTransfer_Click()
 
         m_port.mbGetOWDetailsFromOvan(source);
         proc.step("04");
-        m_port.m_objOneWindow().TarnsferOWMember(source, target);
-        const bool postPaidSide = m_port.ucSwitch_Get(platform::switchdisp::IsPostPaid);
+        m_stations.oneWindow()->TarnsferOWMember(source, target);
+        const bool postPaidSide = m_ucSwitch.dispGet(platform::switchdisp::IsPostPaid);
         const auto sourceElement = static_cast<int16_t>(source - 1);
         int32_t remaining = 0;
         if (postPaidSide) {
-            m_port.ovaScreen_ClearAll();
+            m_port.ovaScreen()->ClearAll();
         } else {
-            remaining = static_cast<int32_t>(std::lround(vbrt::Val(m_port.ovaB4Screen_TxtValue1st(sourceElement)) * 60
-                + vbrt::Val(m_port.ovaB4Screen_TxtValue2nd(sourceElement))));
-            m_port.ovaB4Screen_ClearAll(sourceElement);
-            m_port.mbLoadB4FromOWMember(target, destination);
+            panes::IPrePaidPanel &element = m_stations.b4Element(sourceElement);
+            remaining = static_cast<int32_t>(
+                std::lround(vbrt::Val(element.TxtValue1st()) * 60 + vbrt::Val(element.TxtValue2nd())));
+            element.ClearAll();
+            m_port.mbLoadB4FromOWMember(target, *destination);
         }
-        if (!m_port.m_bHidePatronAccnt())
+        if (!m_stations.options().HidePatronAccnt)
             m_memberPane.mDisplayMemberAccnt(source);
 
         proc.step("05");
         // The free station shows what its guard makes of it, like any other free station.
-        m_port.mSetSystemIcon(m_port.mobjGetOWMember(source));
-        m_port.mSetRowState(target, postPaidSide ? 3 : 4);
+        m_stations.mSetSystemIcon(*m_stations.mobjOWMemberOrRaise(source));
+        m_stations.mSetRowState(target, postPaidSide ? 3 : 4);
         proc.step("06");
-        m_port.mSetRowTime(source, QString());
+        m_stations.mSetRowTime(source, QString());
 
         proc.step("08");
-        if (m_port.m_bUseWarden()) {
+        if (m_stations.options().UseWarden) {
             proc.step("10");
-            m_calls.Updatewarden(sourceKey, m_port.mBuildWardenMsgText(wmActive, 0, QString(), 0, source));
+            m_calls.Updatewarden(sourceKey, m_stations.mBuildWardenMsgText(wmActive, 0, QString(), 0, source));
             platform::DoEvents();
             platform::DoEvents();
             proc.step("11");
-            const QString line = m_port.mBuildWardenMsgText(wmDeactive, postPaidSide ? 0 : remaining,
+            const QString line = m_stations.mBuildWardenMsgText(wmDeactive, postPaidSide ? 0 : remaining,
                 destination->UserName(), common::GetMinutesFromTime(destination->EndTime()), target);
             m_calls.Updatewarden(GetPCKey(m_objMain, target), line);
         }
 
         proc.step("14");
-        m_port.ucSwitch_Set(platform::switchdisp::Enabled, true);
+        m_ucSwitch.dispSet(platform::switchdisp::Enabled, true);
         proc.step("15");
         if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear()) {
             const QString comment = CommentLogEntry(QString::number(source), 4, QString::number(target))
-                + (postPaidSide ? m_port.ovaScreen_LogString() : m_port.ovaB4Screen_LogString(sourceElement));
+                + (postPaidSide ? m_port.ovaScreen()->LogString() : m_stations.b4Element(sourceElement).LogString());
             AppendData(m_objMain, comment, -1);
         }
         proc.step("16");
         // The session has gone where the list said; the list names no destination any more.
-        m_port.cboTransfer_SetListIndex(-1);
-        m_port.m_objOneWindow().AutoSaveAfterChange();
+        m_port.cboTransfer().setListIndex(-1);
+        m_stations.oneWindow()->AutoSaveAfterChange();
     });
 }
 
 void OneWinSelection::mUpdatePCConnections()
 {
+    clsOneWindow *stations = m_stations.oneWindow();
     vbrt::CollectionPtr<clsOW_Member> members;
-    common::ignoringErrors([&] { members = m_port.m_objOneWindow().OWMembers(); });
+    if (stations)
+        common::ignoringErrors([&] { members = stations->OWMembers(); });
     if (!members)
         return;
-    if (m_port.m_bUseWarden()) {
+    if (m_stations.options().UseWarden) {
         for (const auto &member : *members)
-            common::ignoringErrors([&] { m_port.m_objOneWindow().UpdateNetworkAddress(*member); });
+            common::ignoringErrors([&] { stations->UpdateNetworkAddress(*member); });
         common::ignoringErrors([&] { m_traffic.mPingAll(); });
     } else {
         for (const auto &member : *members)
-            common::ignoringErrors([&] { m_port.mSetSystemIcon(member); });
+            common::ignoringErrors([&] { m_stations.mSetSystemIcon(*member); });
     }
 }
 

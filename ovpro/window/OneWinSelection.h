@@ -2,21 +2,32 @@
 
 #include "ovpro/window/OneWinConsoleCalls.h"
 
+#include <QObject>
+
+namespace platform {
+class ISwitchDispatch;
+}
+
 namespace ovpro {
 
 class OneWinMemberPane;
 class OneWinPort;
+class OneWinStations;
 class OneWinTraffic;
 class clsOV_Main;
 
 // The station grid's selection and the session transfer: a change of row stores the previous
 // station's panel into its record and loads the new station into the panel of its kind; the
 // transfer list moves a running session to a free station and tells both guards; the guards'
-// addresses are read again after the connection and options dialogs.
-class OneWinSelection
+// addresses are read again after the connection and options dialogs. It follows the station
+// grid's current cell itself, from the stations' start on.
+class OneWinSelection : public QObject
 {
+    Q_OBJECT
+
 public:
-    OneWinSelection(OneWinPort &port, clsOV_Main &objMain, OneWinTraffic &traffic, OneWinMemberPane &memberPane,
+    OneWinSelection(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
+        platform::ISwitchDispatch &ucSwitch, OneWinTraffic &traffic, OneWinMemberPane &memberPane,
         OneWinConsoleCalls calls);
 
     void fgSystems_AfterRowColChange(int OldRow, int OldCol, int NewRow, int NewCol);
@@ -25,11 +36,18 @@ public:
     void mUpdatePCConnections();
 
 private:
-    OneWinPort &m_port;
+    // The grid's current cell moved (by the operator or by code).
+    void fgSystems_RowColChange();
+
     clsOV_Main &m_objMain;
+    OneWinStations &m_stations;
+    OneWinPort &m_port;
+    platform::ISwitchDispatch &m_ucSwitch;
     OneWinTraffic &m_traffic;
     OneWinMemberPane &m_memberPane;
     OneWinConsoleCalls m_calls;
+    int m_lastRow = -1;
+    int m_lastCol = -1;
 };
 
 } // namespace ovpro

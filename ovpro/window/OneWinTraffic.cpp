@@ -6,10 +6,15 @@
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/window/OneWinPort.h"
+#include "ovpro/window/OneWinStations.h"
+#include "panes/roles/StationPanel.h"
 #include "platform/Services.h"
+#include "platform/SwitchDispatch.h"
+#include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QAction>
 #include <QDateTime>
 #include <QStringList>
 
@@ -19,6 +24,7 @@ namespace ovpro {
 namespace {
 
 using namespace guardlink;
+using namespace ovpro::onewincols;
 
 const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
@@ -26,10 +32,20 @@ constexpr int16_t NetworkPathMode = 2;
 constexpr int16_t DynamicIPMode = 3;
 
 // What of a station the recovery file keeps, to tell whether a guard's message changed it.
-QStringList recoveredState(const clsOW_Member &objMember)
+struct RecoveredState
 {
-    return { vbrt::CStr(objMember.InUse()), vbrt::CStr(objMember.LocalDefault()), objMember.StartTime(),
-        objMember.EndTime(), objMember.B4StateString() };
+    bool inUse;
+    bool localDefault;
+    QString startTime;
+    QString endTime;
+    QString b4State;
+    bool operator==(const RecoveredState &) const = default;
+};
+
+RecoveredState recoveredState(const clsOW_Member &objMember)
+{
+    return { objMember.InUse(), objMember.LocalDefault(), objMember.StartTime(), objMember.EndTime(),
+        objMember.B4StateString() };
 }
 
 // A station number from a guard line. The line comes from the network: anything but a plain
@@ -43,14 +59,20 @@ int16_t stationNumber(const QString &sPCNo, bool &bOk)
 
 } // namespace
 
-OneWinTraffic::OneWinTraffic(OneWinPort &port, clsOV_Main &objMain, OneWinConsoleCalls calls)
-    : m_port(port)
-    , m_objMain(objMain)
+OneWinTraffic::OneWinTraffic(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
+    platform::ISwitchDispatch &ucSwitch, OneWinPopUpItems mnuPopUp, OneWinConsoleCalls calls)
+    : m_objMain(objMain)
+    , m_stations(stations)
+    , m_port(port)
+    , m_ucSwitch(ucSwitch)
+    , m_mnuPopUp(mnuPopUp)
     , m_calls(std::move(calls))
 { }
 
 void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
 {
+    if (!m_stations.oneWindow())
+        return;
     const clsWardenMsg objWM = objArrived;
     auto proc = kModule.procedure("ProcessWardenMsg");
     platform::pointer().setScreen(platform::PointerHourglass);
@@ -58,16 +80,16 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
         proc.step("00");
         bool ok = false;
         const int16_t n = stationNumber(objWM.PCNo(), ok);
-        if (!ok || n < 1 || n > m_port.m_objOneWindow().OWMembers()->count())
+        if (!ok || n < 1 || n > m_stations.oneWindow()->OWMembers()->count())
             return;
 
         proc.step("01");
-        const auto station = m_port.mobjGetOWMember(n);
+        const auto station = m_stations.mobjGetOWMember(n);
         if (!station)
             return;
 
         proc.step("02");
-        const QStringList before = recoveredState(*station);
+        const RecoveredState before = recoveredState(*station);
         bool answered = false;
         if (objWM.Status() > 0) {
             if (objWM.Status() == wmPing) {
@@ -83,11 +105,11 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
             proc.step("03");
             switch (station->WardenStatus()) {
             case wmActive:
-                mApplyWardenActive(n);
+                mApplyWardenActive(*station);
                 break;
             case wmDeactive:
             case wmAdminDeactive:
-                mApplyWardenDeactive(n);
+                mApplyWardenDeactive(*station);
                 break;
             default:
                 break;
@@ -95,7 +117,7 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
 
             proc.step("04");
             // The guard link may have moved the PC to the address this line came from.
-            if (m_port.m_nConnectionMode() != NetworkPathMode) {
+            if (m_stations.options().ConnectionMode != NetworkPathMode) {
                 const auto records = m_objMain.OV_Options()->OVDBLib()->PCItems();
                 if (!records)
                     vbrt::raise(vbrt::errnum::ObjectNotSet);
@@ -104,12 +126,12 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
         }
 
         proc.step("05");
-        m_port.mSetSystemIcon(station);
-        m_port.mShowPCsInUse();
+        m_stations.mSetSystemIcon(*station);
+        m_stations.mShowPCsInUse();
         // A session the guard opened or ended is in the recovery file at once. The line came
         // from the network: a file that cannot be written opens no box here.
         if (recoveredState(*station) != before)
-            m_port.m_objOneWindow().AutoSaveAfterChange(true);
+            m_stations.oneWindow()->AutoSaveAfterChange(true);
     });
     platform::pointer().setScreen(platform::PointerDefault);
 }
@@ -153,9 +175,7 @@ void OneWinTraffic::mAnswerWardenPing(int16_t nStation)
     auto proc = kModule.procedure("mUpdateOWMemberFromWardenMsg");
     proc.run([&] {
         proc.step("00");
-        const auto station = m_port.mobjGetOWMember(nStation);
-        if (!station)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const auto station = m_stations.mobjOWMemberOrRaise(nStation);
         EWardenMsg status = wmActive;
         int32_t minutes = 0;
         QString prePaidName;
@@ -163,11 +183,12 @@ void OneWinTraffic::mAnswerWardenPing(int16_t nStation)
         if (station->InUse()) {
             proc.step("01");
             if (station->LocalDefault()) {
-                const int16_t element = static_cast<int16_t>(station->PCIndex() - 1);
-                prePaidName = m_port.ovaB4Screen_ChargeName(element);
-                minutes = static_cast<int32_t>(std::lround(vbrt::Val(m_port.ovaB4Screen_TxtValue1st(element)) * 60
-                    + vbrt::Val(m_port.ovaB4Screen_TxtValue2nd(element))));
+                const panes::IPrePaidPanel &element
+                    = m_stations.b4Element(static_cast<int16_t>(station->PCIndex() - 1));
+                prePaidName = element.ChargeName();
                 timeLimit = common::GetMinutesFromTime(station->EndTime());
+                minutes = static_cast<int32_t>(
+                    std::lround(vbrt::Val(element.TxtValue1st()) * 60 + vbrt::Val(element.TxtValue2nd())));
             } else {
                 minutes = station->DeriveTotalMinutesUsed();
             }
@@ -176,48 +197,48 @@ void OneWinTraffic::mAnswerWardenPing(int16_t nStation)
             station->setWardenStatus(wmActive);
         }
         proc.step("02");
-        const QString text = m_port.mBuildWardenMsgText(status, minutes, prePaidName, timeLimit, 0);
+        const QString text = m_stations.mBuildWardenMsgText(status, minutes, prePaidName, timeLimit, 0);
         proc.step("03");
         m_calls.Updatewarden(GetPCKey(m_objMain, station->PCIndex()), text);
     });
 }
 
-void OneWinTraffic::mApplyWardenActive(int16_t nStation)
+void OneWinTraffic::mApplyWardenActive(clsOW_Member &station)
 {
-    const auto station = m_port.mobjGetOWMember(nStation);
-    if (!station || !station->InUse())
+    if (!station.InUse())
         return;
-    if (station->LocalDefault()) {
+    const int16_t nStation = station.PCIndex();
+    if (station.LocalDefault()) {
         // Only a running session ends on a lock report. A session the operator stopped stays
         // stopped: pressing its button would start the countdown again on a locked PC.
-        const int16_t element = static_cast<int16_t>(nStation - 1);
-        if (m_port.ovaB4Screen_CanEnd(element))
-            m_port.ovaB4Screen_StopTime(element);
-    } else if (nStation == m_port.mnSelectedStation()) {
+        panes::IPrePaidPanel &element = m_stations.b4Element(static_cast<int16_t>(nStation - 1));
+        if (element.CanEnd())
+            element.StopTime();
+    } else if (nStation == m_stations.mnSelectedStation()) {
         if (m_port.mbGetOWDetailsForOvan(nStation))
-            m_port.ovaScreen_ValidateGUI();
+            m_port.ovaScreen()->ValidateGUI();
     }
 }
 
-void OneWinTraffic::mApplyWardenDeactive(int16_t nStation)
+void OneWinTraffic::mApplyWardenDeactive(clsOW_Member &station)
 {
-    const auto station = m_port.mobjGetOWMember(nStation);
-    if (!station || station->InUse())
+    if (station.InUse())
         return;
-    m_port.mSetStationInUse(nStation, true);
-    const bool selected = nStation == m_port.mnSelectedStation();
-    if (station->LocalDefault()) {
+    const int16_t nStation = station.PCIndex();
+    m_stations.mSetStationInUse(nStation, true);
+    const bool selected = nStation == m_stations.mnSelectedStation();
+    if (station.LocalDefault()) {
         m_port.mbLoadB4FromOWMember(nStation, station);
         if (selected) {
-            const int16_t element = static_cast<int16_t>(nStation - 1);
-            m_port.ovaB4Screen_SetVisible(element, true);
-            m_port.ovaB4Screen_ZOrder(element);
-            m_port.ucSwitch_Set(platform::switchdisp::IsPostPaid, false);
-            m_port.ovaScreen_SetVisible(false);
+            panes::IPrePaidPanel &element = m_stations.b4Element(static_cast<int16_t>(nStation - 1));
+            element.setVisible(true);
+            element.ZOrder();
+            m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, false);
+            m_port.ovaScreen()->setVisible(false);
         }
     } else if (selected) {
         if (m_port.mbGetOWDetailsForOvan(nStation))
-            m_port.ovaScreen_ValidateGUI();
+            m_port.ovaScreen()->ValidateGUI();
     }
 }
 
@@ -227,42 +248,41 @@ void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStat
     bool changed = false;
     proc.run([&] {
         proc.step("00");
-        for (int row = 1; row < m_port.fgSystems_Rows(); ++row) {
-            if (!m_port.fgSystems_Checked(row))
+        auto &grid = m_stations.fgSystems();
+        for (int row = 1; row < grid.Rows(); ++row) {
+            if (grid.Cell(platform::flexcpChecked, row, ColCheck).toInt() != platform::flexChecked)
                 continue;
             const auto r = static_cast<int16_t>(row);
             proc.step("01");
-            m_port.fgSystems_Select(row, 2);
-            const QString key = m_port.fgSystems_TextMatrix(row, 2);
+            grid.Select(row, ColName);
+            const QString key = grid.TextMatrix(row, ColName);
             proc.step("02");
-            const QString text = m_port.mBuildWardenMsgText(eStatus, 0, QString(), 0, 0);
+            const QString text = m_stations.mBuildWardenMsgText(eStatus, 0, QString(), 0, 0);
             // A ping answered while messages run below refills the window's message object.
-            const clsWardenMsg command = m_port.mobjWardenMsg();
+            const clsWardenMsg command = m_stations.WardenMsg();
             m_calls.Updatewarden(key, text);
             proc.step("03");
-            m_port.fgSystems_SetChecked(row, false);
+            grid.setCell(platform::flexcpChecked, row, ColCheck, platform::flexUnchecked);
             platform::DoEvents();
             platform::DoEvents();
             proc.step("04");
-            const auto station = m_port.mobjGetOWMember(r);
-            if (!station)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
-            const QStringList before = recoveredState(*station);
+            const auto station = m_stations.mobjOWMemberOrRaise(r);
+            const RecoveredState before = recoveredState(*station);
             mUpdateOWMemberFromWardenMsg(*station, command);
             proc.step("05");
             station->setWardenStatus(eStatus);
             if (eStatus == wmDeactive)
-                mApplyWardenDeactive(r);
+                mApplyWardenDeactive(*station);
             else if (eStatus == wmActive)
-                mApplyWardenActive(r);
+                mApplyWardenActive(*station);
             proc.step("06");
-            m_port.mSetSystemIcon(station);
-            m_port.mShowPCsInUse();
+            m_stations.mSetSystemIcon(*station);
+            m_stations.mShowPCsInUse();
             changed = changed || recoveredState(*station) != before;
         }
     });
     if (changed)
-        common::ignoringErrors([&] { m_port.m_objOneWindow().AutoSaveAfterChange(); });
+        common::ignoringErrors([&] { m_stations.oneWindow()->AutoSaveAfterChange(); });
 }
 
 void OneWinTraffic::mPingAll()
@@ -271,24 +291,24 @@ void OneWinTraffic::mPingAll()
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("00");
-        if (!m_port.m_bUseWarden())
+        if (!m_stations.options().UseWarden)
             return;
         // Held here: the records stay alive while messages run between the pings.
-        const auto members = m_port.m_objOneWindow().OWMembers();
-        if (m_port.m_nConnectionMode() != DynamicIPMode) {
+        const auto members = m_stations.oneWindow()->OWMembers();
+        if (m_stations.options().ConnectionMode != DynamicIPMode) {
             proc.step("01");
             for (int i = 1; i <= members->count(); ++i) {
                 const auto station = members->item(i);
                 if (!station->CanConnectToWarden())
                     continue;
                 station->setWardenStatus(wmPing);
-                m_port.mSetStatusBar(
+                m_stations.mSetStatusBar(
                     1, QStringLiteral("Ping ") + QString::number(station->PCIndex()) + QStringLiteral(" ..."));
                 platform::DoEvents();
                 QString path;
                 m_calls.PingPC(GetPCKey(m_objMain, station->PCIndex()), path);
                 platform::DoEvents();
-                m_port.mSetSystemIcon(station);
+                m_stations.mSetSystemIcon(*station);
             }
         } else {
             proc.step("02");
@@ -299,13 +319,13 @@ void OneWinTraffic::mPingAll()
                     if (!station->CanConnectToWarden())
                         continue;
                     station->setWardenStatus(wmPing);
-                    m_port.mSetSystemIcon(station);
+                    m_stations.mSetSystemIcon(*station);
                 }
                 proc.step("03");
                 const auto link = m_objMain.GuardLink();
                 for (int i = 1; i <= addresses->count(); ++i) {
                     const QString address = addresses->item(i)->URL();
-                    m_port.mSetStatusBar(1, QStringLiteral("Ping ") + address + QStringLiteral(" ..."));
+                    m_stations.mSetStatusBar(1, QStringLiteral("Ping ") + address + QStringLiteral(" ..."));
                     platform::DoEvents();
                     if (link)
                         link->PingIPAddress(address);
@@ -313,7 +333,7 @@ void OneWinTraffic::mPingAll()
             }
         }
         proc.step("04");
-        m_port.mSetStatusBar(1, QString());
+        m_stations.mSetStatusBar(1, QString());
     });
     platform::pointer().setScreen(platform::PointerDefault);
 }
@@ -321,33 +341,30 @@ void OneWinTraffic::mPingAll()
 void OneWinTraffic::mSetPopUpState()
 {
     std::shared_ptr<clsOW_Member> station;
-    common::ignoringErrors([&] { station = m_port.mobjGetOWMember(m_port.mnSelectedStation()); });
+    common::ignoringErrors([&] { station = m_stations.mobjGetOWMember(m_stations.mnSelectedStation()); });
     common::ignoringErrors([&] {
         if (!station)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        if (!station->CanConnectToWarden() || !m_port.m_bUseWarden()) {
-            m_port.mnuPopUpRestart_SetEnabled(false);
-            m_port.mnuPopUpShutdown_SetEnabled(false);
-            m_port.mnuPopUpPing_SetEnabled(false);
+        if (!station->CanConnectToWarden() || !m_stations.options().UseWarden) {
+            m_mnuPopUp.mnuPopUpRestart->setEnabled(false);
+            m_mnuPopUp.mnuPopUpShutdown->setEnabled(false);
+            m_mnuPopUp.mnuPopUpPing->setEnabled(false);
         } else {
-            m_port.mnuPopUpRestart_SetEnabled(!station->InUse());
-            m_port.mnuPopUpShutdown_SetEnabled(!station->InUse());
-            m_port.mnuPopUpPing_SetEnabled(true);
+            m_mnuPopUp.mnuPopUpRestart->setEnabled(!station->InUse());
+            m_mnuPopUp.mnuPopUpShutdown->setEnabled(!station->InUse());
+            m_mnuPopUp.mnuPopUpPing->setEnabled(true);
         }
     });
     common::ignoringErrors(
-        [&] { m_port.mnuPopUpSwitchMode_SetEnabled(m_port.ucSwitch_Get(platform::switchdisp::Enabled)); });
+        [&] { m_mnuPopUp.mnuPopUpSwitchMode->setEnabled(m_ucSwitch.dispGet(platform::switchdisp::Enabled)); });
     common::ignoringErrors([&] {
         if (!station)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        if (!station->LocalDefault()) {
-            m_port.mnuPopUpStart_SetEnabled(m_port.ovaScreen_CanStart());
-            m_port.mnuPopUpEnd_SetEnabled(m_port.ovaScreen_CanEnd());
-        } else {
-            const int16_t element = static_cast<int16_t>(station->PCIndex() - 1);
-            m_port.mnuPopUpStart_SetEnabled(m_port.ovaB4Screen_CanStart(element));
-            m_port.mnuPopUpEnd_SetEnabled(m_port.ovaB4Screen_CanEnd(element));
-        }
+        const panes::IStationPanel *panel = m_port.ovaScreen();
+        if (station->LocalDefault())
+            panel = &m_stations.b4Element(static_cast<int16_t>(station->PCIndex() - 1));
+        m_mnuPopUp.mnuPopUpStart->setEnabled(panel->CanStart());
+        m_mnuPopUp.mnuPopUpEnd->setEnabled(panel->CanEnd());
     });
 }
 

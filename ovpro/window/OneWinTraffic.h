@@ -7,11 +7,29 @@
 
 #include <cstdint>
 
+class QAction;
+
+namespace platform {
+class ISwitchDispatch;
+}
+
 namespace ovpro {
 
 class OneWinPort;
+class OneWinStations;
 class clsOV_Main;
 class clsOW_Member;
+
+// The items of the station pop-up menu, which follow the selected station.
+struct OneWinPopUpItems
+{
+    QAction *mnuPopUpSwitchMode = nullptr;
+    QAction *mnuPopUpPing = nullptr;
+    QAction *mnuPopUpStart = nullptr;
+    QAction *mnuPopUpEnd = nullptr;
+    QAction *mnuPopUpRestart = nullptr;
+    QAction *mnuPopUpShutdown = nullptr;
+};
 
 // The main window's side of the guard traffic: what a guard reports is applied to its station,
 // pings are answered, the operator's commands reach the checked stations, every guard is
@@ -21,11 +39,12 @@ class OneWinTraffic : public QObject
     Q_OBJECT
 
 public:
-    OneWinTraffic(OneWinPort &port, clsOV_Main &objMain, OneWinConsoleCalls calls);
+    OneWinTraffic(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port, platform::ISwitchDispatch &ucSwitch,
+        OneWinPopUpItems mnuPopUp, OneWinConsoleCalls calls);
 
-    // Every message the guard link delivers: the root object hands it on as it arrives, once
-    // the window has made the stations. The message is copied at once: the link refills
-    // its one object for every line, and events run while this one is applied.
+    // Every message the guard link delivers: the root object hands it on as it arrives. The
+    // message is copied at once: the link refills its one object for every line, and events
+    // run while this one is applied. Before the stations are made it has no station to go to.
     void ProcessWardenMsg(const guardlink::clsWardenMsg &objWM);
     // Lock (1), unlock (2), restart (3) or shut down (4) every checked station.
     void mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStatus);
@@ -34,12 +53,17 @@ public:
 
     void mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const guardlink::clsWardenMsg &objWM);
     void mAnswerWardenPing(int16_t nStation);
-    void mApplyWardenActive(int16_t nStation);
-    void mApplyWardenDeactive(int16_t nStation);
 
 private:
-    OneWinPort &m_port;
+    // What a lock (active) or unlock report means for a station the console knows.
+    void mApplyWardenActive(clsOW_Member &station);
+    void mApplyWardenDeactive(clsOW_Member &station);
+
     clsOV_Main &m_objMain;
+    OneWinStations &m_stations;
+    OneWinPort &m_port;
+    platform::ISwitchDispatch &m_ucSwitch;
+    OneWinPopUpItems m_mnuPopUp;
     OneWinConsoleCalls m_calls;
 };
 

@@ -20,6 +20,7 @@
 #include "ovpro/config/widgets/frmOV_SettingsTest.h"
 #include "ovpro/config/widgets/frmOV_WardenConfig.h"
 #include "ovpro/window/OneWinMenus.h"
+#include "ovpro/window/OneWinControllers.h"
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovpos/PosGrid.h"
@@ -132,7 +133,7 @@ private slots:
         c.start().Sub_Main();
         QVERIFY(made && made->window());
         QPointer<ovpro::frmOV_OneWin> first = made->window();
-        QCOMPARE(first->oneWindow()->OWMembers()->count(), 12);
+        QCOMPARE(first->controllers().stations.oneWindow()->OWMembers()->count(), 12);
         // Station 2's guard is at an address the hall moves it away from.
         {
             const auto data = c.start().Main()->OV_Options()->OVDBLib();
@@ -255,7 +256,7 @@ private slots:
         QTRY_VERIFY(made->window() && made->window() != first.data());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ovpro::frmOV_OneWin *window = made->window();
-        QCOMPARE(window->oneWindow()->OWMembers()->count(), 16);
+        QCOMPARE(window->controllers().stations.oneWindow()->OWMembers()->count(), 16);
         QCOMPARE(window->fgSystems()->grid().Rows(), 17);
 
         // A session started on station 2 reaches its guard at the new address, not the old.

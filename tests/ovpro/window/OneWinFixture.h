@@ -5,6 +5,7 @@
 #include "ovdblib/clsMain.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/window/OneWinControllers.h"
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan21/ucB4Screen.h"
 #include "patronstore/MembersDatabase.h"
@@ -30,31 +31,6 @@
 // 127.0.0.(10 + n)) and, when asked for, a members database with member "1" holding an account.
 namespace onewintest {
 
-// The window with what the console's other window pieces add replaced by recorders.
-class Window : public ovpro::frmOV_OneWin
-{
-public:
-    using frmOV_OneWin::frmOV_OneWin;
-
-    QStringList calls;
-
-    void mPingAll() override { calls << QStringLiteral("mPingAll"); }
-    void LoadAddInsMenu() override { calls << QStringLiteral("LoadAddInsMenu"); }
-    void mSetPatronAccnt() override
-    {
-        calls << QStringLiteral("mSetPatronAccnt");
-        frmOV_OneWin::mSetPatronAccnt();
-    }
-    void mDisplayMemberAccnt(int16_t nStation) override
-    {
-        calls << QStringLiteral("mDisplayMemberAccnt %1").arg(nStation);
-    }
-    void fgSystems_AfterRowColChange(int, int, int nNewRow, int nNewCol) override
-    {
-        calls << QStringLiteral("select %1/%2").arg(nNewRow).arg(nNewCol);
-    }
-};
-
 struct Options
 {
     int stations = 4;
@@ -67,8 +43,6 @@ struct Options
     bool writeLogOnClear = true;
     // Stations whose guard address stays unconfigured.
     QList<int> noAddress;
-    // False: the window is the console's own, with its controllers, instead of the recorder.
-    bool recorder = true;
     // What the console's bill printer prints with (none given: no printer, no spreadsheet).
     std::function<ovprint::PrintServices()> printServices;
 };
@@ -137,21 +111,18 @@ public:
             shared.memberHost = memberHost;
         }
         shared.b4PanelLoadFault = [this](int16_t nIndex) { return nIndex == failAt ? failWith : 0; };
-        shared.console.QuitProgram = [this] {
+        shared.calls = ovpro::OneWinConsoleCalls::over(main);
+        shared.calls.QuitProgram = [this] {
             consoleCalls << QStringLiteral("QuitProgram");
             return false;
         };
-        shared.console.Re_Initialise = [this] { consoleCalls << QStringLiteral("Re_Initialise"); };
-        if (opts.recorder)
-            window = std::make_unique<Window>(main, shared);
-        else
-            wired = std::make_unique<ovpro::frmOV_OneWin>(main, shared);
+        shared.calls.Re_Initialise = [this] { consoleCalls << QStringLiteral("Re_Initialise"); };
+        window = std::make_unique<ovpro::frmOV_OneWin>(main, shared);
     }
 
     ~Hall()
     {
         window.reset();
-        wired.reset();
         for (auto &peer : peers)
             peer.reset();
     }
@@ -216,10 +187,14 @@ public:
         return link->LocalHostName() + QLatin1Char('|') + link->LocalIPAddress();
     }
 
-    // The window of either kind.
-    ovpro::frmOV_OneWin &w() { return window ? *window : *wired; }
+    ovpro::frmOV_OneWin &w() { return *window; }
+    // The window's own state and station procedures.
+    ovpro::OneWinStations &stations() { return window->controllers().stations; }
 
-    ovpro::clsOW_Member &station(int n) { return *w().oneWindow()->OWMembers()->item(n); }
+    // Where the panels' session events go.
+    ovpro::OneWinSessions &sessions() { return window->controllers().sessions; }
+
+    ovpro::clsOW_Member &station(int n) { return *stations().oneWindow()->OWMembers()->item(n); }
 
     QStringList mainLog() { return consoletest::fileLines(console.mainFile(console.root().StartUpLogFileName())); }
     QStringList copyLog() { return consoletest::fileLines(console.copyFile(console.root().StartUpLogFileName())); }
@@ -261,8 +236,7 @@ public:
     std::shared_ptr<patronstore::clsMemberFactory> factory;
     int failAt = -1;
     int failWith = 0;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<ovpro::frmOV_OneWin> wired;
+    std::unique_ptr<ovpro::frmOV_OneWin> window;
     // The console procedures the window called.
     QStringList consoleCalls;
     std::vector<std::unique_ptr<testsupport::GuardPeer>> peers;

@@ -2,252 +2,343 @@
 
 #include "guardlink/clsWardenMsg.h"
 #include "ovpro/core/clsOneWindow.h"
-#include "ovpro/window/OneWinConsoleCalls.h"
-#include "ovpro/window/OneWinControlTimer.h"
-#include "ovpro/window/OneWinMemberPane.h"
+#include "ovpro/window/OneWinControllers.h"
 #include "ovpro/window/OneWinPort.h"
-#include "ovpro/window/OneWinSelection.h"
-#include "ovpro/window/OneWinTraffic.h"
+#include "ovpro/window/OneWinRules.h"
+#include "panes/roles/MemberAccountPane.h"
+#include "panes/roles/StationPanel.h"
+#include "platform/SwitchDispatch.h"
+#include "platform/grid/FlexGridModel.h"
 #include "tests/ovpro/core/ConsoleFixture.h"
 #include "tests/support/GuardPeer.h"
 
+#include <QAction>
 #include <QMap>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
+#include <map>
 #include <memory>
 
-// A hall whose main window is a small recording stand-in: the controllers under test run over
-// it, with the real station records, the real root object and the real guard link on loopback,
-// where each station's guard is a GuardPeer on an address of its own (station n on 127.0.0.10+n).
+// A hall whose main window is a small stand-in: the window's real controllers run over the real
+// station records, the real station grid's model, the real root object and the real guard link
+// on loopback, where each station's guard is a GuardPeer on an address of its own (station n on
+// 127.0.0.10+n). The window's panels, member pane, switch and transfer list are stand-ins of the
+// roles the real controls play; they note what the controllers asked of them in one log, so a
+// test sees the order.
 namespace onewinport {
 
 using namespace ovpro;
 using guardlink::clsWardenMsg;
 using guardlink::EWardenMsg;
+using ovpro::onewincols::ColCheck;
+using ovpro::onewincols::ColName;
+using ovpro::onewincols::ColPicture;
+using ovpro::onewincols::ColTime;
 
-// The stand-in window: state the tests set, and a log of what the controllers asked of it.
+// The post-paid panel: the session it shows is what the test sets.
+class PostPaidPanel : public panes::IPostPaidPanel
+{
+public:
+    explicit PostPaidPanel(QStringList &log)
+        : record(log)
+    { }
+
+    bool inUse = false;
+    QString logString = QStringLiteral("PC,postpaid");
+    QString caption;
+    QString endTime;
+    QString totalTime;
+    bool canStart = true;
+    bool canEnd = false;
+
+    bool InUse() const override { return inUse; }
+    QString LogString() const override { return logString; }
+    QString Caption() const override { return caption; }
+    bool CanStart() const override { return canStart; }
+    bool CanEnd() const override { return canEnd; }
+    bool Start() override
+    {
+        record << QStringLiteral("ovaScreen start");
+        return true;
+    }
+    bool StopTime() override
+    {
+        record << QStringLiteral("ovaScreen press");
+        return true;
+    }
+    void ClearAll() override { record << QStringLiteral("ovaScreen clear"); }
+    void setVisible(bool bVisible) override { record << QStringLiteral("ovaScreen visible %1").arg(bVisible); }
+    void ZOrder() override { record << QStringLiteral("ovaScreen front"); }
+    void setCaption(const QString &sCaption) override
+    {
+        caption = sCaption;
+        record << QStringLiteral("ovaScreen caption ") + sCaption;
+    }
+    void setInUse(bool bInUse) override { inUse = bInUse; }
+    QString OW_EndTime() const override { return endTime; }
+    QString OW_TotalTime() const override { return totalTime; }
+    void ValidateGUI() override { record << QStringLiteral("ovaScreen validate"); }
+
+private:
+    QStringList &record;
+};
+
+// Pre-paid element `index` (station index + 1).
+class PrePaidPanel : public panes::IPrePaidPanel
+{
+public:
+    PrePaidPanel(int nIndex, QStringList &log)
+        : index(nIndex)
+        , record(log)
+    { }
+
+    QString chargeName;
+    QString txt1 = QStringLiteral("0");
+    QString txt2 = QStringLiteral("0");
+    QString logString;
+    bool canStart = true;
+    bool canEnd = false;
+    bool inUse = false;
+    bool visible = false;
+    bool dontRunWarden = false;
+    bool enableDontRunWarden = true;
+    QString timeUsed;
+    QString state;
+
+    // The session running with h:mm left, under the rate plan `plan`.
+    void run(const QString &plan, const QString &hours, const QString &minutes, const QString &log)
+    {
+        chargeName = plan;
+        txt1 = hours;
+        txt2 = minutes;
+        logString = log;
+        canStart = false;
+        canEnd = true;
+        inUse = true;
+    }
+
+    bool InUse() const override { return inUse; }
+    QString LogString() const override { return logString; }
+    QString Caption() const override { return QStringLiteral("PC %1").arg(index + 1); }
+    bool CanStart() const override { return canStart; }
+    bool CanEnd() const override { return canEnd; }
+    bool Start() override
+    {
+        record << QStringLiteral("b4 %1 start").arg(index);
+        return true;
+    }
+    bool StopTime() override
+    {
+        record << QStringLiteral("b4 %1 press").arg(index);
+        return true;
+    }
+    void ClearAll() override { record << QStringLiteral("b4 %1 clear").arg(index); }
+    void setVisible(bool bVisible) override
+    {
+        visible = bVisible;
+        record << QStringLiteral("b4 %1 visible %2").arg(index).arg(bVisible);
+    }
+    void ZOrder() override { record << QStringLiteral("b4 %1 front").arg(index); }
+    QString ChargeName() const override { return chargeName; }
+    QString TxtValue1st() const override { return txt1; }
+    QString TxtValue2nd() const override { return txt2; }
+    QString TimeUsed() const override { return timeUsed; }
+    bool DontRunWarden() const override { return dontRunWarden; }
+    void setEnableDontRunWarden(bool bEnable) override { enableDontRunWarden = bEnable; }
+    QString OW_GetState() override { return state; }
+    bool OW_SetState(const QString &sState) override
+    {
+        state = sState;
+        return true;
+    }
+
+    const int index;
+
+private:
+    QStringList &record;
+};
+
+// The member account pane: the member it shows, and what was asked of it.
+class MemberPane : public panes::IMemberAccountPane
+{
+public:
+    explicit MemberPane(QStringList &log)
+        : record(log)
+    { }
+
+    QString memberID;
+    bool visible = false;
+
+    void setVisible(bool bVisible) override { visible = bVisible; }
+    void setEditMode(int value) override { record << QStringLiteral("pane EditMode %1").arg(value); }
+    void setHideTransactions(bool value) override { record << QStringLiteral("pane HideTransactions %1").arg(value); }
+    void setOCXBorderStyle(int value) override { record << QStringLiteral("pane OCXBorderStyle %1").arg(value); }
+    void setHideSearch(bool value) override { record << QStringLiteral("pane HideSearch %1").arg(value); }
+    void SetMemberIDsCombo(const patronstore::MemberCollection &colMembers) override
+    {
+        record << QStringLiteral("pane combo %1").arg(colMembers ? colMembers->count() : -1);
+    }
+    QString MemberID() const override { return memberID; }
+    void ClearAll(int32_t lngWhatGrid) override
+    {
+        memberID.clear();
+        record << QStringLiteral("pane clear %1").arg(lngWhatGrid);
+    }
+    void FetchMember(const QString &strMemID, const QString &, const QString &, qintptr) override
+    {
+        memberID = strMemID;
+        record << QStringLiteral("pane fetch ") + strMemID;
+    }
+    bool UpdateBallance(double dblDCAmount, const QString &strTransDetails) override
+    {
+        record << QStringLiteral("pane balance %1 ").arg(dblDCAmount) + strTransDetails;
+        return true;
+    }
+    bool UpdateMinutes(int32_t lMinutes) override
+    {
+        record << QStringLiteral("pane minutes %1").arg(lMinutes);
+        return true;
+    }
+
+private:
+    QStringList &record;
+};
+
+// The two-position switch: post-paid or pre-paid, and whether the operator may turn it.
+class Switch : public platform::ISwitchDispatch
+{
+public:
+    bool postPaid = true;
+    bool enabled = true;
+
+    bool dispGet(int dispId) const override
+    {
+        if (dispId == platform::switchdisp::Enabled)
+            return enabled;
+        return dispId == platform::switchdisp::IsPostPaid ? postPaid : !postPaid;
+    }
+    void dispSet(int dispId, bool value) override
+    {
+        (dispId == platform::switchdisp::Enabled ? enabled : postPaid) = value;
+    }
+};
+
+class TransferList : public ITransferList
+{
+public:
+    explicit TransferList(QStringList &log)
+        : record(log)
+    { }
+
+    QStringList items;
+    QString text;
+
+    void Clear() override { items.clear(); }
+    void AddItem(const QString &sItem) override { items << sItem; }
+    QString Text() const override { return text; }
+    void setListIndex(int nIndex) override { record << QStringLiteral("transfer index %1").arg(nIndex); }
+    void EnableList(bool bEnabled) override { record << QStringLiteral("transfer enabled %1").arg(bEnabled); }
+
+private:
+    QStringList &record;
+};
+
+// The stand-in window: its controls as stand-ins, what only the window does noted in the log.
 class FakeWindow : public OneWinPort
 {
 public:
-    struct B4Element
-    {
-        QString chargeName;
-        QString txt1 = QStringLiteral("0");
-        QString txt2 = QStringLiteral("0");
-        QString logString;
-        bool canStart = true;
-        bool canEnd = false;
-        bool visible = false;
-    };
-
-    FakeWindow(clsOV_Main &objMain, clsOneWindow &oneWindow)
-        : m_main(objMain)
-        , m_oneWindow(oneWindow)
-    { }
-
-    // What the tests set.
-    int16_t selected = 1;
-    bool useWarden = true;
-    int16_t connectionMode = 1;
-    bool hidePatronAccnt = true;
-    bool switchPostPaid = true;
-    bool switchEnabled = true;
+    // What the controllers asked, in order.
+    QStringList log;
+    PostPaidPanel postPaid { log };
+    MemberPane pane { log };
+    Switch ucSwitch;
+    TransferList transfer { log };
+    // What moving a panel into its record (and back) answers.
     bool fromOvanResult = true;
     bool forOvanResult = true;
-    QMap<int, bool> checked;
-    QMap<int, B4Element> b4;
-    QStringList transferItems;
-    QString transferText;
-    QString paneMemberID;
-    // Runs the selection handler when a controller moves the grid's current cell.
-    std::function<void(int, int)> onSelect;
-
-    // What the controllers did.
-    QStringList log;
-    QMap<int, QString> rowTime;
-    QMap<int, int> rowState;
-    QStringList statusBar;
-    QMap<QString, bool> menuEnabled;
+    // The texts shown on status bar panels 1 to 3, in order.
+    QMap<int, QStringList> statusBar;
     bool formEnabled = true;
     int formDisabledCount = 0;
+    int16_t mousePointer = 0;
+    // The station records, once the start-up has made them.
+    clsOneWindow *records = nullptr;
 
     bool logged(const QString &entry) const { return log.contains(entry); }
+    // Element nIndex, made on first use as the window makes its elements at start.
+    PrePaidPanel &b4(int nIndex)
+    {
+        auto &element = elements[nIndex];
+        if (!element)
+            element = std::make_unique<PrePaidPanel>(nIndex, log);
+        return *element;
+    }
+    void forget()
+    {
+        log.clear();
+        statusBar.clear();
+        formDisabledCount = 0;
+    }
 
-    clsOneWindow &m_objOneWindow() override { return m_oneWindow; }
-    int16_t m_nPCCount() const override { return static_cast<int16_t>(m_oneWindow.OWMembers()->count()); }
-    bool m_bUseWarden() const override { return useWarden; }
-    int16_t m_nConnectionMode() const override { return connectionMode; }
-    bool m_bHidePatronAccnt() const override { return hidePatronAccnt; }
-    void setHidePatronAccnt(bool bHide) override { hidePatronAccnt = bHide; }
-    QObject *Me() override { return &m_me; }
-    void setFormEnabled(bool bEnabled) override
+    panes::IPostPaidPanel *ovaScreen() override { return &postPaid; }
+    panes::IPrePaidPanel *ovaB4Screen(int16_t nIndex) override { return &b4(nIndex); }
+    bool mbLoadControls(int16_t nIndex) override
+    {
+        log << QStringLiteral("loadControls %1").arg(nIndex);
+        return true;
+    }
+    void mUnloadB4Element(int16_t nIndex) override { log << QStringLiteral("unload b4 %1").arg(nIndex); }
+    bool mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMember) override
+    {
+        log << QStringLiteral("loadB4 %1").arg(nStation);
+        b4(nStation - 1).state = objMember.B4StateString();
+        return true;
+    }
+    // The record's session into the post-paid panel, as far as the controllers read it back.
+    bool mbGetOWDetailsForOvan(int16_t nStation) override
+    {
+        log << QStringLiteral("forOvan %1").arg(nStation);
+        if (records) {
+            const auto member = records->OWMembers()->item(nStation);
+            postPaid.inUse = member->InUse();
+            postPaid.endTime = member->EndTime();
+        }
+        return forOvanResult;
+    }
+    bool mbGetOWDetailsFromOvan(int16_t nStation) override
+    {
+        log << QStringLiteral("fromOvan %1").arg(nStation);
+        return fromOvanResult;
+    }
+    bool mSet_OptionFlags() override { return true; }
+    void setMousePointer(int16_t nPointer) override { mousePointer = nPointer; }
+    void EnableForm(bool bEnabled) override
     {
         formEnabled = bEnabled;
         if (!bEnabled)
             ++formDisabledCount;
     }
-
-    std::shared_ptr<clsOW_Member> mobjGetOWMember(int16_t n) override
-    {
-        if (n <= 0)
-            return nullptr;
-        return m_oneWindow.OWMembers()->item(static_cast<int>(n));
-    }
-    int16_t mnSelectedStation() override { return selected; }
-    QString msSelectedStationKey() override { return QStringLiteral("PC ") + QString::number(selected); }
-    void mSetRowState(int16_t nRow, int16_t nPicture) override { rowState[nRow] = nPicture; }
-    void mSetRowTime(int16_t nRow, const QString &sText) override { rowTime[nRow] = sText; }
-    void mSetStationInUse(int16_t n, bool bInUse) override
-    {
-        mobjGetOWMember(n)->setInUse(bInUse);
-        if (bInUse)
-            checked[n] = false;
-    }
-    void mSetTransferState(int16_t nPanel) override { log << QStringLiteral("transferState %1").arg(nPanel); }
-    QString mBuildWardenMsgText(EWardenMsg eStatus, int32_t lMinutes, const QString &sPrePaidName, int32_t lTimeLimit,
-        int16_t nStation) override
-    {
-        m_wm.Reset();
-        m_wm.setPCNo(QString::number(nStation >= 1 ? nStation : selected));
-        m_wm.setStatus(eStatus);
-        m_wm.setMinutes(lMinutes);
-        m_wm.setTimeLimit(lTimeLimit);
-        if (!sPrePaidName.isEmpty())
-            m_wm.setPrePaidName(sPrePaidName);
-        m_wm.setHostName(QStringLiteral("counter"));
-        m_wm.setIPAddress(QStringLiteral("127.0.0.1"));
-        return m_wm.CreateDataForClient();
-    }
-    const clsWardenMsg &mobjWardenMsg() const override { return m_wm; }
-    void mSetStatusBar(int16_t nPanel, const QString &sText) override
-    {
-        if (nPanel == 1)
-            statusBar << sText;
-    }
-    void mShowPCsInUse() override { log << QStringLiteral("pcsInUse"); }
-    bool mbIsPCFree(const std::shared_ptr<clsOW_Member> &objMember) override { return !objMember->InUse(); }
-    bool mbLoadB4FromOWMember(int16_t n, const std::shared_ptr<clsOW_Member> &) override
-    {
-        log << QStringLiteral("loadB4 %1").arg(n);
-        return true;
-    }
-    void mSetSystemIcon(const std::shared_ptr<clsOW_Member> &objMember) override
-    {
-        log << QStringLiteral("icon %1").arg(objMember->PCIndex());
-    }
-    bool mbGetOWDetailsForOvan(int16_t n) override
-    {
-        log << QStringLiteral("forOvan %1").arg(n);
-        return forOvanResult;
-    }
-    bool mbGetOWDetailsFromOvan(int16_t n) override
-    {
-        log << QStringLiteral("fromOvan %1").arg(n);
-        return fromOvanResult;
-    }
-
-    int fgSystems_Rows() override { return m_nPCCount() + 1; }
-    QString fgSystems_TextMatrix(int nRow, int nCol) override
-    {
-        return nCol == 2 ? QStringLiteral("PC ") + QString::number(nRow) : QString();
-    }
-    bool fgSystems_Checked(int nRow) override { return checked.value(nRow); }
-    void fgSystems_SetChecked(int nRow, bool bChecked) override { checked[nRow] = bChecked; }
-    void fgSystems_Select(int nRow, int) override
-    {
-        const int previous = selected;
-        selected = static_cast<int16_t>(nRow);
-        if (onSelect)
-            onSelect(previous, nRow);
-    }
-
-    void ovaScreen_SetVisible(bool b) override { log << QStringLiteral("ovaScreen visible %1").arg(b); }
-    void ovaScreen_ZOrder() override { log << QStringLiteral("ovaScreen front"); }
-    void ovaScreen_SetCaption(const QString &s) override { log << QStringLiteral("ovaScreen caption ") + s; }
-    void ovaScreen_ClearAll() override { log << QStringLiteral("ovaScreen clear"); }
-    void ovaScreen_ValidateGUI() override { log << QStringLiteral("ovaScreen validate"); }
-    bool ovaScreen_CanStart() override { return true; }
-    bool ovaScreen_CanEnd() override { return false; }
-    QString ovaScreen_LogString() override { return QStringLiteral("PC,postpaid"); }
-
-    void ovaB4Screen_SetVisible(int16_t i, bool b) override
-    {
-        b4[i].visible = b;
-        log << QStringLiteral("b4 %1 visible %2").arg(i).arg(b);
-    }
-    void ovaB4Screen_ZOrder(int16_t i) override { log << QStringLiteral("b4 %1 front").arg(i); }
-    QString ovaB4Screen_ChargeName(int16_t i) override { return b4[i].chargeName; }
-    QString ovaB4Screen_TxtValue1st(int16_t i) override { return b4[i].txt1; }
-    QString ovaB4Screen_TxtValue2nd(int16_t i) override { return b4[i].txt2; }
-    bool ovaB4Screen_StopTime(int16_t i) override
-    {
-        log << QStringLiteral("b4 %1 press").arg(i);
-        return true;
-    }
-    bool ovaB4Screen_CanStart(int16_t i) override { return b4[i].canStart; }
-    bool ovaB4Screen_CanEnd(int16_t i) override { return b4[i].canEnd; }
-    void ovaB4Screen_ClearAll(int16_t i) override { log << QStringLiteral("b4 %1 clear").arg(i); }
-    QString ovaB4Screen_LogString(int16_t i) override { return b4[i].logString; }
-
-    bool ucSwitch_Get(int id) override
-    {
-        return id == platform::switchdisp::IsPostPaid ? switchPostPaid : switchEnabled;
-    }
-    void ucSwitch_Set(int id, bool b) override
-    {
-        (id == platform::switchdisp::IsPostPaid ? switchPostPaid : switchEnabled) = b;
-    }
-
-    void mnuPopUpSwitchMode_SetEnabled(bool b) override { menuEnabled[QStringLiteral("Switch mode")] = b; }
-    void mnuPopUpPing_SetEnabled(bool b) override { menuEnabled[QStringLiteral("Ping")] = b; }
-    void mnuPopUpStart_SetEnabled(bool b) override { menuEnabled[QStringLiteral("Start")] = b; }
-    void mnuPopUpEnd_SetEnabled(bool b) override { menuEnabled[QStringLiteral("End")] = b; }
-    void mnuPopUpRestart_SetEnabled(bool b) override { menuEnabled[QStringLiteral("Restart")] = b; }
-    void mnuPopUpShutdown_SetEnabled(bool b) override { menuEnabled[QStringLiteral("Shutdown")] = b; }
-
-    void cboTransfer_Clear() override { transferItems.clear(); }
-    void cboTransfer_AddItem(const QString &s) override { transferItems << s; }
-    QString cboTransfer_Text() override { return transferText; }
-    void cboTransfer_SetListIndex(int n) override { log << QStringLiteral("transfer index %1").arg(n); }
-
-    void ucPatronAccnt1_SetVisible(bool b) override { log << QStringLiteral("pane visible %1").arg(b); }
-    void ucPatronAccnt1_SetEditMode(int n) override { log << QStringLiteral("pane EditMode %1").arg(n); }
-    void ucPatronAccnt1_SetHideTransactions(bool b) override
-    {
-        log << QStringLiteral("pane HideTransactions %1").arg(b);
-    }
-    void ucPatronAccnt1_SetOCXBorderStyle(int n) override { log << QStringLiteral("pane OCXBorderStyle %1").arg(n); }
-    void ucPatronAccnt1_SetHideSearch(bool b) override { log << QStringLiteral("pane HideSearch %1").arg(b); }
-    void ucPatronAccnt1_SetMemberIDsCombo(const patronstore::MemberCollection &c) override
-    {
-        log << QStringLiteral("pane combo %1").arg(c ? c->count() : -1);
-    }
-    void ucPatronAccnt1_ClearAll(int32_t n) override
-    {
-        paneMemberID.clear();
-        log << QStringLiteral("pane clear %1").arg(n);
-    }
-    void ucPatronAccnt1_FetchMember(const QString &id) override
-    {
-        paneMemberID = id;
-        log << QStringLiteral("pane fetch ") + id;
-    }
-    QString ucPatronAccnt1_MemberID() override { return paneMemberID; }
+    void showStatus(int16_t nPanel, const QString &sText) override { statusBar[nPanel] << sText; }
+    ITransferList &cboTransfer() override { return transfer; }
+    QObject *Me() override { return &owner; }
 
 private:
-    clsOV_Main &m_main;
-    clsOneWindow &m_oneWindow;
-    clsWardenMsg m_wm;
-    QObject m_me;
+    std::map<int, std::unique_ptr<PrePaidPanel>> elements;
+    QObject owner;
 };
 
-// A hall of `stations` stations whose guards answer on loopback, and the window's controllers.
+// A hall of `stations` stations whose guards answer on loopback, and the window's controllers
+// over the stand-in window, started as the window starts them: the grid filled and station 1
+// selected. `pane` makes the member account pane the controllers use instead of the stand-in's.
 class Hall
 {
 public:
-    explicit Hall(int stations = 4, bool withGuards = true)
+    using PaneMaker = std::function<std::unique_ptr<panes::IMemberAccountPane>()>;
+
+    explicit Hall(int stations = 4, bool withGuards = true, const PaneMaker &makePane = {})
     {
         console.env.pump.processRealEvents = true;
         console.setString(9, QString::number(stations));
@@ -260,10 +351,18 @@ public:
             records->item(QStringLiteral("PC %1").arg(n))->setIPAddress(guardAddress(n));
         settings()->setNetworkConnectionMode(1);
         settings()->setUseWardenGeneral(true);
-        oneWindow = std::make_unique<clsOneWindow>(main(),
+        auto oneWindow = std::make_unique<clsOneWindow>(main(),
             [this](const QString &path) { return saveFile ? saveFile(path) : std::make_unique<QSaveFile>(path); });
         oneWindow->CreateOWMembers();
-        window = std::make_unique<FakeWindow>(main(), *oneWindow);
+
+        grid.setCols(5);
+        grid.setRows(1);
+        grid.setFixedRows(1);
+        grid.setFixedCols(0);
+        for (QAction *item : { &popUpSwitchMode, &popUpPing, &popUpStart, &popUpEnd, &popUpRestart, &popUpShutdown })
+            item->setEnabled(false);
+        if (makePane)
+            ownPane = makePane();
         calls = OneWinConsoleCalls::over(main());
         // Every line to a guard passes here first, so a test sees the order of the sends.
         OneWinConsoleCalls recorded = calls;
@@ -271,12 +370,23 @@ public:
             sent << key + QLatin1Char('=') + line;
             calls.Updatewarden(key, line);
         };
-        traffic = std::make_unique<OneWinTraffic>(*window, main(), recorded);
-        QObject::connect(&main(), &clsOV_Main::WardenMsgArrived, traffic.get(), &OneWinTraffic::ProcessWardenMsg,
-            Qt::DirectConnection);
-        timer = std::make_unique<OneWinControlTimer>(*window, main(), *traffic);
-        members = std::make_unique<OneWinMemberPane>(*window, main(), recorded);
-        selection = std::make_unique<OneWinSelection>(*window, main(), *traffic, *members, recorded);
+        controllers = std::make_unique<OneWinControllers>(main(), window,
+            OneWinControls { grid, window.ucSwitch, ownPane ? ownPane.get() : &window.pane,
+                OneWinPopUpItems {
+                    &popUpSwitchMode, &popUpPing, &popUpStart, &popUpEnd, &popUpRestart, &popUpShutdown } },
+            recorded);
+        // Runs after the traffic's own handler: a line counts as applied once it is through.
+        QObject::connect(
+            &main(), &clsOV_Main::WardenMsgArrived, &main(), [this] { ++applied; }, Qt::DirectConnection);
+
+        this->stations().setPCCount(static_cast<int16_t>(stations));
+        this->stations().setOneWindow(std::move(oneWindow));
+        window.records = this->stations().oneWindow();
+        options().UseWarden = true;
+        options().ConnectionMode = 1;
+        this->stations().mbLoadGridSystems();
+        grid.Select(1, ColName);
+        window.forget();
         if (withGuards) {
             for (int n = 1; n <= stations; ++n)
                 guards.push_back(std::make_unique<testsupport::GuardPeer>(guardAddress(n), guardPort));
@@ -296,15 +406,56 @@ public:
 
     clsOV_Main &main() { return console.root(); }
     std::shared_ptr<ovdblib::clsOVRegItem> settings() { return main().OV_RegSettings()->OVRegItem(); }
-    std::shared_ptr<clsOW_Member> station(int n) { return oneWindow->OWMembers()->item(n); }
+    OneWinStations &stations() { return controllers->stations; }
+    OneWinStations::Options &options() { return stations().options(); }
+    OneWinTraffic &traffic() { return controllers->traffic; }
+    OneWinControlTimer &timer() { return controllers->timer; }
+    OneWinMemberPane &members() { return controllers->memberPane; }
+    OneWinSelection &selection() { return controllers->selection; }
+    OneWinSessions &sessions() { return controllers->sessions; }
+    std::shared_ptr<clsOW_Member> station(int n) { return stations().oneWindow()->OWMembers()->item(n); }
     testsupport::GuardPeer &guard(int n) { return *guards.at(static_cast<size_t>(n - 1)); }
 
+    // The operator selects station n in the grid; what the selection did is forgotten.
+    void select(int n)
+    {
+        grid.Select(n, ColName);
+        window.forget();
+    }
+    bool isChecked(int n) const { return grid.Cell(platform::flexcpChecked, n, ColCheck) == platform::flexChecked; }
+    void check(int n) { grid.setCell(platform::flexcpChecked, n, ColCheck, platform::flexChecked); }
+    // The key of the state picture on station n's row.
+    QString picture(int n) const { return grid.Cell(platform::flexcpPicture, n, ColPicture).toString(); }
+    static QString pictureKey(int16_t nPicture) { return onewin::StationPictureKey(nPicture); }
+    QStringList pictures() const
+    {
+        QStringList all;
+        for (int n = 1; n < grid.Rows(); ++n)
+            all << picture(n);
+        return all;
+    }
+    // The time column's texts by row, where there are any.
+    QMap<int, QString> rowTimes() const
+    {
+        QMap<int, QString> times;
+        for (int n = 1; n < grid.Rows(); ++n)
+            if (!grid.TextMatrix(n, ColTime).isEmpty())
+                times[n] = grid.TextMatrix(n, ColTime);
+        return times;
+    }
+
     // One line from station n's guard to the console, applied once it has arrived.
-    bool report(int n, const QString &line, const std::function<bool()> &applied)
+    bool report(int n, const QString &line, const std::function<bool()> &done)
     {
         if (!guard(n).send(line, consolePort))
             return false;
-        return QTest::qWaitFor(applied, 3000);
+        return QTest::qWaitFor(done, 3000);
+    }
+    // One line from station n's guard, once the console has applied it.
+    bool report(int n, const QString &line)
+    {
+        const int before = applied;
+        return report(n, line, [&] { return applied > before; });
     }
 
     // The fields of the lines station n's guard received.
@@ -326,15 +477,21 @@ public:
     quint16 guardPort = 0;
     quint16 consolePort = 0;
     clsOneWindow::SaveFileFactory saveFile;
-    std::unique_ptr<clsOneWindow> oneWindow;
-    std::unique_ptr<FakeWindow> window;
+    FakeWindow window;
+    platform::FlexGridModel grid;
+    QAction popUpSwitchMode;
+    QAction popUpPing;
+    QAction popUpStart;
+    QAction popUpEnd;
+    QAction popUpRestart;
+    QAction popUpShutdown;
+    std::unique_ptr<panes::IMemberAccountPane> ownPane;
     OneWinConsoleCalls calls;
     QStringList sent;
+    // Guard lines the traffic has been handed.
+    int applied = 0;
+    std::unique_ptr<OneWinControllers> controllers;
     std::vector<std::unique_ptr<testsupport::GuardPeer>> guards;
-    std::unique_ptr<OneWinTraffic> traffic;
-    std::unique_ptr<OneWinControlTimer> timer;
-    std::unique_ptr<OneWinMemberPane> members;
-    std::unique_ptr<OneWinSelection> selection;
 };
 
 } // namespace onewinport

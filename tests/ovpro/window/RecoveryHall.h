@@ -6,6 +6,7 @@
 #include "ovpro/core/clsOV_Strings.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/window/OneWinControlTimer.h"
+#include "ovpro/window/OneWinControllers.h"
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovan21/ucB4Screen.h"
@@ -86,13 +87,19 @@ template <typename T> T *child(const QWidget *parent, const char *name)
     return widget;
 }
 
+// The window's own state and station procedures.
+inline ovpro::OneWinStations &stations(ovpro::frmOV_OneWin &w)
+{
+    return w.controllers().stations;
+}
+
 // The operator's click on a station's row: the panel in front goes back into the record of the
 // station left, and a post-paid station's record comes onto the shared panel.
 inline void select(ovpro::frmOV_OneWin &w, int station)
 {
-    w.mbGetOWDetailsFromOvan(w.mnSelectedStation());
+    w.mbGetOWDetailsFromOvan(stations(w).mnSelectedStation());
     w.fgSystems()->grid().setRow(station);
-    if (!w.oneWindow()->OWMembers()->item(station)->LocalDefault())
+    if (!stations(w).oneWindow()->OWMembers()->item(station)->LocalDefault())
         w.mbGetOWDetailsForOvan(static_cast<int16_t>(station));
 }
 
@@ -109,7 +116,7 @@ inline void startPrePaid(ovpro::frmOV_OneWin &w, int station, const QString &hou
 {
     const auto element = static_cast<int16_t>(station - 1);
     w.mbLoadControls(element);
-    w.oneWindow()->OWMembers()->item(station)->setLocalDefault(true);
+    stations(w).oneWindow()->OWMembers()->item(station)->setLocalDefault(true);
     select(w, station);
     auto *panel = w.ovaB4Screen(element);
     // The operator sees the panel (which builds its controls when first shown).
@@ -134,7 +141,7 @@ inline void paidSession(ovpro::frmOV_OneWin &w, int station, double amount)
         QStringLiteral("PC %1, 10:00,10:30,0:30||Example1:\u00a3%2, \u00a3%2").arg(station).arg(amount, 0, 'f', 2));
     // The panel's own Save frees it before it raises the event.
     w.ovaScreen()->setInUse(false);
-    w.ovaScreen_SaveClick(amount, amount, 0, QString());
+    w.controllers().sessions.ovaScreen_SaveClick(amount, amount, 0, QString());
 }
 
 // Ends the post-paid session the shared panel shows, times it, prices it at "Example1" and saves
@@ -160,8 +167,8 @@ public:
         : m_w(w)
     { }
 
-    void tick() { m_w.tmrControl_Timer(); }
-    ovpro::OneWinControlTimer &controller() { return m_w.controlTimer(); }
+    void tick() { m_w.controllers().timer.tmrControl_Timer(); }
+    ovpro::OneWinControlTimer &controller() { return m_w.controllers().timer; }
 
 private:
     ovpro::frmOV_OneWin &m_w;

@@ -87,7 +87,7 @@ int crash(QApplication &app, const QStringList &args)
     console.fakes.clock.advanceMinutes(args.at(5).toInt());
     timer.tick();
     QCoreApplication::processEvents();
-    const auto members = window.oneWindow()->OWMembers();
+    const auto members = recoveryhall::stations(window).oneWindow()->OWMembers();
     return console.readyThenRun(app,
         { members->item(1)->StartTime(), members->item(2)->B4StateString(),
             vbrt::CStr(console.root->DeriveRunningTotal()) });
@@ -139,7 +139,7 @@ int picture(const QStringList &args)
         return 3;
     recoveryhall::ControlTimer timer(window);
     timer.tick();
-    if (window.isB4Loaded(6))
+    if (window.ovaB4Screen(6))
         window.ovaB4Screen(6)->tmrB4Timer_Timer();
     window.show();
     for (int i = 0; i < 5; ++i)

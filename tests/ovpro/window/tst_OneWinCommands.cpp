@@ -12,9 +12,11 @@
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTest>
 #include <QToolBar>
@@ -90,7 +92,9 @@ private slots:
         QTest::newRow("Ctrl+E reports") << int(Qt::Key_E) << QStringList { "ShowFile(4,)" };
         QTest::newRow("Ctrl+H help") << int(Qt::Key_H) << QStringList { "ShowFile(1,)" };
         QTest::newRow("Ctrl+L daily report") << int(Qt::Key_L) << QStringList { "CreateDailyReport" };
-        QTest::newRow("Ctrl+I ping all") << int(Qt::Key_I) << QStringList { "mPingAll" };
+        QTest::newRow("Ctrl+I ping all") << int(Qt::Key_I)
+                                         << QStringList { "PingPC(PC 1,)", "PingPC(PC 2,)", "PingPC(PC 3,)",
+                                                "PingPC(PC 4,)", "PingPC(PC 5,)", "PingPC(PC 6,)" };
         QTest::newRow("Ctrl+N sign on") << int(Qt::Key_N) << QStringList { "SignOnOff(2)" };
         QTest::newRow("Ctrl+Z nothing") << int(Qt::Key_Z) << QStringList {};
     }
@@ -100,14 +104,14 @@ private slots:
         QFETCH(int, key);
         QFETCH(QStringList, calls);
         Hall hall;
-        hall.port.signOnOffResult = false;
+        hall.signOnOffResult = false;
         auto *focus = hall.make<QComboBox>("focus", 7710, 2400, 1530, 315);
         hall.window.show();
         hall.window.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&hall.window));
         focus->setFocus();
         QTest::keyClick(focus, static_cast<Qt::Key>(key), Qt::ControlModifier);
-        QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.calls, calls);
     }
 
     void menuBarOrderAndSeparators()
@@ -169,10 +173,12 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("Refresh") << "Refresh" << QStringList { "mbGetOWDetailsFromOvan(1)", "Re_Initialise" };
+        // After the options and the guard connections the addresses are read again (only station 2
+        // has one in the settings) and every guard that has one is pinged.
         QTest::newRow("Options") << "Options"
                                  << QStringList { "Logon(1)", "ShowFormOptions(7)", "mSet_OptionFlags",
-                                        "mUpdatePCConnections" };
-        QTest::newRow("WardenConfig") << "WardenConfig" << QStringList { "ShowWardenConfig", "mUpdatePCConnections" };
+                                        "PingPC(PC 2,)" };
+        QTest::newRow("WardenConfig") << "WardenConfig" << QStringList { "ShowWardenConfig", "PingPC(PC 2,)" };
         QTest::newRow("Reports") << "Reports" << QStringList { "ShowFile(4,)" };
         QTest::newRow("signon") << "signon" << QStringList { "SignOnOff(2)" };
         QTest::newRow("signoff") << "signoff" << QStringList { "SignOnOff(3)" };
@@ -193,6 +199,7 @@ private slots:
         Hall hall;
         hall.console.root().OV_RegSettings()->OVRegItem()->setSignOnStaff(QStringLiteral("Ann"));
         hall.console.root().ShiftLogFile()->AddToLog(QStringLiteral("PC 1,Standard,10:00,11:00,1:00,0,1,1"));
+        hall.configureGuard(2, QStringLiteral("127.0.0.42"));
         hall.console.env.pointer.setScreen(platform::PointerHourglass);
 
         if (QAction *button = hall.menus->tbrOV_Main_Button(key))
@@ -200,7 +207,7 @@ private slots:
         else
             hall.commands->tbrOV_Main_ButtonClick(key);
 
-        QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.calls, calls);
         QCOMPARE(hall.console.env.shell.webAddresses,
             key == QLatin1String("home") ? QStringList { "https://home.example/" } : QStringList {});
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
@@ -225,7 +232,7 @@ private slots:
         hall.menus->tbrOV_Main_ButtonMenus_Add(
             QStringLiteral("applaunch"), QStringLiteral("k"), QStringLiteral("Program"), tag);
         hall.menus->applaunchMenu()->actions().first()->trigger();
-        QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.calls, calls);
     }
 
     void addInMenuItemOpensItsTag()
@@ -236,7 +243,7 @@ private slots:
         hall.menus->mnuViewAddIns().setTag(2, QStringLiteral("/opt/ov/ovlogview"));
         hall.menus->addInsArray().at(2)->trigger();
         hall.menus->addInsArray().at(0)->trigger(); // the built-in element has no tag
-        QCOMPARE(hall.port.calls, (QStringList { "ShowFile(0,/opt/ov/ovlogview)" }));
+        QCOMPARE(hall.calls, (QStringList { "ShowFile(0,/opt/ov/ovlogview)" }));
     }
 
     // The Go-menu file and the install records fill the real menus, in order.
@@ -275,7 +282,7 @@ private slots:
         hall.menus->goArray().at(1)->trigger();
         hall.menus->addInsArray().at(3)->trigger();
         QCOMPARE(hall.console.env.shell.webAddresses, QStringList { "https://b.example/s" });
-        QCOMPARE(hall.port.calls, QStringList { "ShowFile(0,/opt/ov/lu)" });
+        QCOMPARE(hall.calls, QStringList { "ShowFile(0,/opt/ov/lu)" });
     }
 
     void goItemOpensItsTag()
@@ -297,18 +304,15 @@ private slots:
         QTest::addColumn<bool>("useWarden");
         QTest::addColumn<int>("answer");
         QTest::addColumn<QString>("question");
-        QTest::addColumn<QStringList>("calls");
-        QTest::newRow("restart") << "mnuActionRestart" << true << int(ResultYes) << "Restart selected systems?"
-                                 << QStringList { "mDoWardenUpdateForCheckedSystems(3)" };
-        QTest::newRow("shutdown") << "mnuActionShutdown" << true << int(ResultYes) << "Shutdown selected systems?"
-                                  << QStringList { "mDoWardenUpdateForCheckedSystems(4)" };
-        QTest::newRow("lock") << "mnuActionLockSelected" << true << int(ResultYes) << "Lock selected systems?"
-                              << QStringList { "mDoWardenUpdateForCheckedSystems(1)" };
+        QTest::addColumn<int>("status"); // what ticked station 2's guard is sent; 0: nothing
+        QTest::newRow("restart") << "mnuActionRestart" << true << int(ResultYes) << "Restart selected systems?" << 3;
+        QTest::newRow("shutdown") << "mnuActionShutdown" << true << int(ResultYes) << "Shutdown selected systems?" << 4;
+        QTest::newRow("lock") << "mnuActionLockSelected" << true << int(ResultYes) << "Lock selected systems?" << 1;
         QTest::newRow("unlock") << "mnuActionUnLockSelected" << true << int(ResultYes) << "Unlock selected systems?"
-                                << QStringList { "mDoWardenUpdateForCheckedSystems(2)" };
+                                << 2;
         QTest::newRow("restart answered No")
-            << "mnuActionRestart" << true << int(ResultNo) << "Restart selected systems?" << QStringList {};
-        QTest::newRow("guard off: no question") << "mnuActionShutdown" << false << 0 << "" << QStringList {};
+            << "mnuActionRestart" << true << int(ResultNo) << "Restart selected systems?" << 0;
+        QTest::newRow("guard off: no question") << "mnuActionShutdown" << false << 0 << "" << 0;
     }
 
     void guardCommandsOnChecked()
@@ -317,15 +321,20 @@ private slots:
         QFETCH(bool, useWarden);
         QFETCH(int, answer);
         QFETCH(QString, question);
-        QFETCH(QStringList, calls);
+        QFETCH(int, status);
         Hall hall;
-        hall.port.useWarden = useWarden;
+        hall.stations().options().UseWarden = useWarden;
+        hall.tick(2);
         if (answer)
             hall.console.env.messageBox.expect(answer);
 
         hall.window.findChild<QAction *>(control)->trigger();
 
-        QCOMPARE(hall.port.calls, calls);
+        // The command goes to the ticked station only, whose tick it clears.
+        QCOMPARE(hall.calls.filter(QStringLiteral("Updatewarden")),
+            status ? QStringList { QStringLiteral("Updatewarden(PC 2,2|%1)").arg(status) } : QStringList {});
+        QCOMPARE(hall.member(2)->WardenStatus(), status);
+        QCOMPARE(hall.ticked(2), status == 0);
         if (question.isEmpty()) {
             QVERIFY(hall.console.env.messageBox.calls.isEmpty());
         } else {
@@ -350,8 +359,7 @@ private slots:
         for (int n = 1; n <= 3; ++n)
             items->item(QStringLiteral("PC %1").arg(n))->setIPAddress(QStringLiteral("127.0.0.%1").arg(30 + n));
         hall.console.root().OV_RegSettings()->OVRegItem()->setNetworkConnectionMode(1);
-        hall.port.guardLink = hall.console.root().GuardLink();
-        QVERIFY(hall.port.guardLink);
+        QVERIFY(hall.console.root().GuardLink());
         std::vector<std::unique_ptr<testsupport::GuardPeer>> guards;
         for (int n = 1; n <= 3; ++n) {
             guards.push_back(
@@ -367,7 +375,8 @@ private slots:
 
         for (QAction *command : { hall.menus->mnuActionLockSelected, hall.menus->mnuActionUnLockSelected,
                  hall.menus->mnuActionRestart, hall.menus->mnuActionShutdown }) {
-            hall.port.gridChecked = { 0, 1, 0, 1 };
+            hall.tick(1);
+            hall.tick(3);
             hall.console.env.messageBox.expect(ResultYes);
             command->trigger();
         }
@@ -376,7 +385,7 @@ private slots:
         QCOMPARE(statusesAt(1), (QStringList { "1", "2", "3", "4" }));
         QCOMPARE(statusesAt(3), (QStringList { "1", "2", "3", "4" }));
 
-        hall.port.selected = 2;
+        hall.select(2);
         hall.menus->mnuPopUpShutdown->trigger();
         QVERIFY(guards[1]->waitForLines(1));
         QCOMPARE(statusesAt(2), QStringList { "4" });
@@ -403,9 +412,9 @@ private slots:
         QFETCH(QList<int>, ticked);
         QFETCH(QString, enabled);
         Hall hall;
-        hall.port.useWarden = useWarden;
+        hall.stations().options().UseWarden = useWarden;
         for (int row : ticked)
-            hall.port.gridChecked[static_cast<size_t>(row)] = 1;
+            hall.tick(row);
         hall.menus->mnuActionResetAll->setEnabled(false);
 
         emit hall.menus->mnuAction->aboutToShow();
@@ -446,7 +455,7 @@ private slots:
     {
         Hall hall;
         hall.console.startLog(true, true);
-        auto s2 = hall.port.member(2);
+        auto s2 = hall.member(2);
         s2->setInUse(true);
         s2->setLocalDefault(false);
         s2->setLogString(QStringLiteral("PC 2 post-paid text"));
@@ -458,15 +467,19 @@ private slots:
         s2->setTotalUser(QStringLiteral("1.5"));
         s2->setUserName(QStringLiteral("Standard"));
         s2->setB4StateString(QStringLiteral("state"));
-        auto s5 = hall.port.member(5);
+        auto s5 = hall.member(5);
         s5->setInUse(true);
         s5->setLocalDefault(true);
         s5->setLogString(QStringLiteral("PC 5 record text"));
         hall.port.mbLoadControls(4);
         hall.port.element(4)->inUse = true;
         hall.port.element(4)->logString = QStringLiteral("PC 5 element text");
-        hall.port.switchEnabled = false;
-        hall.port.calls.clear();
+        hall.stations().mSetSystemIcon(*s2);
+        hall.stations().mSetSystemIcon(*s5);
+        QCOMPARE(hall.picture(2), QStringLiteral("active"));
+        QCOMPARE(hall.picture(5), QStringLiteral("activeb4"));
+        hall.ucSwitch.enabled = false;
+        hall.calls.clear();
         hall.console.env.messageBox.expect(ResultYes);
 
         hall.menus->mnuActionResetAll->trigger();
@@ -479,9 +492,11 @@ private slots:
             (QStringList {
                 consoletest::quoted(head + "PC 2 post-paid text"), consoletest::quoted(head + "PC 5 element text") }));
         QVERIFY(mainLines(hall.console).filter(QStringLiteral("RESET")).isEmpty());
-        QCOMPARE(hall.port.calls,
-            (QStringList { "mSetStationInUse(2,0)", "mShowPCsInUse", "mSetSystemIcon(2)", "mSetStationInUse(5,0)",
-                "mShowPCsInUse", "mSetSystemIcon(5)", "ucSwitch_dispSet(68030002,1)" }));
+        QCOMPARE(hall.calls, QStringList { "ucSwitch.dispSet(68030002,1)" });
+        // Each station freed in turn is counted, and drawn free.
+        QCOMPARE(hall.port.statusTexts.value(3), (QStringList { "PC in Use: 1", "PC in Use: 0" }));
+        QCOMPARE(hall.picture(2), QStringLiteral("notused_sh"));
+        QCOMPARE(hall.picture(5), QStringLiteral("notused_sh"));
         QVERIFY(hall.console.env.processes.calls.isEmpty());
         // Times, totals and plan emptied; member, log text, state and panel kind kept.
         for (const auto &s : { s2, s5 }) {
@@ -497,7 +512,7 @@ private slots:
         QCOMPARE(hall.port.element(4)->cleared, 1);
         QCOMPARE(hall.port.element(0)->cleared, 0);
         QCOMPARE(hall.port.post.cleared, 1);
-        QVERIFY(hall.port.switchEnabled);
+        QVERIFY(hall.ucSwitch.enabled);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -520,7 +535,7 @@ private slots:
         hall.menus->mnuActionResetAll->trigger();
         QCOMPARE(copyLines(hall.console), before);
         QCOMPARE(hall.port.post.cleared, panelCleared);
-        QVERIFY(hall.port.switchEnabled);
+        QVERIFY(hall.ucSwitch.enabled);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -568,12 +583,12 @@ private slots:
         QFETCH(bool, arfAfter);
         QFETCH(bool, cancel);
         Hall hall;
-        auto s3 = hall.port.member(3);
+        auto s3 = hall.member(3);
         s3->setInUse(true);
         s3->setStartTime(QStringLiteral("09:00"));
-        hall.port.oneWindow.AutoSave();
+        hall.stations().oneWindow()->AutoSave();
         QVERIFY(QFile::exists(clsOneWindow::ARFilePath()));
-        hall.port.quitDeclined = quitDeclined;
+        hall.quitDeclined = quitDeclined;
         if (answer)
             hall.console.env.messageBox.expect(answer);
         hall.window.setGeometry(100, 80, 700, 560);
@@ -592,7 +607,7 @@ private slots:
             ended = true;
         }
 
-        QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.calls, calls);
         QCOMPARE(ended, !calls.isEmpty() && !quitDeclined);
         QCOMPARE(QFile::exists(clsOneWindow::ARFilePath()), arfAfter);
         QCOMPARE(bCancel, cancel);
@@ -627,7 +642,7 @@ private slots:
         auto reg = hall.console.root().OV_RegSettings()->OVRegItem();
         reg->setSignOnStaff(QStringLiteral("Ann"));
         reg->setForceSignOnOff(forced);
-        hall.port.onSignOnOff = [&](int) { reg->setSignOnStaff(left); };
+        hall.onSignOnOff = [&](int) { reg->setSignOnStaff(left); };
         if (asked)
             hall.console.env.messageBox.expect(ResultNo);
 
@@ -638,7 +653,7 @@ private slots:
             QCOMPARE(hall.console.env.messageBox.last().text,
                 QStringLiteral("Do you wish to save active sessions and exit?"));
         // No keeps the console running.
-        QCOMPARE(hall.port.calls, (QStringList { "SignOnOff(3)" }));
+        QCOMPARE(hall.calls, (QStringList { "SignOnOff(3)" }));
         QCOMPARE(hall.menus->mnuStaffSignOff->isEnabled(), !left.isEmpty());
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
@@ -662,7 +677,7 @@ private slots:
         if (!line.isEmpty())
             hall.console.root().ShiftLogFile()->AddToLog(line);
         hall.menus->mnuStaffEndOfShift->trigger();
-        QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.calls, calls);
     }
 
     void configurationLogsOnFirst_data()
@@ -672,9 +687,10 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::newRow("logon refused") << false << true << QStringList { "Logon(1)" };
         QTest::newRow("options cancelled") << true << false << QStringList { "Logon(1)", "ShowFormOptions(7)" };
+        // Applied: the addresses read again (station 2 has one) and the guards pinged.
         QTest::newRow("options applied") << true << true
                                          << QStringList { "Logon(1)", "ShowFormOptions(7)", "mSet_OptionFlags",
-                                                "mUpdatePCConnections" };
+                                                "PingPC(PC 2,)" };
     }
 
     void configurationLogsOnFirst()
@@ -683,11 +699,12 @@ private slots:
         QFETCH(bool, applied);
         QFETCH(QStringList, calls);
         Hall hall;
-        hall.port.logonResult = logon;
-        hall.port.optionsResult = applied;
+        hall.logonResult = logon;
+        hall.optionsResult = applied;
+        hall.configureGuard(2, QStringLiteral("127.0.0.42"));
         hall.console.env.pointer.setScreen(platform::PointerHourglass);
         hall.menus->mnuOptions->trigger();
-        QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.calls, calls);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -699,22 +716,28 @@ private slots:
         QTest::addColumn<bool>("inUse");
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("picture"); // station 3's row afterwards; "": as it was
         QTest::addColumn<QString>("box");
-        QTest::newRow("restart free station")
-            << "mnuPopUpRestart" << true << "127.0.0.3" << false
-            << QStringList { "Updatewarden(PC 3,msg(3,0,,0,0))", "mSetSystemIcon(3)" } << 3 << "";
-        QTest::newRow("shutdown free station")
-            << "mnuPopUpShutdown" << true << "127.0.0.3" << false
-            << QStringList { "Updatewarden(PC 3,msg(4,0,,0,0))", "mSetSystemIcon(3)" } << 4 << "";
-        QTest::newRow("restart station in use") << "mnuPopUpRestart" << true << "127.0.0.3" << true << QStringList {}
-                                                << 0 << "Cannot continue. PC panel No 3 is in use.";
+        QTest::newRow("restart free station") << "mnuPopUpRestart" << true << "127.0.0.3" << false
+                                              << QStringList { "Updatewarden(PC 3,3|3)" } << 3 << "disconect"
+                                              << "";
+        QTest::newRow("shutdown free station") << "mnuPopUpShutdown" << true << "127.0.0.3" << false
+                                               << QStringList { "Updatewarden(PC 3,3|4)" } << 4 << "disconect"
+                                               << "";
+        QTest::newRow("restart station in use")
+            << "mnuPopUpRestart" << true << "127.0.0.3" << true << QStringList {} << 0 << ""
+            << "Cannot continue. PC panel No 3 is in use.";
         QTest::newRow("no guard address")
-            << "mnuPopUpRestart" << true << "000.000.000.000" << false << QStringList {} << 0 << "";
-        QTest::newRow("guard off") << "mnuPopUpShutdown" << false << "127.0.0.3" << false << QStringList {} << 0 << "";
-        QTest::newRow("ping") << "mnuPopUpPing" << true << "127.0.0.3" << true
-                              << QStringList { "PingPC(PC 3,)", "mSetSystemIcon(3)" } << 5 << "";
+            << "mnuPopUpRestart" << true << "000.000.000.000" << false << QStringList {} << 0 << ""
+            << "";
+        QTest::newRow("guard off") << "mnuPopUpShutdown" << false << "127.0.0.3" << false << QStringList {} << 0 << ""
+                                   << "";
+        QTest::newRow("ping") << "mnuPopUpPing" << true << "127.0.0.3" << true << QStringList { "PingPC(PC 3,)" } << 5
+                              << "unknown"
+                              << "";
         QTest::newRow("ping without guard address")
-            << "mnuPopUpPing" << true << "C:\\" << false << QStringList {} << 0 << "";
+            << "mnuPopUpPing" << true << "C:\\" << false << QStringList {} << 0 << ""
+            << "";
     }
 
     void popUpGuardCommands()
@@ -725,19 +748,22 @@ private slots:
         QFETCH(bool, inUse);
         QFETCH(QStringList, calls);
         QFETCH(int, status);
+        QFETCH(QString, picture);
         QFETCH(QString, box);
         Hall hall;
-        hall.port.useWarden = useWarden;
-        hall.port.selected = 3;
-        hall.port.member(3)->setConnectionStr(address);
-        hall.port.member(3)->setInUse(inUse);
+        hall.stations().options().UseWarden = useWarden;
+        hall.select(3);
+        hall.member(3)->setConnectionStr(address);
+        hall.member(3)->setInUse(inUse);
+        const QString before = hall.picture(3);
         if (!box.isEmpty())
             hall.console.env.messageBox.expect(platform::vb::ResultOK);
 
         hall.window.findChild<QAction *>(control)->trigger();
 
-        QCOMPARE(hall.port.calls, calls);
-        QCOMPARE(hall.port.member(3)->WardenStatus(), status);
+        QCOMPARE(hall.calls, calls);
+        QCOMPARE(hall.member(3)->WardenStatus(), status);
+        QCOMPARE(hall.picture(3), picture.isEmpty() ? before : picture);
         if (box.isEmpty()) {
             QVERIFY(hall.console.env.messageBox.calls.isEmpty());
         } else {
@@ -757,13 +783,17 @@ private slots:
     {
         QFETCH(bool, prePaid);
         Hall hall;
-        hall.port.selected = 2;
-        hall.port.member(2)->setLocalDefault(prePaid);
+        hall.member(2)->setLocalDefault(prePaid);
         hall.port.mbLoadControls(1);
+        // Both panels could end a session: the pop-up offers End whichever is used.
+        hall.port.post.canEnd = true;
+        hall.port.element(1)->canEnd = true;
+        hall.select(2);
         hall.menus->mnuPopUpStart->trigger();
         hall.menus->mnuPopUpEnd->trigger();
-        FakePanel &used = prePaid ? *hall.port.element(1) : hall.port.post;
-        FakePanel &other = prePaid ? hall.port.post : *hall.port.element(1);
+        PanelState &element = *hall.port.element(1);
+        PanelState &used = prePaid ? element : hall.port.post;
+        PanelState &other = prePaid ? hall.port.post : element;
         QCOMPARE(used.started, 1);
         QCOMPARE(used.stopped, 1);
         QCOMPARE(other.started + other.stopped, 0);
@@ -772,12 +802,12 @@ private slots:
     void popUpSwitchModeTurnsTheSwitch()
     {
         Hall hall;
-        hall.port.selected = 4;
-        hall.port.switchPostPaid = true;
+        hall.select(4);
+        hall.ucSwitch.postPaid = true;
         hall.menus->mnuPopUpSwitchMode->trigger();
-        QVERIFY(!hall.port.switchPostPaid);
-        QVERIFY(hall.port.member(4)->LocalDefault());
-        QCOMPARE(hall.port.screenMode, 2);
+        QVERIFY(!hall.ucSwitch.postPaid);
+        QVERIFY(hall.member(4)->LocalDefault());
+        QCOMPARE(hall.stations().ScreenMode(), 2);
         QVERIFY(hall.port.element(3));
     }
 
@@ -785,22 +815,38 @@ private slots:
     {
         QTest::addColumn<int>("button");
         QTest::addColumn<int>("row");
-        QTest::addColumn<QStringList>("calls");
-        QTest::newRow("right button on row 2") << 2 << 2 << QStringList { "fgSystems_Select(2,2)", "mSetPopUpState" };
-        QTest::newRow("right button on the header") << 2 << 0 << QStringList {};
-        QTest::newRow("left button") << 1 << 2 << QStringList {};
+        QTest::addColumn<bool>("popUp");
+        QTest::newRow("right button on row 2") << 2 << 2 << true;
+        QTest::newRow("right button on the header") << 2 << 0 << false;
+        QTest::newRow("left button") << 1 << 2 << false;
     }
 
+    // Station 2 is in use: its pop-up offers a ping but no restart or shutdown.
     void stationPopUpOnRightClickOfARow()
     {
         QFETCH(int, button);
         QFETCH(int, row);
-        QFETCH(QStringList, calls);
+        QFETCH(bool, popUp);
         Hall hall;
-        hall.port.mouseRow = row;
+        hall.member(2)->setInUse(true);
+        hall.window.resize(900, 620);
+        hall.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hall.window));
+        QVERIFY(hall.menus->mnuPopUpRestart->isEnabled());
+        QWidget *cells = hall.fgSystems->viewport();
+        const QPoint at(10, hall.fgSystems->rowViewportPosition(row) + hall.fgSystems->rowHeight(row) / 2);
+        QMouseEvent move(QEvent::MouseMove, at, cells->mapToGlobal(at), Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(cells, &move);
+        QCOMPARE(hall.fgSystems->MouseRow(), row);
+
         hall.commands->fgSystems_MouseUp(button, 0, 0, 0);
-        QCOMPARE(hall.port.calls, calls);
-        QCOMPARE(hall.menus->mnuPopUp->isVisible(), !calls.isEmpty());
+
+        QCOMPARE(hall.menus->mnuPopUp->isVisible(), popUp);
+        QCOMPARE(hall.grid.Row(), popUp ? 2 : 1);
+        QCOMPARE(hall.grid.Col(), 2);
+        QCOMPARE(hall.menus->mnuPopUpRestart->isEnabled(), !popUp);
+        QCOMPARE(hall.menus->mnuPopUpShutdown->isEnabled(), !popUp);
+        QVERIFY(hall.menus->mnuPopUpPing->isEnabled());
         hall.commands->Form_MouseDown(2, 0, 0, 0);
         QVERIFY(!hall.menus->mnuPopUp->isVisible());
     }
@@ -813,7 +859,10 @@ private slots:
         QTest::addColumn<int>("dialogs"); // printer choice and receipt set-up shown
         QTest::newRow("printer") << "mnuFileSelectPrinter" << QStringList {} << QStringList {} << 1;
         QTest::newRow("receipt setup") << "mnuFilePageSetup" << QStringList {} << QStringList {} << 1;
-        QTest::newRow("ping all") << "mnuActionPingAll" << QStringList { "mPingAll" } << QStringList {} << 0;
+        QTest::newRow("ping all") << "mnuActionPingAll"
+                                  << QStringList { "PingPC(PC 1,)", "PingPC(PC 2,)", "PingPC(PC 3,)", "PingPC(PC 4,)",
+                                         "PingPC(PC 5,)", "PingPC(PC 6,)" }
+                                  << QStringList {} << 0;
         QTest::newRow("contact page") << "mnuHelpContactpage" << QStringList {}
                                       << QStringList { "https://home.example/contact" } << 0;
         QTest::newRow("guard connections cancelled")
@@ -842,9 +891,9 @@ private slots:
                 return services;
             };
         });
-        hall.port.wardenConfigResult = false;
+        hall.wardenConfigResult = false;
         hall.window.findChild<QAction *>(control)->trigger();
-        QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.calls, calls);
         QCOMPARE(hall.console.env.shell.webAddresses, web);
         QCOMPARE(script->shown, dialogs);
     }
@@ -858,7 +907,7 @@ private slots:
             icons << hall.window.style()->standardIcon(QStyle::SP_ComputerIcon);
         delete hall.commands;
         hall.commands = new OneWinCommands(
-            hall.port, hall.console.root(), *hall.menus, *hall.layout, &hall.window, {}, [icons] { return icons; });
+            *hall.controllers, hall.port, hall.commandControls(), hall.consoleCalls, {}, [icons] { return icons; });
         hall.menus->mnuViewIconLegend->trigger();
         hall.menus->mnuViewIconLegend->trigger();
         const auto legends = hall.window.findChildren<QDialog *>(QStringLiteral("frmOV_Delay"));

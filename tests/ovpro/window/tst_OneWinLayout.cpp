@@ -132,8 +132,8 @@ private slots:
         OneWinLayoutControls controls = hall.controls;
         controls.tbrOV_Main = hall.make<QWidget>("toolbar", 0, 0, 15000, 450);
         controls.sbStatusBar = hall.make<QWidget>("statusbar", 0, 0, 15000, 300);
-        OneWinLayout layout(&hall.window, controls, hall.port, hall.console.root());
-        hall.port.hidePatronAccnt = hidden;
+        OneWinLayout layout(&hall.window, controls, hall.stations(), hall.port, hall.ucSwitch, hall.consoleCalls);
+        hall.stations().options().HidePatronAccnt = hidden;
         hall.port.mbLoadControls(3);
         hall.window.resize(900, 700);
         hall.window.show();
@@ -262,8 +262,8 @@ private slots:
         QFETCH(QString, address);
         QFETCH(bool, cancel);
         Hall hall;
-        hall.port.member(2)->setInUse(inUse);
-        hall.port.member(2)->setConnectionStr(address);
+        hall.member(2)->setInUse(inUse);
+        hall.member(2)->setConnectionStr(address);
         bool bCancel = false;
         hall.layout->fgSystems_BeforeEdit(2, col, bCancel);
         QCOMPARE(bCancel, cancel);
@@ -277,15 +277,15 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("elementLoaded");
         QTest::newRow("station 1 to post-paid keeps element 0")
-            << 1 << true << false << QStringList { "ucSwitch_dispSet(68030001,1)" } << true;
+            << 1 << true << false << QStringList { "ucSwitch.dispSet(68030001,1)" } << true;
         QTest::newRow("free station 4 to post-paid unloads element 3")
-            << 4 << true << false << QStringList { "ovaB4Screen_Unload(3)", "ucSwitch_dispSet(68030001,1)" } << false;
+            << 4 << true << false << QStringList { "mUnloadB4Element(3)", "ucSwitch.dispSet(68030001,1)" } << false;
         QTest::newRow("station 4 in use keeps its element")
-            << 4 << true << true << QStringList { "ucSwitch_dispSet(68030001,1)" } << true;
+            << 4 << true << true << QStringList { "ucSwitch.dispSet(68030001,1)" } << true;
         QTest::newRow("station 4 to pre-paid loads its element")
-            << 4 << false << false << QStringList { "mbLoadControls(3)", "ucSwitch_dispSet(68030001,0)" } << true;
+            << 4 << false << false << QStringList { "mbLoadControls(3)", "ucSwitch.dispSet(68030001,0)" } << true;
         QTest::newRow("station 1 to pre-paid uses element 0")
-            << 1 << false << false << QStringList { "ucSwitch_dispSet(68030001,0)" } << true;
+            << 1 << false << false << QStringList { "ucSwitch.dispSet(68030001,0)" } << true;
     }
 
     void panelSwitch()
@@ -297,21 +297,20 @@ private slots:
         QFETCH(bool, elementLoaded);
         Hall hall;
         hall.window.show();
-        hall.port.selected = static_cast<int16_t>(station);
-        hall.port.member(station)->setInUse(inUse);
-        hall.port.member(station)->setLocalDefault(toPostPaid);
+        hall.member(station)->setInUse(inUse);
+        hall.member(station)->setLocalDefault(toPostPaid);
         hall.port.mbLoadControls(static_cast<int16_t>(station - 1));
+        hall.select(station);
         if (!toPostPaid)
             hall.port.element(station - 1)->w->hide();
-        hall.port.calls.clear();
-        hall.port.switchPostPaid = toPostPaid;
+        hall.ucSwitch.postPaid = toPostPaid;
 
         hall.layout->ucSwitch_Click();
 
-        QCOMPARE(hall.port.calls, calls);
+        QCOMPARE(hall.calls, calls);
         QCOMPARE(hall.port.element(station - 1) != nullptr, elementLoaded);
-        QCOMPARE(hall.port.member(station)->LocalDefault(), !toPostPaid);
-        QCOMPARE(hall.port.screenMode, toPostPaid ? 1 : 2);
+        QCOMPARE(hall.member(station)->LocalDefault(), !toPostPaid);
+        QCOMPARE(hall.stations().ScreenMode(), toPostPaid ? 1 : 2);
         QCOMPARE(hall.port.post.w->isVisible(), toPostPaid);
         if (!toPostPaid)
             QVERIFY(hall.port.element(station - 1)->w->isVisible());
@@ -361,7 +360,7 @@ private slots:
         hall.window.show();
         QVERIFY(hall.window.close());
         QVERIFY(hall.console.env.messageBox.calls.isEmpty());
-        QVERIFY(hall.port.calls.isEmpty());
+        QVERIFY(hall.calls.isEmpty());
     }
 
     void screenshot()

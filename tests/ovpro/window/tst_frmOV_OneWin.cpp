@@ -6,14 +6,17 @@
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "platform/grid/FlexGridModel.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TwoPositionSwitch.h"
 #include "tests/support/TestMain.h"
 
 #include <QAction>
+#include <QActionEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -36,6 +39,52 @@ QStringList reports(const testsupport::TestEnvironment &env)
             out << call.text.split(QStringLiteral("\r\n")).value(1);
     return out;
 }
+
+// The guard of the station answers the start-up's ping with its state (1 locked, 2 unlocked);
+// true once the console has read the answer.
+bool answerPing(Hall &h, int station, int status)
+{
+    h.peers[size_t(station)]->send(QStringLiteral("%1|%2|-|-|-|0|-|H|A").arg(station).arg(status), h.consolePort);
+    return testsupport::GuardPeer::waitUntilRead(h.consolePort);
+}
+
+// What the window's start-up does, in order, as its controls show it: an add-in put on the
+// View menu, the member pane shown, the grid's current cell moved, a station's row waiting for
+// the answer to its ping.
+class StartUpSteps : public QObject
+{
+public:
+    explicit StartUpSteps(frmOV_OneWin &w)
+    {
+        w.menus()->mnuView->installEventFilter(this);
+        w.ucPatronAccnt1()->installEventFilter(this);
+        auto &grid = w.fgSystems()->grid();
+        connect(&grid, &platform::FlexGridModel::AfterRowColChange, this,
+            [this](int, int, int row, int col) { steps << QStringLiteral("select %1/%2").arg(row).arg(col); });
+        connect(&grid, &platform::FlexGridModel::formattingChanged, this, [this, &grid](int row, int col, int, int) {
+            // A row is drawn in several strokes (picture, colours): one step.
+            const QString step = QStringLiteral("ping %1").arg(row);
+            if (col == 0 && grid.Cell(platform::flexcpPicture, row, 0).toString() == QLatin1String("unknown")
+                && steps.value(steps.size() - 1) != step)
+                steps << step;
+        });
+    }
+
+    QStringList steps;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ActionAdded) {
+            const QAction *added = static_cast<QActionEvent *>(event)->action();
+            if (added->objectName().startsWith(QLatin1String("mnuViewAddIns_")))
+                steps << added->objectName();
+        } else if (event->type() == QEvent::ShowToParent) {
+            steps << watched->objectName();
+        }
+        return false;
+    }
+};
 
 void selectRow(Hall &h, int row)
 {
@@ -82,20 +131,41 @@ class TestFrmOV_OneWin : public QObject
 private slots:
     void initialiseRunsItsStepsInOrder()
     {
-        Hall h;
+        Options o;
+        o.members = true;
+        Hall h(o);
+        h.listen();
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Install"), QStringLiteral("OVMemDB"), QStringLiteral("Name"),
+            QStringLiteral("Members"));
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Install"), QStringLiteral("OVMemDB"), QStringLiteral("Path"),
+            QStringLiteral("/opt/ov/ovmemdb"));
+        StartUpSteps seen(*h.window);
         QVERIFY(h.window->Initialise());
-        QCOMPARE(h.window->calls,
-            (QStringList { "LoadAddInsMenu", "mSetPatronAccnt", "select 1/1", "select 1/2", "mPingAll" }));
+        QCOMPARE(seen.steps,
+            (QStringList { "mnuViewAddIns_1", "ucPatronAccnt1", "select 1/1", "select 1/2", "ping 1", "ping 2",
+                "ping 3", "ping 4" }));
+        // The installed add-in is on the Add-Ins menu.
+        QCOMPARE(h.window->menus()->addInsArray().at(1)->text(), QStringLiteral("Members"));
+        // The member pane is set up and shown.
+        QVERIFY(!h.stations().options().HidePatronAccnt);
+        QVERIFY(h.window->ucPatronAccnt1()->isVisibleTo(h.window.get()));
+        // Station 1 is selected: the pop-up menu follows it (a free station cannot be ended).
+        QVERIFY(!h.window->menus()->mnuPopUpEnd->isEnabled());
+        // Every guard is pinged.
+        QStringList pings;
+        for (int n = 1; n <= 4; ++n)
+            pings << QStringLiteral("PC %1: %1|5|0|-|-|0|-|").arg(n) + h.tail();
+        QCOMPARE(h.guardLines(4), pings);
         // The console's start hook runs last, once.
         QCOMPARE(h.hooksRun(), QStringList { "hook1" });
-        QCOMPARE(h.window->pcCount(), 4);
+        QCOMPARE(h.stations().PCCount(), 4);
         QCOMPARE(h.window->fgSystems()->grid().Row(), 1);
         QCOMPARE(h.window->fgSystems()->grid().Col(), 2);
         QCOMPARE(h.window->ovaScreen()->Caption(), QStringLiteral("PC 1"));
         QVERIFY(h.window->tmrControl()->isActive());
         QCOMPARE(h.window->tmrControl()->interval(), 30000);
-        QCOMPARE(h.window->lastPing(), h.console.env.clock.now());
-        QCOMPARE(h.window->lastAutoSave(), h.console.env.clock.now());
+        QCOMPARE(h.window->controllers().timer.m_dtLastPing, h.console.env.clock.now());
+        QCOMPARE(h.window->controllers().timer.m_dtLastAutoSave, h.console.env.clock.now());
         QCOMPARE(reports(h.console.env).join(QLatin1Char(';')), QString());
     }
 
@@ -165,12 +235,12 @@ private slots:
         Hall h(o);
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
-        QCOMPARE(w.screenMode(), blueDefault ? 1 : 2);
+        QCOMPARE(h.stations().ScreenMode(), blueDefault ? 1 : 2);
         QCOMPARE(w.ucSwitch()->dispGet(platform::switchdisp::IsPostPaid), blueDefault);
         QCOMPARE(w.ovaScreen()->isVisibleTo(&w), blueDefault);
         QCOMPARE(w.ovaB4Screen(0)->isVisibleTo(&w), !blueDefault);
         for (int16_t i = 1; i < 4; ++i) {
-            QCOMPARE(w.isB4Loaded(i), !blueDefault);
+            QCOMPARE(w.ovaB4Screen(i) != nullptr, !blueDefault);
             if (!blueDefault) {
                 QCOMPARE(w.ovaB4Screen(i)->Caption(), QStringLiteral("PC %1").arg(i + 1));
                 QVERIFY(w.ovaB4Screen(i)->isVisibleTo(&w));
@@ -182,7 +252,7 @@ private slots:
         w.ovaB4Screen(0)->show();
         const auto *list = Hall::consoletest_child<QComboBox>(w.ovaB4Screen(0), "cboUser");
         QCOMPARE(list->findText(QStringLiteral("Example3")), list->count() - 1);
-        QCOMPARE(w.userCaptions(), (QStringList { "Example1", "Example2", "Example3" }));
+        QCOMPARE(h.stations().UserCaptions(), (QStringList { "Example1", "Example2", "Example3" }));
     }
 
     // Elements set up at start may offer the don't-run-guard box only with the guard in use;
@@ -227,9 +297,9 @@ private slots:
         h.station(1).setLocalDefault(false);
         h.station(1).setInUse(true);
         h.station(1).setStartTime(QStringLiteral("10:00"));
-        h.window->oneWindow()->AutoSave();
+        h.stations().oneWindow()->AutoSave();
         h.window.reset();
-        h.window = std::make_unique<onewintest::Window>(h.console.root());
+        h.window = std::make_unique<frmOV_OneWin>(h.console.root());
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
         QVERIFY(w.ucSwitch()->dispGet(platform::switchdisp::IsPostPaid));
@@ -251,13 +321,17 @@ private slots:
         h.startPrePaid(2, QStringLiteral("1"), QStringLiteral("00"));
         const QString state = h.station(3).B4StateString();
         QVERIFY(!state.isEmpty());
-        h.window->oneWindow()->AutoSave();
+        h.stations().oneWindow()->AutoSave();
         h.window.reset();
-        h.window = std::make_unique<onewintest::Window>(h.console.root());
+        h.window = std::make_unique<frmOV_OneWin>(h.console.root());
+        h.listen();
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
-        QVERIFY(!w.isB4Loaded(1));
-        QVERIFY(w.isB4Loaded(2));
+        // Pinged at start: the row waits for its guard's answer.
+        QCOMPARE(w.fgSystems()->grid().Cell(platform::flexcpPicture, 3, 0).toString(), QStringLiteral("unknown"));
+        QVERIFY(answerPing(h, 3, guardlink::wmDeactive));
+        QVERIFY(!w.ovaB4Screen(1));
+        QVERIFY(w.ovaB4Screen(2));
         QVERIFY(w.ovaB4Screen(2)->InUse());
         QCOMPARE(w.ovaB4Screen(2)->Caption(), QStringLiteral("PC 3"));
         QCOMPARE(w.ovaB4Screen(2)->ChargeName(), QStringLiteral("Example1"));
@@ -286,21 +360,21 @@ private slots:
         h.console.root().setTotal(QStringLiteral("10"));
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
-        h.window->mSetStatusBar(1, QString());
+        h.stations().mSetStatusBar(1, QString());
         QCOMPARE(w.statusPanelText(1), panel1);
         QCOMPARE(w.statusPanelText(2), QStringLiteral("Total:£10"));
         QCOMPARE(w.statusPanelText(3), QStringLiteral("PC in Use: 0"));
-        w.mSetStatusBar(1, QStringLiteral("pinging"));
+        h.stations().mSetStatusBar(1, QStringLiteral("pinging"));
         QCOMPARE(w.statusPanelText(1), useWarden ? QStringLiteral("Warden: pinging") : panel1);
 
         // The takings panel shows the running total, carried-over takings included; with the
         // takings hidden it keeps what it showed.
         h.console.root().setPreviousTotal(QStringLiteral("2.25"));
-        w.ovaScreen_SaveClick(2.5, 2.5, 0, QString());
+        h.sessions().ovaScreen_SaveClick(2.5, 2.5, 0, QString());
         QCOMPARE(h.console.root().Total(), QStringLiteral("12.5"));
         QCOMPARE(w.statusPanelText(2), QStringLiteral("Total:£14.75"));
         h.console.root().OV_RegSettings()->OVRegItem()->setHideTotal(true);
-        w.ovaScreen_SaveClick(1, 1, 0, QString());
+        h.sessions().ovaScreen_SaveClick(1, 1, 0, QString());
         QCOMPARE(h.console.root().Total(), QStringLiteral("13.5"));
         QCOMPARE(w.statusPanelText(2), QStringLiteral("Total:£14.75"));
     }
@@ -321,6 +395,7 @@ private slots:
         o.useBookmark = useBookmark;
         o.useWarden = useWarden;
         Hall h(o);
+        h.listen();
         QVERIFY(h.window->Initialise());
         const auto &grid = h.window->fgSystems()->grid();
         QCOMPARE(grid.Rows(), 5);
@@ -335,8 +410,13 @@ private slots:
             QCOMPARE(grid.TextMatrix(r, 2), QStringLiteral("PC %1").arg(r));
             QCOMPARE(grid.TextMatrix(r, 3), useBookmark ? QStringLiteral("Desk %1").arg(r) : QString());
             QCOMPARE(grid.Cell(platform::flexcpChecked, r, 1).toInt(), int(platform::flexUnchecked));
+            // Pinged at start, the row waits for its guard's answer; a free PC's guard has it locked.
             QCOMPARE(grid.Cell(platform::flexcpPicture, r, 0).toString(),
-                QString::fromLatin1(useWarden ? "notused_sh" : "notused"));
+                QString::fromLatin1(useWarden ? "unknown" : "notused"));
+            if (useWarden) {
+                QVERIFY(answerPing(h, r, guardlink::wmActive));
+                QCOMPARE(grid.Cell(platform::flexcpPicture, r, 0).toString(), QStringLiteral("notused_sh"));
+            }
         }
     }
 
@@ -384,7 +464,7 @@ private slots:
         record.setLocalDefault(prePaid);
         record.setWardenStatus(status);
         record.setConnectionStr(connected ? QStringLiteral("127.0.0.12") : QStringLiteral("000.000.000.000"));
-        h.window->mSetSystemIcon(record);
+        h.stations().mSetSystemIcon(record);
         QCOMPARE(grid.Cell(platform::flexcpPicture, 2, 0).toString(), picture);
         QVERIFY(!h.window->imgSystems().value(picture).isNull() || picture == QLatin1String("was"));
     }
@@ -393,7 +473,10 @@ private slots:
     // quantities by reference; the member pane's member follows only while the pane is shown.
     void postPaidFieldMapBothWays()
     {
-        Hall h;
+        Options o;
+        o.members = true;
+        Hall h(o);
+        h.console.root().OV_RegSettings()->OVRegItem()->setHidePatronAccnt(true);
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
         auto &from = h.station(2);
@@ -406,9 +489,9 @@ private slots:
         from.setTotal(QStringLiteral("3.75"));
         from.setLogString(QStringLiteral("PC 2, 10:00,10:45,0:45|1.5|Example2:£2.25, £3.75"));
         from.setInUse(true);
-        from.setMemberID(QStringLiteral("7"));
+        from.setMemberID(QStringLiteral("1"));
         QVERIFY(w.mbGetOWDetailsForOvan(2));
-        QCOMPARE(w.calls.filter(QStringLiteral("mDisplayMemberAccnt")), QStringList {});
+        QCOMPARE(w.ucPatronAccnt1()->MemberID(), QString());
 
         QVERIFY(w.mbGetOWDetailsFromOvan(3));
         const auto &to = h.station(3);
@@ -478,10 +561,10 @@ private slots:
             postPaidStart(h, 4);
             h.window->ovaScreen()->StopTime();
             h.window->ovaScreen()->setLogString(QStringLiteral("PC 4, 10:00,10:30,0:30||Example1:£1.00, £1.00"));
-        }) << Step([](Hall &h) { h.window->ovaScreen_SaveClick(1, 1, 0, QString()); })
+        }) << Step([](Hall &h) { h.sessions().ovaScreen_SaveClick(1, 1, 0, QString()); })
                                         << QStringList { "hook7", "hook8" } << QStringList {} << 4 << false << 1
                                         << QString() << "^\"PC 4, 10:00,10:30,0:30\\|\\|Example1:£1.00, £1.00,\"$";
-        QTest::newRow("post-paid Clear") << postStart4 << Step([](Hall &h) { h.window->ovaScreen_ClearClick(); })
+        QTest::newRow("post-paid Clear") << postStart4 << Step([](Hall &h) { h.sessions().ovaScreen_ClearClick(); })
                                          << QStringList { "hook9", "hook10" } << QStringList {} << 4 << false << 0
                                          << cleared.arg(4) << QString();
 
@@ -489,19 +572,19 @@ private slots:
             << nothing << Step(prePaidRunning) << QStringList { "hook3", "hook4" }
             << QStringList { "PC 1: 1|2|90|-|Example1|90|-|%T" } << 1 << true << 2 << started.arg(1) << QString();
         QTest::newRow("pre-paid Add time, negative answer")
-            << Step(prePaidRunning) << Step([](Hall &h) { h.window->ovaB4Screen_AddTimeCick(0, -5, 120); })
+            << Step(prePaidRunning) << Step([](Hall &h) { h.sessions().ovaB4Screen_AddTimeCick(0, -5, 120); })
             << QStringList {} << QStringList { "PC 1: 1|2|0|-|Example1|120|-|%T" } << 1 << true << 2 << QString()
             << QString();
         QTest::newRow("pre-paid Don't run guard ticked")
-            << Step(prePaidRunning) << Step([](Hall &h) { h.window->ovaB4Screen_DontRunWarden(0, 1, 30, 90); })
+            << Step(prePaidRunning) << Step([](Hall &h) { h.sessions().ovaB4Screen_DontRunWarden(0, 1, 30, 90); })
             << QStringList {} << QStringList { "PC 1: 1|12|30|-|Example1|90|-|%T" } << 1 << true << 2 << QString()
             << QString();
         QTest::newRow("pre-paid Don't run guard cleared")
-            << Step(prePaidRunning) << Step([](Hall &h) { h.window->ovaB4Screen_DontRunWarden(0, 0, 30, 90); })
+            << Step(prePaidRunning) << Step([](Hall &h) { h.sessions().ovaB4Screen_DontRunWarden(0, 0, 30, 90); })
             << QStringList {} << QStringList { "PC 1: 1|2|31|-|Example1|90|-|%T" } << 1 << true << 2 << QString()
             << QString();
         QTest::newRow("pre-paid Minute elapsed")
-            << Step(prePaidRunning) << Step([](Hall &h) { h.window->ovaB4Screen_MinuteElapsed(0, 75); })
+            << Step(prePaidRunning) << Step([](Hall &h) { h.sessions().ovaB4Screen_MinuteElapsed(0, 75); })
             << QStringList {} << QStringList {} << 1 << true << 2 << QString() << QString();
         QTest::newRow("pre-paid End") << Step(prePaidRunning)
                                       << Step([](Hall &h) { button(h, 0, "cmdAction")->click(); })
@@ -529,7 +612,7 @@ private slots:
                                                          << QStringList { "hook7", "hook8" } << QStringList {} << 1
                                                          << false << 1 << QString() << "^\"PC 1, .*,\"$";
         QTest::newRow("pre-paid Clear") << Step(prePaidRunning)
-                                        << Step([](Hall &h) { h.window->ovaB4Screen_ClearClick(0); })
+                                        << Step([](Hall &h) { h.sessions().ovaB4Screen_ClearClick(0); })
                                         << QStringList { "hook9", "hook10" } << QStringList {} << 1 << false << 0
                                         << cleared.arg(1) << QString();
     }
@@ -598,7 +681,6 @@ private slots:
         h.window->fgSystems()->grid().setRow(1);
         h.guardLines(1);
         h.clearGuardLines();
-        h.window->calls.clear();
 
         h.console.env.clock.advanceSeconds(30 * 60 + 1);
         h.window->ovaB4Screen(2)->tmrB4Timer_Timer();
@@ -610,7 +692,9 @@ private slots:
         const auto &grid = h.window->fgSystems()->grid();
         QCOMPARE(grid.Row(), 3);
         QCOMPARE(grid.Col(), 2);
-        QVERIFY(h.window->calls.contains(QStringLiteral("select 3/2")));
+        // The selection followed: station 3 is on show, in use, so the switch is locked.
+        QCOMPARE(h.window->ovaScreen()->Caption(), QStringLiteral("PC 3"));
+        QVERIFY(!h.window->ucSwitch()->dispGet(platform::switchdisp::Enabled));
         QCOMPARE(grid.Cell(platform::flexcpBackColor, 3, 0).value<platform::OleColor>(), LightRed);
         QCOMPARE(grid.Cell(platform::flexcpPicture, 3, 0).toString(), QStringLiteral("#11"));
         QCOMPARE(grid.Cell(platform::flexcpBackColor, 1, 0).value<platform::OleColor>(),
@@ -630,8 +714,8 @@ private slots:
         QCOMPARE(h.station(1).WardenStatus(), 2);
         button(h, 0, "cmdAction")->click();
         QCOMPARE(h.station(1).WardenStatus(), 2);
-        h.window->ovaB4Screen_AddTimeCick(0, 10, 100);
-        h.window->ovaB4Screen_DontRunWarden(0, 1, 10, 100);
+        h.sessions().ovaB4Screen_AddTimeCick(0, 10, 100);
+        h.sessions().ovaB4Screen_DontRunWarden(0, 1, 10, 100);
         postPaidStart(h, 2);
         h.window->ovaScreen()->StopTime();
         QCOMPARE(h.station(2).WardenStatus(), 2);
@@ -654,8 +738,11 @@ private slots:
         Hall h;
         h.listen();
         QVERIFY(h.window->Initialise());
+        // The start-up's pings.
+        h.guardLines(4);
+        h.clearGuardLines();
         h.station(1).setInUse(inUse);
-        h.window->ovaB4Screen_DontRunWarden(0, 0, 5, 60);
+        h.sessions().ovaB4Screen_DontRunWarden(0, 0, 5, 60);
         QCOMPARE(h.guardLines(lines).size(), lines);
         QCOMPARE(h.station(1).B4StateString(), h.window->ovaB4Screen(0)->OW_GetState());
     }
@@ -679,7 +766,7 @@ private slots:
             postPaidStart(h, 2);
             h.window->ovaScreen()->setLogString(QStringLiteral("PC 2, 10:00,10:30,0:30||Example1:£1.00, £1.00"));
         }) << Step([](Hall &h) {
-            h.window->ovaScreen_SaveClick(1, 1, 0, QString());
+            h.sessions().ovaScreen_SaveClick(1, 1, 0, QString());
         }) << Step([](Hall &h) {
             QCOMPARE(h.console.root().Total(), QStringLiteral("1"));
             QVERIFY(!h.station(2).InUse());
@@ -688,7 +775,7 @@ private slots:
             QCOMPARE(h.window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
         });
         QTest::newRow("pre-paid Clear") << Step(prePaidRunning) << Step([](Hall &h) {
-            h.window->ovaB4Screen_ClearClick(0);
+            h.sessions().ovaB4Screen_ClearClick(0);
         }) << Step([](Hall &h) {
             QVERIFY(!h.station(1).InUse());
             QCOMPARE(h.station(1).EndTime(), QString());
@@ -747,9 +834,9 @@ private slots:
         h.console.env.messageBox.calls.clear();
 
         if (prePaid)
-            h.window->ovaB4Screen_SaveClick(0, 2.5, 2.5, 0, QString());
+            h.sessions().ovaB4Screen_SaveClick(0, 2.5, 2.5, 0, QString());
         else
-            h.window->ovaScreen_SaveClick(2.5, 2.5, 0, QString());
+            h.sessions().ovaScreen_SaveClick(2.5, 2.5, 0, QString());
 
         QVERIFY(h.station(1).InUse());
         QCOMPARE(h.console.root().Total(), QStringLiteral("5"));
@@ -771,7 +858,7 @@ private slots:
             button(h, 0, "cmbSave")->click();
         } else {
             QVERIFY(h.window->ovaScreen()->InUse());
-            h.window->ovaScreen_SaveClick(2.5, 2.5, 0, QString());
+            h.sessions().ovaScreen_SaveClick(2.5, 2.5, 0, QString());
         }
         QVERIFY(!h.station(1).InUse());
         QCOMPARE(h.hooksRun(), (QStringList { "hook7", "hook8" }));
@@ -828,13 +915,13 @@ private slots:
             h.window->ovaB4Screen(0)->tmrB4Timer_Timer();
             button(h, 0, "cmdAction")->click();
             h.station(1).setMemberID(memberID);
-            h.window->ovaB4Screen_SaveClick(0, 2.5, 2.5, 0, QString());
+            h.sessions().ovaB4Screen_SaveClick(0, 2.5, 2.5, 0, QString());
         } else {
             postPaidStart(h, 1);
             h.window->ovaScreen()->StopTime();
             h.window->ovaScreen()->setOW_TotalTime(QStringLiteral("0:30"));
             h.station(1).setMemberID(memberID);
-            h.window->ovaScreen_SaveClick(2.5, 2.5, 0, QString());
+            h.sessions().ovaScreen_SaveClick(2.5, 2.5, 0, QString());
         }
         QCOMPARE(seen, calls);
         QCOMPARE(testsupport::dbpeek::rows(
@@ -870,6 +957,9 @@ private slots:
         Hall h(o);
         h.console.root().OV_RegSettings()->OVRegItem()->setUseWEF(useWEF);
         QVERIFY(h.window->Initialise());
+        // The option flags taken again, as after the options dialog (at start the selection of
+        // station 1 sets the pop-up items after them, by that station).
+        QVERIFY(h.window->mSet_OptionFlags());
         const auto &w = *h.window->menus();
         for (QAction *command : { w.mnuPopUpRestart, w.mnuPopUpShutdown, w.mnuWardenConfig,
                  w.tbrOV_Main_Button(QStringLiteral("WardenConfig")), w.mnuActionRestart, w.mnuActionShutdown,
@@ -920,9 +1010,9 @@ private slots:
         QVERIFY(h.window->Initialise());
         selectRow(h, selected);
         const QString line
-            = h.window->mBuildWardenMsgText(guardlink::wmDeactive, 15, QString(), 60, static_cast<int16_t>(number));
+            = h.stations().mBuildWardenMsgText(guardlink::wmDeactive, 15, QString(), 60, static_cast<int16_t>(number));
         QCOMPARE(line, pcNo + QStringLiteral("|2|15|-|-|60|-|") + h.tail());
-        QCOMPARE(h.window->wardenMsg()->PCNo(), pcNo);
+        QCOMPARE(h.stations().WardenMsg().PCNo(), pcNo);
     }
 
     void stationLookUp_data()
@@ -941,7 +1031,7 @@ private slots:
         QFETCH(int, reported);
         Hall h;
         QVERIFY(h.window->Initialise());
-        const auto member = h.window->mobjGetOWMember(static_cast<int16_t>(number));
+        const auto member = h.stations().mobjGetOWMember(static_cast<int16_t>(number));
         QCOMPARE(member != nullptr, found);
         if (found)
             QCOMPARE(member->PCIndex(), number);
@@ -976,8 +1066,8 @@ private slots:
         auto *element = shown(h, 0);
         Hall::consoletest_child<QLineEdit>(element, "txt1stValue")->setText(first);
         Hall::consoletest_child<QLineEdit>(element, "txt2ndValue")->setText(second);
-        h.window->mSetTransferState(0);
-        QCOMPARE(h.window->cboTransfer()->isEnabled(), enabled);
+        h.stations().mSetTransferState(0);
+        QCOMPARE(h.window->cboTransfer().isEnabled(), enabled);
     }
 
     // Twelve stations: some free, two post-paid in use (one ready to pay), a pre-paid one
@@ -992,16 +1082,20 @@ private slots:
         Hall h(o);
         h.console.root().OV_RegSettings()->OVRegItem()->setFormWidth(13500);
         h.console.root().OV_RegSettings()->OVRegItem()->setFormHeight(9000);
+        h.listen();
         QVERIFY(h.window->Initialise());
         auto &w = *h.window;
         w.show();
+        // Every guard answers the start-up's ping: its PC is locked.
+        for (int n = 1; n <= 10; ++n)
+            QVERIFY(answerPing(h, n, guardlink::wmActive));
         postPaidStart(h, 2);
         postPaidStart(h, 5);
         h.station(5).setWardenStatus(1);
-        w.mSetSystemIcon(h.station(5));
-        w.mSetRowTime(5, QStringLiteral("01:10"));
+        h.stations().mSetSystemIcon(h.station(5));
+        h.stations().mSetRowTime(5, QStringLiteral("01:10"));
         h.station(7).setWardenStatus(3);
-        w.mSetSystemIcon(h.station(7));
+        h.stations().mSetSystemIcon(h.station(7));
         selectRow(h, 1);
         prePaidRunning(h);
         h.console.env.clock.advanceSeconds(5 * 60);
@@ -1009,7 +1103,7 @@ private slots:
         w.ovaB4Screen(0)->raise();
         w.ovaB4Screen(0)->show();
         w.ucSwitch()->dispSet(platform::switchdisp::IsPostPaid, false);
-        w.mSetStatusBar(1, QString());
+        h.stations().mSetStatusBar(1, QString());
         QCOMPARE(w.statusPanelText(3), QStringLiteral("PC in Use: 3"));
         QCOMPARE(w.fgSystems()->grid().TextMatrix(1, 4), QStringLiteral("01:25"));
         QCoreApplication::processEvents();

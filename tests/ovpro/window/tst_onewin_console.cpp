@@ -7,6 +7,7 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovdblib/MainDatabase.h"
+#include "ovpro/window/OneWinControllers.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
 #include "ovpro/window/frmOV_OneWin.h"
@@ -113,8 +114,8 @@ private slots:
         QVERIFY(window && window->isVisible());
 
         window->findChild<QPushButton *>(QStringLiteral("cmbStart"))->click();
-        QVERIFY(window->oneWindow()->OWMembers()->item(1)->InUse());
-        window->oneWindow()->AutoSave();
+        QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(1)->InUse());
+        window->controllers().stations.oneWindow()->AutoSave();
         QVERIFY(QFile::exists(ovpro::clsOneWindow::ARFilePath()));
 
         c.env.messageBox.expect(ResultYes);
@@ -131,7 +132,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (staffSignedOn) {
             QVERIFY(window && window->isVisible());
-            QVERIFY(window->oneWindow()->OWMembers()->item(1)->InUse());
+            QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(1)->InUse());
             return;
         }
         QCOMPARE(c.events.list.constLast(), QStringLiteral("end"));
@@ -238,7 +239,7 @@ private slots:
         QVERIFY(old.isNull());
         QVERIFY(!c.start().Ended());
         QVERIFY(made->window()->isVisible());
-        QVERIFY(made->window()->oneWindow()->OWMembers()->item(1)->InUse());
+        QVERIFY(made->window()->controllers().stations.oneWindow()->OWMembers()->item(1)->InUse());
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 };

@@ -18,31 +18,17 @@ using patronaccnt::ucPatronAccnt;
 
 namespace {
 
-// The stand-in window with the real pane in it.
-class PaneWindow : public FakeWindow
+// The real pane, noting how many members it is given for its list of identifiers.
+class CountingPane : public ucPatronAccnt
 {
 public:
-    PaneWindow(clsOV_Main &objMain, clsOneWindow &oneWindow, ucPatronAccnt &pane)
-        : FakeWindow(objMain, oneWindow)
-        , m_pane(pane)
-    { }
-    void ucPatronAccnt1_SetVisible(bool b) override { m_pane.setVisible(b); }
-    void ucPatronAccnt1_SetEditMode(int n) override { m_pane.setEditMode(n); }
-    void ucPatronAccnt1_SetHideTransactions(bool b) override { m_pane.setHideTransactions(b); }
-    void ucPatronAccnt1_SetOCXBorderStyle(int n) override { m_pane.setOCXBorderStyle(n); }
-    void ucPatronAccnt1_SetHideSearch(bool b) override { m_pane.setHideSearch(b); }
-    void ucPatronAccnt1_SetMemberIDsCombo(const patronstore::MemberCollection &c) override
+    using ucPatronAccnt::ucPatronAccnt;
+    void SetMemberIDsCombo(const patronstore::MemberCollection &colMembers) override
     {
-        m_pane.SetMemberIDsCombo(c);
-        listed = c ? c->count() : -1;
+        listed = colMembers ? colMembers->count() : -1;
+        ucPatronAccnt::SetMemberIDsCombo(colMembers);
     }
-    void ucPatronAccnt1_ClearAll(int32_t n) override { m_pane.ClearAll(n); }
-    void ucPatronAccnt1_FetchMember(const QString &id) override { m_pane.FetchMember(id); }
-    QString ucPatronAccnt1_MemberID() override { return m_pane.MemberID(); }
     int listed = -2;
-
-private:
-    ucPatronAccnt &m_pane;
 };
 
 // A hall of three stations and a members database of two members with accounts of 40 and 10.
@@ -76,18 +62,16 @@ struct MemberHall
             account->setComment(QStringLiteral("Opened"));
             account->CreateNewAccount();
         }
-        pane = std::make_unique<ucPatronAccnt>(host);
-        window = std::make_unique<PaneWindow>(hall.main(), *hall.oneWindow, *pane);
-        members = std::make_unique<OneWinMemberPane>(*window, hall.main(), hall.calls);
+        // The window's part: the pane's events go to the member pane hosting.
         QObject::connect(
-            pane.get(), &ucPatronAccnt::BeforeBallanceChanged, pane.get(),
+            pane, &ucPatronAccnt::BeforeBallanceChanged, pane,
             [this](double amount, double balance, bool &cancel) {
-                members->ucPatronAccnt1_BeforeBallanceChanged(amount, balance, cancel);
+                hall.members().ucPatronAccnt1_BeforeBallanceChanged(amount, balance, cancel);
             },
             Qt::DirectConnection);
         QObject::connect(
-            pane.get(), &ucPatronAccnt::MemberChanged, pane.get(),
-            [this](const QString &id) { members->ucPatronAccnt1_MemberChanged(id); }, Qt::DirectConnection);
+            pane, &ucPatronAccnt::MemberChanged, pane,
+            [this](const QString &id) { hall.members().ucPatronAccnt1_MemberChanged(id); }, Qt::DirectConnection);
     }
 
     QString balanceOf(const QString &id) const
@@ -110,14 +94,17 @@ struct MemberHall
         pane->UpdateBallance(-amount, QStringLiteral("PC %1").arg(station));
     }
 
-    Hall hall { 3, false };
     patronstore::HostPtr host = patronstore::PatronStoreHost::create();
+    // The window's member account pane, which the hall owns.
+    CountingPane *pane = nullptr;
+    Hall hall { 3, false, [this]() -> std::unique_ptr<panes::IMemberAccountPane> {
+                   auto made = std::make_unique<CountingPane>(host);
+                   pane = made.get();
+                   return made;
+               } };
     QString membersPath;
     std::shared_ptr<patronstore::clsMemberFactory> factory;
     int made = 0;
-    std::unique_ptr<ucPatronAccnt> pane;
-    std::unique_ptr<PaneWindow> window;
-    std::unique_ptr<OneWinMemberPane> members;
 };
 
 } // namespace
@@ -131,9 +118,9 @@ private slots:
     {
         MemberHall f;
         f.hall.settings()->setHidePatronAccnt(false);
-        f.members->mSetPatronAccnt();
+        f.hall.members().mSetPatronAccnt();
         QCOMPARE(f.made, 1);
-        QCOMPARE(f.window->listed, 2);
+        QCOMPARE(f.pane->listed, 2);
         QCOMPARE(f.pane->EditMode(), int(patronaccnt::enuEditAccount));
         QVERIFY(f.pane->HideTransactions());
         QCOMPARE(f.hall.console.env.messageBox.calls.size(), 0);
@@ -156,13 +143,13 @@ private slots:
     {
         QFETCH(int, answer);
         MemberHall f;
-        f.window->hidePatronAccnt = false;
-        f.window->selected = 1;
+        f.hall.options().HidePatronAccnt = false;
+        f.hall.select(1);
         for (int n : { 1, 2 }) {
             f.hall.station(n)->setInUse(true);
             f.hall.station(n)->setMemberID(QString::number(n));
         }
-        f.members->mDisplayMemberAccnt(1);
+        f.hall.members().mDisplayMemberAccnt(1);
         QCOMPARE(f.pane->MemberID(), QStringLiteral("1"));
 
         f.hall.console.env.messageBox.expect(answer);
@@ -191,7 +178,7 @@ private slots:
         MemberHall f;
         f.hall.station(1)->setInUse(true);
         f.hall.station(1)->setMemberID(QStringLiteral("1"));
-        f.members->mDisplayMemberAccnt(1);
+        f.hall.members().mDisplayMemberAccnt(1);
         f.hall.console.env.messageBox.expect(answer);
         f.pane->UpdateBallance(-50, QStringLiteral("PC 1"));
         QTEST(f.balanceOf("1"), "balance");

@@ -20,7 +20,7 @@ public:
     bool connects = true;
     bool collects = true;
     QStringList calls;
-    patronstore::HostPtr m_host = patronstore::PatronStoreHost::create();
+    patronstore::HostPtr host = patronstore::PatronStoreHost::create();
 
     Q_INVOKABLE bool ConnectTo(const QString & = {})
     {
@@ -36,7 +36,7 @@ public:
     {
         auto all = vbrt::makeCollection<patronstore::clsMemberItem>();
         for (int n = 1; n <= 3; ++n)
-            all->add(std::make_shared<patronstore::clsMemberItem>(m_host), QString::number(n));
+            all->add(std::make_shared<patronstore::clsMemberItem>(host), QString::number(n));
         return all;
     }
 };
@@ -67,12 +67,14 @@ private slots:
     void hiddenPaneNeverCreatesTheService()
     {
         PaneHall hall;
-        hall.window->hidePatronAccnt = false;
+        hall.options().HidePatronAccnt = false;
+        hall.window.pane.visible = true;
         hall.settings()->setHidePatronAccnt(true);
-        hall.members->mSetPatronAccnt();
+        hall.members().mSetPatronAccnt();
         QCOMPARE(hall.made, 0);
-        QVERIFY(hall.window->m_bHidePatronAccnt());
-        QCOMPARE(hall.window->log, QStringList { QStringLiteral("pane visible 0") });
+        QVERIFY(hall.options().HidePatronAccnt);
+        QVERIFY(!hall.window.pane.visible);
+        QCOMPARE(hall.window.log, QStringList());
     }
 
     void shownPaneIsFilledFromTheService_data()
@@ -100,7 +102,7 @@ private slots:
         hall.service->connects = connects;
         hall.service->collects = collects;
 
-        hall.members->mSetPatronAccnt();
+        hall.members().mSetPatronAccnt();
 
         QCOMPARE(hall.made, 1);
         QTEST(hall.service->calls, "calls");
@@ -109,7 +111,9 @@ private slots:
         QFETCH(bool, filled);
         if (filled)
             expected << QStringLiteral("pane combo 3");
-        QCOMPARE(hall.window->log, expected);
+        QCOMPARE(hall.window.log, expected);
+        QVERIFY(hall.window.pane.visible);
+        QVERIFY(!hall.options().HidePatronAccnt);
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
     }
 
@@ -133,9 +137,9 @@ private slots:
             found->add(std::make_shared<patronstore::clsMemberItem>(host), QString::number(n));
         bool show = false;
         QObject *owner = nullptr;
-        hall.members->ucPatronAccnt1_SerachResults(found, show, owner);
+        hall.members().ucPatronAccnt1_SerachResults(found, show, owner);
         QCOMPARE(show, offered);
-        QCOMPARE(owner, offered ? hall.window->Me() : nullptr);
+        QCOMPARE(owner, offered ? hall.window.Me() : nullptr);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -163,7 +167,7 @@ private slots:
         if (answer)
             hall.console.env.messageBox.expect(answer);
         bool cancel = false;
-        hall.members->ucPatronAccnt1_BeforeBallanceChanged(amount, balance, cancel);
+        hall.members().ucPatronAccnt1_BeforeBallanceChanged(amount, balance, cancel);
         QTEST(cancel, "cancelled");
         QCOMPARE(hall.console.env.messageBox.calls.size(), answer ? 1 : 0);
         if (answer) {
@@ -198,7 +202,7 @@ private slots:
         QFETCH(bool, otherInUse);
         QFETCH(int, answer);
         PaneHall hall;
-        hall.window->selected = 1;
+        hall.select(1);
         hall.station(1)->setInUse(true);
         hall.station(1)->setMemberID(QStringLiteral("M1"));
         hall.station(3)->setInUse(otherInUse);
@@ -206,11 +210,11 @@ private slots:
         if (answer)
             hall.console.env.messageBox.expect(answer);
 
-        hall.members->ucPatronAccnt1_MemberChanged(chosen);
+        hall.members().ucPatronAccnt1_MemberChanged(chosen);
 
         QTEST(hall.station(1)->MemberID(), "selectedHolds");
         QCOMPARE(hall.station(3)->MemberID(), QStringLiteral("M2"));
-        QTEST(hall.window->log, "paneCalls");
+        QTEST(hall.window.log, "paneCalls");
         QCOMPARE(hall.console.env.messageBox.calls.size(), answer ? 1 : 0);
         if (answer) {
             QCOMPARE(hall.console.env.messageBox.last().text,
@@ -233,11 +237,11 @@ private slots:
         QFETCH(int, station);
         PaneHall hall;
         hall.station(2)->setMemberID(QStringLiteral("M5"));
-        hall.members->mDisplayMemberAccnt(static_cast<int16_t>(station));
-        QTEST(hall.window->log, "paneCalls");
+        hall.members().mDisplayMemberAccnt(static_cast<int16_t>(station));
+        QTEST(hall.window.log, "paneCalls");
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
     }
 };
 
-ORVANE_TEST_GUILESS_MAIN(TestOneWinMembers)
+ORVANE_TEST_MAIN(TestOneWinMembers)
 #include "tst_onewin_members.moc"

@@ -56,7 +56,7 @@ private slots:
         hall.console.startLog(true, false);
         hall.settings()->setAutorecoveryMin(1);
         hall.settings()->setPingPeriod(1);
-        hall.timer->m_dtLastAutoSave = hall.timer->m_dtLastPing = hall.console.env.clock.now();
+        hall.timer().m_dtLastAutoSave = hall.timer().m_dtLastPing = hall.console.env.clock.now();
         QRandomGenerator random(20261214);
         QStringList saved;
 
@@ -81,8 +81,8 @@ private slots:
                 }
             }
             hall.console.env.clock.advanceSeconds(30);
-            hall.timer->tmrControl_Timer();
-            hall.window->log.clear();
+            hall.timer().tmrControl_Timer();
+            hall.window.log.clear();
             for (int n = 1; n <= Stations; ++n)
                 hall.guard(n).clear();
         }
@@ -97,5 +97,5 @@ private slots:
     }
 };
 
-ORVANE_TEST_GUILESS_MAIN(TestOneWinSoak)
+ORVANE_TEST_MAIN(TestOneWinSoak)
 #include "tst_onewin_soak.moc"

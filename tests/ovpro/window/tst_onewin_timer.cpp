@@ -58,20 +58,20 @@ private slots:
         QFETCH(QStringList, ticks);
         QFETCH(QList<bool>, saved);
         Hall hall(3, false);
-        hall.window->useWarden = false;
-        hall.window->selected = 2;
+        hall.options().UseWarden = false;
+        hall.select(2);
         hall.settings()->setAutorecoveryMin(static_cast<int16_t>(period));
         hall.station(1)->setInUse(true);
-        hall.timer->m_dtLastAutoSave = hall.timer->m_dtLastPing = at(started);
+        hall.timer().m_dtLastAutoSave = hall.timer().m_dtLastPing = at(started);
 
         for (int i = 0; i < ticks.size(); ++i) {
             QFile::remove(clsOneWindow::ARFilePath());
-            hall.window->log.clear();
+            hall.window.log.clear();
             hall.console.env.clock.set(at(ticks.at(i)));
-            hall.timer->tmrControl_Timer();
+            hall.timer().tmrControl_Timer();
             QCOMPARE(QFile::exists(clsOneWindow::ARFilePath()), saved.at(i));
             // The panel in front is stored into its record just before the save.
-            QCOMPARE(hall.window->logged(QStringLiteral("fromOvan 2")), saved.at(i));
+            QCOMPARE(hall.window.logged(QStringLiteral("fromOvan 2")), saved.at(i));
         }
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
     }
@@ -79,28 +79,28 @@ private slots:
     void failedSaveWaitsAFullPeriod()
     {
         Hall hall(2, false);
-        hall.window->useWarden = false;
+        hall.options().UseWarden = false;
         hall.saveFile = [](const QString &path) { return std::make_unique<RefusingFile>(path); };
         hall.settings()->setAutorecoveryMin(1);
         hall.station(1)->setInUse(true);
-        hall.timer->m_dtLastAutoSave = at("10:00:00");
+        hall.timer().m_dtLastAutoSave = at("10:00:00");
 
         hall.console.env.clock.set(at("10:01:10"));
-        hall.timer->tmrControl_Timer();
+        hall.timer().tmrControl_Timer();
         QCOMPARE(hall.console.env.messageBox.calls.size(), 1); // the recovery file's own report
-        QCOMPARE(hall.timer->m_dtLastAutoSave, at("10:01:10"));
+        QCOMPARE(hall.timer().m_dtLastAutoSave, at("10:01:10"));
 
         // The next tick is within the same minute of the failed try: no second try, no box.
         hall.console.env.clock.set(at("10:01:40"));
-        hall.timer->tmrControl_Timer();
+        hall.timer().tmrControl_Timer();
         QCOMPARE(hall.console.env.messageBox.calls.size(), 1);
-        QCOMPARE(hall.timer->m_dtLastAutoSave, at("10:01:10"));
+        QCOMPARE(hall.timer().m_dtLastAutoSave, at("10:01:10"));
     }
 
     void gridTimesOfPostPaidStations()
     {
         Hall hall(4, false);
-        hall.window->useWarden = false;
+        hall.options().UseWarden = false;
         hall.settings()->setAutorecoveryMin(0);
         // 2: post-paid since 23:50; 3: pre-paid; 4: post-paid but saved (not in use).
         hall.station(2)->setInUse(true);
@@ -109,20 +109,21 @@ private slots:
         hall.station(3)->setLocalDefault(true);
         hall.station(3)->setStartTime(QStringLiteral("23:00"));
         hall.station(4)->setStartTime(QStringLiteral("22:00"));
-        hall.window->rowTime[3] = QStringLiteral("00:42");
+        hall.grid.setTextMatrix(3, ColTime, QStringLiteral("00:42"));
 
         hall.console.env.clock.set(at("00:10:00", 1));
-        hall.timer->tmrControl_Timer();
-        QCOMPARE(hall.window->rowTime, (QMap<int, QString> { { 2, "00:20" }, { 3, "00:42" } }));
+        hall.timer().tmrControl_Timer();
+        QCOMPARE(hall.rowTimes(), (QMap<int, QString> { { 2, "00:20" }, { 3, "00:42" } }));
 
         // Every second tick only: once a minute.
-        hall.window->rowTime.clear();
+        for (int n = 1; n <= 4; ++n)
+            hall.grid.setTextMatrix(n, ColTime, QString());
         hall.console.env.clock.set(at("00:10:30", 1));
-        hall.timer->tmrControl_Timer();
-        QVERIFY(hall.window->rowTime.isEmpty());
+        hall.timer().tmrControl_Timer();
+        QVERIFY(hall.rowTimes().isEmpty());
         hall.console.env.clock.set(at("00:11:00", 1));
-        hall.timer->tmrControl_Timer();
-        QCOMPARE(hall.window->rowTime, (QMap<int, QString> { { 2, "00:21" } }));
+        hall.timer().tmrControl_Timer();
+        QCOMPARE(hall.rowTimes(), (QMap<int, QString> { { 2, "00:21" } }));
     }
 
     void timedPing_data()
@@ -144,16 +145,16 @@ private slots:
         QFETCH(QString, tick);
         QFETCH(bool, pinged);
         Hall hall(2);
-        hall.window->useWarden = useWarden;
+        hall.options().UseWarden = useWarden;
         hall.settings()->setAutorecoveryMin(0);
         hall.settings()->setPingPeriod(period);
-        hall.timer->m_dtLastAutoSave = hall.timer->m_dtLastPing = at("10:00:00");
+        hall.timer().m_dtLastAutoSave = hall.timer().m_dtLastPing = at("10:00:00");
 
         hall.console.env.clock.set(at(tick));
-        hall.timer->tmrControl_Timer();
+        hall.timer().tmrControl_Timer();
 
         QCOMPARE(hall.guard(1).waitForLines(1, pinged ? 2000 : 100), pinged);
-        QCOMPARE(hall.timer->m_dtLastPing, pinged ? at(tick) : at("10:00:00"));
+        QCOMPARE(hall.timer().m_dtLastPing, pinged ? at(tick) : at("10:00:00"));
     }
 
     // Switching the guard on later pings at the next tick once the period has passed since
@@ -161,20 +162,20 @@ private slots:
     void pingAfterTheGuardIsSwitchedOn()
     {
         Hall hall(1);
-        hall.window->useWarden = false;
+        hall.options().UseWarden = false;
         hall.settings()->setAutorecoveryMin(0);
         hall.settings()->setPingPeriod(5);
-        hall.timer->m_dtLastAutoSave = hall.timer->m_dtLastPing = at("10:00:00");
+        hall.timer().m_dtLastAutoSave = hall.timer().m_dtLastPing = at("10:00:00");
         hall.console.env.clock.set(at("10:20:00"));
-        hall.timer->tmrControl_Timer();
+        hall.timer().tmrControl_Timer();
         QVERIFY(!hall.guard(1).waitForLines(1, 100));
 
-        hall.window->useWarden = true;
+        hall.options().UseWarden = true;
         hall.console.env.clock.set(at("10:20:30"));
-        hall.timer->tmrControl_Timer();
+        hall.timer().tmrControl_Timer();
         QVERIFY(hall.guard(1).waitForLines(1));
     }
 };
 
-ORVANE_TEST_GUILESS_MAIN(TestOneWinTimer)
+ORVANE_TEST_MAIN(TestOneWinTimer)
 #include "tst_onewin_timer.moc"

@@ -49,31 +49,32 @@ private slots:
         QTest::addColumn<QString>("endTime");
         QTest::addColumn<int>("wardenStatus");
         QTest::addColumn<bool>("panelLoaded");
+        QTest::addColumn<int>("picture");
 
         QTest::newRow("unlock on a free station opens a post-paid session back-dated by the minutes")
             << 2 << 10 << 0 << false << "09:30" << true << false << "09:20"
-            << "" << 2 << false;
+            << "" << 2 << false << int(onewin::picActive);
         QTest::newRow("unlock begun before midnight leaves the start empty")
             << 2 << 10 << 0 << false << "00:05" << true << false << ""
-            << "" << 2 << false;
+            << "" << 2 << false << int(onewin::picActive);
         QTest::newRow("unlock with a time limit opens a pre-paid session")
             << 2 << 45 << 60 << false << "09:30" << true << true << "*"
-            << "*" << 2 << true;
+            << "*" << 2 << true << int(onewin::picActiveB4);
         QTest::newRow("administrator's unlock opens a session as an unlock does")
             << 8 << 0 << 0 << false << "11:00" << true << false << "11:00"
-            << "" << 8 << false;
+            << "" << 8 << false << int(onewin::picActiveAdmin);
         QTest::newRow("unlock on a station in use changes only its status")
             << 2 << 10 << 60 << true << "09:30" << true << false << "08:00"
-            << "" << 2 << false;
+            << "" << 2 << false << int(onewin::picActive);
         QTest::newRow("lock on a free station records the status only")
             << 1 << 0 << 0 << false << "09:30" << false << false << ""
-            << "" << 1 << false;
+            << "" << 1 << false << int(onewin::picNotUsedShielded);
         QTest::newRow("lock on a post-paid station in use sets its end time")
             << 1 << 0 << 0 << true << "09:30" << true << false << "08:00"
-            << "09:30" << 1 << false;
+            << "09:30" << 1 << false << int(onewin::picReadyToPay);
         QTest::newRow("restart on a station in use records the status only")
             << 3 << 0 << 0 << true << "09:30" << true << false << "08:00"
-            << "" << 3 << false;
+            << "" << 3 << false << int(onewin::picDisconnect);
     }
 
     void reportAppliedToItsStation()
@@ -85,15 +86,14 @@ private slots:
         QFETCH(QString, clock);
         Hall hall;
         hall.setClock(clock);
-        hall.window->selected = 1;
         const auto three = hall.station(3);
         if (inUseBefore) {
             three->setInUse(true);
             three->setStartTime(QStringLiteral("08:00"));
         }
+        const QStringList before = hall.pictures();
 
-        QVERIFY(hall.report(3, guardLine(QStringLiteral("3"), status, minutes, timeLimit, QStringLiteral("Student")),
-            [&] { return hall.window->logged(QStringLiteral("icon 3")); }));
+        QVERIFY(hall.report(3, guardLine(QStringLiteral("3"), status, minutes, timeLimit, QStringLiteral("Student"))));
 
         QTEST(three->InUse(), "inUse");
         QTEST(three->LocalDefault(), "prePaid");
@@ -108,10 +108,15 @@ private slots:
             QCOMPARE(three->EndTime(), endTime);
         }
         QTEST(int(three->WardenStatus()), "wardenStatus");
-        QTEST(hall.window->logged(QStringLiteral("loadB4 3")), "panelLoaded");
+        QTEST(hall.window.logged(QStringLiteral("loadB4 3")), "panelLoaded");
         // The station's own row and the in-use count follow; nothing else.
-        QVERIFY(hall.window->logged(QStringLiteral("pcsInUse")));
-        QCOMPARE(hall.window->log.filter(QStringLiteral("icon")), QStringList { QStringLiteral("icon 3") });
+        QFETCH(int, picture);
+        QCOMPARE(hall.picture(3), Hall::pictureKey(static_cast<int16_t>(picture)));
+        QStringList others = hall.pictures();
+        others[2] = before.at(2); // row 3
+        QCOMPARE(others, before);
+        QCOMPARE(
+            hall.window.statusBar.value(3), QStringList { QStringLiteral("PC in Use: %1").arg(int(three->InUse())) });
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
@@ -130,14 +135,10 @@ private slots:
     {
         QFETCH(int, timeLimit);
         Hall hall;
-        hall.window->selected = 2;
-        QVERIFY(hall.report(2, guardLine(QStringLiteral("2"), wmDeactive, 5, timeLimit),
-            [&] { return hall.window->logged(QStringLiteral("icon 2")); }));
-        QStringList shown = hall.window->log;
-        shown.removeAll(QStringLiteral("icon 2"));
-        shown.removeAll(QStringLiteral("pcsInUse"));
-        QTEST(shown, "expected");
-        QCOMPARE(hall.window->switchPostPaid, timeLimit == 0);
+        hall.select(2);
+        QVERIFY(hall.report(2, guardLine(QStringLiteral("2"), wmDeactive, 5, timeLimit)));
+        QTEST(hall.window.log, "expected");
+        QCOMPARE(hall.window.ucSwitch.postPaid, timeLimit == 0);
     }
 
     // A lock report ends a running pre-paid session; one the operator stopped stays stopped.
@@ -153,16 +154,14 @@ private slots:
     {
         QFETCH(bool, running);
         Hall hall;
-        hall.window->selected = 1;
         const auto four = hall.station(4);
         four->setInUse(true);
         four->setLocalDefault(true);
-        hall.window->b4[3].canEnd = running;
-        hall.window->b4[3].canStart = !running;
+        hall.window.b4(3).canEnd = running;
+        hall.window.b4(3).canStart = !running;
 
-        QVERIFY(hall.report(4, guardLine(QStringLiteral("4"), wmActive),
-            [&] { return hall.window->logged(QStringLiteral("icon 4")); }));
-        QTEST(hall.window->logged(QStringLiteral("b4 3 press")), "pressed");
+        QVERIFY(hall.report(4, guardLine(QStringLiteral("4"), wmActive)));
+        QTEST(hall.window.logged(QStringLiteral("b4 3 press")), "pressed");
         QCOMPARE(int(four->WardenStatus()), int(wmActive));
     }
 
@@ -185,10 +184,13 @@ private slots:
         wm.Reset();
         wm.setPCNo(pcNo);
         wm.setStatus(wmDeactive);
-        hall.traffic->ProcessWardenMsg(wm);
+        const QStringList pictures = hall.pictures();
+        hall.traffic().ProcessWardenMsg(wm);
         for (int n = 1; n <= 4; ++n)
             QVERIFY(!hall.station(n)->InUse());
-        QCOMPARE(hall.window->log, QStringList());
+        QCOMPARE(hall.window.log, QStringList());
+        QCOMPARE(hall.pictures(), pictures);
+        QVERIFY(hall.window.statusBar.isEmpty());
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
@@ -216,14 +218,14 @@ private slots:
         QFETCH(int, wardenStatus);
         Hall hall;
         hall.setClock(QStringLiteral("09:45"));
-        hall.window->selected = 2;
+        hall.select(2);
         const auto three = hall.station(3);
         three->setInUse(inUse);
         three->setLocalDefault(prePaid);
         three->setWardenStatus(wardenStatus);
         three->setStartTime(QStringLiteral("09:00"));
         three->setEndTime(prePaid ? QStringLiteral("1:30") : QString());
-        hall.window->b4[2] = { QStringLiteral("Student"), QStringLiteral("1"), QStringLiteral("30"), {}, false, true };
+        hall.window.b4(2).run(QStringLiteral("Student"), QStringLiteral("1"), QStringLiteral("30"), {});
 
         QVERIFY(hall.guard(3).send(guardLine(QStringLiteral("3"), guardlink::wmPing), hall.consolePort));
         const QList<QStringList> answers = hall.receivedBy(3, 1);
@@ -252,17 +254,17 @@ private slots:
         QFETCH(int, status);
         Hall hall;
         hall.setClock(QStringLiteral("10:15"));
-        hall.window->checked[2] = true;
-        hall.window->checked[4] = true;
+        hall.check(2);
+        hall.check(4);
 
-        hall.traffic->mDoWardenUpdateForCheckedSystems(static_cast<EWardenMsg>(status));
+        hall.traffic().mDoWardenUpdateForCheckedSystems(static_cast<EWardenMsg>(status));
 
         for (int n : { 2, 4 }) {
             const QList<QStringList> lines = hall.receivedBy(n, 1);
             QCOMPARE(lines.size(), 1);
             QCOMPARE(lines.first().at(0), QString::number(n));
             QCOMPARE(lines.first().at(1), QString::number(status));
-            QVERIFY(!hall.window->checked.value(n));
+            QVERIFY(!hall.isChecked(n));
             QTEST(hall.station(n)->InUse(), "inUse");
             QTEST(hall.station(n)->StartTime(), "startTime");
             QCOMPARE(int(hall.station(n)->WardenStatus()), status);
@@ -272,7 +274,7 @@ private slots:
             QCOMPARE(int(hall.station(n)->WardenStatus()), 0);
         }
         // Each command selects its row on the way, so the last one stays selected.
-        QCOMPARE(hall.window->selected, int16_t(4));
+        QCOMPARE(hall.grid.Row(), 4);
     }
 
     // A ping answered while the command loop lets messages run must not be applied in the
@@ -281,11 +283,11 @@ private slots:
     {
         Hall hall;
         hall.setClock(QStringLiteral("10:15"));
-        hall.window->checked[2] = true;
+        hall.check(2);
         // The answer to station 1 is built (as a lock, for the selected row) between the pumps.
-        hall.console.env.pump.at(hall.console.env.pump.calls + 1, [&] { hall.traffic->mAnswerWardenPing(1); });
-        hall.traffic->mDoWardenUpdateForCheckedSystems(wmDeactive);
-        QCOMPARE(int(hall.window->mobjWardenMsg().Status()), int(wmActive));
+        hall.console.env.pump.at(hall.console.env.pump.calls + 1, [&] { hall.traffic().mAnswerWardenPing(1); });
+        hall.traffic().mDoWardenUpdateForCheckedSystems(wmDeactive);
+        QCOMPARE(int(hall.stations().WardenMsg().Status()), int(wmActive));
         QVERIFY(hall.station(2)->InUse());
         QCOMPARE(hall.station(2)->StartTime(), QStringLiteral("10:15"));
         QCOMPARE(int(hall.station(2)->WardenStatus()), int(wmDeactive));
@@ -304,11 +306,11 @@ private slots:
     {
         QFETCH(bool, useWarden);
         Hall hall;
-        hall.window->useWarden = useWarden;
+        hall.options().UseWarden = useWarden;
         // Station 3 has no guard configured.
         hall.station(3)->setConnectionStr(QStringLiteral("000.000.000.000"));
 
-        hall.traffic->mPingAll();
+        hall.traffic().mPingAll();
 
         for (int n : { 1, 2, 4 }) {
             const QList<QStringList> lines = hall.receivedBy(n, useWarden ? 1 : 0);
@@ -322,9 +324,11 @@ private slots:
         }
         QCOMPARE(int(hall.station(3)->WardenStatus()), 0);
         QVERIFY(!hall.guard(3).waitForLines(1, 50));
-        const QStringList expected
-            = useWarden ? QStringList { "Ping 1 ...", "Ping 2 ...", "Ping 4 ...", "" } : QStringList {};
-        QCOMPARE(hall.window->statusBar, expected);
+        // The guard panel ends on the selected station's guard.
+        const QStringList expected = useWarden
+            ? QStringList { "Warden: Ping 1 ...", "Warden: Ping 2 ...", "Warden: Ping 4 ...", "Warden at: 127.0.0.11" }
+            : QStringList {};
+        QCOMPARE(hall.window.statusBar.value(1), expected);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -332,7 +336,7 @@ private slots:
     void pingAllAnswered()
     {
         Hall hall;
-        hall.traffic->mPingAll();
+        hall.traffic().mPingAll();
         QVERIFY(hall.guard(2).waitForLines(1));
         QVERIFY(hall.report(
             2, guardLine(QStringLiteral("2"), wmActive), [&] { return hall.station(2)->WardenStatus() == wmActive; }));
@@ -350,7 +354,7 @@ private slots:
     {
         QFETCH(bool, withRange);
         Hall hall(2, false);
-        hall.window->connectionMode = 3;
+        hall.options().ConnectionMode = 3;
         testsupport::GuardPeer first(QStringLiteral("127.0.0.31"), hall.guardPort);
         testsupport::GuardPeer second(QStringLiteral("127.0.0.32"), hall.guardPort);
         if (withRange) {
@@ -361,7 +365,7 @@ private slots:
         hall.settings()->setNetworkConnectionMode(3);
         QVERIFY(hall.main().GuardLink());
 
-        hall.traffic->mPingAll();
+        hall.traffic().mPingAll();
 
         for (testsupport::GuardPeer *peer : { &first, &second }) {
             QCOMPARE(peer->waitForLines(1, withRange ? 2000 : 100), withRange);
@@ -371,9 +375,11 @@ private slots:
         }
         for (int n : { 1, 2 })
             QCOMPARE(int(hall.station(n)->WardenStatus()), withRange ? int(guardlink::wmPing) : 0);
-        const QStringList expected
-            = withRange ? QStringList { "Ping 127.0.0.31 ...", "Ping 127.0.0.32 ...", "" } : QStringList { "" };
-        QCOMPARE(hall.window->statusBar, expected);
+        const QString last = QStringLiteral("Warden at: 127.0.0.11");
+        const QStringList expected = withRange
+            ? QStringList { "Warden: Ping 127.0.0.31 ...", "Warden: Ping 127.0.0.32 ...", last }
+            : QStringList { last };
+        QCOMPARE(hall.window.statusBar.value(1), expected);
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
     }
 
@@ -382,7 +388,7 @@ private slots:
     void pingAllNetworkPath()
     {
         Hall hall(3, false);
-        hall.window->connectionMode = 2;
+        hall.options().ConnectionMode = 2;
         QDir(hall.console.env.path(QString())).mkpath(QStringLiteral("WEF"));
         hall.settings()->setNetworkConnectionMode(2);
         hall.settings()->setUseWEF(true);
@@ -402,12 +408,13 @@ private slots:
         hall.station(3)->setConnectionStr(QStringLiteral("C:\\"));
         QVERIFY(hall.main().GuardLink());
 
-        hall.traffic->mPingAll();
+        hall.traffic().mPingAll();
 
         QCOMPARE(int(hall.station(1)->WardenStatus()), int(guardlink::wmPing));
         QCOMPARE(int(hall.station(2)->WardenStatus()), int(wmActive));
         QCOMPARE(int(hall.station(3)->WardenStatus()), 0);
-        QCOMPARE(hall.window->statusBar, (QStringList { "Ping 1 ...", "Ping 2 ...", "" }));
+        QCOMPARE(hall.window.statusBar.value(1),
+            (QStringList { "Warden: Ping 1 ...", "Warden: Ping 2 ...", "Warden at: " + files.at(0) }));
         // In this mode the station keeps its guard file as its connection.
         QCOMPARE(hall.station(2)->ConnectionStr(), files.at(1));
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
@@ -417,7 +424,7 @@ private slots:
     void stationFollowsItsGuardToANewAddress()
     {
         Hall hall(2, false);
-        hall.window->connectionMode = 3;
+        hall.options().ConnectionMode = 3;
         hall.settings()->setNetworkConnectionMode(3);
         hall.settings()->setDynamicIPStart(QStringLiteral("127.0.0.31"));
         hall.settings()->setDynamicIPEnd(QStringLiteral("127.0.0.32"));
@@ -453,21 +460,22 @@ private slots:
         QFETCH(QString, connection);
         QFETCH(bool, inUse);
         Hall hall(2, false);
-        hall.window->useWarden = useWarden;
-        hall.window->selected = 2;
-        hall.window->switchEnabled = !inUse;
+        hall.options().UseWarden = useWarden;
+        hall.select(2);
+        hall.window.ucSwitch.enabled = !inUse;
         hall.station(2)->setConnectionStr(connection);
         hall.station(2)->setInUse(inUse);
 
-        hall.traffic->mSetPopUpState();
+        hall.traffic().mSetPopUpState();
 
-        const auto &menu = hall.window->menuEnabled;
-        QTEST((QList<bool> { menu.value("Restart"), menu.value("Shutdown"), menu.value("Ping") }), "expected");
-        QCOMPARE(menu.value("Switch mode"), !inUse);
-        QCOMPARE(menu.value("Start"), true);
-        QCOMPARE(menu.value("End"), false);
+        QTEST(
+            (QList<bool> { hall.popUpRestart.isEnabled(), hall.popUpShutdown.isEnabled(), hall.popUpPing.isEnabled() }),
+            "expected");
+        QCOMPARE(hall.popUpSwitchMode.isEnabled(), !inUse);
+        QCOMPARE(hall.popUpStart.isEnabled(), true);
+        QCOMPARE(hall.popUpEnd.isEnabled(), false);
     }
 };
 
-ORVANE_TEST_GUILESS_MAIN(TestOneWinTraffic)
+ORVANE_TEST_MAIN(TestOneWinTraffic)
 #include "tst_onewin_traffic.moc"

@@ -17,25 +17,25 @@ const QString DifferentPanel = QStringLiteral("You have to selected a different 
 class BoxWithAction : public platform::IMessageBox
 {
 public:
-    BoxWithAction(int answer, std::function<void()> action)
-        : m_answer(answer)
-        , m_action(std::move(action))
+    BoxWithAction(int nAnswer, std::function<void()> onShow)
+        : answer(nAnswer)
+        , pending(std::move(onShow))
     { }
     int show(const QString &text, int, const QString &) override
     {
         texts << text;
-        if (m_action) {
-            auto action = std::move(m_action);
-            m_action = nullptr;
+        if (pending) {
+            auto action = std::move(pending);
+            pending = nullptr;
             action();
         }
-        return m_answer;
+        return answer;
     }
     QStringList texts;
 
 private:
-    int m_answer;
-    std::function<void()> m_action;
+    int answer;
+    std::function<void()> pending;
 };
 
 // Station `n` running on its pre-paid panel with 1 hour 30 minutes left of 2 hours.
@@ -47,9 +47,9 @@ void runPrePaid(Hall &hall, int n)
     station->setUserName(QStringLiteral("Student"));
     station->setEndTime(QStringLiteral("2:00"));
     station->setMemberID(QStringLiteral("M7"));
-    hall.window->b4[n - 1] = { QStringLiteral("Student"), QStringLiteral("1"), QStringLiteral("30"),
-        QStringLiteral("PC %1,prepaid").arg(n), false, true };
-    hall.window->switchPostPaid = false;
+    hall.window.b4(n - 1).run(
+        QStringLiteral("Student"), QStringLiteral("1"), QStringLiteral("30"), QStringLiteral("PC %1,prepaid").arg(n));
+    hall.window.ucSwitch.postPaid = false;
 }
 
 void runPostPaid(Hall &hall, int n)
@@ -58,7 +58,7 @@ void runPostPaid(Hall &hall, int n)
     station->setInUse(true);
     station->setUserName(QStringLiteral("Standard"));
     station->setStartTime(QStringLiteral("09:05"));
-    hall.window->switchPostPaid = true;
+    hall.window.ucSwitch.postPaid = true;
 }
 
 } // namespace
@@ -73,11 +73,11 @@ private slots:
         Hall hall(5, false);
         for (int n : { 1, 3, 4 })
             hall.station(n)->setInUse(true);
-        hall.window->selected = 3;
-        hall.selection->cboTransfer_DropDown();
-        QCOMPARE(hall.window->transferItems, (QStringList { "PC 2", "PC 5" }));
-        QVERIFY(hall.window->formEnabled);
-        QCOMPARE(hall.window->formDisabledCount, 1);
+        hall.select(3);
+        hall.selection().cboTransfer_DropDown();
+        QCOMPARE(hall.window.transfer.items, (QStringList { "PC 2", "PC 5" }));
+        QVERIFY(hall.window.formEnabled);
+        QCOMPARE(hall.window.formDisabledCount, 1);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -99,12 +99,12 @@ private slots:
         QFETCH(int, answer);
         Hall hall(5);
         runPrePaid(hall, 3);
-        hall.window->selected = 3;
-        hall.window->transferText = entry;
+        hall.select(3);
+        hall.window.transfer.text = entry;
         if (answer)
             hall.console.env.messageBox.expect(answer);
 
-        hall.selection->cboTransfer_Click();
+        hall.selection().cboTransfer_Click();
 
         QStringList texts;
         for (const auto &call : hall.console.env.messageBox.calls)
@@ -120,7 +120,7 @@ private slots:
         QVERIFY(hall.station(3)->InUse());
         QVERIFY(!hall.station(5)->InUse());
         QVERIFY(hall.sent.isEmpty());
-        QVERIFY(hall.window->formEnabled);
+        QVERIFY(hall.window.formEnabled);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -146,13 +146,13 @@ private slots:
         hall.settings()->setWriteLogOnClear(true);
         hall.setClock(QStringLiteral("10:40"));
         prePaid ? runPrePaid(hall, 3) : runPostPaid(hall, 3);
-        hall.window->selected = 3;
-        hall.window->hidePatronAccnt = false;
-        hall.window->switchEnabled = false;
-        hall.window->transferText = QStringLiteral("PC %1").arg(destination);
+        hall.select(3);
+        hall.options().HidePatronAccnt = false;
+        hall.window.ucSwitch.enabled = false;
+        hall.window.transfer.text = QStringLiteral("PC %1").arg(destination);
         hall.console.env.messageBox.expect(platform::vb::ResultYes);
 
-        hall.selection->cboTransfer_Click();
+        hall.selection().cboTransfer_Click();
 
         // The source PC is locked first, then the destination unlocked.
         QCOMPARE(hall.sent.size(), 2);
@@ -170,18 +170,18 @@ private slots:
         QCOMPARE(target->LocalDefault(), prePaid);
         QCOMPARE(target->UserName(), prePaid ? QStringLiteral("Student") : QStringLiteral("Standard"));
         QVERIFY(!hall.station(3)->InUse());
-        // The free source shows what its guard makes of it; the list names no destination.
-        QVERIFY(hall.window->logged(QStringLiteral("icon 3")));
-        QVERIFY(!hall.window->rowState.contains(3));
-        QCOMPARE(hall.window->log.constLast(), QStringLiteral("transfer index -1"));
-        QCOMPARE(hall.window->rowState.value(destination), prePaid ? 4 : 3);
-        QCOMPARE(hall.window->rowTime.value(3), QString());
-        QVERIFY(hall.window->switchEnabled);
-        QCOMPARE(hall.window->logged(QStringLiteral("loadB4 %1").arg(destination)), prePaid);
-        QCOMPARE(hall.window->logged(prePaid ? QStringLiteral("b4 2 clear") : QStringLiteral("ovaScreen clear")), true);
+        // The free source shows what its guard makes of it (a free station its guard protects,
+        // the lock just sent); the list names no destination.
+        QCOMPARE(hall.picture(3), Hall::pictureKey(onewin::picNotUsedShielded));
+        QCOMPARE(hall.window.log.constLast(), QStringLiteral("transfer index -1"));
+        QCOMPARE(hall.picture(destination), Hall::pictureKey(prePaid ? onewin::picActiveB4 : onewin::picActive));
+        QCOMPARE(hall.grid.TextMatrix(3, ColTime), QString());
+        QVERIFY(hall.window.ucSwitch.enabled);
+        QCOMPARE(hall.window.logged(QStringLiteral("loadB4 %1").arg(destination)), prePaid);
+        QCOMPARE(hall.window.logged(prePaid ? QStringLiteral("b4 2 clear") : QStringLiteral("ovaScreen clear")), true);
         // The pane shows the now free source; the selection stays on it.
-        QVERIFY(hall.window->logged(QStringLiteral("pane fetch ")));
-        QCOMPARE(hall.window->selected, int16_t(3));
+        QVERIFY(hall.window.logged(QStringLiteral("pane fetch ")));
+        QCOMPARE(hall.grid.Row(), 3);
 
         const QString comment = QStringLiteral("****** 10:40 PC 3 was transfered to PC %1: ").arg(destination)
             + (prePaid ? QStringLiteral("PC 3,prepaid") : QStringLiteral("PC,postpaid"));
@@ -194,12 +194,12 @@ private slots:
     void withoutTheGuardNothingIsSent()
     {
         Hall hall(5);
-        hall.window->useWarden = false;
+        hall.options().UseWarden = false;
         runPrePaid(hall, 3);
-        hall.window->selected = 3;
-        hall.window->transferText = QStringLiteral("PC 4");
+        hall.select(3);
+        hall.window.transfer.text = QStringLiteral("PC 4");
         hall.console.env.messageBox.expect(platform::vb::ResultYes);
-        hall.selection->cboTransfer_Click();
+        hall.selection().cboTransfer_Click();
         QVERIFY(hall.station(4)->InUse());
         QVERIFY(hall.sent.isEmpty());
         QVERIFY(!hall.guard(4).waitForLines(1, 100));
@@ -211,14 +211,14 @@ private slots:
     {
         Hall hall(5);
         runPrePaid(hall, 3);
-        hall.window->selected = 3;
-        hall.window->transferText = QStringLiteral("PC 5");
+        hall.select(3);
+        hall.window.transfer.text = QStringLiteral("PC 5");
         BoxWithAction box(platform::vb::ResultYes, [&] {
             QVERIFY(hall.report(
                 5, QStringLiteral("5|2|10|-|-|0|-|client|10.0.0.1"), [&] { return hall.station(5)->InUse(); }));
         });
         const platform::Services previous = platform::install(platform::Services { .messageBox = &box });
-        hall.selection->cboTransfer_Click();
+        hall.selection().cboTransfer_Click();
         platform::restore(previous);
 
         QCOMPARE(box.texts.size(), 2);
@@ -233,21 +233,21 @@ private slots:
     {
         Hall hall(3, false);
         runPrePaid(hall, 2);
-        hall.window->selected = 2;
-        hall.window->transferText = QStringLiteral("PC x");
-        hall.selection->cboTransfer_Click();
+        hall.select(2);
+        hall.window.transfer.text = QStringLiteral("PC x");
+        hall.selection().cboTransfer_Click();
         QCOMPARE(hall.console.env.messageBox.calls.size(), 1);
         QVERIFY(hall.console.env.messageBox.last().text.contains(QLatin1String("frmOV_OneWin:cboTransfer_Click")));
         QVERIFY(hall.station(2)->InUse());
-        QVERIFY(hall.window->formEnabled);
+        QVERIFY(hall.window.formEnabled);
     }
 
     void selectingTheSameRowOnlyClearsTheList()
     {
         Hall hall(3, false);
-        hall.selection->fgSystems_AfterRowColChange(2, 2, 2, 2);
-        QCOMPARE(hall.window->log, QStringList { QStringLiteral("transfer index -1") });
-        QVERIFY(hall.window->formEnabled);
+        hall.selection().fgSystems_AfterRowColChange(2, 2, 2, 2);
+        QCOMPARE(hall.window.log, QStringList { QStringLiteral("transfer index -1") });
+        QVERIFY(hall.window.formEnabled);
     }
 
     void selectingStoresThePreviousAndLoadsTheNext_data()
@@ -257,43 +257,48 @@ private slots:
         QTest::newRow("post-paid station into the shared panel")
             << false
             << QStringList { "transfer index -1", "ovaScreen visible 1", "ovaScreen front", "fromOvan 1",
-                   "ovaScreen caption PC 2", "forOvan 2", "ovaScreen validate", "transferState -1" };
+                   "ovaScreen caption PC 2", "forOvan 2", "ovaScreen validate", "transfer enabled 1" };
         QTest::newRow("pre-paid station: shared panel emptied and hidden, its element in front")
             << true
             << QStringList { "transfer index -1", "fromOvan 1", "ovaScreen caption PC 2", "ovaScreen clear",
                    "ovaScreen visible 0", "b4 1 front", "b4 1 visible 1", "pane clear 0", "pane fetch M9",
-                   "ovaScreen visible 0", "transferState 1" };
+                   "ovaScreen visible 0", "transfer enabled 1" };
     }
 
     void selectingStoresThePreviousAndLoadsTheNext()
     {
         QFETCH(bool, prePaid);
         Hall hall(3, false);
-        hall.window->hidePatronAccnt = false;
+        hall.options().HidePatronAccnt = false;
         hall.station(2)->setLocalDefault(prePaid);
         hall.station(2)->setInUse(true);
         hall.station(2)->setMemberID(QStringLiteral("M9"));
-        hall.selection->fgSystems_AfterRowColChange(1, 2, 2, 2);
-        QTEST(hall.window->log, "expected");
-        QCOMPARE(hall.window->switchPostPaid, !prePaid);
-        QVERIFY(!hall.window->switchEnabled); // the station is in use
-        QCOMPARE(hall.window->statusBar, QStringList { QString() });
-        QVERIFY(hall.window->formEnabled);
+        // The pre-paid element runs with 1:30 left, the post-paid panel shows no session.
+        hall.window.b4(1).run(QStringLiteral("Student"), QStringLiteral("1"), QStringLiteral("30"), {});
+        // The operator moves from station 1 to station 2.
+        hall.grid.Select(2, ColName);
+        QTEST(hall.window.log, "expected");
+        QCOMPARE(hall.window.ucSwitch.postPaid, !prePaid);
+        QVERIFY(!hall.window.ucSwitch.enabled); // the station is in use
+        // The guard panel shows the new station's guard.
+        QCOMPARE(hall.window.statusBar.value(1), QStringList { QStringLiteral("Warden at: 127.0.0.12") });
+        QVERIFY(hall.window.formEnabled);
         QCOMPARE(hall.console.env.pointer.screen(), platform::PointerDefault);
     }
 
     void selectionStopsWhenThePanelCannotBeStored()
     {
         Hall hall(3, false);
-        hall.window->fromOvanResult = false;
-        hall.window->switchEnabled = true;
+        hall.window.fromOvanResult = false;
+        hall.window.ucSwitch.enabled = true;
         hall.station(2)->setInUse(true);
-        hall.selection->fgSystems_AfterRowColChange(1, 2, 2, 2);
-        QVERIFY(!hall.window->logged(QStringLiteral("forOvan 2")));
-        QVERIFY(hall.window->switchEnabled); // step 9 was not reached
-        QVERIFY(hall.window->formEnabled);
+        hall.grid.Select(2, ColName);
+        QVERIFY(hall.window.logged(QStringLiteral("fromOvan 1")));
+        QVERIFY(!hall.window.logged(QStringLiteral("forOvan 2")));
+        QVERIFY(hall.window.ucSwitch.enabled); // step 9 was not reached
+        QVERIFY(hall.window.formEnabled);
     }
 };
 
-ORVANE_TEST_GUILESS_MAIN(TestOneWinTransfer)
+ORVANE_TEST_MAIN(TestOneWinTransfer)
 #include "tst_onewin_transfer.moc"

@@ -39,7 +39,6 @@ Options wiredHall(int stations = 4)
 {
     Options o;
     o.stations = stations;
-    o.recorder = false;
     return o;
 }
 
@@ -198,7 +197,7 @@ private slots:
         h.w().Unload();
         emit h.console.root().WardenMsgArrived(unlock);
         QVERIFY(!h.station(3).InUse());
-        QPointer<ovpro::frmOV_OneWin> window = h.wired.release();
+        QPointer<ovpro::frmOV_OneWin> window = h.window.release();
         QTRY_VERIFY(!window);
         emit h.console.root().WardenMsgArrived(unlock);
         QVERIFY(h.console.env.messageBox.calls.isEmpty());
@@ -381,7 +380,7 @@ private slots:
                     saved << sessionLines(h).constLast();
             }
             h.console.env.clock.advanceSeconds(30);
-            h.w().tmrControl_Timer();
+            h.w().controllers().timer.tmrControl_Timer();
             h.clearGuardLines();
         }
 
@@ -512,7 +511,7 @@ private slots:
         const auto *menus = h.w().menus();
         QTRY_VERIFY(menus->mnuPopUp->isVisible());
         QVERIFY(menus->mnuPopUp->isEnabled());
-        QCOMPARE(h.w().mnSelectedStation(), clicked);
+        QCOMPARE(h.stations().mnSelectedStation(), clicked);
         QCOMPARE(menus->mnuPopUpSwitchMode->isEnabled(), !clickedInUse);
         QCOMPARE(menus->mnuPopUpEnd->isEnabled(), clickedInUse);
         if (!clickedInUse)
@@ -530,8 +529,8 @@ private slots:
         startPostPaid(h);
         const auto timeShown = [&] {
             // The grid times are written on every second tick.
-            h.w().tmrControl_Timer();
-            h.w().tmrControl_Timer();
+            h.w().controllers().timer.tmrControl_Timer();
+            h.w().controllers().timer.tmrControl_Timer();
             return h.w().fgSystems()->grid().TextMatrix(1, 4);
         };
         h.console.env.clock.advanceMinutes(20);
@@ -591,7 +590,7 @@ private slots:
         h.w().show();
         select(h, 1);
         startPostPaid(h);
-        QComboBox *list = h.w().cboTransfer();
+        QComboBox *list = &h.w().cboTransfer();
         QVERIFY(list->isEnabled());
         list->showPopup();
         list->hidePopup();

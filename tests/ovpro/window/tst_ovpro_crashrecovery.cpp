@@ -105,7 +105,7 @@ private slots:
         QVERIFY(window.Initialise());
         QCOMPARE(env.messageBox.calls.size(), 0);
 
-        const auto members = window.oneWindow()->OWMembers();
+        const auto members = recoveryhall::stations(window).oneWindow()->OWMembers();
         auto &postPaid = *members->item(1);
         auto &prePaid = *members->item(2);
         const QString sign = root->OV_Options()->Strings()->Sign();
@@ -121,7 +121,7 @@ private slots:
         // Station 2 on its own pre-paid panel, with the plan and limit it was bought with.
         QVERIFY(prePaid.LocalDefault());
         QCOMPARE(prePaid.B4StateString(), b4State);
-        QVERIFY(window.isB4Loaded(1));
+        QVERIFY(window.ovaB4Screen(1));
         QVERIFY(window.ovaB4Screen(1)->InUse());
         QCOMPARE(window.ovaB4Screen(1)->ChargeName(), QStringLiteral("Example1"));
         // Its countdown goes on from the start time it was bought at; the tick count it kept
@@ -159,7 +159,7 @@ private slots:
         QVERIFY(window.Initialise());
         QCOMPARE(env.messageBox.calls.size(), 0);
 
-        const auto members = window.oneWindow()->OWMembers();
+        const auto members = recoveryhall::stations(window).oneWindow()->OWMembers();
         QVERIFY(!members->item(1)->InUse());
         QVERIFY(!window.ovaScreen()->InUse());
         QVERIFY(members->item(2)->InUse());
@@ -193,14 +193,14 @@ private slots:
         const auto &root = next.root;
         auto &window = next.window;
         QVERIFY(window.Initialise());
-        QVERIFY(window.oneWindow()->OWMembers()->item(2)->InUse());
-        QVERIFY(window.isB4Loaded(1));
+        QVERIFY(recoveryhall::stations(window).oneWindow()->OWMembers()->item(2)->InUse());
+        QVERIFY(window.ovaB4Screen(1));
         // The operator looks at the station's panel.
         window.ovaB4Screen(1)->show();
         auto *save = recoveryhall::child<QPushButton>(window.ovaB4Screen(1), "cmbSave");
         QVERIFY(save->isEnabled());
         save->click();
-        QVERIFY(!window.oneWindow()->OWMembers()->item(2)->InUse());
+        QVERIFY(!recoveryhall::stations(window).oneWindow()->OWMembers()->item(2)->InUse());
         QVERIFY(root->DeriveRunningTotal() > 0);
         const QStringList log
             = testsupport::fileLines(platform::joinPath(platform::programFolder(), root->StartUpLogFileName()));

@@ -1,0 +1,461 @@
+#include "ovpro/window/OneWinSessions.h"
+
+#include "common/modErrorHandling.h"
+#include "common/ovComFuncs.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/window/OneWinPort.h"
+#include "ovpro/window/OneWinRules.h"
+#include "ovpro/window/OneWinStations.h"
+#include "panes/roles/MemberAccountPane.h"
+#include "panes/roles/StationPanel.h"
+#include "platform/Services.h"
+#include "platform/SwitchDispatch.h"
+#include "platform/grid/FlexGridModel.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QTimer>
+
+namespace ovpro {
+namespace {
+
+using guardlink::EWardenMsg;
+using namespace ovpro::onewin;
+using namespace ovpro::onewincols;
+
+const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
+
+constexpr int16_t Hourglass = 11;
+constexpr int16_t DefaultPointer = 0;
+
+// Every step is tried: a Clear must always leave the station free.
+template <typename Step> void attempt(const Step &step)
+{
+    common::ignoringErrors(step);
+}
+
+} // namespace
+
+OneWinSessions::OneWinSessions(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
+    platform::ISwitchDispatch &ucSwitch, panes::IMemberAccountPane *pane, OneWinConsoleCalls calls)
+    : m_objMain(objMain)
+    , m_stations(stations)
+    , m_port(port)
+    , m_ucSwitch(ucSwitch)
+    , m_pane(pane)
+    , m_calls(std::move(calls))
+{ }
+
+OneWinSessions::~OneWinSessions() = default;
+
+void OneWinSessions::mSendWardenMsg(const QString &sKey, EWardenMsg eStatus, int32_t lMinutes,
+    const QString &sPrePaidName, int32_t lTimeLimit, int16_t nPC)
+{
+    if (!m_stations.options().UseWarden)
+        return;
+    const QString text = m_stations.mBuildWardenMsgText(eStatus, lMinutes, sPrePaidName, lTimeLimit, nPC);
+    // A status the guard does not take gives no text, and nothing goes out.
+    if (!text.isEmpty())
+        m_calls.Updatewarden(sKey, text);
+}
+
+bool OneWinSessions::mbWriteComment(int16_t nStation, int16_t nKind, const QString &sLogString)
+{
+    return AppendData(m_objMain, CommentLogEntry(QString::number(nStation), nKind) + sLogString, -1);
+}
+
+bool OneWinSessions::mbWriteSessionLine(
+    int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal)
+{
+    if (AppendData(m_objMain, sLogString + QLatin1Char(',') + objMember.MemberID(), 0))
+        return true;
+    // A sale that is not in the log is not in the books: the station keeps its session, the
+    // takings and the member's account stay as they were, and the panel goes back to where it
+    // was before Save, so a second Save can book it. The panel is put back while the record
+    // still reads free, so what it raises on the way changes no PC's lock.
+    if (objMember.LocalDefault()) {
+        m_stations.b4Element(static_cast<int16_t>(nStation - 1)).OW_SetState(objMember.B4StateString());
+    } else {
+        m_port.ovaScreen()->setInUse(true);
+        m_port.ovaScreen()->ValidateGUI();
+    }
+    m_stations.mSetStationInUse(nStation, true);
+    m_objMain.setTotal(sPreviousTotal);
+    m_stations.mSetStatusBar(2, QString());
+    m_stations.mSetSystemIcon(objMember);
+    m_stations.mShowPCsInUse();
+    m_port.setMousePointer(DefaultPointer);
+    platform::MsgBox(QStringLiteral("The session could not be written to the log file.") + QStringLiteral("\r\n")
+            + QStringLiteral("PC ") + QString::number(nStation) + QStringLiteral(" stays in use."),
+        platform::vb::Exclamation, kModule.title());
+    return false;
+}
+
+void OneWinSessions::mAutoSaveAfterChange(int16_t nPrePaidStation)
+{
+    if (!m_stations.oneWindow())
+        return;
+    if (nPrePaidStation < 1) {
+        m_stations.oneWindow()->AutoSaveAfterChange();
+        return;
+    }
+    // A pre-paid panel sets its start time, limit and caption after the event it raised has
+    // been handled: its station is read back from it once the panel is done, then saved.
+    QTimer::singleShot(0, &m_later, [this, nPrePaidStation] {
+        common::ignoringErrors([&] {
+            const auto member = m_stations.mobjGetOWMember(nPrePaidStation);
+            panes::IPrePaidPanel *element = m_port.ovaB4Screen(static_cast<int16_t>(nPrePaidStation - 1));
+            if (member && member->InUse() && member->LocalDefault() && element)
+                member->setB4StateString(element->OW_GetState());
+        });
+        m_stations.oneWindow()->AutoSaveAfterChange();
+    });
+}
+
+void OneWinSessions::mAddToTakings(double dTotal)
+{
+    m_objMain.setTotal(AddToTotal(m_objMain.Total(), dTotal));
+    m_stations.mSetStatusBar(2, QString());
+}
+
+void OneWinSessions::mChargeMember(
+    clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption)
+{
+    if (m_stations.options().HidePatronAccnt || !m_pane || objMember.MemberID().isEmpty())
+        return;
+    objMember.setTotalTime(sTimeUsed);
+    m_pane->UpdateMinutes(objMember.DeriveTotalMinutesUsed());
+    m_pane->UpdateBallance(-dTotal, sCaption);
+}
+
+void OneWinSessions::mClearMember()
+{
+    if (!m_stations.options().HidePatronAccnt && m_pane)
+        m_pane->ClearAll(0);
+}
+
+void OneWinSessions::mEnableSwitchFor(const clsOW_Member &objMember)
+{
+    m_ucSwitch.dispSet(platform::switchdisp::Enabled, m_stations.mbIsPCFree(objMember));
+}
+
+void OneWinSessions::mShowSessionStarted(common::Procedure &proc, int16_t nStation, clsOW_Member &objMember)
+{
+    proc.step("05");
+    m_stations.mSetStationInUse(nStation, true);
+    objMember.setWardenStatus(guardlink::wmDeactive);
+    proc.step("06");
+    m_stations.mSetSystemIcon(objMember);
+    m_stations.mShowPCsInUse();
+    mEnableSwitchFor(objMember);
+}
+
+void OneWinSessions::mShowStationCleared(int16_t nStation, clsOW_Member *objMember, int16_t nPanel)
+{
+    const auto station = [&]() -> clsOW_Member & {
+        if (!objMember)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        return *objMember;
+    };
+    attempt([&] { m_stations.mSetSystemIcon(station()); });
+    attempt([&] { m_stations.mShowPCsInUse(); });
+    attempt([&] { mEnableSwitchFor(station()); });
+    attempt([&] { m_stations.mSetRowTime(nStation, QString()); });
+    attempt([&] { m_stations.mSetTransferState(nPanel); });
+}
+
+void OneWinSessions::mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body)
+{
+    auto proc = kModule.procedure(label);
+    m_port.setMousePointer(Hourglass);
+    proc.run([&] { body(proc); });
+    m_port.setMousePointer(DefaultPointer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The post-paid panel
+
+void OneWinSessions::ovaScreen_StartCick()
+{
+    mWithHourglass("ovaScreen_StartCick", [&](common::Procedure &proc) {
+        proc.step("01");
+        m_stations.mRunHook(ovdblib::hiBeforeStart);
+        proc.step("02");
+        mSendWardenMsg(m_stations.msSelectedStationKey(), guardlink::wmDeactive, 0, QString(), 0);
+        proc.step("03");
+        const int16_t n = m_stations.mnSelectedStation();
+        const auto member = m_stations.mobjOWMemberOrRaise(n);
+        proc.step("04");
+        if (m_port.mbGetOWDetailsFromOvan(n)) {
+            mShowSessionStarted(proc, n, *member);
+            mAutoSaveAfterChange();
+            proc.step("07");
+            const bool written = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart()
+                || mbWriteComment(n, 1, m_port.ovaScreen()->LogString());
+            if (written) {
+                proc.step("08");
+                m_stations.mSetTransferState(-1);
+                m_stations.mRunHook(ovdblib::hiAfterStart);
+            }
+        }
+    });
+}
+
+void OneWinSessions::ovaScreen_EndClick()
+{
+    mWithHourglass("ovaScreen_EndCick", [&](common::Procedure &proc) {
+        proc.step("01");
+        m_stations.mRunHook(ovdblib::hiBeforeEnd);
+        proc.step("02");
+        const int16_t n = m_stations.mnSelectedStation();
+        const auto member = m_stations.mobjOWMemberOrRaise(n);
+        proc.step("03");
+        if (m_stations.options().UseWarden) {
+            member->setWardenStatus(guardlink::wmActive);
+            mSendWardenMsg(m_stations.msSelectedStationKey(), guardlink::wmActive, 0, QString(), 0);
+        }
+        proc.step("04");
+        if (m_port.mbGetOWDetailsFromOvan(n)) {
+            mAutoSaveAfterChange();
+            m_stations.mSetSystemIcon(*member);
+            m_stations.mSetTransferState(-1);
+            m_stations.mRunHook(ovdblib::hiAfterEnd);
+        }
+    });
+}
+
+void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QString &)
+{
+    mWithHourglass("ovaScreen_SaveClick", [&](common::Procedure &proc) {
+        panes::IPostPaidPanel &panel = *m_port.ovaScreen();
+        proc.step("01");
+        m_stations.mRunHook(ovdblib::hiBeforeSave);
+        proc.step("02");
+        const int16_t n = m_stations.mnSelectedStation();
+        const auto member = m_stations.mobjOWMemberOrRaise(n);
+        m_stations.mSetStationInUse(n, false);
+        proc.step("03");
+        const QString previousTotal = m_objMain.Total();
+        mAddToTakings(dTotal);
+        proc.step("05");
+        m_stations.mSetSystemIcon(*member);
+        proc.step("06");
+        if (!mbWriteSessionLine(n, *member, panel.LogString(), previousTotal))
+            return;
+        mAutoSaveAfterChange();
+        proc.step("04");
+        mChargeMember(*member, panel.OW_TotalTime(), dTotal, panel.Caption());
+        proc.step("07");
+        m_stations.mShowPCsInUse();
+        m_stations.mSetRowTime(n, QString());
+        DoPrint(m_objMain, panel.LogString());
+        m_stations.mRunHook(ovdblib::hiAfterSave);
+    });
+}
+
+void OneWinSessions::ovaScreen_ClearClick()
+{
+    m_stations.mRunHook(ovdblib::hiBeforeClear);
+    const int16_t n = m_stations.mnSelectedStation();
+    const auto member = m_stations.mobjGetOWMember(n);
+    attempt([&] {
+        if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
+            mbWriteComment(n, 2, m_port.ovaScreen()->LogString());
+    });
+    const auto station = [&]() -> clsOW_Member & {
+        if (!member)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        return *member;
+    };
+    attempt([&] { station().Clear(); });
+    attempt([&] { mAutoSaveAfterChange(); });
+    attempt([&] { mClearMember(); });
+    mShowStationCleared(n, member.get(), -1);
+    m_stations.mRunHook(ovdblib::hiAfterClear);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pre-paid panels
+
+void OneWinSessions::ovaB4Screen_StartCick(int16_t Index, QString &sTime)
+{
+    mWithHourglass("ovaB4Screen_StartCick", [&](common::Procedure &proc) {
+        proc.step("01");
+        m_stations.mRunHook(ovdblib::hiBeforeStart);
+        proc.step("02");
+        const int32_t m = vbrt::CLng(vbrt::Val(sTime));
+        panes::IPrePaidPanel &element = m_stations.b4Element(Index);
+        proc.step("03");
+        if (m_stations.options().UseWarden) {
+            mSendWardenMsg(m_stations.msSelectedStationKey(), guardlink::wmDeactive, m, element.ChargeName(), m);
+            element.setEnableDontRunWarden(m_stations.mbEnableDontRunWarden());
+        }
+        proc.step("04");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        const auto member = m_stations.mobjOWMemberOrRaise(n);
+        member->setEndTime(common::MinutesToTimeString(m));
+        mShowSessionStarted(proc, n, *member);
+        proc.step("07");
+        member->setB4StateString(element.OW_GetState());
+        mAutoSaveAfterChange(n);
+        proc.step("08");
+        const bool written
+            = !m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnStart() || mbWriteComment(n, 1, element.LogString());
+        if (written) {
+            proc.step("09");
+            m_stations.mSetTransferState(Index);
+            m_stations.mRunHook(ovdblib::hiAfterStart);
+        }
+    });
+}
+
+void OneWinSessions::ovaB4Screen_AddTimeCick(int16_t Index, int32_t lMinutesToUse, int32_t lNewTimeLimit)
+{
+    mWithHourglass("ovaB4Screen_AddTimeCick", [&](common::Procedure &proc) {
+        proc.step("01");
+        const int32_t m = lMinutesToUse < 0 ? 0 : lMinutesToUse;
+        panes::IPrePaidPanel &element = m_stations.b4Element(Index);
+        proc.step("02");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        const auto member = m_stations.mobjOWMemberOrRaise(n);
+        proc.step("03");
+        if (m_stations.options().UseWarden) {
+            member->setWardenStatus(guardlink::wmDeactive);
+            mSendWardenMsg(
+                m_stations.msSelectedStationKey(), guardlink::wmDeactive, m, element.ChargeName(), lNewTimeLimit);
+            element.setEnableDontRunWarden(m_stations.mbEnableDontRunWarden());
+        }
+        proc.step("04");
+        member->setEndTime(common::MinutesToTimeString(lNewTimeLimit));
+        member->setB4StateString(element.OW_GetState());
+        mAutoSaveAfterChange(n);
+        proc.step("05");
+        m_stations.mSetSystemIcon(*member);
+        m_stations.mSetTransferState(Index);
+    });
+}
+
+void OneWinSessions::ovaB4Screen_MinuteElapsed(int16_t Index, int32_t lMinutesLeft)
+{
+    common::ignoringErrors(
+        [&] { m_stations.mSetRowTime(static_cast<int16_t>(Index + 1), common::FormatMyTime(-1, lMinutesLeft)); });
+}
+
+void OneWinSessions::ovaB4Screen_DontRunWarden(int16_t Index, int32_t nValue, int32_t lTimeLeft, int32_t lTimeLimit)
+{
+    mWithHourglass("ovaB4Screen_DontRunWarden", [&](common::Procedure &proc) {
+        proc.step("01");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        panes::IPrePaidPanel &element = m_stations.b4Element(Index);
+        const auto member = m_stations.mobjOWMemberOrRaise(n);
+        proc.step("02");
+        // The panel also raises this when it resets its box (Clear, a restored state, a
+        // transfer): only a session still on the books may change the PC's lock, or a
+        // cleared station would be left unlocked.
+        if (m_stations.options().UseWarden && member->InUse()) {
+            const bool ticked = nValue == 1;
+            mSendWardenMsg(element.Caption(), ticked ? guardlink::wmDeactiveNoLock : guardlink::wmDeactive,
+                ticked ? lTimeLeft : lTimeLeft + 1, element.ChargeName(), lTimeLimit, n);
+        }
+        proc.step("03");
+        member->setB4StateString(element.OW_GetState());
+    });
+}
+
+void OneWinSessions::ovaB4Screen_EndClick(int16_t Index)
+{
+    mWithHourglass("ovaB4Screen_EndClick", [&](common::Procedure &proc) {
+        proc.step("01");
+        m_stations.mRunHook(ovdblib::hiBeforeEnd);
+        proc.step("02");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        panes::IPrePaidPanel &element = m_stations.b4Element(Index);
+        const auto member = m_stations.mobjOWMemberOrRaise(n);
+        proc.step("03");
+        if (m_stations.options().UseWarden) {
+            member->setWardenStatus(guardlink::wmActive);
+            m_stations.mSetSystemIcon(*member);
+            if (!element.DontRunWarden())
+                mSendWardenMsg(element.Caption(), guardlink::wmActive, 0, element.ChargeName(), 0, n);
+        }
+        proc.step("04");
+        member->setB4StateString(element.OW_GetState());
+        mAutoSaveAfterChange();
+        proc.step("05");
+        // The ended station's panel comes to the front: the grid's selection change does that.
+        if (m_stations.mnSelectedStation() != n) {
+            m_stations.fgSystems().setRow(n);
+            m_stations.fgSystems().setCol(ColName);
+        }
+        proc.step("06");
+        m_stations.mSetRowState(n, RowStateEnded);
+        proc.step("07");
+        m_stations.mSetTransferState(Index);
+        m_stations.mRunHook(ovdblib::hiAfterEnd);
+    });
+}
+
+void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double, double, const QString &)
+{
+    auto proc = kModule.procedure("ovaB4Screen_SaveClick");
+    proc.run(
+        [&] {
+            proc.step("01");
+            const int16_t n = static_cast<int16_t>(Index + 1);
+            panes::IPrePaidPanel &element = m_stations.b4Element(Index);
+            const auto member = m_stations.mobjOWMemberOrRaise(n);
+            proc.step("02");
+            if (m_stations.options().UseWarden && element.DontRunWarden()) {
+                member->setWardenStatus(guardlink::wmActive);
+                mSendWardenMsg(element.Caption(), guardlink::wmActive, 0, element.ChargeName(), 0);
+            }
+            proc.step("03");
+            m_stations.mRunHook(ovdblib::hiBeforeSave);
+            proc.step("04");
+            m_stations.mSetStationInUse(n, false);
+            const QString previousTotal = m_objMain.Total();
+            mAddToTakings(dTotal);
+            proc.step("06");
+            if (!mbWriteSessionLine(n, *member, element.LogString(), previousTotal))
+                return;
+            mAutoSaveAfterChange();
+            proc.step("05");
+            mChargeMember(*member, element.TimeUsed(), dTotal, element.Caption());
+            proc.step("07");
+            m_stations.mSetSystemIcon(*member);
+            m_stations.mShowPCsInUse();
+            m_stations.mSetRowTime(n, QString());
+            DoPrint(m_objMain, element.LogString());
+            m_stations.mSetTransferState(Index);
+            m_stations.mRunHook(ovdblib::hiAfterSave);
+            m_port.setMousePointer(DefaultPointer);
+        },
+        [&](const vbrt::VbError &) {
+            m_port.setMousePointer(DefaultPointer);
+            return false;
+        });
+}
+
+void OneWinSessions::ovaB4Screen_ClearClick(int16_t Index)
+{
+    m_stations.mRunHook(ovdblib::hiBeforeClear);
+    const int16_t n = static_cast<int16_t>(Index + 1);
+    const auto member = m_stations.mobjGetOWMember(n);
+    attempt([&] {
+        if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
+            mbWriteComment(n, 2, m_stations.b4Element(Index).LogString());
+    });
+    attempt([&] { mClearMember(); });
+    const auto station = [&]() -> clsOW_Member & {
+        if (!member)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        return *member;
+    };
+    attempt([&] { station().Clear(); });
+    attempt([&] { mAutoSaveAfterChange(); });
+    mShowStationCleared(n, member.get(), Index);
+    m_stations.mRunHook(ovdblib::hiAfterClear);
+}
+
+} // namespace ovpro

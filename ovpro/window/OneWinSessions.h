@@ -1,0 +1,88 @@
+#pragma once
+
+#include "guardlink/clsWardenMsg.h"
+#include "ovpro/window/OneWinConsoleCalls.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace common {
+class Procedure;
+}
+namespace panes {
+class IMemberAccountPane;
+}
+namespace platform {
+class ISwitchDispatch;
+}
+
+namespace ovpro {
+
+class OneWinPort;
+class OneWinStations;
+class clsOV_Main;
+class clsOW_Member;
+
+// The station panels' session events: Start, End, Save, Clear of both panel kinds, and the
+// pre-paid panels' Add Time, minute count, don't-run-guard box and countdown end. Each turns
+// into its hook runs, guard messages, station record, grid row and status bar, takings, member
+// charge, log lines and bill, in the order the console has always kept. The window routes the
+// panels' events here; the post-paid panel's events concern the selected station, a pre-paid
+// element's (Index) station Index + 1, selected or not.
+class OneWinSessions
+{
+public:
+    // pane: the member account pane; null for a window without one.
+    OneWinSessions(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port, platform::ISwitchDispatch &ucSwitch,
+        panes::IMemberAccountPane *pane, OneWinConsoleCalls calls);
+    ~OneWinSessions();
+
+    void ovaScreen_StartCick();
+    void ovaScreen_EndClick();
+    void ovaScreen_SaveClick(double dTotal, double UserCharge, double TotalGoods, const QString &DetailedGoods);
+    void ovaScreen_ClearClick();
+    void ovaB4Screen_StartCick(int16_t Index, QString &sTime);
+    void ovaB4Screen_AddTimeCick(int16_t Index, int32_t lMinutesToUse, int32_t lNewTimeLimit);
+    void ovaB4Screen_MinuteElapsed(int16_t Index, int32_t lMinutesLeft);
+    void ovaB4Screen_DontRunWarden(int16_t Index, int32_t nValue, int32_t lTimeLeft, int32_t lTimeLimit);
+    void ovaB4Screen_EndClick(int16_t Index);
+    void ovaB4Screen_SaveClick(
+        int16_t Index, double dTotal, double UserCharge, double TotalGoods, const QString &DetailedGoods);
+    void ovaB4Screen_ClearClick(int16_t Index);
+
+private:
+    void mSendWardenMsg(const QString &sKey, guardlink::EWardenMsg eStatus, int32_t lMinutes,
+        const QString &sPrePaidName, int32_t lTimeLimit, int16_t nPC = 0);
+    bool mbWriteComment(int16_t nStation, int16_t nKind, const QString &sLogString);
+    bool mbWriteSessionLine(
+        int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal);
+    void mAddToTakings(double dTotal);
+    // The recovery file written again after a change of a station's state; for a pre-paid
+    // station (its number given) once its panel has finished the change.
+    void mAutoSaveAfterChange(int16_t nPrePaidStation = 0);
+    void mChargeMember(clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption);
+    void mClearMember();
+    void mEnableSwitchFor(const clsOW_Member &objMember);
+    // A started session on its station's record, grid row, in-use count and switch.
+    void mShowSessionStarted(common::Procedure &proc, int16_t nStation, clsOW_Member &objMember);
+    // A cleared station's grid row, in-use count, switch, time and transfer list (nPanel: -1 the
+    // post-paid panel, otherwise the pre-paid element); every step is tried.
+    void mShowStationCleared(int16_t nStation, clsOW_Member *objMember, int16_t nPanel);
+    // The frame of the panels' handlers: the hourglass while the body runs, an error reported
+    // under the handler's label, the pointer back however the body ends.
+    void mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body);
+
+    clsOV_Main &m_objMain;
+    OneWinStations &m_stations;
+    OneWinPort &m_port;
+    platform::ISwitchDispatch &m_ucSwitch;
+    panes::IMemberAccountPane *m_pane;
+    OneWinConsoleCalls m_calls;
+    // What is left to do once a pre-paid panel has finished its change dies with this object.
+    QObject m_later;
+};
+
+} // namespace ovpro

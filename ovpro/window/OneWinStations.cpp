@@ -1,0 +1,249 @@
+#include "ovpro/window/OneWinStations.h"
+
+#include "common/modErrorHandling.h"
+#include "ovdblib/clsIPCItem.h"
+#include "ovdblib/clsMain.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/window/OneWinPort.h"
+#include "ovpro/window/OneWinRules.h"
+#include "panes/roles/StationPanel.h"
+#include "platform/grid/FlexGridModel.h"
+#include "platform/vbrt/VbError.h"
+
+namespace ovpro {
+namespace {
+
+using namespace ovpro::onewin;
+using namespace ovpro::onewincols;
+
+constexpr int GridRowHeightTwips = 270;
+constexpr platform::OleColor EndedRowColour = 0x8080FFu;
+
+const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
+
+} // namespace
+
+OneWinStations::OneWinStations(clsOV_Main &objMain, platform::FlexGridModel &fgSystems, OneWinPort &port)
+    : m_objMain(objMain)
+    , m_fgSystems(fgSystems)
+    , m_port(port)
+{ }
+
+OneWinStations::~OneWinStations() = default;
+
+void OneWinStations::setOneWindow(std::unique_ptr<clsOneWindow> objOneWindow)
+{
+    m_objOneWindow = std::move(objOneWindow);
+}
+
+std::shared_ptr<clsOW_Member> OneWinStations::mobjGetOWMember(int16_t nStation)
+{
+    if (nStation == 0 || !m_objOneWindow)
+        return nullptr;
+    auto proc = kModule.procedure("mobjGetOWMember");
+    std::shared_ptr<clsOW_Member> result;
+    proc.run([&] { result = m_objOneWindow->OWMembers()->item(nStation); });
+    return result;
+}
+
+std::shared_ptr<clsOW_Member> OneWinStations::mobjOWMemberOrRaise(int16_t nStation)
+{
+    auto member = mobjGetOWMember(nStation);
+    if (!member)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return member;
+}
+
+panes::IPrePaidPanel &OneWinStations::b4Element(int16_t nIndex)
+{
+    panes::IPrePaidPanel *element = m_port.ovaB4Screen(nIndex);
+    if (!element)
+        vbrt::raise(vbrt::errnum::ControlArrayElementMissing);
+    return *element;
+}
+
+int16_t OneWinStations::mnSelectedStation() const
+{
+    return static_cast<int16_t>(m_fgSystems.Row());
+}
+
+QString OneWinStations::msSelectedStationKey() const
+{
+    if (m_fgSystems.Row() < 0)
+        return {};
+    return m_fgSystems.TextMatrix(m_fgSystems.Row(), ColName);
+}
+
+void OneWinStations::mSetRowState(int16_t nRow, int16_t nPicture)
+{
+    if (nPicture != RowStateEnded) {
+        m_fgSystems.setCell(platform::flexcpPicture, nRow, ColPicture, StationPictureKey(nPicture));
+        m_fgSystems.setCell(platform::flexcpPictureAlignment, nRow, ColPicture, platform::flexAlignCenterCenter);
+        m_fgSystems.setCell(platform::flexcpBackColor, nRow, ColPicture, platform::vbcolor::WindowBackground);
+    } else {
+        m_fgSystems.setCell(platform::flexcpBackColor, nRow, ColPicture, EndedRowColour);
+    }
+}
+
+void OneWinStations::mSetRowTime(int16_t nRow, const QString &sText)
+{
+    common::ignoringErrors([&] { m_fgSystems.setTextMatrix(nRow, ColTime, sText); });
+}
+
+void OneWinStations::mRunHook(ovdblib::EHookID eHook)
+{
+    if (!m_options.UseHooks)
+        return;
+    // A hook that fails is reported, and the session bookkeeping around it goes on: a sale
+    // must reach the books whatever the operator's add-on programs do.
+    auto proc = kModule.procedure("mRunHook");
+    proc.run([&] { m_objMain.Hooks()->ExecuteHook(eHook); });
+}
+
+void OneWinStations::mSetStationInUse(int16_t nStation, bool bInUse)
+{
+    const auto member = mobjOWMemberOrRaise(nStation);
+    member->setInUse(bInUse);
+    if (bInUse)
+        m_fgSystems.setCell(platform::flexcpChecked, nStation, ColCheck, platform::flexUnchecked);
+}
+
+void OneWinStations::mSetTransferState(int16_t nPanel)
+{
+    if (nPanel == -1) {
+        const panes::IPostPaidPanel *panel = m_port.ovaScreen();
+        m_port.cboTransfer().EnableList(PostPaidTransferEnabled(panel->OW_EndTime(), panel->InUse()));
+        return;
+    }
+    const panes::IPrePaidPanel &element = b4Element(nPanel);
+    m_port.cboTransfer().EnableList(
+        PrePaidTransferEnabled(element.TxtValue1st(), element.TxtValue2nd(), element.InUse()));
+}
+
+bool OneWinStations::mbEnableDontRunWarden() const
+{
+    return m_options.UseWarden && !m_options.DisableDontRunWarden;
+}
+
+QString OneWinStations::mBuildWardenMsgText(
+    guardlink::EWardenMsg eStatus, int32_t lMinutes, const QString &sPrePaidName, int32_t lTimeLimit, int16_t nPC)
+{
+    m_objWardenMsg.Reset();
+    m_objWardenMsg.setPCNo(QString::number(nPC >= 1 ? nPC : mnSelectedStation()));
+    m_objWardenMsg.setStatus(eStatus);
+    m_objWardenMsg.setMinutes(lMinutes);
+    m_objWardenMsg.setTimeLimit(lTimeLimit);
+    if (!sPrePaidName.isEmpty())
+        m_objWardenMsg.setPrePaidName(sPrePaidName);
+    if (const auto link = m_objMain.GuardLink()) {
+        m_objWardenMsg.setHostName(link->LocalHostName());
+        m_objWardenMsg.setIPAddress(link->LocalIPAddress());
+    }
+    return m_objWardenMsg.CreateDataForClient();
+}
+
+void OneWinStations::mSetSystemIcon(const clsOW_Member &objMember)
+{
+    common::ignoringErrors([&] {
+        StationView view;
+        view.inUse = objMember.InUse();
+        view.prePaid = objMember.LocalDefault();
+        view.wardenStatus = objMember.WardenStatus();
+        view.canConnectToWarden = objMember.CanConnectToWarden();
+        view.useWarden = m_options.UseWarden;
+        const int16_t picture = StationPictureFor(view);
+        if (picture != picUnchanged)
+            mSetRowState(objMember.PCIndex(), picture);
+    });
+}
+
+void OneWinStations::mSetStatusBar(int16_t nPanel, const QString &sText)
+{
+    common::ignoringErrors([&] {
+        switch (nPanel) {
+        case 1: {
+            bool canConnect = false;
+            QString connection;
+            if (m_options.UseWarden && sText.isEmpty()) {
+                const auto member = mobjOWMemberOrRaise(mnSelectedStation());
+                canConnect = member->CanConnectToWarden();
+                connection = member->ConnectionStr();
+            }
+            m_port.showStatus(1, WardenPanelText(m_options.UseWarden, sText, canConnect, connection));
+            break;
+        }
+        case 2:
+            if (!m_objMain.OV_RegSettings()->OVRegItem()->HideTotal())
+                m_port.showStatus(
+                    2, TotalPanelText(m_objMain.OV_Options()->Strings()->Sign(), m_objMain.DeriveRunningTotal()));
+            break;
+        case 3:
+            m_port.showStatus(3, PCsInUsePanelText(sText));
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void OneWinStations::mShowPCsInUse()
+{
+    common::ignoringErrors([&] {
+        int count = 0;
+        for (const auto &member : *m_objOneWindow->OWMembers())
+            if (member->InUse())
+                ++count;
+        mSetStatusBar(3, QString::number(count));
+    });
+}
+
+bool OneWinStations::mbIsPCFree(const clsOW_Member &objMember) const
+{
+    return !objMember.InUse();
+}
+
+bool OneWinStations::mbLoadGridSystems()
+{
+    auto proc = kModule.procedure("mbLoadGridSystems");
+    bool result = false;
+    m_port.setMousePointer(11);
+    auto &grid = m_fgSystems;
+    proc.run([&] {
+        proc.step("00");
+        grid.setRows(1);
+        proc.step("01");
+        grid.setRows(m_nPCCount + 1);
+        for (int r = 0; r < grid.Rows(); ++r)
+            grid.setRowHeight(r, GridRowHeightTwips);
+        proc.step("02");
+        grid.setColHidden(ColBookmark, !m_options.UseBookmark);
+        proc.step("04");
+        grid.setColHidden(ColCheck, !m_options.UseWarden);
+        proc.step("05");
+        for (int16_t r = 1; r <= m_nPCCount; ++r) {
+            grid.setCell(platform::flexcpChecked, r, ColCheck, platform::flexUnchecked);
+            const QString key = GetPCKey(m_objMain, r);
+            grid.setTextMatrix(r, ColName, key);
+            proc.step("14");
+            const auto member = m_objOneWindow->OWMembers()->item(r);
+            if (m_options.UseBookmark) {
+                proc.step("15");
+                grid.setTextMatrix(r, ColBookmark, m_objMain.OV_Options()->OVDBLib()->PCItems()->item(key)->Bookmark());
+            }
+            proc.step("16");
+            mSetSystemIcon(*member);
+            if (member->InUse() && member->LocalDefault()) {
+                proc.step("17");
+                m_port.mbLoadB4FromOWMember(r, *member);
+            }
+        }
+        proc.step("28");
+        grid.AutoSize(ColName, ColBookmark);
+        result = true;
+    });
+    m_port.setMousePointer(0);
+    return result;
+}
+
+} // namespace ovpro
