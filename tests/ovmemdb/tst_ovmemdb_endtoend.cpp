@@ -21,9 +21,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/prctl.h>
+
 namespace {
 
 constexpr int kWait = 30000;
+
+void endWithParent()
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+}
 const QString kMainTitle = QStringLiteral("^OV Membership database$");
 
 } // namespace
@@ -112,6 +121,9 @@ private slots:
             m_shots = QDir::current().filePath(QStringLiteral("endtoend-shots"));
             QDir().mkpath(m_shots);
         }
+        // The screen and the program end with the test, also when a failed check aborts it: a screen
+        // left behind would hold the output of whatever ran the suite open.
+        m_screen.setChildProcessModifier(endWithParent);
         m_screen.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
@@ -135,6 +147,9 @@ private slots:
     void aMemberIsCreatedCheckedAndToppedUp()
     {
         m_members.setProcessEnvironment(childEnvironment());
+        m_members.setChildProcessModifier(endWithParent);
+        // What the program says on its way goes to the test's log.
+        m_members.setProcessChannelMode(QProcess::ForwardedChannels);
         m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
         QVERIFY(m_members.waitForStarted());
 
