@@ -1,11 +1,14 @@
 #include "guardlink/frmDispatch.h"
 
 #include "common/modErrorHandling.h"
+#include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/VbFile.h"
 #include "platform/net/UdpSocket.h"
 
+#include <QDebug>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QTimer>
 
 #include <optional>
@@ -14,6 +17,27 @@ namespace guardlink {
 namespace {
 
 constexpr int NetworkPathMode = 2;
+
+// The connections the operator has been told of in this run of the program: a guard that
+// cannot be reached is told once, however often it is pinged and however often the console
+// makes its link again (a Refresh); every later failure goes to the program's log. Kept by
+// the program's context.
+struct UnreachableGuards
+{
+    QSet<QString> told;
+};
+
+// True the first time a connection fails in this run; a later failure is logged.
+bool firstFailureOf(const QString &sConnection, int lNumber, const QString &sText)
+{
+    QSet<QString> &told = platform::Context::current().shared<UnreachableGuards>().told;
+    if (!told.contains(sConnection)) {
+        told.insert(sConnection);
+        return true;
+    }
+    qWarning().noquote() << QStringLiteral("GuardLink %1: %2").arg(lNumber).arg(sText);
+    return false;
+}
 
 bool isQuietFileError(int number)
 {
@@ -94,15 +118,20 @@ void frmDispatch::Send(const QString &sConnection, const QString &sData)
             switch (e.number()) {
             case vbrt::errnum::AddressFamilyNotSupported:
                 break;
-            case vbrt::errnum::WrongProtocolOrState:
-                platform::MsgBox(QStringLiteral("Unable to connect to Warden on: ") + m_connection,
-                    platform::vb::OKOnly | platform::vb::Exclamation,
-                    common::errorTitle(common::Deliverable::GuardLink));
+            case vbrt::errnum::WrongProtocolOrState: {
+                const QString text = QStringLiteral("Unable to connect to Warden on: ") + m_connection;
+                if (firstFailureOf(m_connection, e.number(), text))
+                    platform::MsgBox(text, platform::vb::OKOnly | platform::vb::Exclamation,
+                        common::errorTitle(common::Deliverable::GuardLink));
                 break;
-            default:
-                proc.report(
-                    e.number(), e.description() + QStringLiteral(" Unable to connect to Warden on: ") + m_connection);
+            }
+            default: {
+                const QString text
+                    = e.description() + QStringLiteral(" Unable to connect to Warden on: ") + m_connection;
+                if (firstFailureOf(m_connection, e.number(), text))
+                    proc.report(e.number(), text);
                 break;
+            }
             }
             return true;
         });

@@ -9,8 +9,13 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
 #include "platform/vbrt/Format.h"
 
+#include <QLocale>
+
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,10 +27,65 @@ using platform::FlexGridModel;
 // The money form a goods price takes once edited; the column's own "####.##" shows loaded
 // prices.
 const QString kMoneyFormat = QStringLiteral("#,##0.00");
+// The tab's index among the dialog's tabs.
+constexpr int BillingTabIndex = 1;
 
 bool hasRows(const ovcalc::ICalcName &plan)
 {
     return plan.CalcItems() && plan.CalcItems()->count() > 0;
+}
+
+// The hall's way of writing numbers: "." before the decimals, "," between groups of three.
+QLocale hallNumbers()
+{
+    QLocale numbers(QLocale::English, QLocale::UnitedKingdom);
+    numbers.setNumberOptions(QLocale::DefaultNumberOptions);
+    return numbers;
+}
+
+// The price the goods list takes: the amount rounded to cents.
+double inCents(double amount)
+{
+    return vbrt::Val(vbrt::Format(amount, "####0.00"));
+}
+
+// A goods price as the hall writes amounts: digits, an optional sign, "," only between groups
+// of three digits, "." before the decimals; rounded to cents it is within the currency's range.
+// An empty cell is no price (0). A price below 0 is a refund item.
+std::optional<double> goodsPrice(const QString &text)
+{
+    const QString written = text.trimmed();
+    if (written.isEmpty())
+        return 0.0;
+    for (const QChar c : written) {
+        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        if (!digit && c != QLatin1Char(',') && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const double value = hallNumbers().toDouble(written, &ok);
+    if (!ok || !vbrt::Currency::fits(value) || !vbrt::Currency::fits(inCents(value)))
+        return std::nullopt;
+    return value;
+}
+
+QString priceRefusedText(int row)
+{
+    const QString whole = hallNumbers().toString(std::numeric_limits<qint64>::max() / vbrt::Currency::kUnitsPerWhole);
+    return RefusedValueText(QStringLiteral("Unit price"), QStringLiteral("in row %1").arg(row),
+        QStringLiteral("an amount written as in 1,234.50, from -%1 to %1").arg(whole));
+}
+
+// Whether a row other than the given one names the category, as the engine finds names:
+// without regard to letter case.
+int rowNaming(const FlexGridModel &names, const QString &name, int exceptRow)
+{
+    for (int r = names.FixedRows(); r < names.Rows(); ++r) {
+        if (r != exceptRow
+            && names.TextMatrix(r, BillingTab::ColCategoryName).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            return r;
+    }
+    return -1;
 }
 
 } // namespace
@@ -48,6 +108,8 @@ BillingTab::BillingTab(frmOV_OptionsForm &form)
         &names, &FlexGridModel::AfterEdit, &fgCalcNames, [this](int row, int col) { fgCalcNames_AfterEdit(row, col); });
     QObject::connect(&names, &FlexGridModel::CellButtonClick, &fgCalcNames,
         [this](int row, int col) { fgCalcNames_CellButtonClick(row, col); });
+    QObject::connect(&goods, &FlexGridModel::BeforeEdit, &fgPointOfSales,
+        [this](int row, int col, bool &) { m_editedPrice = fgPointOfSales.grid().TextMatrix(row, col); });
     QObject::connect(&goods, &FlexGridModel::AfterEdit, &fgPointOfSales,
         [this](int row, int col) { common::ignoringErrors([&] { fgPointOfSales_AfterEdit(row, col); }); });
     cmdAddRow_0.Click = [this] { cmdAddRow_Click(0); };
@@ -161,15 +223,7 @@ void BillingTab::fgCalcNames_AfterEdit(int Row, int Col)
         FlexGridModel &names = fgCalcNames.grid();
         const QString oldName = std::exchange(m_editedName, QString());
         const QString newName = names.TextMatrix(Row, ColCategoryName).trimmed();
-        // Whether a row other than the edited one still names a plan (as the engine finds
-        // names: without regard to case).
-        const auto namedElsewhere = [&](const QString &name) {
-            for (int r = names.FixedRows(); r < names.Rows(); ++r) {
-                if (r != Row && names.TextMatrix(r, ColCategoryName).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-                    return true;
-            }
-            return false;
-        };
+        const auto namedElsewhere = [&](const QString &name) { return rowNaming(names, name, Row) >= 0; };
         // The category the row named leaves with its name: the engine would otherwise hand it
         // back at the next apply though no row shows it any more.
         const auto dropOldPlan = [&] {
@@ -184,12 +238,19 @@ void BillingTab::fgCalcNames_AfterEdit(int Row, int Col)
             return;
         }
         proc.step("02");
-        for (int r = names.FixedRows(); r < names.Rows(); ++r) {
-            if (r != Row && names.TextMatrix(r, ColCategoryName) == newName) {
-                dropOldPlan();
+        // Names equal but for letter case are one category in the engine: another row's name
+        // is refused, and the row keeps the name it had (a row that had none goes).
+        if (const int other = rowNaming(names, newName, Row); other >= 0) {
+            platform::MsgBox(QStringLiteral("There is already a category named \"")
+                    + names.TextMatrix(other, ColCategoryName).trimmed() + QStringLiteral("\"."),
+                platform::vb::Exclamation, kOptionsModule.title());
+            if (oldName.isEmpty()) {
                 names.RemoveItem(Row);
                 return;
             }
+            names.setTextMatrix(Row, ColCategoryName, oldName);
+            mobjCalcName = engine().GetCalcName(oldName);
+            return;
         }
         proc.step("03");
         if (!oldName.isEmpty() && oldName != newName && !namedElsewhere(oldName)) {
@@ -257,7 +318,14 @@ void BillingTab::fgPointOfSales_AfterEdit(int Row, int Col)
     if (Col == ColGoodsName) {
         common::CheckForBlankRows(goods, ColGoodsName, 0);
     } else if (Col == ColGoodsPrice) {
-        goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(MoneyValue(goods.TextMatrix(Row, ColGoodsPrice))));
+        const std::optional<double> price = goodsPrice(goods.TextMatrix(Row, ColGoodsPrice));
+        if (!price) {
+            // The cell keeps the price it had.
+            goods.setTextMatrix(Row, ColGoodsPrice, m_editedPrice);
+            platform::MsgBox(priceRefusedText(Row), platform::vb::Exclamation, kOptionsModule.title());
+            return;
+        }
+        goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(*price));
         goods.setCell(platform::flexcpFormat, Row, ColGoodsPrice, kMoneyFormat);
         common::AddRowIfNeeded(goods, Row);
     }
@@ -291,9 +359,10 @@ void BillingTab::cmdRemoveRow_Click(int Index)
     const int row = names.Row();
     if (row < names.FixedRows())
         return;
-    // The plan's name is the row's text without its outer blanks.
+    // The plan's name is the row's text without its outer blanks. Only the row's own category
+    // goes: one that another row names (in any letter case) is that row's.
     const QString name = names.TextMatrix(row, ColCategoryName).trimmed();
-    if (!name.isEmpty())
+    if (!name.isEmpty() && rowNaming(names, name, row) < 0)
         engine().RemoveCalcNameStr(name);
     common::RemoveGridRow(names, row);
 }
@@ -304,11 +373,30 @@ void BillingTab::mApplyBilling()
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
+        FlexGridModel &goods = fgPointOfSales.grid();
+        // Every price is checked before anything is taken: a refused one leaves the whole tab as
+        // it was (a price stored before the check, or one the grid was given by code).
+        std::vector<double> prices;
+        for (int i = goods.FixedRows(); i < goods.Rows(); ++i) {
+            if (goods.TextMatrix(i, ColGoodsName).isEmpty())
+                continue;
+            const std::optional<double> price = goodsPrice(goods.TextMatrix(i, ColGoodsPrice));
+            if (!price) {
+                goods.setRow(i);
+                goods.setCol(ColGoodsPrice);
+                m_form.mRefuse(BillingTabIndex, fgPointOfSales, priceRefusedText(i));
+                // Never applied, the tab hands back what is stored (the goods and categories
+                // are the data service's own until then).
+                if (!m_applied)
+                    m_hideTotal = m_form.settings().HideTotal();
+                return;
+            }
+            prices.push_back(inCents(*price));
+        }
         const auto values = vbrt::makeCollection<ovdblib::clsPOSItem>();
         m_form.dataService().setValuesCollection(values);
 
         proc.step("02");
-        FlexGridModel &goods = fgPointOfSales.grid();
         mRemoveBlankGoodsRows();
         common::SetColumnForAllRows(goods, ColGoodsNo);
 
@@ -316,14 +404,14 @@ void BillingTab::mApplyBilling()
         for (int i = goods.FixedRows(); i < goods.Rows(); ++i) {
             m_form.mShowProgress(5 * i);
             auto item = std::make_shared<ovdblib::clsPOSItem>();
-            const double price = vbrt::Val(vbrt::Format(MoneyValue(goods.TextMatrix(i, ColGoodsPrice)), "####0.00"));
             const int32_t number = vbrt::CLng(vbrt::Val(goods.TextMatrix(i, ColGoodsNo)));
-            item->SetValues(price, goods.TextMatrix(i, ColGoodsName), number);
+            item->SetValues(prices.at(size_t(i - goods.FixedRows())), goods.TextMatrix(i, ColGoodsName), number);
             values->add(item, QString::number(number));
         }
 
         proc.step("04");
         m_hideTotal = chkHideTotal.Ticked();
+        m_applied = true;
         m_form.mShowProgress(100);
 
         proc.step("05");

@@ -75,9 +75,12 @@ private:
     std::shared_ptr<ovcalc::clsCalcMain> mobjCalcMain;
     ovcalc::CalcNamePtr mobjCalcName;
     vbrt::CollectionPtr<ovdblib::clsUserItem> mcolUsers;
-    // The name the category row had when its edit began.
+    // The name the category row had when its edit began, and the goods cell's text.
     QString m_editedName;
+    QString m_editedPrice;
     bool m_hideTotal = false;
+    // An apply step has taken the tab.
+    bool m_applied = false;
 };
 
 } // namespace ovpro::config

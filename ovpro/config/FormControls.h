@@ -49,6 +49,8 @@ public:
     void setEnabled(bool enabled);
     bool Visible() const { return m_visible; }
     void setVisible(bool visible);
+    // Asks the window to put the focus into the control.
+    void setFocus() { emit focusRequested(); }
 
 signals:
     // Something the window shows of the control changed.
@@ -159,8 +161,6 @@ public:
     void type(const QString &keys);
     // The focus leaves the box.
     void loseFocus();
-    // Asks the window to put the focus into the box.
-    void setFocus() { emit focusRequested(); }
 
     std::function<void()> Change;
     std::function<void(int16_t &keyAscii)> KeyPress;

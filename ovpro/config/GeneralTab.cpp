@@ -8,7 +8,37 @@
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 
+#include <optional>
+
 namespace ovpro::config {
+namespace {
+
+// The tab's index among the dialog's tabs.
+constexpr int GeneralTabIndex = 0;
+// What the boxes take: a station count, and the auto-recovery minutes (empty: off).
+constexpr int MinStations = 1;
+constexpr int MaxStations = 999;
+constexpr int MaxAutorecoveryMinutes = 59;
+
+// A whole number written in digits alone (blanks around them aside) within low..high; no sign,
+// point, grouping or exponent, so that what is stored is what the box shows.
+std::optional<int> wholeNumberIn(const QString &text, int low, int high)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty())
+        return std::nullopt;
+    for (const QChar c : digits) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const int value = digits.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 GeneralTab::GeneralTab(frmOV_OptionsForm &form)
     : m_form(form)
@@ -70,6 +100,23 @@ void GeneralTab::mSetGeneral()
     });
 }
 
+void GeneralTab::mRefuse(TextBox &box, const QString &sMessage)
+{
+    m_form.mRefuse(GeneralTabIndex, box, sMessage);
+    if (m_applied)
+        return;
+    // Nothing of the tab was ever applied: it hands back what is stored, so that OK stores
+    // nothing the operator did not apply.
+    ovdblib::clsOVRegItem &settings = m_form.settings();
+    m_hideMemDBAccount = settings.HidePatronAccnt();
+    m_autorecoveryMin = settings.AutorecoveryMin();
+    m_b4AsDefault = !settings.BlueDefault();
+    m_askBeforePrint = settings.AskBeforePrint();
+    m_usePrint = settings.UsePrint();
+    m_dontUseExcel = settings.OVPrint()->DontUseExcel();
+    m_hideDontPrintReciept = settings.HideDontPrintReciept();
+}
+
 void GeneralTab::mApplyGeneral()
 {
     auto proc = kOptionsModule.procedure("mApplyGeneral");
@@ -77,19 +124,38 @@ void GeneralTab::mApplyGeneral()
     proc.run([&] {
         proc.step("01");
         m_form.mShowProgress(30);
+        // Every value is checked before any is taken: a refused one leaves the whole tab as it
+        // was.
+        const std::optional<int> stations = wholeNumberIn(txtArrMax.Text(), MinStations, MaxStations);
+        if (!stations) {
+            mRefuse(txtArrMax,
+                RefusedValueText(QStringLiteral("Number of client systems"), QString(),
+                    QStringLiteral("a whole number from %1 to %2").arg(MinStations).arg(MaxStations)));
+            return;
+        }
+        std::optional<int> minutes = 0;
+        if (!txtAutorecovery.Text().trimmed().isEmpty())
+            minutes = wholeNumberIn(txtAutorecovery.Text(), 0, MaxAutorecoveryMinutes);
+        if (!minutes) {
+            mRefuse(txtAutorecovery,
+                RefusedValueText(QStringLiteral("Save information every ... minutes"), QString(),
+                    QStringLiteral("a whole number from 1 to %1, or empty").arg(MaxAutorecoveryMinutes)));
+            return;
+        }
+
         clsOV_Strings &strings = m_form.strings();
-        // A count the tab's own Apply button refuses (empty, or below 2) is refused whichever
-        // button applies: the previous count stays, so no station's record is dropped at the
-        // next load.
-        const double stations = vbrt::Val(txtArrMax.Text());
-        if (!txtArrMax.Text().trimmed().isEmpty() && stations >= 2)
-            strings.setArrMax(vbrt::CInt(stations));
+        // A count the tab's own Apply button refuses (below 2) is refused whichever button
+        // applies: the previous count stays, so no station's record is dropped at the next load.
+        if (*stations >= 2)
+            strings.setArrMax(static_cast<int16_t>(*stations));
+        // The box shows the count as it is stored.
+        txtArrMax.setText(QString::number(strings.ArrMax()));
         strings.setSign(txtCurrencySign.Text().trimmed());
 
         proc.step("02");
         m_form.mShowProgress(60);
         m_hideMemDBAccount = chkHidePatronAccnt.Ticked();
-        m_autorecoveryMin = vbrt::CInt(vbrt::Val(txtAutorecovery.Text()));
+        m_autorecoveryMin = static_cast<int16_t>(*minutes);
         m_b4AsDefault = optMoneyB4.Value();
 
         proc.step("03");
@@ -98,6 +164,7 @@ void GeneralTab::mApplyGeneral()
         m_usePrint = chkUsePrint.Ticked();
         m_dontUseExcel = chkDontUseExcel.Ticked();
         m_hideDontPrintReciept = chkHideDontPrintReciept.Ticked();
+        m_applied = true;
 
         proc.step("04");
         m_form.mShowProgress(0);

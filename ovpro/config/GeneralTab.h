@@ -68,6 +68,8 @@ public:
 
 private:
     ovprint::clsPrintMain *billPrinter() const;
+    // The apply step refuses the box's value (the frame's mRefuse).
+    void mRefuse(TextBox &box, const QString &sMessage);
 
     frmOV_OptionsForm &m_form;
     bool m_hideDontPrintReciept = false;
@@ -77,6 +79,8 @@ private:
     bool m_dontUseExcel = false;
     int16_t m_autorecoveryMin = 0;
     bool m_hideMemDBAccount = false;
+    // An apply step has taken the tab.
+    bool m_applied = false;
 };
 
 } // namespace ovpro::config

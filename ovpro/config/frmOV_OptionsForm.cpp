@@ -35,6 +35,14 @@ constexpr int FirstHelpContext = 2001;
 
 } // namespace
 
+QString RefusedValueText(const QString &sCaption, const QString &sWhere, const QString &sTakes)
+{
+    QString text = QLatin1Char('"') + sCaption + QLatin1Char('"');
+    if (!sWhere.isEmpty())
+        text += QLatin1Char(' ') + sWhere;
+    return text + QStringLiteral(" must be ") + sTakes + QLatin1Char('.');
+}
+
 frmOV_OptionsForm::frmOV_OptionsForm(OptionsHost host, OptionsViewFactory makeView)
     : SSTabOptions(QStringLiteral("SSTabOptions"), kTabCaptions)
     , m_host(std::move(host))
@@ -156,6 +164,7 @@ void frmOV_OptionsForm::cmdApply_Click(int)
         mApplyAll();
     });
     Me.setEnabled(true);
+    mFocusRefused();
     platform::pointer().setScreen(platform::PointerDefault);
 }
 
@@ -163,6 +172,7 @@ void frmOV_OptionsForm::mApplyAll()
 {
     auto proc = kOptionsModule.procedure("cmdApply_Click");
     platform::pointer().setScreen(platform::PointerHourglass);
+    m_refused = nullptr;
     proc.run([&] {
         // A new run: the bar starts empty again.
         lblProgress.setValue(0);
@@ -178,6 +188,23 @@ void frmOV_OptionsForm::mApplyAll()
         platform::DoEvents();
     });
     platform::pointer().setScreen(platform::PointerDefault);
+}
+
+void frmOV_OptionsForm::mRefuse(int nTab, FormControl &control, const QString &sMessage)
+{
+    if (m_refused || !SSTabOptions.TabEnabled(nTab))
+        return;
+    m_refused = &control;
+    m_refusedTab = nTab;
+    platform::MsgBox(sMessage, platform::vb::Exclamation, kOptionsModule.title());
+}
+
+void frmOV_OptionsForm::mFocusRefused()
+{
+    if (!m_refused)
+        return;
+    SSTabOptions.setTab(m_refusedTab);
+    m_refused->setFocus();
 }
 
 void frmOV_OptionsForm::mShowProgress(int percent)
@@ -240,6 +267,11 @@ void frmOV_OptionsForm::cmdConfigurationTest_Click()
     proc.run([&] {
         proc.step("01");
         mApplyAll();
+        // The bench would show values the dialog has just refused: the field comes first.
+        if (m_refused) {
+            mFocusRefused();
+            return;
+        }
         proc.step("02");
         if (!m_host.createSettingsTest)
             return;

@@ -41,6 +41,10 @@ using OptionsViewFactory = std::function<std::unique_ptr<IOptionsView>(frmOV_Opt
 // reports name is "frmOptions".
 inline constexpr common::Module kOptionsModule(common::Deliverable::OVPro, "frmOptions");
 
+// What the options dialog says of a value it refuses: the field as the dialog shows it, where
+// it is when that is a grid cell ("in row 3"), and what the field takes.
+QString RefusedValueText(const QString &sCaption, const QString &sWhere, const QString &sTakes);
+
 // The console's options dialog "OV Configuration" without its window: six tabs of settings,
 // opened for a staff account whose rights for the console decide which tabs can be used. Every
 // Apply button runs the apply step of all six tabs, which hands the values back through the
@@ -133,6 +137,11 @@ public:
     void mValidateGeneral();
     // The apply step of all six tabs.
     void mApplyAll();
+    // For a tab's apply step: a value the tab cannot take, so the tab changes nothing. The
+    // first refusal of an apply step is told (message: RefusedValueText) and its control gets
+    // the focus once the dialog takes input again; a tab the account cannot use refuses without
+    // a word, as nobody could mend the value there.
+    void mRefuse(int nTab, FormControl &control, const QString &sMessage);
 
     // ---- handlers ------------------------------------------------------------------------------
     void cmdApply_Click(int index);
@@ -146,6 +155,8 @@ public:
 
 private:
     void mSetTabsAccess();
+    // The tab and control of the refusal told by the last apply step.
+    void mFocusRefused();
 
     OptionsHost m_host;
     std::array<std::unique_ptr<CommandButton>, 6> m_cmdApply;
@@ -159,6 +170,8 @@ private:
     std::unique_ptr<IOptionsView> m_view;
 
     ovlogon::ProgramPtr mobjProgram;
+    FormControl *m_refused = nullptr;
+    int m_refusedTab = 0;
     bool m_updateCancel = false;
     int m_helpContextID = 2001;
 };

@@ -8,6 +8,11 @@
 #include "ovpro/core/clsOV_Options.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "platform/Services.h"
+#include "platform/net/UdpSocket.h"
+
+#include <QUrl>
+
+#include <algorithm>
 
 namespace ovpro::config {
 namespace {
@@ -18,6 +23,18 @@ using platform::FlexGridModel;
 constexpr platform::OleColor PCColour = platform::RGB(0, 255, 255);
 // The conventional guard file name, "guard.tmr": cut off to find the folder it lives in.
 const QString kGuardFile = QStringLiteral("guard.tmr");
+
+// Where a guard can be reached: four numbers and dots, as the link sends to them, or a host
+// name. Digits and dots alone are an address or nothing ("10.0.0.300" names no host).
+bool isGuardAddress(const QString &text)
+{
+    const QString address = text.trimmed();
+    const bool numeric = std::all_of(address.cbegin(), address.cend(),
+        [](QChar c) { return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')); });
+    if (numeric)
+        return platform::UdpSocket::parseDottedIPv4(address).has_value();
+    return !QUrl::toAce(address).isEmpty();
+}
 
 } // namespace
 
@@ -147,10 +164,15 @@ std::shared_ptr<ovdblib::clsIPCItem> frmOV_WardenConfigForm::mobjConnection(cons
     return result;
 }
 
-void frmOV_WardenConfigForm::fgConfig_BeforeEdit(int, int Col, bool &Cancel)
+void frmOV_WardenConfigForm::fgConfig_BeforeEdit(int Row, int Col, bool &Cancel)
 {
-    if (Col == ColPC)
+    if (Col == ColPC) {
         Cancel = true;
+        return;
+    }
+    const FlexGridModel &grid = fgConfig.grid();
+    m_editedConnection = grid.TextMatrix(Row, ColConnection);
+    m_editedSkip = grid.Cell(platform::flexcpChecked, Row, ColSkip);
 }
 
 void frmOV_WardenConfigForm::fgConfig_AfterEdit(int Row, int Col)
@@ -165,6 +187,16 @@ void frmOV_WardenConfigForm::fgConfig_AfterEdit(int Row, int Col)
         const QString typed = grid.TextMatrix(Row, ColConnection);
         if (typed == msNotConfigured())
             return;
+        // An address no guard can have is refused: the row keeps the connection it had.
+        if (m_mode == StaticIP && !typed.trimmed().isEmpty() && !isGuardAddress(typed)) {
+            grid.setTextMatrix(Row, ColConnection, m_editedConnection);
+            grid.setCell(platform::flexcpChecked, Row, ColSkip, m_editedSkip);
+            platform::MsgBox(QLatin1Char('"') + typed.trimmed()
+                    + QStringLiteral(
+                        "\" is neither an IP address (four numbers such as 192.168.1.20) nor a host name."),
+                platform::vb::Exclamation, kWardenConfigModule.title());
+            return;
+        }
         grid.setCell(platform::flexcpChecked, Row, ColSkip, platform::flexUnchecked);
         // Two PCs with one guard: the row typed last falls back to "not configured".
         if (mbIsDuplicateConnection(typed, Row))

@@ -6,6 +6,7 @@
 #include "ovpro/core/IOptionsDialog.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,9 @@ private:
     WardenConfigViewFactory m_makeView;
     std::unique_ptr<IFormView> m_view;
     int32_t m_mode = 0;
+    // The connection and Skip of the row whose edit began, given back to a refused address.
+    QString m_editedConnection;
+    QVariant m_editedSkip;
     bool m_canceled = false;
 };
 

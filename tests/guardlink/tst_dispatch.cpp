@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -118,34 +119,55 @@ private slots:
         QVERIFY(!dispatch.LocalHostName().isEmpty());
     }
 
+    // A guard that cannot be reached is told once per address in a run of the program, also
+    // to the link a Refresh makes anew; every later failure goes to the log instead of a box
+    // that would stop the console at each ping.
     void sendFailures_data()
     {
         QTest::addColumn<QString>("connection");
         QTest::addColumn<int>("number");
-        QTest::addColumn<bool>("box");
-        QTest::newRow("not an address: the operator is told") << "guard-pc" << 40006 << true;
-        QTest::newRow("unconfigured text: the operator is told") << "" << 40006 << true;
-        QTest::newRow("other address family: nothing shown") << "::1" << 10047 << false;
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not an address: told once")
+            << "not an ip" << 40006 << "Unable to connect to Warden on: not an ip";
+        QTest::newRow("unconfigured text: told once") << "" << 40006 << "Unable to connect to Warden on: ";
+        QTest::newRow("a line no datagram can carry: reported once")
+            << "127.0.0.1" << 10040 << "Unable to connect to Warden on: 127.0.0.1";
+        QTest::newRow("other address family: nothing shown") << "::1" << 10047 << "";
     }
 
     void sendFailures()
     {
         QFETCH(QString, connection);
         QFETCH(int, number);
-        QFETCH(bool, box);
+        QFETCH(QString, told);
         testsupport::TestEnvironment env;
+        // A datagram holds at most 65,507 bytes.
+        const QString line = number == 10040 ? QString(70000, QLatin1Char('x')) : QStringLiteral("3|1|-|-|-|0|-|H|A");
+        for (int link = 1; link <= 2; ++link) {
+            frmDispatch dispatch(loopback());
+            QVERIFY(dispatch.Initialise(1, false));
+            for (int send = 1; send <= 2; ++send) {
+                const bool first = link == 1 && send == 1;
+                if (!told.isEmpty() && !first)
+                    QTest::ignoreMessage(QtWarningMsg,
+                        QRegularExpression(
+                            QStringLiteral("^GuardLink %1: .*%2$").arg(number).arg(QRegularExpression::escape(told))));
+                dispatch.Send(connection, line);
+                QCOMPARE(dispatch.ErrorNumber(), number);
+                QCOMPARE(env.messageBox.calls.size(), told.isEmpty() ? 0 : 1);
+            }
+        }
+        if (told.isEmpty())
+            return;
+        QVERIFY2(env.messageBox.last().text.endsWith(told), qPrintable(env.messageBox.last().text));
+        QCOMPARE(env.messageBox.last().title, QStringLiteral("GuardLink"));
+        QCOMPARE(env.messageBox.last().icon(), number == 40006 ? platform::vb::Exclamation : platform::vb::Critical);
+        // Another guard that cannot be reached is told of in its turn.
         frmDispatch dispatch(loopback());
         QVERIFY(dispatch.Initialise(1, false));
-        for (int send = 1; send <= 2; ++send) {
-            dispatch.Send(connection, QStringLiteral("3|1|-|-|-|0|-|H|A"));
-            QCOMPARE(dispatch.ErrorNumber(), number);
-            QCOMPARE(env.messageBox.calls.size(), box ? send : 0);
-        }
-        if (box) {
-            QCOMPARE(env.messageBox.last().text, QStringLiteral("Unable to connect to Warden on: ") + connection);
-            QCOMPARE(env.messageBox.last().title, QStringLiteral("GuardLink"));
-            QCOMPARE(env.messageBox.last().icon(), platform::vb::Exclamation);
-        }
+        dispatch.Send(QStringLiteral("guard-pc"), QStringLiteral("3|1|-|-|-|0|-|H|A"));
+        QCOMPARE(env.messageBox.calls.size(), 2);
+        QCOMPARE(env.messageBox.last().text, QStringLiteral("Unable to connect to Warden on: guard-pc"));
     }
 
     void sendWithoutBoundSocketTellsTheOperator()

@@ -16,6 +16,8 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace ovpro::config {
 namespace {
 
@@ -150,8 +152,9 @@ void bindTextBox(QLineEdit *edit, TextBox &control)
     follow(edit, control, [edit, &control] {
         showState(edit, control);
         edit->setReadOnly(control.Locked());
+        // The limit holds for typing only: a longer text the logic sets shows whole.
         if (control.MaxLength() > 0)
-            edit->setMaxLength(control.MaxLength());
+            edit->setMaxLength(std::max(control.MaxLength(), int(control.Text().size())));
         if (const auto back = control.BackColor()) {
             QPalette palette = edit->palette();
             palette.setColor(QPalette::Base, platform::toQColor(*back, palette));

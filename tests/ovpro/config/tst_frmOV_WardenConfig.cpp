@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -134,6 +135,59 @@ private slots:
         QVERIFY(!hall.leftOpen);
         QCOMPARE(hall.console.root().OV_Options()->OVDBLib()->PCItems()->item(QStringLiteral("PC 4"))->IPAddress(),
             QStringLiteral("127.0.0.44"));
+    }
+
+    // In static-IP mode a typed connection is a dotted address or a host name: anything else
+    // is refused with a message, the row keeps its address, and OK stores that one.
+    void aTypedAddressIsChecked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("words") << "not an ip" << true;
+        QTest::newRow("a number above 255") << "10.0.0.300" << true;
+        QTest::newRow("three numbers") << "10.0.1" << true;
+        QTest::newRow("a host name") << "pc-3.hall.lan" << false;
+        QTest::newRow("numbers with leading zeros") << "010.000.001.002" << false;
+    }
+    void aTypedAddressIsChecked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        Hall hall(1);
+        hall.console.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        QString after;
+        QVERIFY(hall.show([&](frmOV_WardenConfig *dialog) {
+            auto *grid = child<platform::FlexGrid>(dialog, "fgConfig");
+            grid->grid().setRow(3);
+            grid->grid().setCol(frmOV_WardenConfigForm::ColConnection);
+            grid->setFocus();
+            QTest::keyClick(grid, typed.at(0).toLatin1());
+            auto *editor = grid->findChild<QLineEdit *>();
+            QVERIFY(editor);
+            editor->selectAll();
+            QTest::keyClicks(editor, typed);
+            QTest::keyClick(editor, Qt::Key_Return);
+            // The grid takes the text once the editor has closed.
+            const QPointer<QLineEdit> open(editor);
+            QTRY_VERIFY(!open || !open->isVisible());
+            after = grid->grid().TextMatrix(3, frmOV_WardenConfigForm::ColConnection);
+            child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        const QString kept = refused ? QStringLiteral("192.168.10.103") : typed;
+        QCOMPARE(after, kept);
+        const auto &boxes = hall.console.env.messageBox.calls;
+        QCOMPARE(boxes.size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(boxes.first().text,
+                QLatin1Char('"') + typed
+                    + QStringLiteral(
+                        "\" is neither an IP address (four numbers such as 192.168.1.20) nor a host name."));
+            QCOMPARE(boxes.first().title, QStringLiteral("Orvane Pro"));
+        }
+        QCOMPARE(testsupport::dbpeek::value(
+                     hall.console.dbPath, QStringLiteral("SELECT IPAddress FROM PCItems WHERE PC_ID='PC 3'"), {})
+                     .toString(),
+            kept);
     }
 
     // Escape is Cancel (False); the close box is not (True).

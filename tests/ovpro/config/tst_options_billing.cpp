@@ -91,8 +91,6 @@ private slots:
                                                    << "1,234.50" << 1234.5;
         QTest::newRow("three decimals") << "0.125"
                                         << "0.12" << 0.12;
-        QTest::newRow("not a number") << "abc"
-                                      << "0.00" << 0.0;
     }
     void editedPricesShowAsMoney()
     {
@@ -166,7 +164,8 @@ private slots:
     }
 
     // Editing a category's name: the row keeps naming its rates under the new name; a name
-    // cleared or made a copy of another row's takes the row away with its category.
+    // cleared takes the row away with its category; another row's name, in any letter case,
+    // is refused and the row stays as it was.
     void categoryNameEdits_data()
     {
         QTest::addColumn<QString>("name");
@@ -176,14 +175,14 @@ private slots:
                                                          << QStringList { "Example1", "Night", "Example3" };
         QTest::newRow("name cleared") << "" << QStringList { "Example1", "Example3" }
                                       << QStringList { "Example1", "Example3" };
-        QTest::newRow("another row's name")
-            << "Example1" << QStringList { "Example1", "Example3" } << QStringList { "Example1", "Example3" };
+        QTest::newRow("another row's name") << "Example1" << QStringList { "Example1", "Example2", "Example3" }
+                                            << QStringList { "Example1", "Example2", "Example3" };
         QTest::newRow("only the letter case changed")
             << "EXAMPLE2" << QStringList { "Example1", "EXAMPLE2", "Example3" }
             << QStringList { "Example1", "EXAMPLE2", "Example3" };
         QTest::newRow("another category in other letters")
-            << "example1" << QStringList { "Example1", "example1", "Example3" }
-            << QStringList { "Example1", "Example3" };
+            << "example1" << QStringList { "Example1", "Example2", "Example3" }
+            << QStringList { "Example1", "Example2", "Example3" };
     }
     void categoryNameEdits()
     {
@@ -287,6 +286,23 @@ private slots:
         QCOMPARE(columnTexts(names, BillingTab::ColCategoryName), QStringList({ "Example2", "Example3" }));
         QCOMPARE(userNames(form), QStringList({ "Example2", "Example3" }));
         QVERIFY(!tab.CalcMain()->CalcNames()->contains(QStringLiteral("VIP")));
+    }
+
+    // Remove takes away only its own row's category: another row that names it in other
+    // letters (a grid given its names by code) keeps it.
+    void removeTakesOnlyItsOwnRow()
+    {
+        Hall hall;
+        auto &form = hall.open();
+        auto &tab = form.billing();
+        auto &names = tab.fgCalcNames.grid();
+        tab.cmdAddRow_1.click();
+        names.setTextMatrix(4, BillingTab::ColCategoryName, QStringLiteral("EXAMPLE1"));
+        names.setRow(4);
+        tab.cmdRemoveRow_1.click();
+        hall.apply(1);
+        QCOMPARE(columnTexts(names, BillingTab::ColCategoryName), QStringList({ "Example1", "Example2", "Example3" }));
+        QCOMPARE(userNames(form), QStringList({ "Example1", "Example2", "Example3" }));
     }
 
     // A hall whose every category was deleted can add one again.

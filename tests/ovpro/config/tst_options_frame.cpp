@@ -7,6 +7,7 @@
 #include "ovlogon/StaffPassword.h"
 #include "ovpro/core/modOV_CodeShare.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace platform::vb;
@@ -268,6 +269,35 @@ private slots:
         QCOMPARE(dialog, static_cast<const ovpro::IOptionsDialog *>(&form));
         QVERIFY(shown);
         QVERIFY(hall.console.env.messageBox.calls.isEmpty());
+    }
+
+    // A value a tab refuses: the bench does not open on it, the tab comes to the front and the
+    // field asks for the focus. A tab the account cannot use refuses without a word (nobody
+    // could mend the value there), keeps what it had, and the bench opens.
+    void testConfigurationAfterARefusal_data()
+    {
+        QTest::addColumn<bool>("generalRight");
+        QTest::newRow("a tab the account uses") << true;
+        QTest::newRow("a tab the account cannot use") << false;
+    }
+    void testConfigurationAfterARefusal()
+    {
+        QFETCH(bool, generalRight);
+        Hall hall;
+        grantManager(hall, generalRight ? QList<int> { 1, 6, 7 } : QList<int> { 6, 7 });
+        // A count stored beyond what the box takes.
+        hall.console.root().OV_Options()->Strings()->setArrMax(1000);
+        bool shown = false;
+        hall.settingsTest = [&] { return std::make_unique<RecordingBench>([](auto, const auto &) {}, shown); };
+        auto &form = hall.open(2);
+        form.SSTabOptions.setTab(5);
+        QSignalSpy focus(&form.general().txtArrMax, &ovpro::config::FormControl::focusRequested);
+        form.cmdConfigurationTest.click();
+        QCOMPARE(shown, !generalRight);
+        QCOMPARE(hall.console.env.messageBox.calls.size(), generalRight ? 1 : 0);
+        QCOMPARE(focus.count(), generalRight ? 1 : 0);
+        QCOMPARE(form.SSTabOptions.Tab(), generalRight ? 0 : 5);
+        QCOMPARE(int(hall.console.root().OV_Options()->Strings()->ArrMax()), 1000);
     }
 
     // Cancel after changes, with or without Apply: the settings file and the database hold only

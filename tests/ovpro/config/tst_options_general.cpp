@@ -107,18 +107,18 @@ private slots:
 
     // The count applied, whichever tab's Apply runs: a count the tab's own button refuses
     // (empty, below 2) leaves the stored count, so no station record is dropped at the next
-    // load.
+    // load; one that is not a whole number in digits is refused.
     void stationCountApplied_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("count");
         QTest::newRow("16") << "16" << 16;
-        QTest::newRow("12x reads as 12") << "12x" << 12;
+        QTest::newRow("12x is refused") << "12x" << 12;
         QTest::newRow("2") << "2" << 2;
         QTest::newRow("1 keeps 12") << "1" << 12;
-        QTest::newRow("1.6 keeps 12") << "1.6" << 12;
-        QTest::newRow("0 keeps 12") << "0" << 12;
-        QTest::newRow("empty keeps 12") << "" << 12;
+        QTest::newRow("1.6 is refused") << "1.6" << 12;
+        QTest::newRow("0 is refused") << "0" << 12;
+        QTest::newRow("empty is refused") << "" << 12;
     }
     void stationCountApplied()
     {
@@ -179,19 +179,39 @@ private slots:
         QVERIFY(!form.AskBeforePrint());
     }
 
-    // A number too large to read stops no handler's window: the box keeps it, and the apply
-    // step reports it under its own name.
-    void aNumberTooLargeIsReportedByTheApplyStep()
+    // The auto-recovery minutes are a whole number below 60 in digits, or nothing (off). Any
+    // other text is refused with a plain message, even one too large to read, which stops no
+    // handler: the box keeps it, and the minutes handed back stay those stored.
+    void autorecoveryMinutes_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("30") << "30" << false << 30;
+        QTest::newRow("empty: off") << "" << false << 0;
+        QTest::newRow("too large to read") << "9e999" << true << 5;
+        QTest::newRow("a trailing letter") << "5x" << true << 5;
+        QTest::newRow("below zero") << "-5" << true << 5;
+    }
+    void autorecoveryMinutes()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(int, minutes);
         Hall hall;
+        hall.settings().setAutorecoveryMin(5);
         auto &form = hall.open();
-        form.general().txtAutorecovery.setText(QStringLiteral("9e999"));
-        QCOMPARE(form.general().txtAutorecovery.Text(), QStringLiteral("9e999"));
+        form.general().txtAutorecovery.setText(typed);
+        QCOMPARE(form.general().txtAutorecovery.Text(), typed);
         QVERIFY(hall.console.env.messageBox.calls.isEmpty());
         hall.apply(5);
-        QCOMPARE(hall.console.env.messageBox.calls.size(), 1);
-        QVERIFY(hall.console.env.messageBox.last().text.startsWith(QStringLiteral("6\r\n")));
-        QVERIFY(hall.console.env.messageBox.last().text.contains(QStringLiteral("/frmOptions:mApplyGeneral")));
+        QCOMPARE(hall.console.env.messageBox.calls.size(), refused ? 1 : 0);
+        if (refused) {
+            QCOMPARE(hall.console.env.messageBox.last().text,
+                QStringLiteral(
+                    "\"Save information every ... minutes\" must be a whole number from 1 to 59, or empty."));
+        }
+        QCOMPARE(int(form.AutorecoveryMin()), minutes);
     }
 
     void memberPaneBoxEnablesApplyOnlyWhenChanged()
