@@ -4,6 +4,7 @@
 #include "dbgate/clsSignOn.h"
 #include "patronstore/MembersDatabase.h"
 #include "patronstore/clsRegistry.h"
+#include "patronstore/modFunctions.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/db/Connection.h"
@@ -317,10 +318,14 @@ bool clsMemberFactory::ChangeDate(const QString &NewFormat)
             // pattern and half in the other.
             connection = &c;
             c.BeginTrans();
+            // Each date is read in the pattern it was written in, the one being left: read in
+            // another order, every date with a day of 12 or less would swap day and month.
+            const QString stored = datePattern(m_host->Registry());
             while (!rs.Eof()) {
                 proc.step("04");
                 auto rewritten = [&](const char *column) {
-                    return vbrt::Format(vbrt::CDate(rs.Fields(QLatin1String(column)).Value().toString()), NewFormat);
+                    return vbrt::Format(
+                        ReadDateText(rs.Fields(QLatin1String(column)).Value().toString(), stored), NewFormat);
                 };
                 const QString created = rewritten("CreatedDate");
                 const QString due = rewritten("DueDate");
