@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/DateProfile.h"
 #include "platform/vbrt/Format.h"
@@ -119,12 +120,22 @@ bool clsMemberFactory::UpdateExisting(const MemberPtr &objMember_IN)
         platform::HourglassScope hourglass;
         if (!objMember_IN)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
+        // The member row, the balance and its transaction are stored together or not at all:
+        // an update that could not be stored whole is never taken for one that was.
+        db::Transaction transaction(m_host->connection());
         proc.step("00");
-        if (objMember_IN->UpdateMemberDetails()) {
-            proc.step("02");
-            objMember_IN->Account()->Update();
-            result = true;
-        }
+        if (!objMember_IN->UpdateMemberDetails())
+            return;
+        proc.step("02");
+        const AccountPtr account = objMember_IN->Account();
+        if (account->AccountNo() <= 0)
+            vbrt::raise(vbrt::errnum::ObjectNotSet,
+                QStringLiteral("The account of member ") + objMember_IN->ID()
+                    + QStringLiteral(" could not be read; nothing was stored."));
+        if (!account->UpdateWithinTransaction())
+            return;
+        transaction.commit();
+        result = true;
     });
     return result;
 }
