@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "dbgate/clsSignOn.h"
+#include "patronstore/MemberRows.h"
 #include "patronstore/MembersDatabase.h"
 #include "patronstore/clsRegistry.h"
 #include "patronstore/modFunctions.h"
@@ -152,22 +153,9 @@ bool clsMemberFactory::CollectAll()
         auto all = vbrt::makeCollection<clsMemberItem>();
         m_AllMembers = all;
         proc.step("03");
-        while (!rs.Eof()) {
-            auto member = std::make_shared<clsMemberItem>(m_host);
-            if (!member->SetAttributes(rs))
-                return;
-            proc.step("04");
-            bool due = false;
-            if (!CheckDue(member->DueDate(), due))
-                return;
-            member->setIsDue(due);
-            proc.step("05");
-            member->FetchAccount();
-            proc.step("06");
-            all->add(member, member->ID());
-            proc.step("07");
-            rs.MoveNext();
-        }
+        // A damaged row does not end the list: it is listed as far as it can be read and
+        // reported once, with the others listed.
+        ReadMemberRows(m_host, rs, *this, all, proc);
         rs.Close();
         result = true;
     });

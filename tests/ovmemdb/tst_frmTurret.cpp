@@ -77,6 +77,30 @@ private slots:
         QVERIFY(!child<QPushButton>(turret, "cmdUpdate")->isEnabled());
     }
 
+    // A member whose row is damaged still exists: the check finds it, as far as its row can be
+    // read, and reports the damage once.
+    void aDamagedMemberIsFound_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("a due date that is no date") << "unreadable-due-date.sql";
+        QTest::newRow("minutes beyond any count") << "minutes-beyond-any-count.sql";
+    }
+    void aDamagedMemberIsFound()
+    {
+        QFETCH(QString, fixture);
+        TurretFixture f;
+        f.applyFixture(fixture.toLatin1().constData());
+        f.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        f.check(QStringLiteral("Surname"), QStringLiteral("Fox"));
+
+        QCOMPARE(f.status(), QStringLiteral("Membership is OK.") + kClick);
+        QVERIFY(f.control("cmdUpdate")->isEnabled());
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+        QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Membership DB Service"));
+        QCOMPARE(f.env.messageBox.last().icon(), platform::vb::Critical);
+    }
+
     void aCheck_data()
     {
         QTest::addColumn<QString>("criterion");
