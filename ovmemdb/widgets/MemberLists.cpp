@@ -6,7 +6,12 @@
 #include "platform/Services.h"
 #include "platform/widgets/ListView.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 namespace ovmemdb {
 
@@ -81,6 +86,32 @@ WindowBusy::~WindowBusy()
     }
     if (m_window)
         m_window->unsetCursor();
+}
+
+namespace {
+
+void moveFrameOnScreen(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QPoint place(std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width())),
+        std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height())));
+    // A shown window's position is its frame's.
+    if (place != frame.topLeft())
+        window->move(place);
+}
+
+} // namespace
+
+void KeepFrameOnScreen(QWidget *window)
+{
+    moveFrameOnScreen(window);
+    QTimer::singleShot(0, window, [window] { moveFrameOnScreen(window); });
 }
 
 } // namespace ovmemdb

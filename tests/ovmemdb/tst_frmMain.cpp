@@ -111,6 +111,40 @@ private slots:
             qPrintable(f.env.messageBox.last().text));
     }
 
+    // The window opens at the stored place, but always whole on the screen, its frame (the
+    // title bar) included.
+    void opensOnTheScreen_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("the place stored by default") << 100 << 105;
+        QTest::newRow("the corner of the screen") << 0 << 0;
+        QTest::newRow("above the screen") << 1500 << -3000;
+        QTest::newRow("left of the screen") << -6000 << 1500;
+        QTest::newRow("right of the screen") << 30000 << 1500;
+        QTest::newRow("below the screen") << 1500 << 30000;
+    }
+    void opensOnTheScreen()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        MemDBFixture f;
+        f.registry().setMainLeft(left);
+        f.registry().setMainTop(top);
+        f.store(&patronstore::clsRegistry::setStartUpForm, eShowAll);
+        f.program->Main();
+        frmMain *main = f.program->MainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCoreApplication::processEvents();
+        const QRect available = main->screen()->availableGeometry();
+        QVERIFY2(available.contains(main->frameGeometry()),
+            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                           .arg(main->frameGeometry().x())
+                           .arg(main->frameGeometry().y())
+                           .arg(main->frameGeometry().width())
+                           .arg(main->frameGeometry().height())));
+    }
+
     void showAllAndShowDue()
     {
         MainFixture f(eQuickStart);
