@@ -15,8 +15,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 } // namespace
 
-void ReadMemberRows(const HostPtr &host, db::Recordset &rs, clsMemberFactory &dueCheck,
-    const MemberCollection &members, const common::Procedure &proc)
+void ReadMemberRows(const HostPtr &host, db::Recordset &rs, clsMemberFactory &dueCheck, const MemberCollection &members,
+    const common::Procedure &proc)
 {
     QStringList damaged;
     std::optional<common::ReportCollector::Report> first;

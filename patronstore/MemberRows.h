@@ -20,7 +20,7 @@ class clsMemberFactory;
 // due); only a row without an identifier is left out. What the damaged rows reported is
 // collected and reported once, at the end, from proc's place: a list of fifty members with
 // one damaged row is one box and forty-nine members still listed.
-void ReadMemberRows(const HostPtr &host, db::Recordset &rs, clsMemberFactory &dueCheck,
-    const MemberCollection &members, const common::Procedure &proc);
+void ReadMemberRows(const HostPtr &host, db::Recordset &rs, clsMemberFactory &dueCheck, const MemberCollection &members,
+    const common::Procedure &proc);
 
 } // namespace patronstore
