@@ -19,6 +19,13 @@ void showExclamation(const QString &first, const QString &second, const QString 
     platform::MsgBox(first + kCrLf + second, platform::vb::Exclamation | platform::vb::OKOnly, title);
 }
 
+// SQLite's own words for a file another connection holds locked (SQLITE_BUSY once the wait
+// for the lock has run out, SQLITE_LOCKED): the file is there and is a database.
+bool isLocked(const vbrt::VbError &e)
+{
+    return e.number() == vbrt::errnum::E_FAIL && e.description().contains(QLatin1String("locked"), Qt::CaseInsensitive);
+}
+
 bool isSeparator(QChar c)
 {
     return c == QLatin1Char('\\') || c == QLatin1Char('/');
@@ -48,6 +55,12 @@ bool clsSignOn::mbSet_DBConnection()
         if (e.number() == vbrt::errnum::ProviderNotFound) {
             m_providerMissingCount = 0;
             showExclamation(QStringLiteral("Microsoft.Jet.OLEDB is not installed."), kInstallMdac, title());
+            return true;
+        }
+        if (isLocked(e)) {
+            m_failCount = 0;
+            showExclamation(QStringLiteral("The database is in use by another program."),
+                QStringLiteral("Please try again when that program has finished with it."), title());
             return true;
         }
         if (e.number() == vbrt::errnum::E_FAIL) {
@@ -88,7 +101,8 @@ bool clsSignOn::mbSet_DBConnection()
                             counter = &m_providerMissingCount;
                         else if (e.number() == vbrt::errnum::E_FAIL)
                             counter = &m_failCount;
-                        if (!counter || *counter >= 2)
+                        // Every provider would wait for the same lock.
+                        if (!counter || *counter >= 2 || isLocked(e))
                             return QString();
                         ++*counter;
                         return QString::fromLatin1(*counter == 1 ? db::ProviderJet350 : db::ProviderJet40);

@@ -7,6 +7,9 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 
+#include <QRegularExpression>
+#include <QtNumeric>
+
 namespace ovmemdb {
 
 QStringList MemberListTexts(const patronstore::clsMemberItem &member)
@@ -79,11 +82,40 @@ bool NumericEntryValidation(QString &text, QChar allowed, int allowedCount)
 
 QString BallanceText(double balance)
 {
-    QString number = vbrt::CStr(balance);
-    QString money = MoneyValidate(number);
-    if (balance < 0)
-        money.prepend(QLatin1Char('-'));
-    return vbrt::Format(vbrt::Val(money), QStringLiteral("####0.00"));
+    const QString pattern = QStringLiteral("####0.00");
+    // Cut as a decimal amount: a text round trip would take a large balance through its
+    // exponent form ("1.5E+15").
+    if (!vbrt::Currency::fits(balance))
+        return vbrt::Format(balance, pattern);
+    return vbrt::Format(CutToCents(vbrt::Currency::fromDouble(balance)).toDouble(), pattern);
+}
+
+vbrt::Currency CutToCents(vbrt::Currency balance)
+{
+    constexpr qint64 unitsPerCent = vbrt::Currency::kUnitsPerWhole / 100;
+    return vbrt::Currency::fromUnits(balance.units() - balance.units() % unitsPerCent);
+}
+
+AmountText ReadAmount(const QString &text, vbrt::Currency &amount)
+{
+    if (text.isEmpty())
+        return AmountText::Empty;
+    static const QRegularExpression plain(QStringLiteral("^([0-9]+)(?:\\.([0-9]*))?$"));
+    const QRegularExpressionMatch match = plain.match(text);
+    if (!match.hasMatch())
+        return AmountText::NotPlain;
+    QString whole = match.captured(1);
+    while (whole.size() > 1 && whole.startsWith(QLatin1Char('0')))
+        whole.remove(0, 1);
+    const QString fraction = (match.captured(2) + QStringLiteral("0000")).left(4);
+    // More than fifteen digits before the point are beyond the range (and beyond a 64-bit
+    // number's reading).
+    qint64 units = 0;
+    if (whole.size() > 15 || qMulOverflow(whole.toLongLong(), vbrt::Currency::kUnitsPerWhole, &units)
+        || qAddOverflow(units, fraction.toLongLong(), &units))
+        return AmountText::BeyondRange;
+    amount = vbrt::Currency::fromUnits(units);
+    return AmountText::Plain;
 }
 
 QString ConvertDate(const patronstore::clsRegistry &registry, const QString &sDate, QString &sPattern)

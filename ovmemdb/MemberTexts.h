@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/modErrorHandling.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QChar>
 #include <QString>
@@ -68,9 +69,19 @@ bool mbIsNumber(QString &sText);
 // before the first other character. True when something was cut.
 bool NumericEntryValidation(QString &text, QChar allowed, int allowedCount);
 
-// A balance as the details window shows it after a change: MoneyValidate of the number (so the
-// decimals are cut to two), the minus sign put back, in the pattern "####0.00".
+// A balance as the details window shows it after a change: the decimals cut (not rounded) to
+// two, the sign kept, in the pattern "####0.00".
 QString BallanceText(double balance);
+// A balance cut (not rounded) to whole cents, its sign kept: what the details window keeps
+// after a change.
+vbrt::Currency CutToCents(vbrt::Currency balance);
+
+// What a typed amount is: nothing, a plain amount (digits with one "." at most, nothing else:
+// no sign, no exponent, no grouping) that the currency holds, a plain amount beyond the
+// currency's range, or no plain amount at all.
+enum class AmountText { Empty, Plain, BeyondRange, NotPlain };
+// The amount, exact to the fourth decimal (further decimals are cut), when the text is Plain.
+AmountText ReadAmount(const QString &text, vbrt::Currency &amount);
 
 // The date pattern of the stored DateFormat ("mm/dd/yyyy" for 2, "dd/mm/yyyy" for anything
 // else) into sPattern, and the date text written in it; "" after a reported failure

@@ -6,8 +6,12 @@
 #include "platform/Services.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
 #include "platform/vbrt/Format.h"
+
+#include <optional>
 
 namespace patronstore {
 namespace {
@@ -148,14 +152,18 @@ bool clsAccountItem::mbCreateNewTransaction(bool bOpening)
             return;
         const double L = last.BallanceLine();
         const double B = m_Ballance;
+        // The change is worked out as currency: exact to the cent, where the difference of two
+        // doubles would be stored with a binary remainder. A balance the currency cannot hold
+        // fails here (overflow) rather than be stored as something else.
+        const auto change = [&] { return (vbrt::Currency::fromDouble(B) - vbrt::Currency::fromDouble(L)).toDouble(); };
         clsTransactionItem transaction(m_host);
         if (B > L) {
-            transaction.setCredit(B - L);
-            transaction.setBallanceLine(B);
+            transaction.setCredit(change());
+            transaction.setBallanceLine(vbrt::Currency::fromDouble(B).toDouble());
             transaction.setComment(m_TransactDetails.isEmpty() ? QStringLiteral("Payment in.") : m_TransactDetails);
         } else if (B < L) {
-            transaction.setDebit(B - L);
-            transaction.setBallanceLine(B);
+            transaction.setDebit(change());
+            transaction.setBallanceLine(vbrt::Currency::fromDouble(B).toDouble());
             transaction.setComment(m_TransactDetails.isEmpty() ? QStringLiteral("Payment out.") : m_TransactDetails);
         } else if (!bOpening) {
             result = true;
@@ -172,34 +180,44 @@ bool clsAccountItem::mbCreateNewTransaction(bool bOpening)
 
 bool clsAccountItem::Update()
 {
+    return mbUpdate(true);
+}
+
+bool clsAccountItem::UpdateWithinTransaction()
+{
+    return mbUpdate(false);
+}
+
+bool clsAccountItem::mbUpdate(bool bOwnTransaction)
+{
     common::Procedure proc = kModule.procedure("Update");
     bool result = false;
-    db::Connection *connection = nullptr;
-    proc.run(
-        [&] {
-            platform::HourglassScope hourglass;
-            connection = &m_host->connection();
-            proc.step("00");
-            connection->BeginTrans();
-            proc.step("01");
-            connection->Execute(
-                QStringLiteral("UPDATE Accounts SET Ballance=?,Comments=? WHERE Member_ID=? AND AccountNo=?"),
-                { m_Ballance, m_Comment, m_MemberID, m_AccountNo });
-            proc.step("02");
-            if (mbCreateNewTransaction(false)) {
-                proc.step("04");
-                connection->CommitTrans();
-                result = true;
-            } else {
-                proc.step("03");
-                connection->RollbackTrans();
-            }
-        },
-        [&](const vbrt::VbError &) {
-            if (connection)
-                rollBackQuietly(*connection);
-            return false;
-        });
+    proc.run([&] {
+        platform::HourglassScope hourglass;
+        db::Connection &connection = m_host->connection();
+        proc.step("00");
+        std::optional<db::Transaction> transaction;
+        if (bOwnTransaction)
+            transaction.emplace(connection);
+        // Money is kept as the currency keeps it, to the ten-thousandth, so a balance reached by
+        // adding doubles is stored without their binary remainder.
+        if (vbrt::Currency::fits(m_Ballance))
+            m_Ballance = vbrt::Currency::fromDouble(m_Ballance).toDouble();
+        proc.step("01");
+        connection.Execute(
+            QStringLiteral("UPDATE Accounts SET Ballance=?,Comments=? WHERE Member_ID=? AND AccountNo=?"),
+            { m_Ballance, m_Comment, m_MemberID, m_AccountNo });
+        proc.step("02");
+        if (mbCreateNewTransaction(false)) {
+            proc.step("04");
+            if (transaction)
+                transaction->commit();
+            result = true;
+        } else {
+            // Leaving the scope rolls back the transaction of its own.
+            proc.step("03");
+        }
+    });
     return result;
 }
 

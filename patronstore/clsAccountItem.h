@@ -54,8 +54,12 @@ public:
     // The account row for MemberID with the balance, comment and details already set, and its
     // opening transaction.
     bool CreateNewAccount();
+    // Update's writes, inside the database transaction the caller has begun (the factory writes
+    // the member row in the same one); the caller commits or rolls back.
+    bool UpdateWithinTransaction();
 
 private:
+    bool mbUpdate(bool bOwnTransaction);
     int32_t mlGetNextID();
     bool mbCreateNewTransaction(bool bOpening);
 

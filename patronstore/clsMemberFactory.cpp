@@ -2,12 +2,15 @@
 
 #include "common/modErrorHandling.h"
 #include "dbgate/clsSignOn.h"
+#include "patronstore/MemberRows.h"
 #include "patronstore/MembersDatabase.h"
 #include "patronstore/clsRegistry.h"
+#include "patronstore/modFunctions.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/DateProfile.h"
 #include "platform/vbrt/Format.h"
@@ -118,12 +121,22 @@ bool clsMemberFactory::UpdateExisting(const MemberPtr &objMember_IN)
         platform::HourglassScope hourglass;
         if (!objMember_IN)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
+        // The member row, the balance and its transaction are stored together or not at all:
+        // an update that could not be stored whole is never taken for one that was.
+        db::Transaction transaction(m_host->connection());
         proc.step("00");
-        if (objMember_IN->UpdateMemberDetails()) {
-            proc.step("02");
-            objMember_IN->Account()->Update();
-            result = true;
-        }
+        if (!objMember_IN->UpdateMemberDetails())
+            return;
+        proc.step("02");
+        const AccountPtr account = objMember_IN->Account();
+        if (account->AccountNo() <= 0)
+            vbrt::raise(vbrt::errnum::ObjectNotSet,
+                QStringLiteral("The account of member ") + objMember_IN->ID()
+                    + QStringLiteral(" could not be read; nothing was stored."));
+        if (!account->UpdateWithinTransaction())
+            return;
+        transaction.commit();
+        result = true;
     });
     return result;
 }
@@ -140,22 +153,9 @@ bool clsMemberFactory::CollectAll()
         auto all = vbrt::makeCollection<clsMemberItem>();
         m_AllMembers = all;
         proc.step("03");
-        while (!rs.Eof()) {
-            auto member = std::make_shared<clsMemberItem>(m_host);
-            if (!member->SetAttributes(rs))
-                return;
-            proc.step("04");
-            bool due = false;
-            if (!CheckDue(member->DueDate(), due))
-                return;
-            member->setIsDue(due);
-            proc.step("05");
-            member->FetchAccount();
-            proc.step("06");
-            all->add(member, member->ID());
-            proc.step("07");
-            rs.MoveNext();
-        }
+        // A damaged row does not end the list: it is listed as far as it can be read and
+        // reported once, with the others listed.
+        ReadMemberRows(m_host, rs, *this, all, proc);
         rs.Close();
         result = true;
     });
@@ -317,10 +317,14 @@ bool clsMemberFactory::ChangeDate(const QString &NewFormat)
             // pattern and half in the other.
             connection = &c;
             c.BeginTrans();
+            // Each date is read in the pattern it was written in, the one being left: read in
+            // another order, every date with a day of 12 or less would swap day and month.
+            const QString stored = datePattern(m_host->Registry());
             while (!rs.Eof()) {
                 proc.step("04");
                 auto rewritten = [&](const char *column) {
-                    return vbrt::Format(vbrt::CDate(rs.Fields(QLatin1String(column)).Value().toString()), NewFormat);
+                    return vbrt::Format(
+                        ReadDateText(rs.Fields(QLatin1String(column)).Value().toString(), stored), NewFormat);
                 };
                 const QString created = rewritten("CreatedDate");
                 const QString due = rewritten("DueDate");

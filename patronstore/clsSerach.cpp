@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "patronstore/ISearchSelectDialog.h"
+#include "patronstore/MemberRows.h"
 #include "patronstore/clsMemberFactory.h"
 #include "platform/Services.h"
 #include "platform/db/Connection.h"
@@ -102,23 +103,11 @@ bool clsSerach::Search(const clsMemberItem &objMember)
     return result;
 }
 
-bool clsSerach::mbAddRows(db::Recordset &rs, bool &stopped)
+bool clsSerach::mbAddRows(db::Recordset &rs, const common::Procedure &proc)
 {
-    stopped = false;
     const std::shared_ptr<clsMemberFactory> factory = m_host->MemberFactory();
-    while (!rs.Eof()) {
-        auto member = std::make_shared<clsMemberItem>(m_host);
-        member->SetAttributes(rs);
-        member->Account()->FetchAccount(member->ID());
-        bool due = false;
-        if (!factory->CheckDue(member->DueDate(), due)) {
-            stopped = true;
-            return false;
-        }
-        member->setIsDue(due);
-        m_results->add(member, member->ID());
-        rs.MoveNext();
-    }
+    // A damaged row is found as far as it can be read, reported once with the others found.
+    ReadMemberRows(m_host, rs, *factory, m_results, proc);
     return true;
 }
 
@@ -142,8 +131,7 @@ bool clsSerach::mbDirectSearch(const QList<Condition> &conditions)
             QStringLiteral("SELECT * FROM Members WHERE ") + where.join(QStringLiteral(" AND ")), values);
         if (rs.Eof() || rs.Bof())
             return;
-        bool stopped = false;
-        result = mbAddRows(rs, stopped);
+        result = mbAddRows(rs, proc);
         rs.Close();
     });
     return result;
@@ -171,8 +159,7 @@ bool clsSerach::mbWildCardSearch(const QList<Condition> &conditions)
         db::Recordset rs = connection.query(QStringLiteral("SELECT * FROM Members WHERE ")
                 + QLatin1String(conditions.first().column) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
             { pattern }, db::adOpenStatic, db::adLockReadOnly);
-        bool stopped = false;
-        result = mbAddRows(rs, stopped);
+        result = mbAddRows(rs, proc);
         rs.Close();
     });
     return result;

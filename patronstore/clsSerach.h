@@ -7,6 +7,10 @@
 
 class QObject;
 
+namespace common {
+class Procedure;
+}
+
 namespace patronstore {
 
 // Finds members by the identifier, names, dates or address put on a member record; "Jo*" finds
@@ -38,7 +42,7 @@ private:
     QList<Condition> mConstractWCSQL(const clsMemberItem &criteria) const;
     bool mbDirectSearch(const QList<Condition> &conditions);
     bool mbWildCardSearch(const QList<Condition> &conditions);
-    bool mbAddRows(db::Recordset &rs, bool &stopped);
+    bool mbAddRows(db::Recordset &rs, const common::Procedure &proc);
     static QString msWildCard(const QString &text);
 
     HostPtr m_host;

@@ -5,6 +5,8 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 
+#include <QRegularExpression>
+
 namespace patronstore {
 namespace {
 
@@ -34,6 +36,21 @@ QString ConvertDate(const clsRegistry &registry, const QString &sText, QString &
         result = vbrt::Format(vbrt::CDate(sText), sFormat);
     });
     return result;
+}
+
+QDateTime ReadDateText(const QString &sText, const QString &sPattern)
+{
+    if (!sPattern.startsWith(QLatin1String("mm"), Qt::CaseInsensitive))
+        return vbrt::CDate(sText);
+    // The month and the day change places, so the text reads as the day-first texts do.
+    static const QRegularExpression monthThenDay(QStringLiteral("^\\s*(\\d{1,2})([/.-])(\\d{1,2})(?=[/.-])"));
+    const QRegularExpressionMatch match = monthThenDay.match(sText);
+    if (!match.hasMatch())
+        return vbrt::CDate(sText);
+    QString dayFirst = sText;
+    dayFirst.replace(match.capturedStart(1), match.capturedEnd(3) - match.capturedStart(1),
+        match.captured(3) + match.captured(2) + match.captured(1));
+    return vbrt::CDate(dayFirst);
 }
 
 QString ConvertDateTime(const clsRegistry &registry, QString &sFormat)

@@ -6,7 +6,12 @@
 #include "platform/Services.h"
 #include "platform/widgets/ListView.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 namespace ovmemdb {
 
@@ -81,6 +86,74 @@ WindowBusy::~WindowBusy()
     }
     if (m_window)
         m_window->unsetCursor();
+}
+
+namespace {
+
+void moveFrameOnScreen(QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QScreen *screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QPoint place(std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width())),
+        std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height())));
+    // A shown window's position is its frame's.
+    if (place != frame.topLeft())
+        window->move(place);
+}
+
+// Watches a window that has just been shown until the window system has put its frame around
+// it (a window manager does so after the window is mapped, and tells the frame's size later
+// still), and brings the frame on the screen each time the window is shown or moved meanwhile.
+class FrameWatch : public QObject
+{
+public:
+    static constexpr const char *kName = "FrameWatch";
+
+    explicit FrameWatch(QWidget *window)
+        : QObject(window)
+        , m_window(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+        if (QWindow *handle = window->windowHandle())
+            handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Show) {
+            moveFrameOnScreen(m_window);
+            // Once the frame is known and placed, the window is the user's to move.
+            if (m_window->frameGeometry() != m_window->geometry() || ++m_events > kEventsWatched) {
+                m_window->removeEventFilter(this);
+                if (QWindow *handle = m_window->windowHandle())
+                    handle->removeEventFilter(this);
+                deleteLater();
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr int kEventsWatched = 20;
+    QWidget *m_window;
+    int m_events = 0;
+};
+
+} // namespace
+
+void KeepFrameOnScreen(QWidget *window)
+{
+    moveFrameOnScreen(window);
+    if (!window->findChild<QObject *>(QLatin1String(FrameWatch::kName), Qt::FindDirectChildrenOnly))
+        new FrameWatch(window);
 }
 
 } // namespace ovmemdb

@@ -550,6 +550,12 @@ void frmMain::resizeEvent(QResizeEvent *event)
     }
 }
 
+void frmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    KeepFrameOnScreen(this);
+}
+
 bool frmMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_client && event->type() == QEvent::Resize)

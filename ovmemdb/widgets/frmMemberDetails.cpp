@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,6 +38,11 @@ namespace ovmemdb {
 namespace {
 
 constexpr common::Module kModule(Program, "frmMembersDetails");
+
+const QString kNotPlainAmount = QStringLiteral(
+    "Amount: \"%1\" is not a plain amount. Type digits with one decimal point at most, without a sign.");
+const QString kAmountBeyondRange
+    = QStringLiteral("Amount: the balance would leave the range an account holds (922337203685477.58 either way).");
 
 // Reports with the error's description as the text.
 bool reportWithDescription(const common::Procedure &proc, const vbrt::VbError &e)
@@ -335,6 +341,8 @@ bool frmMemberDetails::mbSet_GUI()
                 txtCreateDate->setText(today);
                 txtDueDate->setText(today);
                 txtAmount->setText(QStringLiteral("0.00"));
+                // Every new member starts from nothing plus what is typed for it.
+                mShowBallance(0);
                 txtMinutesUsed->setText(QStringLiteral("0"));
                 lblTimeUsed->setText(QStringLiteral("00:00"));
                 EnableControls(true, { cboMemberID, cmdOK }, rule);
@@ -432,7 +440,8 @@ void frmMemberDetails::mFillFields()
     txtMinutesUsed->setText(QString::number(m_member->MinutesUsed()));
     lblTimeUsed->setText(common::MinutesToTimeStringUnpadded(m_member->MinutesUsed()));
     const patronstore::AccountPtr account = m_member->Account();
-    lblAccntBallance->setText(vbrt::Format(account->Ballance(), QStringLiteral("####0.00")));
+    m_ballance = account->Ballance();
+    lblAccntBallance->setText(vbrt::Format(m_ballance, QStringLiteral("####0.00")));
     txtAccntComents->setText(account->Comment());
     txtTransComments->setText(account->TransactDetails());
     txtAmount->setText(QStringLiteral("0.00"));
@@ -509,7 +518,8 @@ bool frmMemberDetails::eventFilter(QObject *watched, QEvent *event)
                 return true;
         }
     }
-    if (leavesForAControl(event)) {
+    // Leaving for Exit checks nothing: the window closes without storing anything.
+    if (leavesForAControl(event) && QApplication::focusWidget() != cmdCancel) {
         if (watched == cboMemberID) {
             cboMemberID_LostFocus();
         } else if (watched == txtAmount) {
@@ -544,6 +554,12 @@ void frmMemberDetails::txtAmount_Change()
 {
     cmdOK->setEnabled(false);
     QString text = txtAmount->text();
+    // Only digits and points are put into shape as they are typed (a point typed before the
+    // decimals the box shows ends the whole part); any other character stays as typed, to be
+    // refused when the box is left, instead of being cut into another amount.
+    static const QRegularExpression digitsAndPoints(QStringLiteral("^[0-9.]*$"));
+    if (!digitsAndPoints.match(text).hasMatch())
+        return;
     int caret = txtAmount->cursorPosition();
     if (NumericEntryValidation(text, QLatin1Char('.'), 1))
         caret = text.size();
@@ -561,39 +577,82 @@ void frmMemberDetails::txtAmount_LostFocus()
 {
     if (!optIncrease->isChecked() && !optDecrease->isChecked())
         return;
-    const double amount = vbrt::Val(txtAmount->text());
-    if (amount > 0) {
-        mUpdateBallance(amount, optIncrease->isChecked());
-        txtAmount->setText(QStringLiteral("0"));
+    vbrt::Currency amount;
+    switch (ReadAmount(txtAmount->text(), amount)) {
+    case AmountText::NotPlain:
+        mRefuseAmount(kNotPlainAmount.arg(txtAmount->text()));
+        return;
+    case AmountText::BeyondRange:
+        mRefuseAmount(kAmountBeyondRange);
+        return;
+    case AmountText::Plain:
+        if (amount > vbrt::Currency() && !mUpdateBallance(amount, optIncrease->isChecked()))
+            return;
+        if (amount > vbrt::Currency())
+            txtAmount->setText(QStringLiteral("0"));
+        break;
+    case AmountText::Empty:
+        break;
     }
     cmdOK->setEnabled(true);
 }
 
-void frmMemberDetails::mUpdateBallance(double dblAmount, bool bIncrease)
+void frmMemberDetails::mRefuseAmount(const QString &message)
+{
+    platform::MsgBox(message, platform::vb::Exclamation, windowTitle());
+    // The amount stays for the user to mend; OK waits for an amount that can be taken.
+    txtAmount->selectAll();
+    txtAmount->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMemberDetails::mShowBallance(double balance)
+{
+    m_ballance = balance;
+    lblAccntBallance->setText(BallanceText(balance));
+}
+
+bool frmMemberDetails::mUpdateBallance(vbrt::Currency amount, bool bIncrease)
 {
     common::Procedure proc = kModule.procedure("mUpdateBallance");
+    bool result = false;
     setCursor(Qt::WaitCursor);
     proc.run(
         [&] {
             proc.step("00");
-            const double shown = vbrt::Val(lblAccntBallance->text());
-            const double balance = bIncrease ? shown + dblAmount : shown - dblAmount;
+            // Added as currency, exact to the cent; a balance the currency cannot hold takes no
+            // amount.
+            vbrt::Currency balance;
+            try {
+                if (!vbrt::Currency::fits(m_ballance))
+                    vbrt::raise(vbrt::errnum::Overflow);
+                const vbrt::Currency shown = vbrt::Currency::fromDouble(m_ballance);
+                balance = bIncrease ? shown + amount : shown - amount;
+            } catch (const vbrt::VbError &e) {
+                if (e.number() != vbrt::errnum::Overflow)
+                    throw;
+                unsetCursor();
+                mRefuseAmount(kAmountBeyondRange);
+                return;
+            }
             proc.step("01");
-            if (balance < 0) {
+            if (balance < vbrt::Currency()) {
                 unsetCursor();
                 const int answer = platform::MsgBox(
                     QStringLiteral("Are you sure you want to create negative ballance for this member?"),
                     platform::vb::YesNo | platform::vb::Question, windowTitle());
                 if (answer == platform::vb::ResultNo) {
                     txtAmount->setText(QStringLiteral("0.00"));
+                    result = true;
                     return;
                 }
             }
             proc.step("02");
-            lblAccntBallance->setText(BallanceText(balance));
+            mShowBallance(CutToCents(balance).toDouble());
+            result = true;
         },
         [&](const vbrt::VbError &e) { return reportWithDescription(proc, e); });
     unsetCursor();
+    return result;
 }
 
 void frmMemberDetails::txtMinutesUsed_Validate()
@@ -673,7 +732,7 @@ void frmMemberDetails::cmdOK_Click()
             auto member = std::make_shared<patronstore::clsMemberItem>(m_program.Globals().host());
             mTakeFields(*member);
             const patronstore::AccountPtr account = member->Account();
-            account->setBallance(vbrt::Val(lblAccntBallance->text()));
+            account->setBallance(m_ballance);
             account->setComment(txtAccntComents->text());
             account->setTransactDetails(txtTransComments->text());
             proc.step("02");
@@ -682,6 +741,8 @@ void frmMemberDetails::cmdOK_Click()
             m_RefreshMain = true;
             platform::pointer().setScreen(platform::PointerDefault);
             platform::MsgBox(QStringLiteral("Created successfully!"), platform::vb::Information, Title);
+            // The next member starts from nothing.
+            mShowBallance(0);
             if (cboMemberID->count() > 0) {
                 const QString typed = cboMemberID->currentText();
                 cboMemberID->removeItem(0);
@@ -691,7 +752,7 @@ void frmMemberDetails::cmdOK_Click()
             m_member.reset();
         } else if (m_mode == eUpdate) {
             proc.step("03");
-            const double shown = vbrt::Val(lblAccntBallance->text());
+            const double shown = m_ballance;
             const int32_t typedMinutes = vbrt::CLng(vbrt::Val(txtMinutesUsed->text()));
             mTakeFields(*m_member);
             // The changes made here go over what the file holds by now, so a session the
@@ -699,7 +760,11 @@ void frmMemberDetails::cmdOK_Click()
             RefreshBalanceAndMinutes(m_program.Globals().host(), *m_member);
             const patronstore::AccountPtr account = m_member->Account();
             const double fresh = account->Ballance();
-            account->setBallance(fresh == m_openedBallance ? shown : fresh + (shown - m_openedBallance));
+            account->setBallance(fresh == m_openedBallance
+                    ? shown
+                    : (vbrt::Currency::fromDouble(fresh)
+                        + (vbrt::Currency::fromDouble(shown) - vbrt::Currency::fromDouble(m_openedBallance)))
+                          .toDouble());
             const int32_t freshMinutes = m_member->MinutesUsed();
             m_member->setMinutesUsed(freshMinutes == m_openedMinutes
                     ? typedMinutes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patronstore/clsMemberItem.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QDialog>
 #include <QString>
@@ -58,7 +59,10 @@ private:
     void cboMemberID_LostFocus();
     void txtAmount_Change();
     void txtAmount_LostFocus();
-    void mUpdateBallance(double dblAmount, bool bIncrease);
+    // False when the new balance would leave the currency's range (refused with a message).
+    bool mUpdateBallance(vbrt::Currency amount, bool bIncrease);
+    void mRefuseAmount(const QString &message);
+    void mShowBallance(double balance);
     void txtMinutesUsed_Validate();
     void txtDueDate_Validate();
     void cmdOK_Click();
@@ -78,6 +82,9 @@ private:
     // The balance and minutes shown when the member was opened: OK writes the changes made here
     // over what the file holds by then.
     double m_openedBallance = 0;
+    // The balance the label shows, as OK writes it: kept as a number, never read back from the
+    // label's text.
+    double m_ballance = 0;
     int32_t m_openedMinutes = 0;
 
     QGroupBox *fraMemberID = nullptr;

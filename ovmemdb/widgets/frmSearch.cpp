@@ -218,7 +218,10 @@ void frmSearch::cmdSearch_Click()
         m_criteria->setAddress(txtAddress->text());
         proc.step("02");
         patronstore::clsSerach &search = m_program.Globals().Search();
-        if (!search.Search(*m_criteria))
+        // The service answers False also for an exact search that found nobody; only a search
+        // that failed (and was reported) leaves the window at "Searching...".
+        vbrt::Err().Clear();
+        if (!search.Search(*m_criteria) && vbrt::Err().Number != 0)
             return;
         proc.step("03");
         mShowResults(search.SearchResultsCollection());

@@ -214,6 +214,7 @@ void frmTurret::cmdRunMain_Click()
 void frmTurret::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    KeepFrameOnScreen(this);
     // Each time it comes back, the window is ready for the next name at the counter.
     txtSearchCriteria->setFocus(Qt::OtherFocusReason);
 }

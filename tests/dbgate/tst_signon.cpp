@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 using dbgate::clsSignOn;
@@ -21,6 +23,8 @@ namespace {
 const QString kMdac = QStringLiteral("Please install MDAC_TYP.EXE from a Orvane's website.");
 const QString kBoxA = QStringLiteral("Microsoft.Jet.OLEDB is not installed.\r\n") + kMdac;
 const QString kBoxB = QStringLiteral("Unrecognized database format\r\n") + kMdac;
+const QString kInUse = QStringLiteral("The database is in use by another program.\r\n"
+                                      "Please try again when that program has finished with it.");
 const QString kBoxC = QStringLiteral("Couldn't find Microsoft Data Access components.\r\nPlease install MDAC_TYP v2.0");
 
 const QString k351 = QString::fromLatin1(db::ProviderJet351);
@@ -34,6 +38,35 @@ QString makeDatabase(const QString &path)
             QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee')") });
     return path;
 }
+
+// Another program on the same file, through a connection of its own.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &path)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        database.setDatabaseName(path);
+        database.open();
+    }
+    ~OtherProgram()
+    {
+        QSqlDatabase::database(kName, false).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+    // In the middle of a write: no other connection may read the file until it ends.
+    bool lockForWriting() const
+    {
+        return QSqlQuery(QStringLiteral("BEGIN EXCLUSIVE"), QSqlDatabase::database(kName, false)).isActive()
+            && QSqlQuery(QStringLiteral("INSERT INTO Goods VALUES (2, 'Tea')"), QSqlDatabase::database(kName, false))
+                   .isActive();
+    }
+    void letGo() const { QSqlQuery(QStringLiteral("ROLLBACK"), QSqlDatabase::database(kName, false)); }
+
+private:
+    inline static const QString kName = QStringLiteral("other program");
+};
 
 } // namespace
 
@@ -114,6 +147,44 @@ private slots:
 
     // The counters start again at each assignment, so a failed attempt does not shorten the
     // next one.
+    // Another program in the middle of writing the file holds it locked: the file is in use,
+    // not of a wrong format, and the other providers would only meet the same lock. Once the
+    // lock is let go, the file opens.
+    void aLockedDatabaseIsInUse_data()
+    {
+        QTest::addColumn<int>("owner");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("the data service's sign-on") << int(common::Deliverable::DbGate) << "DbGate";
+        QTest::newRow("the members service's own sign-on")
+            << int(common::Deliverable::PatronStore) << "Membership DB Service";
+    }
+    void aLockedDatabaseIsInUse()
+    {
+        QFETCH(int, owner);
+        QFETCH(QString, title);
+        testsupport::TestEnvironment env;
+        const QString path = makeDatabase(env.path(QStringLiteral("memdb.mdb")));
+        OtherProgram other(path);
+        QVERIFY(other.lockForWriting());
+        testsupport::DatabaseFaults faults;
+        clsSignOn signOn(static_cast<common::Deliverable>(owner));
+
+        signOn.setDBPath(path);
+
+        QVERIFY(!signOn.IsConnectedOK());
+        QCOMPARE(faults.openedProviders, QStringList { k351 });
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        QCOMPARE(env.messageBox.last().text, kInUse);
+        QCOMPARE(env.messageBox.last().title, title);
+        QCOMPARE(env.messageBox.last().icon(), Exclamation);
+        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+
+        other.letGo();
+        signOn.setDBPath(path);
+        QVERIFY(signOn.IsConnectedOK());
+        QCOMPARE(env.messageBox.calls.size(), 1);
+    }
+
     void countersRestartWithEveryAssignment()
     {
         testsupport::TestEnvironment env;

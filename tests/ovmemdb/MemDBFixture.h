@@ -11,6 +11,7 @@
 #include "tests/support/RecordingViewer.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QEvent>
 #include <QTest>
 #include <QTreeWidgetItem>
@@ -67,6 +68,33 @@ struct MemDBFixture : MembersFixture
     QString balanceOf(const QString &id) const
     {
         return rows(QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), { id }).value(0).value(0);
+    }
+
+    // Runs a script of tests/ovmemdb/fixtures over the database: one statement a line, "--"
+    // lines are comments.
+    void applyFixture(const char *name) const
+    {
+        QFile script(QStringLiteral(":/fixtures/") + QLatin1String(name));
+        if (!script.open(QIODevice::ReadOnly | QIODevice::Text))
+            qFatal("no fixture %s", name);
+        QStringList statements;
+        for (const QString &line : QString::fromUtf8(script.readAll()).split(QLatin1Char('\n'))) {
+            if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1String("--")))
+                statements.append(line);
+        }
+        testsupport::dbpeek::exec(path, statements);
+    }
+
+    // Every row of the three tables (of those that exist), to see a file left as it was.
+    QList<QStringList> everything() const
+    {
+        QList<QStringList> all;
+        const QStringList tables = testsupport::dbpeek::tables(path);
+        for (const char *table : { "Members", "Accounts", "Transactions" }) {
+            if (tables.contains(QLatin1String(table)))
+                all += rows(QStringLiteral("SELECT * FROM ") + QLatin1String(table));
+        }
+        return all;
     }
 
     // Ann Lee (1, valid), Bob Ray (2, due), Ann Long (3, valid), each with an account of 10.

@@ -63,6 +63,88 @@ class TestFrmMain : public QObject
     Q_OBJECT
 
 private slots:
+    // One damaged member row among fifty ends nothing: the list of the start-up view opens with
+    // every member, the damaged one as far as its row can be read, and the damage is reported
+    // once.
+    void aDamagedRowAmongFifty_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("listed");
+        for (const char *fixture : { "unreadable-due-date.sql", "minutes-beyond-any-count.sql" }) {
+            QTest::addRow("%s, all members", fixture) << fixture << int(eShowAll) << 50;
+            QTest::addRow("%s, due members", fixture) << fixture << int(eShowDue) << 9;
+        }
+    }
+    void aDamagedRowAmongFifty()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(int, view);
+        QFETCH(int, listed);
+        MemDBFixture f;
+        // Every fifth member is due; member 25 comes from the fixture.
+        for (int id = 1; id <= 50; ++id) {
+            if (id != 25)
+                f.addMember(QString::number(id), QStringLiteral("Al"), QStringLiteral("Ash"),
+                    id % 5 == 0 ? QStringLiteral("01/01/2026") : QStringLiteral("01/01/2030"));
+        }
+        f.applyFixture(fixture.toLatin1().constData());
+        f.store(&patronstore::clsRegistry::setStartUpForm, view);
+        f.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        f.program->Main();
+
+        QCOMPARE(f.ended, 0);
+        frmMain *main = f.program->MainWindow();
+        QVERIFY(main && main->isVisible());
+        const ListView *list = child<ListView>(main, view == eShowAll ? "lvwAll" : "lvwDue");
+        QCOMPARE(list->itemCount(), listed);
+        if (view == eShowAll) {
+            const QTreeWidgetItem *damaged = list->topLevelItem(int(idsOf(list).indexOf(QStringLiteral("25"))));
+            QVERIFY(damaged);
+            QCOMPARE(damaged->text(1) + QLatin1Char(' ') + damaged->text(2), QStringLiteral("Dan Fox"));
+        }
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+        QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Membership DB Service"));
+        QCOMPARE(f.env.messageBox.last().icon(), platform::vb::Critical);
+        QVERIFY2(f.env.messageBox.last().text.contains(QStringLiteral("Member ID: 25\r\n")),
+            qPrintable(f.env.messageBox.last().text));
+    }
+
+    // The window opens at the stored place, but always whole on the screen, its frame (the
+    // title bar) included.
+    void opensOnTheScreen_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("the place stored by default") << 100 << 105;
+        QTest::newRow("the corner of the screen") << 0 << 0;
+        QTest::newRow("above the screen") << 1500 << -3000;
+        QTest::newRow("left of the screen") << -6000 << 1500;
+        QTest::newRow("right of the screen") << 30000 << 1500;
+        QTest::newRow("below the screen") << 1500 << 30000;
+    }
+    void opensOnTheScreen()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        MemDBFixture f;
+        f.registry().setMainLeft(left);
+        f.registry().setMainTop(top);
+        f.store(&patronstore::clsRegistry::setStartUpForm, eShowAll);
+        f.program->Main();
+        frmMain *main = f.program->MainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QCoreApplication::processEvents();
+        const QRect available = main->screen()->availableGeometry();
+        QVERIFY2(available.contains(main->frameGeometry()),
+            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                           .arg(main->frameGeometry().x())
+                           .arg(main->frameGeometry().y())
+                           .arg(main->frameGeometry().width())
+                           .arg(main->frameGeometry().height())));
+    }
+
     void showAllAndShowDue()
     {
         MainFixture f(eQuickStart);

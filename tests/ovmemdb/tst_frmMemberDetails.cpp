@@ -63,10 +63,12 @@ struct DetailsFixture : MemDBFixture
         QTest::keyClicks(edit, text);
         leave(edit);
     }
+    // Leaves for another box (leaving for Exit checks nothing).
     void leave(QWidget *widget) const
     {
         widget->setFocus(Qt::TabFocusReason);
-        box<QPushButton>("cmdCancel")->setFocus(Qt::TabFocusReason);
+        QLineEdit *comments = box("txtComments");
+        (widget == comments ? box("txtEmail") : comments)->setFocus(Qt::TabFocusReason);
     }
     void choose(bool increase) const { box<QRadioButton>(increase ? "optCreditDebit0" : "optCreditDebit1")->click(); }
     void fillRequired(const QString &id) const
@@ -150,14 +152,14 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("one decimal") << "12.5"
                                      << "12.50";
-        QTest::newRow("comma cut with what follows") << "12,5"
-                                                     << "12.00";
+        QTest::newRow("a comma stays, to be refused") << "12,5"
+                                                      << "12,5";
         QTest::newRow("second point cut with what follows") << "12.5.3"
                                                             << "12.50";
         QTest::newRow("three decimals") << "3.456"
                                         << "3.45";
-        QTest::newRow("letters") << "ab"
-                                 << "";
+        QTest::newRow("letters stay, to be refused") << "ab"
+                                                     << "ab";
     }
     void theAmountBox()
     {
@@ -506,6 +508,175 @@ private slots:
         QCOMPARE(f.rows(QStringLiteral("SELECT MinutesUsed FROM Members")).value(0).value(0), QStringLiteral("130"));
         QCOMPARE(f.rows(QStringLiteral("SELECT Credit,Debit,BallanceLine FROM Transactions ORDER BY Transact_ID")),
             QList<QStringList>({ { "40", "0", "40" }, { "0", "-5", "35" }, { "10", "0", "45" } }));
+    }
+
+    // Every new member starts from a balance of nothing: what was credited to the member
+    // created before, or typed before Clear, is not credited again.
+    void aNewMemberStartsFromNothing_data()
+    {
+        QTest::addColumn<bool>("created");
+        QTest::newRow("after Create") << true;
+        QTest::newRow("after Clear") << false;
+    }
+    void aNewMemberStartsFromNothing()
+    {
+        QFETCH(bool, created);
+        DetailsFixture f;
+        QVERIFY(f.open(eCreate));
+        f.fillRequired(QStringLiteral("1"));
+        f.choose(true);
+        f.type("txtAmount", QStringLiteral("25"));
+        QCOMPARE(f.balance(), QStringLiteral("25.00"));
+        f.box<QPushButton>(created ? "cmdOK" : "cmdClear")->click();
+        QCOMPARE(f.balance(), QStringLiteral("0.00"));
+
+        f.fillRequired(QStringLiteral("2"));
+        f.choose(true);
+        f.type("txtAmount", QStringLiteral("5"));
+        QCOMPARE(f.balance(), QStringLiteral("5.00"));
+        f.ok()->click();
+
+        QCOMPARE(f.env.messageBox.last().text, QStringLiteral("Created successfully!"));
+        QCOMPARE(f.balanceOf(QStringLiteral("2")), QStringLiteral("5"));
+        QCOMPARE(f.rows(QStringLiteral("SELECT Credit,Comments FROM Transactions WHERE AccountNo="
+                                       "(SELECT AccountNo FROM Accounts WHERE Member_ID='2')")),
+            QList<QStringList>({ { "5", "Payment in." } }));
+    }
+
+    // An amount is taken only as a plain number (digits and one decimal point) that the
+    // currency holds, without a sign; anything else is refused in a message that names the box,
+    // and nothing of it is credited. The amount typed next counts on its own.
+    void anAmountThatIsNoPlainNumberIsRefused_data()
+    {
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<bool>("increase");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        const QString plain = QStringLiteral("Amount: \"%1\" is not a plain amount. Type digits with one decimal "
+                                             "point at most, without a sign.");
+        const QString range = QStringLiteral(
+            "Amount: the balance would leave the range an account holds (922337203685477.58 either way).");
+        QTest::newRow("an exponent") << 10.0 << true << "1e300" << plain.arg("1e300.00");
+        QTest::newRow("a minus sign") << 10.0 << true << "-5" << plain.arg("-5");
+        QTest::newRow("a plus sign") << 10.0 << false << "+5" << plain.arg("+5");
+        QTest::newRow("letters after the digits") << 10.0 << true << "12abc" << plain.arg("12abc.00");
+        QTest::newRow("a comma") << 10.0 << true << "12,5" << plain.arg("12,5.00");
+        QTest::newRow("beyond the currency's range") << 10.0 << true << "99999999999999999999999" << range;
+        QTest::newRow("a balance beyond the range plus a little") << 1.5e15 << true << "5" << range;
+    }
+    void anAmountThatIsNoPlainNumberIsRefused()
+    {
+        QFETCH(double, balance);
+        QFETCH(bool, increase);
+        QFETCH(QString, amount);
+        QFETCH(QString, message);
+        DetailsFixture f;
+        f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.openAccount(QStringLiteral("1"), 10);
+        f.exec(QStringLiteral("UPDATE Accounts SET Ballance=?"), { balance });
+        f.exec(QStringLiteral("UPDATE Transactions SET Credit=?,BallanceLine=?"), { balance, balance });
+        QVERIFY(f.open(eUpdate, f.listed(QStringLiteral("1"))));
+        const QString shown = f.balance();
+        const QList<QStringList> before = f.everything();
+
+        f.choose(increase);
+        f.type("txtAmount", amount);
+
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+        QCOMPARE(f.env.messageBox.last().text, message);
+        QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Update Member details"));
+        QCOMPARE(f.env.messageBox.last().icon(), platform::vb::Exclamation);
+        QCOMPARE(f.balance(), shown);
+        QVERIFY(!f.ok()->isEnabled());
+        QCOMPARE(f.everything(), before);
+
+        if (balance > 100)
+            return;
+        f.type("txtAmount", QStringLiteral("2"));
+        QCOMPARE(f.balance(), increase ? QStringLiteral("12.00") : QStringLiteral("8.00"));
+        f.ok()->click();
+        QCOMPARE(f.env.messageBox.last().text, QStringLiteral("Updated successfully!"));
+        QCOMPARE(f.balanceOf(QStringLiteral("1")), increase ? QStringLiteral("12") : QStringLiteral("8"));
+    }
+
+    // Money is added as currency: the amounts stored carry no binary noise.
+    void theAmountsStoredAreExactToTheCent()
+    {
+        DetailsFixture f;
+        f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.openAccount(QStringLiteral("1"), 10.15);
+        QVERIFY(f.open(eUpdate, f.listed(QStringLiteral("1"))));
+        f.choose(false);
+        f.type("txtAmount", QStringLiteral("7.05"));
+        QCOMPARE(f.balance(), QStringLiteral("3.10"));
+
+        f.ok()->click();
+
+        QCOMPARE(f.env.messageBox.last().text, QStringLiteral("Updated successfully!"));
+        QCOMPARE(f.rows(QStringLiteral("SELECT Ballance=3.1 FROM Accounts")), QList<QStringList>({ { "1" } }));
+        QCOMPARE(f.rows(QStringLiteral("SELECT Credit=0,Debit=-7.05,BallanceLine=3.1 FROM Transactions "
+                                       "WHERE Transact_ID=2")),
+            QList<QStringList>({ { "1", "1", "1" } }));
+    }
+
+    // An update whose account or transaction cannot be written is not reported as stored: the
+    // failure is reported, the window stays open, and the file is as it was (the member row,
+    // the balance and the transaction are written together or not at all).
+    void anUpdateThatCannotBeWrittenStoresNothing_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("the Transactions table is missing") << "missing-transactions-table.sql";
+        QTest::newRow("the balance is not a number") << "balance-not-a-number.sql";
+        QTest::newRow("the account number is beyond 32 bits") << "account-number-beyond-32-bits.sql";
+        QTest::newRow("the last transaction number is 2^31-1") << "last-transaction-id-at-limit.sql";
+        QTest::newRow("the last transaction date cannot be read") << "unreadable-transaction-date.sql";
+    }
+    void anUpdateThatCannotBeWrittenStoresNothing()
+    {
+        QFETCH(QString, fixture);
+        DetailsFixture f;
+        f.applyFixture(fixture.toLatin1().constData());
+        f.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        QVERIFY(f.open(eUpdate, f.listed(QStringLiteral("1"))));
+        const QList<QStringList> before = f.everything();
+        f.type("txtFirstName", QStringLiteral("Anne"));
+        f.choose(true);
+        f.type("txtAmount", QStringLiteral("5"));
+        const qsizetype boxes = f.env.messageBox.calls.size();
+
+        f.ok()->click();
+
+        const auto said = f.env.messageBox.calls.mid(boxes);
+        QVERIFY(!said.isEmpty());
+        for (const auto &box : said) {
+            QVERIFY2(box.text != QStringLiteral("Updated successfully!"), qPrintable(box.text));
+            QCOMPARE(box.title, QStringLiteral("Membership DB Service"));
+            QCOMPARE(box.icon(), platform::vb::Critical);
+        }
+        QVERIFY(f.details->isVisible());
+        QVERIFY(!f.details->RefreshMain());
+        QCOMPARE(f.everything(), before);
+    }
+
+    // Exit closes the window also after a member was created, whose identifier the box still
+    // shows: leaving for Exit checks no identifier.
+    void exitClosesTheWindowAfterACreation()
+    {
+        DetailsFixture f;
+        QVERIFY(f.open(eCreate));
+        f.fillRequired(QStringLiteral("2"));
+        f.ok()->click();
+        QCOMPARE(f.env.messageBox.last().text, QStringLiteral("Created successfully!"));
+        const qsizetype boxes = f.env.messageBox.calls.size();
+        auto *id = f.box<QComboBox>("cboMemberID");
+        id->setFocus(Qt::TabFocusReason);
+        QCOMPARE(QApplication::focusWidget(), id);
+
+        QTest::mouseClick(f.box<QPushButton>("cmdCancel"), Qt::LeftButton);
+
+        QCOMPARE(f.env.messageBox.calls.size(), boxes);
+        QVERIFY(!f.details->isVisible());
+        QVERIFY(f.details->RefreshMain());
     }
 
     // Opened later, the window shows what the file holds, not what the lists read earlier.

@@ -119,6 +119,44 @@ private slots:
         QVERIFY(f.preferences->RefreshMain());
     }
 
+    // Each rewrite reads the dates in the format they are stored in: switching to the other
+    // format and back leaves every date as it was, days of 12 or less as well as the others.
+    void aRoundTripLeavesEveryDate_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QStringList>("stored");
+        QTest::addColumn<QStringList>("switched");
+        QTest::newRow("day first, then month first and back")
+            << 1 << QStringList { "10/12/2026", "25/12/2026", "01/02/2026" }
+            << QStringList { "12/10/2026", "12/25/2026", "02/01/2026" };
+        QTest::newRow("month first, then day first and back")
+            << 2 << QStringList { "12/10/2026", "12/25/2026", "02/01/2026" }
+            << QStringList { "10/12/2026", "25/12/2026", "01/02/2026" };
+    }
+    void aRoundTripLeavesEveryDate()
+    {
+        QFETCH(int, format);
+        QFETCH(QStringList, stored);
+        QFETCH(QStringList, switched);
+        PreferencesFixture f;
+        f.store(&patronstore::clsRegistry::setDateFormat, format);
+        f.addMemberRow({ "1", "Ann", "Lee", "", stored[0], stored[1], stored[2], "", "0", "", 0 });
+        const char *other = format == 1 ? "optUSA" : "optEuro";
+        const char *back = format == 1 ? "optEuro" : "optUSA";
+        QVERIFY(f.open());
+
+        f.env.messageBox.expect(platform::vb::ResultOK);
+        f.option(other)->click();
+        QCOMPARE(f.dates(), QList<QStringList> { switched });
+        QCOMPARE(f.stored().DateFormat(), format == 1 ? 2 : 1);
+
+        f.env.messageBox.expect(platform::vb::ResultOK);
+        f.option(back)->click();
+        QCOMPARE(f.dates(), QList<QStringList> { stored });
+        QCOMPARE(f.stored().DateFormat(), format);
+        QCOMPARE(f.env.messageBox.calls.size(), 2);
+    }
+
     // A rewrite that fails leaves the stored format; a failed rewrite to day first also takes
     // back the request to reload.
     void aFailedRewriteStoresNothing()

@@ -8,6 +8,7 @@
 #include "patronstore/clsSerach.h"
 #include "platform/widgets/StatusBar.h"
 #include "platform/widgets/VbGraphics.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/widgets/ModalDriver.h"
 #include "tests/support/TestMain.h"
 
@@ -94,6 +95,49 @@ private slots:
         QCOMPARE(f.box("txtSurname")->text(), QString());
         QCOMPARE(f.panel("SearchStatus"), QStringLiteral("Ready"));
         QCOMPARE(f.panel("MatchesFound"), QString());
+    }
+
+    // A search that ran and found nobody is done, whether its criterion was exact or a
+    // pattern: an empty list, "Done", and the count of the search before; only a search that
+    // failed stays at "Searching...".
+    void aSearchThatFindsNobodyIsDone_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("criterion");
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("an exact name") << "txtForename"
+                                       << "Zed" << false << "Done";
+        QTest::newRow("an exact identifier") << "txtMemberID"
+                                             << "99" << false << "Done";
+        QTest::newRow("a pattern") << "txtSurname"
+                                   << "Zed*" << false << "Done";
+        QTest::newRow("a search that fails") << "txtForename"
+                                             << "Zed" << true << "Searching...";
+    }
+    void aSearchThatFindsNobodyIsDone()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, criterion);
+        QFETCH(bool, fails);
+        QFETCH(QString, status);
+        SearchFixture f;
+        f.find("txtForename", QStringLiteral("Ann"));
+        QCOMPARE(f.panel("MatchesFound"), QStringLiteral("Matches Found:2"));
+        f.box("txtForename")->clear();
+        testsupport::DatabaseFaults faults;
+        if (fails) {
+            faults.failStatement(QStringLiteral("FROM Members"), 1, vbrt::errnum::E_FAIL);
+            f.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        }
+
+        f.find(box.toLatin1().constData(), criterion);
+
+        QCOMPARE(f.list->itemCount(), 0);
+        QCOMPARE(f.panel("SearchStatus"), status);
+        QCOMPARE(f.panel("MatchesFound"), QStringLiteral("Matches Found:2"));
+        QCOMPARE(f.env.messageBox.calls.size(), fails ? 1 : 0);
+        QVERIFY(f.search->isEnabled());
     }
 
     // Criteria go to the service as values: a quote is a letter like any other.

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 using namespace ovmemdb;
 using namespace memdbtest;
@@ -75,6 +76,64 @@ private slots:
         QCOMPARE(criteria->count(), 3);
         QVERIFY(!child<QPushButton>(turret, "cmdCheck")->isEnabled());
         QVERIFY(!child<QPushButton>(turret, "cmdUpdate")->isEnabled());
+    }
+
+    // The window opens where the main window was, but always whole on the screen, its frame
+    // (the title bar) included.
+    void opensOnTheScreen_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("top");
+        QTest::newRow("the place stored by default") << 100 << 105;
+        QTest::newRow("the corner of the screen") << 0 << 0;
+        QTest::newRow("above the screen") << 1500 << -3000;
+        QTest::newRow("left of the screen") << -6000 << 1500;
+        QTest::newRow("right of the screen") << 30000 << 1500;
+        QTest::newRow("below the screen") << 1500 << 30000;
+    }
+    void opensOnTheScreen()
+    {
+        QFETCH(int, left);
+        QFETCH(int, top);
+        MemDBFixture f;
+        f.registry().setMainLeft(left);
+        f.registry().setMainTop(top);
+        f.registry().SaveSettings();
+        f.program->Main();
+        frmTurret *turret = f.program->Turret();
+        QVERIFY(QTest::qWaitForWindowExposed(turret));
+        QCoreApplication::processEvents();
+        const QRect available = turret->screen()->availableGeometry();
+        QVERIFY2(available.contains(turret->frameGeometry()),
+            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
+                           .arg(turret->frameGeometry().x())
+                           .arg(turret->frameGeometry().y())
+                           .arg(turret->frameGeometry().width())
+                           .arg(turret->frameGeometry().height())));
+    }
+
+    // A member whose row is damaged still exists: the check finds it, as far as its row can be
+    // read, and reports the damage once.
+    void aDamagedMemberIsFound_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("a due date that is no date") << "unreadable-due-date.sql";
+        QTest::newRow("minutes beyond any count") << "minutes-beyond-any-count.sql";
+    }
+    void aDamagedMemberIsFound()
+    {
+        QFETCH(QString, fixture);
+        TurretFixture f;
+        f.applyFixture(fixture.toLatin1().constData());
+        f.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        f.check(QStringLiteral("Surname"), QStringLiteral("Fox"));
+
+        QCOMPARE(f.status(), QStringLiteral("Membership is OK.") + kClick);
+        QVERIFY(f.control("cmdUpdate")->isEnabled());
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+        QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Membership DB Service"));
+        QCOMPARE(f.env.messageBox.last().icon(), platform::vb::Critical);
     }
 
     void aCheck_data()

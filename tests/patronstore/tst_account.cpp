@@ -157,6 +157,39 @@ private slots:
         QVERIFY(!f.host->connection().inTransaction());
     }
 
+    // A balance reached by adding doubles (a session charged on the console's pane, say) is
+    // stored as the currency holds it, and the change is worked out as currency: no binary
+    // remainder reaches the file.
+    void moneyIsStoredExactToTheCent_data()
+    {
+        QTest::addColumn<double>("last");
+        QTest::addColumn<double>("change");
+        QTest::addColumn<double>("credit");
+        QTest::addColumn<double>("debit");
+        QTest::addColumn<double>("balance");
+        QTest::newRow("10.15 less 7.05") << 10.15 << -7.05 << 0.0 << -7.05 << 3.1;
+        QTest::newRow("0.10 and 0.20") << 0.1 << 0.2 << 0.2 << 0.0 << 0.3;
+        QTest::newRow("1000.10 less 0.30") << 1000.1 << -0.3 << 0.0 << -0.3 << 999.8;
+    }
+    void moneyIsStoredExactToTheCent()
+    {
+        QFETCH(double, last);
+        QFETCH(double, change);
+        QFETCH(double, credit);
+        QFETCH(double, debit);
+        QFETCH(double, balance);
+        MembersFixture f;
+        const AccountPtr account = openedAccount(f, QStringLiteral("7"), last);
+        QVERIFY(account);
+        account->setBallance(account->Ballance() + change);
+        QVERIFY(account->Update());
+        QCOMPARE(f.rows(QStringLiteral("SELECT Credit=?,Debit=?,BallanceLine=? FROM Transactions WHERE Transact_ID=2"),
+                     { credit, debit, balance }),
+            QList<QStringList>({ { "1", "1", "1" } }));
+        QCOMPARE(
+            f.rows(QStringLiteral("SELECT Ballance=? FROM Accounts"), { balance }), QList<QStringList>({ { "1" } }));
+    }
+
     void anUnchangedBalanceWritesNoTransaction()
     {
         MembersFixture f;

@@ -251,14 +251,23 @@ private slots:
         }
     }
 
-    void anUnreadableDueDateStopsCollectAll()
+    // A member whose due date is no date is collected as far as its row reads, not due, and
+    // the members after it are collected too; the damage is reported once.
+    void anUnreadableDueDateIsReportedOnce()
     {
         MembersFixture f;
         f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
         f.addMember(QStringLiteral("2"), QStringLiteral("Bob"), QStringLiteral("Ray"), QStringLiteral("abc"));
+        f.addMember(QStringLiteral("3"), QStringLiteral("Cy"), QStringLiteral("Day"), QStringLiteral("soon"));
         f.env.messageBox.expect(platform::vb::ResultOK);
-        QVERIFY(!f.factory->CollectAll());
-        QCOMPARE(ids(f.factory->AllMemebersCollection()), QStringList({ "1" }));
+        QVERIFY(f.factory->CollectAll());
+        QCOMPARE(ids(f.factory->AllMemebersCollection()), QStringList({ "1", "2", "3" }));
+        QVERIFY(!f.factory->AllMemebersCollection()->item(QStringLiteral("2"))->IsDue());
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+        QCOMPARE(f.env.messageBox.last().text,
+            QStringLiteral("13\r\n03/clsMemberFactory.CollectAll Method\r\n2 member row(s) could not be read whole; "
+                           "they are listed as far as they could be read. Member ID: 2, 3\r\nThe first error: "
+                           "01/clsMemberFactory:CheckDue Method: Type mismatch"));
     }
 
     void getNextAutoID()

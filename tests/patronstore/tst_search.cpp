@@ -190,20 +190,33 @@ private slots:
         QCOMPARE(f.env.messageBox.calls.size(), 0);
     }
 
-    void anUnreadableDueDateStopsTheSearchKeepingWhatWasFound()
+    // A member whose due date is no date is found as far as its row reads, with the members
+    // after it, and the damage is reported once, from the search.
+    void anUnreadableDueDateIsFoundAndReportedOnce_data()
     {
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("exact") << "Ann"
+                               << "clsSerach:mbDirectSearch Method";
+        QTest::newRow("wildcard") << "An*"
+                                  << "clsSerach:mbWildCardSearch Method";
+    }
+    void anUnreadableDueDateIsFoundAndReportedOnce()
+    {
+        QFETCH(QString, firstName);
+        QFETCH(QString, place);
         MembersFixture f;
         f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
         f.addMember(QStringLiteral("2"), QStringLiteral("Ann"), QStringLiteral("Ray"), QStringLiteral("abc"));
         f.addMember(QStringLiteral("3"), QStringLiteral("Ann"), QStringLiteral("Day"));
         f.env.messageBox.expect(platform::vb::ResultOK);
         clsMemberItem wanted(f.host);
-        wanted.setFirstName(QStringLiteral("Ann"));
+        wanted.setFirstName(firstName);
         clsSerach search(f.host);
-        QVERIFY(!search.Search(wanted));
-        QCOMPARE(ids(search.SearchResultsCollection()), QStringList({ "1" }));
-        QCOMPARE(f.env.messageBox.last().text.section(QStringLiteral("\r\n"), 1, 1),
-            QStringLiteral("01/clsMemberFactory:CheckDue Method"));
+        QVERIFY(search.Search(wanted));
+        QCOMPARE(ids(search.SearchResultsCollection()), QStringList({ "1", "2", "3" }));
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+        QCOMPARE(f.env.messageBox.last().text.section(QStringLiteral("\r\n"), 1, 1), QStringLiteral("00/") + place);
     }
 
     void aSearchWithoutConnectionFails()
