@@ -3,12 +3,15 @@
 #include "tests/platform/ReadBack.h"
 #include "tests/support/PdfText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 // A bill template as a hall would design it, made with openpyxl (which shares no code with the
 // suite or with LibreOffice): labels in column A, the cells the map fills in column B, a heading
@@ -93,6 +96,25 @@ inline QStringList pdfFiles(const QString &folder)
     for (const QString &name : dir.entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name))
         files.append(dir.filePath(name));
     return files;
+}
+
+// The processes this one has started and that still run, by number.
+inline QList<qint64> childProcesses()
+{
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    QList<qint64> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(0) != "Z" && fields.at(1) == self)
+            children.append(entry.toLongLong());
+    }
+    std::sort(children.begin(), children.end());
+    return children;
 }
 
 // Gone, or only waiting to be reaped.

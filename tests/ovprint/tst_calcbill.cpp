@@ -320,6 +320,29 @@ private slots:
             QVERIFY(m_calc->applicationPid() != victim);
     }
 
+    // Asking whether the application is installed starts nothing; the first template bill starts
+    // it, and the bill prints.
+    void theFirstBillStartsTheApplication()
+    {
+        Hall h;
+        setUp(h, Map { { 1, "B3" }, { 14, "B15" } });
+        const QList<qint64> before = calctemplate::childProcesses();
+        const auto calc = std::make_shared<CalcApplication>();
+
+        clsPrintMain main(h.services(h.calc(calc)));
+        QVERIFY(main.IsExcelInstalled());
+        QCOMPARE(calc->applicationPid(), 0);
+        QCOMPARE(calctemplate::childProcesses(), before);
+
+        main.setPrintSettings(h.f.settings);
+        QVERIFY(main.PrintData(BillFixture::bill()));
+        QCOMPARE(h.f.env.messageBox.calls.size(), 0);
+        const qint64 started = calc->applicationPid();
+        QVERIFY(started > 0 && started != m_firstPid);
+        QVERIFY(!calctemplate::processGone(started));
+        QCOMPARE(calctemplate::pdfFiles(h.bills).size(), 1);
+    }
+
     // Without LibreOffice on the path the probe says no, quietly, and CreateObject raises 429.
     void probeIsFalseWhenTheApplicationIsNotInstalled()
     {
