@@ -272,10 +272,11 @@ private slots:
         QFETCH(bool, interactive);
         QFETCH(bool, setup);
         Run run;
-        // No wait between data is as long as the fixture's own time-out; the whole transfer is
-        // limited far below it.
+        // A server that never answers meets the time-out between data; the others keep sending,
+        // and meet the time the whole transfer is given, far below that time-out. The files before
+        // the setup have time enough.
         run.transferTimeoutMs = server == QLatin1String("hang") ? 300 : 20000;
-        program().infoTransferLimitMs = 300;
+        program().infoTransferLimitMs = setup ? 20000 : 300;
         program().setupTransferLimitMs = 300;
         const QString setupPath = QStringLiteral("/setups/OrvaneSetup.exe");
         const QString path = setup ? setupPath : kLocationPath + QStringLiteral("/update.txt");
