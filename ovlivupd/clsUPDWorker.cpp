@@ -17,6 +17,14 @@ namespace {
 
 const common::Module kModule(common::Deliverable::OVLivUPD, "clsUPDWorker");
 
+// "update.txt" and "mgi.txt" are a few lines; anything bigger is not what was published.
+constexpr qint64 InfoFileMaxBytes = 1024 * 1024;
+
+platform::TransferLimits infoFileLimits()
+{
+    return { InfoFileMaxBytes, program().infoTransferLimitMs };
+}
+
 std::unique_ptr<frmTransfer> makeTransferWindow()
 {
     const ProgramState &state = program();
@@ -73,12 +81,12 @@ void clsUPDWorker::StartFTP()
         });
 }
 
-bool clsUPDWorker::mbTransfer(const QString &sURL)
+bool clsUPDWorker::mbTransfer(const QString &sURL, const platform::TransferLimits &limits)
 {
     m_bTransferComplete = false;
     m_bTransferError = false;
     m_sDownloadedFile.clear();
-    m_objTransfer->GetFile(sURL);
+    m_objTransfer->GetFile(sURL, limits);
     WaitWhile([this] { return !m_bTransferComplete && !m_bTransferError; });
     return m_bTransferComplete && !m_bTransferError && !Ended();
 }
@@ -86,13 +94,11 @@ bool clsUPDWorker::mbTransfer(const QString &sURL)
 void clsUPDWorker::mGetLiveUpdInfo()
 {
     m_colUpdates.clear();
-    if (!mbTransfer(UpdateLocation() + QStringLiteral("/update.txt")))
+    if (!mbTransfer(UpdateLocation() + QStringLiteral("/update.txt"), infoFileLimits()))
         return;
     // An answer that was no file (an error page) leaves the run without entries.
     if (!m_sDownloadedFile.isEmpty() && !mbIsRobotsReply(m_sDownloadedFile) && !Ended())
         mbReadInfoFile(m_sDownloadedFile);
-    if (Ended())
-        return;
     RemoveFile(m_sDownloadedFile);
 }
 
@@ -100,19 +106,25 @@ bool clsUPDWorker::mbReadInfoFile(const QString &sFilePath)
 {
     auto proc = kModule.procedure("mbReadInfoFile");
     bool result = false;
-    proc.run([&] {
-        proc.step("01");
-        m_colUpdates.clear();
-        QFile file(sFilePath);
-        if (!file.open(QIODevice::ReadOnly))
-            vbrt::raise(vbrt::errnum::FileNotFound);
-        proc.step("02");
-        const QString sText = platform::decodeText(file.readAll());
-        file.close();
-        proc.step("03");
-        m_colUpdates = ParseUpdateInfo(sText);
-        result = true;
-    });
+    proc.run(
+        [&] {
+            proc.step("01");
+            m_colUpdates.clear();
+            QFile file(sFilePath);
+            if (!file.open(QIODevice::ReadOnly))
+                vbrt::raise(vbrt::errnum::FileNotFound);
+            proc.step("02");
+            const QString sText = platform::decodeText(file.readAll());
+            file.close();
+            proc.step("03");
+            m_colUpdates = ParseUpdateInfo(sText);
+            result = true;
+        },
+        [&](const vbrt::VbError &) {
+            // The report ends the program: what could not be read goes first.
+            RemoveFile(sFilePath);
+            return false;
+        });
     return result;
 }
 
@@ -124,13 +136,11 @@ void clsUPDWorker::mGetMGIFile()
     const QString sLocalHost = platform::joinPath(sHost, QString());
     if (sHost.isEmpty() || !QFileInfo(sLocalHost).isDir())
         return;
-    if (!mbTransfer(UpdateLocation() + QStringLiteral("/mgi.txt")))
+    if (!mbTransfer(UpdateLocation() + QStringLiteral("/mgi.txt"), infoFileLimits()))
         return;
     const QString sDestination = platform::joinPath(sHost, QStringLiteral("Dll\\mgi.mgi"));
     if (QDir::cleanPath(m_sDownloadedFile) != QDir::cleanPath(sDestination))
         CopyDownloadedFile(m_sDownloadedFile, sDestination);
-    if (Ended())
-        return;
     RemoveFile(m_sDownloadedFile);
 }
 
@@ -141,7 +151,7 @@ std::shared_ptr<clsUpdateInfo> clsUPDWorker::mGetEntryForVersion(const QString &
 
 bool clsUPDWorker::mGetUpdateFile(const QString &sURL)
 {
-    if (!mbTransfer(sURL) || m_sDownloadedFile.isEmpty())
+    if (!mbTransfer(sURL, { 0, program().setupTransferLimitMs }) || m_sDownloadedFile.isEmpty())
         return false;
     if (mbIsRobotsReply(m_sDownloadedFile)) {
         RemoveFile(m_sDownloadedFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovlivupd/clsUpdateInfo.h"
+#include "platform/net/HttpTransfer.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +17,8 @@ class frmTransfer;
 // Go-menu file from "mgi.txt" and, in an interactive run, offer the update for the installed
 // version, download its setup and show the result. Every transfer completes before GetFile
 // returns; the worker still waits on its flags with the event loop running. A failure is reported
-// to the error log, which ends the program; the run stops at its next step.
+// to the error log, which ends the program; the run stops at its next step. The two information
+// files are refused beyond a megabyte; every transfer has a time it must end in.
 class clsUPDWorker : public QObject
 {
     Q_OBJECT
@@ -40,8 +42,8 @@ private:
     void mGetMGIFile();
     void mOfferUpdate();
     bool mGetUpdateFile(const QString &sURL);
-    // Resets the flags and transfers the address; True when it completed.
-    bool mbTransfer(const QString &sURL);
+    // Resets the flags and transfers the address within the limits; True when it completed.
+    bool mbTransfer(const QString &sURL, const platform::TransferLimits &limits);
 
     void m_objTransfer_GetComplete(const QString &sLocation);
     void m_objTransfer_ErrorOcured();

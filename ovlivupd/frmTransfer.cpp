@@ -12,6 +12,8 @@
 #include "platform/net/HttpTransfer.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace ovlivupd {
 namespace {
@@ -62,13 +64,15 @@ frmTransfer::~frmTransfer()
     m_inet->StateChanged = nullptr;
 }
 
-void frmTransfer::GetFile(const QString &sURL)
+void frmTransfer::GetFile(const QString &sURL, const platform::TransferLimits &limits)
 {
     auto proc = kModule.procedure("GetFile");
+    QString sPart;
     proc.run(
         [&] {
             proc.step("01");
             m_bBusy = true;
+            m_bTransferCanceled = false;
             // The name is checked before anything is fetched: only a plain file name, inside the
             // program folder.
             proc.step("02");
@@ -77,22 +81,45 @@ void frmTransfer::GetFile(const QString &sURL)
             if (sPath.isEmpty())
                 vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
             proc.step("03");
-            const platform::HttpReply reply = m_inet->OpenURL(sURL);
+            // Written as it comes, unbuffered, so a write the disk refuses fails the transfer there.
+            QDir().mkpath(sFolder);
+            sPart = sPath + QStringLiteral(".part");
+            QFile part(sPart);
+            if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+                vbrt::raise(vbrt::errnum::PathFileAccessError);
+            const platform::HttpReply reply = m_inet->OpenURL(sURL, part, limits);
+            part.close();
             if (!reply.isSuccess()) {
                 // The server's error page is no file.
+                RemoveFile(sPart);
                 m_bBusy = false;
                 emit GetComplete(QString());
                 return;
             }
             proc.step("04");
-            QDir().mkpath(sFolder);
-            platform::writeWholeFile(sPath, reply.body);
+            QFile::remove(sPath);
+            if (!QFile::rename(sPart, sPath))
+                vbrt::raise(vbrt::errnum::PathFileAccessError);
             proc.step("05");
             m_bBusy = false;
             emit GetComplete(sPath);
         },
-        [&](const vbrt::VbError &) {
+        [&](const vbrt::VbError &e) {
+            RemoveFile(sPart);
             m_bBusy = false;
+            if (m_bTransferCanceled) {
+                // The user stopped it: no error, the end of the run.
+                UnloadAllForms();
+                emit ErrorOcured();
+                return true;
+            }
+            if (e.number() == platform::httperror::TimedOut && m_bShown && !Ended()) {
+                mStopAnimation();
+                mSetInstallEnabled(false);
+                mSetStatusLine(QStringLiteral("The update server did not answer in time."));
+                Hide();
+                ShowModal();
+            }
             emit ErrorOcured();
             // A transfer cut short because the program is ending is no error of its own.
             return Ended();
@@ -152,6 +179,17 @@ void frmTransfer::UpdateDownloaded(const QString &sFilePath, const clsUpdateInfo
     mStopAnimation();
     m_sSetupFilePath = sFilePath;
     m_sSetupDigest = objUI.Sha256();
+    if (!m_sSetupDigest.isEmpty() && !mbIsVerifiedSetup(sFilePath)) {
+        // Not the published setup: kept, it would be found "already present" by every later run
+        // and never fetched again.
+        RemoveFile(sFilePath);
+        m_sSetupFilePath.clear();
+        mSetInstallEnabled(false);
+        mSetStatusLine(QStringLiteral("The download failed its check."));
+        mShowNotice(QFileInfo(sFilePath).fileName().toUpper()
+            + QStringLiteral(" did not match its update entry and was deleted."));
+        return;
+    }
     if (m_bExe && mbIsVerifiedSetup(sFilePath) && platform::setExecutable(sFilePath)) {
         mSetStatusLine(QStringLiteral("Ready to Install!"));
         mShowNotice(QStringLiteral("File downloaded to ") + sFilePath);
@@ -175,6 +213,7 @@ void frmTransfer::UpdateDownloaded(const QString &sFilePath, const clsUpdateInfo
 
 void frmTransfer::Show()
 {
+    m_bShown = true;
     m_view->Show();
 }
 
@@ -201,6 +240,10 @@ void frmTransfer::cmdInstall_Click()
 void frmTransfer::cmdCancel_Click()
 {
     m_bCanceled = true;
+    if (m_bBusy) {
+        m_bTransferCanceled = true;
+        m_inet->Execute(QStringLiteral("CLOSE"));
+    }
     Hide();
 }
 

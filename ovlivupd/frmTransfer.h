@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovlivupd/ITransferView.h"
+#include "platform/net/HttpTransfer.h"
 
 #include <QObject>
 #include <QString>
@@ -8,10 +9,6 @@
 
 #include <array>
 #include <memory>
-
-namespace platform {
-class IHttpTransfer;
-}
 
 namespace ovlivupd {
 
@@ -24,7 +21,8 @@ class clsUpdateInfo;
 //
 // A setup becomes runnable, and can be installed, only when its name ends in ".EXE" and the
 // SHA-256 of its bytes equals the digest of its update entry; anything else takes the ".ZIP" road
-// (no Install, the instructions shown).
+// (no Install, the instructions shown). A setup whose bytes differ from its entry's digest is not
+// kept at all.
 class frmTransfer : public QObject
 {
     Q_OBJECT
@@ -39,11 +37,14 @@ public:
     bool IsBusy() const { return m_bBusy; }
 
     // Fetches the address into the program folder, under the last segment of its path, and raises
-    // GetComplete with the file's path before it returns. An answer that is not a success (a 404
-    // page) writes nothing and completes with an empty path. A name that is not a plain file
-    // name, or a transfer that fails, raises ErrorOcured and is reported to the error log, which
-    // ends the program.
-    void GetFile(const QString &sURL);
+    // GetComplete with the file's path before it returns. The body goes to disk as it comes, into
+    // the part file (that name and ".part"), which takes the file's name once it is whole. An
+    // answer that is not a success (a 404 page) keeps nothing and completes with an empty path.
+    // A name that is not a plain file name, or a transfer that fails or exceeds its limits, keeps
+    // nothing, raises ErrorOcured and is reported to the error log, which ends the program; a
+    // shown window first says when the server did not answer in time, until Cancel. Cancel
+    // during the transfer stops it and ends the program without a report.
+    void GetFile(const QString &sURL, const platform::TransferLimits &limits = {});
 
     void UpdateNotFound();
     // Announces the update; False when its setup file is already in the program folder.
@@ -103,6 +104,10 @@ private:
     bool m_bExe = false;
     bool m_bZip = false;
     bool m_bCanceled = false;
+    // Cancel came while a transfer was under way.
+    bool m_bTransferCanceled = false;
+    // The window has been shown: an interactive run.
+    bool m_bShown = false;
     bool m_bBusy = false;
     QString m_sFilePath;
 };

@@ -36,6 +36,10 @@ struct ProgramState
     // with the system's settings, a window that shows nothing).
     std::function<std::unique_ptr<platform::IHttpTransfer>()> makeTransfer;
     std::function<std::unique_ptr<ITransferView>()> makeTransferView;
+    // How long one transfer may take in all, however steadily its data come: "update.txt" and
+    // "mgi.txt" (a megabyte at most), and a setup.
+    int infoTransferLimitMs = 2 * 60 * 1000;
+    int setupTransferLimitMs = 2 * 60 * 60 * 1000;
 };
 
 ProgramState &program();

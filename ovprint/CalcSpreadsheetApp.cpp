@@ -59,6 +59,20 @@ bool findPrograms(Programs &found)
     return !found.python.isEmpty();
 }
 
+// Calc and the UNO module the bridge imports, found on disk without starting either: the module's
+// library beside the program, and its Python part there too (LibreOffice's own Python) or where
+// Debian's python3-uno puts it.
+bool isInstalled()
+{
+    Programs programs;
+    if (!findPrograms(programs))
+        return false;
+    const QDir program = QFileInfo(programs.office).absoluteDir();
+    return QFileInfo::exists(program.filePath(QStringLiteral("pyuno.so")))
+        && (QFileInfo::exists(program.filePath(QStringLiteral("uno.py")))
+            || QFileInfo::exists(QStringLiteral("/usr/lib/python3/dist-packages/uno.py")));
+}
+
 QString bridgeSource()
 {
     QFile file(QStringLiteral(":/ovprint/calcbridge.py"));
@@ -166,6 +180,7 @@ public:
 
     std::shared_ptr<ISpreadsheetWorkbook> WorkbooksOpen(const QString &path) override
     {
+        m_session->calc->start();
         const QJsonObject answer = m_session->calc->call(
             { { QStringLiteral("op"), QStringLiteral("open") }, { QStringLiteral("path"), path } });
         const qint64 book = answer.value(QStringLiteral("doc")).toInteger();
@@ -314,9 +329,8 @@ SpreadsheetFactory calcSpreadsheets(std::shared_ptr<CalcApplication> calc, Sprea
 {
     return [calc = std::move(calc), output = std::move(output)](
                const QString &progId) -> std::unique_ptr<ISpreadsheetApp> {
-        if (!calc || progId.compare(QLatin1String(ExcelProgId), Qt::CaseInsensitive) != 0)
+        if (!calc || progId.compare(QLatin1String(ExcelProgId), Qt::CaseInsensitive) != 0 || !isInstalled())
             vbrt::raise(vbrt::errnum::CannotCreateObject);
-        calc->start();
         auto session = std::make_shared<Session>();
         session->calc = calc;
         session->output = output;

@@ -18,9 +18,10 @@ class QTemporaryDir;
 // long: a dead or hung application is a failed call, never a hung console.
 namespace ovprint {
 
-// One Calc for a whole run: started by the first automation request (the bill printer's probe),
-// started again by the next request after it crashed, hung or was killed, and ended with this
-// object. The program's own lives in its context (shared()); a test may hold its own.
+// One Calc for a whole run: started by the first workbook a bill opens (or by start(), which the
+// program's template set-up calls), started again by the next one after it crashed, hung or was
+// killed, and ended with this object. The program's own lives in its context (shared()); a test
+// may hold its own.
 class CalcApplication
 {
 public:
@@ -76,9 +77,10 @@ struct SpreadsheetOutput
     QString pdfFolder;
 };
 
-// CreateObject("Excel.Application") over the given Calc: every object made shares the one
-// application; its Quit closes what that object still has open and leaves the application
-// running for the next bill.
+// CreateObject("Excel.Application") over the given Calc: raises 429 when Calc or its UNO module
+// is not installed, and otherwise starts nothing: the application starts with the first workbook
+// opened. Every object made shares the one application; its Quit closes what that object still
+// has open and leaves the application running for the next bill.
 SpreadsheetFactory calcSpreadsheets(std::shared_ptr<CalcApplication> calc, SpreadsheetOutput output);
 
 } // namespace ovprint

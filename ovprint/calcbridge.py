@@ -232,11 +232,20 @@ class Calc:
             cells = None
         if cells is None:
             raise Failure(1004, "Method 'Range' of object '_Worksheet' failed")
-        # Written as text, so the cell shows the value exactly as the bill carries it.
+        # Written as text, so the cell shows the value exactly as the bill carries it. A value of
+        # several lines (times or goods one under the other) shows them all: the cell wraps at its
+        # line ends and its row takes the height they need, whatever the template set.
+        value = request["value"]
+        lines = "\n" in value
         area = cells.getRangeAddress()
         for column in range(area.EndColumn - area.StartColumn + 1):
             for row in range(area.EndRow - area.StartRow + 1):
-                cells.getCellByPosition(column, row).setString(request["value"])
+                cell = cells.getCellByPosition(column, row)
+                cell.setString(value)
+                if lines:
+                    cell.IsTextWrapped = True
+        if lines:
+            cells.getRows().OptimalHeight = True
         return {}
 
     def print(self, request):

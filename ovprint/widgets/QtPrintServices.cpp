@@ -1,5 +1,6 @@
 #include "ovprint/widgets/QtPrintServices.h"
 
+#include "common/modErrorHandling.h"
 #include "ovprint/CalcSpreadsheetApp.h"
 #include "ovprint/widgets/QtPrinterDevice.h"
 #include "ovprint/widgets/frmFlexPrint.h"
@@ -16,12 +17,17 @@ PrintServices makeQtPrintServices(const QString &pdfFolder)
     auto printer = std::make_shared<QtPrinterDevice>(bills);
     services.printer = printer;
     // Template bills go where text bills go: the current printer, or a PDF file beside them.
-    services.spreadsheets = calcSpreadsheets(
-        CalcApplication::shared(), SpreadsheetOutput { [printer] { return printer->outputPrinter(); }, bills });
+    const std::shared_ptr<CalcApplication> calc = CalcApplication::shared();
+    services.spreadsheets
+        = calcSpreadsheets(calc, SpreadsheetOutput { [printer] { return printer->outputPrinter(); }, bills });
     services.printerSelect = [printer] { return std::make_unique<frmSelectPrinter>(printer); };
-    services.pageSetup = [spreadsheets = services.spreadsheets](std::shared_ptr<ovdblib::clsOVRegPrint> settings) {
-        return std::make_unique<frmFlexPrint>(std::move(settings), spreadsheets);
-    };
+    services.pageSetup
+        = [calc, spreadsheets = services.spreadsheets](std::shared_ptr<ovdblib::clsOVRegPrint> settings) {
+              // Calc starts with the template set-up, so that the bills to come do not wait for it; one
+              // that does not start is reported by the first bill that needs it.
+              common::ignoringErrors([&] { calc->start(); });
+              return std::make_unique<frmFlexPrint>(std::move(settings), spreadsheets);
+          };
     return services;
 }
 

@@ -1,14 +1,15 @@
 #include "ovprint/widgets/QtPrinterDevice.h"
 
 #include "ovprint/BillFile.h"
+#include "platform/files/FileStatements.h"
 #include "platform/vbrt/VbError.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -36,8 +37,13 @@ QtPrinterDevice::QtPrinterDevice(QString pdfFolder)
 QtPrinterDevice::~QtPrinterDevice()
 {
     // A document still open when the run ends is sent as it stands, as the system did.
-    if (m_painter)
-        closeDoc();
+    if (m_painter) {
+        try {
+            closeDoc();
+        } catch (const vbrt::VbError &) {
+            // Nobody is left to tell.
+        }
+    }
 }
 
 QStringList QtPrinterDevice::printerNames()
@@ -60,40 +66,45 @@ QString QtPrinterDevice::outputPrinter() const
 
 void QtPrinterDevice::beginDoc()
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(QStringLiteral("Orvane bill"));
     m_outputFile.clear();
     const QString target = outputPrinter();
     if (target.isEmpty()) {
         m_outputFile = NewBillFile(m_pdfFolder);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_outputFile);
-        printer->setPageLayout(receiptLayout());
+        m_pdf = std::make_unique<QBuffer>();
+        m_pdf->open(QIODevice::WriteOnly);
+        m_pdfWriter = std::make_unique<QPdfWriter>(m_pdf.get());
+        m_pdfWriter->setTitle(QStringLiteral("Orvane bill"));
+        m_pdfWriter->setPageLayout(receiptLayout());
+        m_device = m_pdfWriter.get();
+        m_resolution = m_pdfWriter->resolution();
     } else {
-        printer->setPrinterName(target);
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setDocName(QStringLiteral("Orvane bill"));
+        m_printer->setPrinterName(target);
+        m_device = m_printer.get();
+        m_resolution = m_printer->resolution();
     }
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer.get()))
+    m_painter = std::make_unique<QPainter>();
+    if (!m_painter->begin(m_device)) {
+        dropDoc();
         vbrt::raise(PrinterError, QStringLiteral("Printer error"));
-    m_printer = std::move(printer);
-    m_painter = std::move(painter);
+    }
 }
 
 void QtPrinterDevice::printText(const QString &text)
 {
     if (!m_painter)
         beginDoc();
-    const double dotsPerTwip = m_printer->resolution() / TwipsPerInch;
-    const QFontMetricsF metrics(m_painter->font(), m_printer.get());
+    const double dotsPerTwip = m_resolution / TwipsPerInch;
+    const QFontMetricsF metrics(m_painter->font(), m_device);
     const int lineTwips = qRound(metrics.height() / dotsPerTwip);
-    const int pageTwips
-        = qRound(m_printer->pageLayout().paintRectPixels(m_printer->resolution()).height() / dotsPerTwip);
+    const int pageTwips = qRound(m_device->pageLayout().paintRectPixels(m_resolution).height() / dotsPerTwip);
 
     const QStringList lines = text.split(QChar(10));
     for (const QString &line : lines) {
         // A line that would run off the page goes to the top of a new one.
         if (m_y > 0 && m_y + lineTwips > pageTwips) {
-            m_printer->newPage();
+            m_device->newPage();
             m_y = 0;
         }
         QString shown = line;
@@ -105,13 +116,33 @@ void QtPrinterDevice::printText(const QString &text)
     }
 }
 
-void QtPrinterDevice::closeDoc()
+bool QtPrinterDevice::dropDoc()
 {
-    m_painter->end();
+    const bool ended = m_painter && (!m_painter->isActive() || m_painter->end());
     m_painter.reset();
+    m_device = nullptr;
+    m_pdfWriter.reset();
+    m_pdf.reset();
     m_printer.reset();
     m_x = 0;
     m_y = 0;
+    return ended;
+}
+
+void QtPrinterDevice::closeDoc()
+{
+    // The PDF is complete once its painter has ended and its writer has gone.
+    const bool toFile = m_pdf != nullptr;
+    QByteArray pdf;
+    if (toFile) {
+        m_painter->end();
+        m_pdfWriter.reset();
+        pdf = m_pdf->data();
+    }
+    if (!dropDoc())
+        vbrt::raise(PrinterError, QStringLiteral("Printer error"));
+    if (toFile)
+        platform::writeWholeFile(m_outputFile, pdf);
 }
 
 void QtPrinterDevice::endDoc()
@@ -125,11 +156,10 @@ void QtPrinterDevice::killDoc()
 {
     if (!m_painter)
         return;
-    m_printer->abort();
-    closeDoc();
-    // A bill written to a file is abandoned by removing what was written of it.
-    if (!m_outputFile.isEmpty())
-        QFile::remove(m_outputFile);
+    // Nothing of a bill written to a file has been written yet.
+    if (m_printer)
+        m_printer->abort();
+    dropDoc();
 }
 
 } // namespace ovprint

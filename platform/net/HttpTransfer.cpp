@@ -1,15 +1,20 @@
 #include "platform/net/HttpTransfer.h"
 
+#include "platform/files/FileStatements.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDevice>
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QUrl>
+
+#include <optional>
 
 namespace platform {
 namespace {
@@ -27,7 +32,24 @@ bool isTransportError(QNetworkReply::NetworkError error)
     return error != QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied;
 }
 
+[[noreturn]] void raiseTooLarge(qint64 maxBytes)
+{
+    vbrt::raise(httperror::RequestFailed, QStringLiteral("The file is larger than %1 bytes").arg(maxBytes));
+}
+
 } // namespace
+
+HttpReply IHttpTransfer::OpenURL(const QString &url, QFileDevice &file, const TransferLimits &limits)
+{
+    HttpReply reply = OpenURL(url);
+    if (!reply.isSuccess())
+        return reply;
+    if (limits.maxBytes > 0 && reply.body.size() > limits.maxBytes)
+        raiseTooLarge(limits.maxBytes);
+    writeChecked(file, reply.body);
+    reply.body.clear();
+    return reply;
+}
 
 HttpTransfer::HttpTransfer(HttpTransferOptions options)
     : m_options(std::move(options))
@@ -56,6 +78,16 @@ void HttpTransfer::raiseState(int state)
 }
 
 HttpReply HttpTransfer::OpenURL(const QString &url)
+{
+    return fetch(url, nullptr, {});
+}
+
+HttpReply HttpTransfer::OpenURL(const QString &url, QFileDevice &file, const TransferLimits &limits)
+{
+    return fetch(url, &file, limits);
+}
+
+HttpReply HttpTransfer::fetch(const QString &url, QFileDevice *file, const TransferLimits &limits)
 {
     if (m_reply)
         vbrt::raise(httperror::StillExecuting, QStringLiteral("Still executing last request"));
@@ -92,8 +124,40 @@ HttpReply HttpTransfer::OpenURL(const QString &url)
     });
     // Execute("CLOSE") during the wait aborts the reply, which then finishes as cancelled.
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+    // Into a file, the body is written as it comes and held to its limits; what ends the
+    // transfer early is raised once the wait is over.
+    std::optional<vbrt::VbError> failure;
+    qint64 received = 0;
+    const auto take = [&](const QByteArray &data) {
+        if (failure || data.isEmpty())
+            return;
+        received += data.size();
+        try {
+            if (limits.maxBytes > 0 && received > limits.maxBytes)
+                raiseTooLarge(limits.maxBytes);
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status >= 200 && status < 300)
+                writeChecked(*file, data);
+        } catch (const vbrt::VbError &e) {
+            failure = e;
+            reply->abort();
+        }
+    };
+    if (file)
+        QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { take(reply->readAll()); });
+    // The time-out between data does not end a transfer whose data keep coming, however slowly.
+    QTimer overall;
+    if (limits.overallTimeoutMs > 0) {
+        overall.setSingleShot(true);
+        QObject::connect(&overall, &QTimer::timeout, &loop, [reply] { reply->abort(); });
+        overall.start(limits.overallTimeoutMs);
+    }
     if (!reply->isFinished())
         loop.exec();
+    overall.stop();
+    if (file && reply->isOpen())
+        take(reply->readAll());
     // The wait also ends when the program leaves its event loops; the transfer goes with it.
     const bool cancelled = m_reply == nullptr || !reply->isFinished();
     m_reply = nullptr;
@@ -105,11 +169,17 @@ HttpReply HttpTransfer::OpenURL(const QString &url)
     HttpReply answer;
     answer.status = status.isValid() ? status.toInt() : 0;
     answer.reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    if (reply->isOpen())
+    if (!file && reply->isOpen())
         answer.body = reply->readAll();
     const QString errorText = reply->errorString();
     reply->deleteLater();
 
+    if (failure) {
+        m_responseCode = failure->number();
+        m_responseInfo = failure->description();
+        raiseState(httpstate::Error);
+        throw *failure;
+    }
     if (cancelled || isTransportError(error) || answer.status == 0) {
         const bool timedOut
             = !cancelled && (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError);

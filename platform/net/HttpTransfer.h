@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+class QFileDevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -15,8 +16,9 @@ class QNetworkReply;
 // back as bytes, with the control's state numbers reported on the way. The call waits with the
 // event loop running, so windows stay alive while a transfer is under way.
 //
-// Over QNetworkAccessManager: the system proxy, a transfer time-out, and redirects followed only
-// when they are no less safe (an https address is never given up for http). A transfer that gets
+// Over QNetworkAccessManager: the system proxy, a transfer time-out between data, and redirects
+// followed only when they are no less safe (an https address is never given up for http). A
+// transfer into a file may also be held to a size and an overall time. A transfer that gets
 // no answer (no connection, certificate refused, time-out, unsafe redirect) raises; an answer
 // with a status outside 2xx is given back as such, so the caller never takes an error page for
 // the file it asked for.
@@ -55,6 +57,14 @@ struct HttpReply
     bool isSuccess() const { return status >= 200 && status < 300; }
 };
 
+// What one transfer into a file may take: a body of at most maxBytes, and overallTimeoutMs in
+// all, however steadily its data come (0: no limit of that kind).
+struct TransferLimits
+{
+    qint64 maxBytes = 0;
+    int overallTimeoutMs = 0;
+};
+
 class IHttpTransfer
 {
 public:
@@ -62,6 +72,12 @@ public:
 
     // Fetches the address. Raises (numbers above) when no answer came.
     virtual HttpReply OpenURL(const QString &url) = 0;
+    // Fetches the address into the file as the body comes, so a body of any size takes no memory;
+    // the reply carries no body, and an answer that is no success writes nothing. Raises as the
+    // other OpenURL does, and also RequestFailed for a body larger than the limit, TimedOut for a
+    // transfer that outlasts its time, and 61 (disk full) or 57 for a write the file refused.
+    // Here the body is fetched whole first; the real transfer streams it.
+    virtual HttpReply OpenURL(const QString &url, QFileDevice &file, const TransferLimits &limits);
     // The status and reason of the last answer, or of the failure.
     virtual int ResponseCode() const = 0;
     virtual QString ResponseInfo() const = 0;
@@ -88,11 +104,13 @@ public:
     ~HttpTransfer() override;
 
     HttpReply OpenURL(const QString &url) override;
+    HttpReply OpenURL(const QString &url, QFileDevice &file, const TransferLimits &limits) override;
     int ResponseCode() const override { return m_responseCode; }
     QString ResponseInfo() const override { return m_responseInfo; }
     void Execute(const QString &operation) override;
 
 private:
+    HttpReply fetch(const QString &url, QFileDevice *file, const TransferLimits &limits);
     void raiseState(int state);
 
     HttpTransferOptions m_options;

@@ -6,6 +6,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QFileInfo>
+#include <QTimer>
 
 using namespace ovlivupd;
 using namespace liveupdatetest;
@@ -14,6 +15,7 @@ namespace {
 
 const QByteArray kGoMenu("Orvane home,https://home.example/|News, https://home.example/news ");
 const QByteArray kSetup("#!/bin/sh\necho installing Orvane\n");
+constexpr qint64 kMegabyte = 1024 * 1024;
 
 QByteArray updateFile(const QString &entry)
 {
@@ -115,7 +117,7 @@ private slots:
 
     // A transfer that fails, or update information that cannot be read, ends the run with one
     // record in "ovluelog.dat" and nothing else: no box, the Go menu as it was, nothing more
-    // fetched.
+    // fetched, no downloaded file left.
     void failuresEndTheRunWithOneRecord_data()
     {
         QTest::addColumn<QString>("update");
@@ -123,10 +125,6 @@ private slots:
         QTest::newRow("redirect to http refused")
             << "redirect"
             << QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\n").arg(platform::httperror::RequestFailed);
-        QTest::newRow("server that never answers")
-            << "hang"
-            << QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\nRequest timed out\"\r\n")
-                   .arg(platform::httperror::TimedOut);
         QTest::newRow("Versions line with three pieces")
             << "<Versions=3.8.4=https://h/s.exe>"
             << "\"9\r\n03/clsUPDWorker:mbReadInfoFile\r\nSubscript out of range\"\r\n";
@@ -139,14 +137,11 @@ private slots:
         QFETCH(QString, update);
         QFETCH(QString, record);
         Run run;
-        run.transferTimeoutMs = 300;
         testsupport::WebServer plain(testsupport::WebServer::Scheme::Http);
         plain.serve(kLocationPath + QStringLiteral("/update.txt"), "<Versions=3.8.4=http://h/s.exe=>\r\n");
         const QString updatePath = kLocationPath + QStringLiteral("/update.txt");
         if (update == QLatin1String("redirect"))
             run.server.redirect(updatePath, plain.url(updatePath));
-        else if (update == QLatin1String("hang"))
-            run.server.hang(updatePath);
         else
             run.publish(QStringLiteral("update.txt"),
                 update.toUtf8() + (update.contains(QLatin1String("s.exe>")) ? "\r\n" : ""));
@@ -165,7 +160,8 @@ private slots:
         QVERIFY(run.env.messageBox.calls.isEmpty());
         QVERIFY(run.env.shell.webAddresses.isEmpty());
         QCOMPARE(run.ends, 1);
-        if (update == QLatin1String("redirect") || update == QLatin1String("hang"))
+        QCOMPARE(QDir(run.env.programFolder()).entryList(QDir::Files), QStringList { QStringLiteral("ovluelog.dat") });
+        if (update == QLatin1String("redirect"))
             QVERIFY(run.view->updateInfo.contains(QStringLiteral("An error has occurred while communicating")));
     }
 
@@ -189,14 +185,205 @@ private slots:
         QVERIFY(ended);
 
         const QString log = run.errorLog();
-        QVERIFY2(log.startsWith(QStringLiteral("\"61\r\n04/frmTransfer:GetFile\r\n"))
-                || log.startsWith(QStringLiteral("\"57\r\n04/frmTransfer:GetFile\r\n")),
+        QVERIFY2(log.startsWith(QStringLiteral("\"61\r\n03/frmTransfer:GetFile\r\n"))
+                || log.startsWith(QStringLiteral("\"57\r\n03/frmTransfer:GetFile\r\n")),
             qPrintable(log));
         QCOMPARE(recordsIn(log), 1);
-        QVERIFY(!QFile::exists(run.download(QStringLiteral("update.txt"))));
+        QCOMPARE(QDir(run.env.programFolder()).entryList(QDir::Files), QStringList { QStringLiteral("ovluelog.dat") });
         QCOMPARE(fileContent(run.goMenuFile()), QByteArray("Old,https://old.example/"));
         QVERIFY(run.env.messageBox.calls.isEmpty());
         QCOMPARE(run.ends, 1);
+    }
+
+    // The update information and the Go menu are a megabyte at most: a bigger one is refused as it
+    // comes, before the rest of it is fetched, and ends the run with one record; nothing of it is
+    // kept, and the Go menu stays as it was.
+    void informationFilesAreAMegabyteAtMost_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("update.txt of exactly a megabyte is read") << "update.txt" << kMegabyte << false;
+        QTest::newRow("update.txt a byte over") << "update.txt" << kMegabyte + 1 << true;
+        QTest::newRow("mgi.txt a byte over") << "mgi.txt" << kMegabyte + 1 << true;
+        QTest::newRow("update.txt of 64 MB") << "update.txt" << 64 * kMegabyte << true;
+    }
+    void informationFilesAreAMegabyteAtMost()
+    {
+        QFETCH(QString, name);
+        QFETCH(qint64, size);
+        QFETCH(bool, refused);
+        Run run;
+        const QString offered = QStringLiteral("<Versions=3.8.4=%1=Unzip it.>\r\n")
+                                    .arg(run.server.url(QStringLiteral("/setups/OrvaneSetup.zip")));
+        run.publish(QStringLiteral("update.txt"), updateFile(offered));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.serve(QStringLiteral("/setups/OrvaneSetup.zip"), kSetup);
+        const QString path = kLocationPath + QLatin1Char('/') + name;
+        if (size <= 2 * kMegabyte) {
+            // Real entries (or Go-menu lines), padded with lines that are no tag lines.
+            QByteArray body = name == QLatin1String("update.txt") ? updateFile(offered) : kGoMenu + "\r\n";
+            while (body.size() < size)
+                body += QByteArray(qMin<qint64>(99, size - body.size() - 1), '-') + '\n';
+            body.truncate(size);
+            run.server.serve(path, body);
+        } else {
+            run.server.stream(path, size);
+        }
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true));
+
+        const QString log = run.errorLog();
+        QCOMPARE(run.ends, 1);
+        if (!refused) {
+            QVERIFY2(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))), qPrintable(log));
+            QVERIFY(run.view->updateInfo.startsWith(QStringLiteral("Downloading file from:\n")));
+            return;
+        }
+        QVERIFY2(log.startsWith(
+                     QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\n").arg(platform::httperror::RequestFailed)),
+            qPrintable(log));
+        QCOMPARE(recordsIn(log), 1);
+        QCOMPARE(QDir(run.env.programFolder()).entryList(QDir::Files), QStringList { QStringLiteral("ovluelog.dat") });
+        QCOMPARE(fileContent(run.goMenuFile()), QByteArray("Old,https://old.example/"));
+        QVERIFY(!run.server.requests().contains(QStringLiteral("/setups/OrvaneSetup.zip")));
+        QCOMPARE(run.view->shownModal, 0);
+        if (size > 2 * kMegabyte)
+            QVERIFY2(run.server.bytesSent(path) < size / 2, qPrintable(QString::number(run.server.bytesSent(path))));
+    }
+
+    // A transfer that does not end in time, however slowly its data still come, fails: a silent
+    // run ends with the one record; in an interactive run the window says so and stays until
+    // Cancel, which ends the program. Nothing half fetched is kept.
+    void aTransferThatTakesTooLongIsGivenUp_data()
+    {
+        QTest::addColumn<QString>("server"); // what the server does with the file asked for
+        QTest::addColumn<bool>("interactive");
+        QTest::addColumn<bool>("setup"); // the setup is the file, not "update.txt"
+        QTest::newRow("update.txt from a server that never answers") << "hang" << true << false;
+        QTest::newRow("update.txt a byte at a time") << "drip" << true << false;
+        QTest::newRow("update.txt a byte at a time, silent run") << "drip" << false << false;
+        QTest::newRow("setup a byte at a time") << "drip" << true << true;
+        QTest::newRow("setup that stops half way") << "stall" << true << true;
+    }
+    void aTransferThatTakesTooLongIsGivenUp()
+    {
+        QFETCH(QString, server);
+        QFETCH(bool, interactive);
+        QFETCH(bool, setup);
+        Run run;
+        // A server that never answers meets the time-out between data; the others keep sending,
+        // and meet the time the whole transfer is given, far below that time-out. The files before
+        // the setup have time enough.
+        run.transferTimeoutMs = server == QLatin1String("hang") ? 300 : 20000;
+        program().infoTransferLimitMs = setup ? 20000 : 300;
+        program().setupTransferLimitMs = 300;
+        const QString setupPath = QStringLiteral("/setups/OrvaneSetup.exe");
+        const QString path = setup ? setupPath : kLocationPath + QStringLiteral("/update.txt");
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(
+                QStringLiteral("<Versions=3.8.4=%1==sha256:%2>").arg(run.server.url(setupPath), sha256Of(kSetup))));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        if (server == QLatin1String("hang"))
+            run.server.hang(path);
+        else if (server == QLatin1String("drip"))
+            run.server.drip(path, 20);
+        else
+            run.server.stream(path, 4 * kMegabyte, kMegabyte);
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), interactive, QStringLiteral("https://home.example/thanks")));
+
+        const QString log = run.errorLog();
+        QVERIFY2(log.startsWith(QStringLiteral("\"%1\r\n03/frmTransfer:GetFile\r\nRequest timed out\"\r\n")
+                                    .arg(platform::httperror::TimedOut)),
+            qPrintable(log));
+        QCOMPARE(recordsIn(log), 1);
+        QCOMPARE(run.ends, 1);
+        QCOMPARE(run.view->shownModal, interactive ? 1 : 0);
+        if (interactive) {
+            QCOMPARE(run.view->modalStatusLine, QStringLiteral("The update server did not answer in time."));
+            QVERIFY(!run.view->installEnabled);
+            QVERIFY(run.window()->IsCanceled());
+        }
+        QCOMPARE(QDir(run.env.programFolder()).entryList(QDir::Files), QStringList { QStringLiteral("ovluelog.dat") });
+        QCOMPARE(fileContent(run.goMenuFile()), setup ? kGoMenu : QByteArray("Old,https://old.example/"));
+        QVERIFY(run.env.shell.webAddresses.isEmpty());
+        QVERIFY(run.env.processes.calls.isEmpty());
+    }
+
+    // Cancel while a setup comes in stops the transfer and removes what came of it; the program
+    // ends without an error record. What comes is written to disk as it arrives.
+    void cancelStopsTheDownload()
+    {
+        Run run;
+        // The server sends a megabyte of a 3 GB setup and then nothing; only Cancel ends the wait.
+        run.transferTimeoutMs = 60000;
+        const QString setupPath = QStringLiteral("/setups/OrvaneSetup.exe");
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(
+                QStringLiteral("<Versions=3.8.4=%1==sha256:%2>").arg(run.server.url(setupPath), sha256Of(kSetup))));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.stream(setupPath, 3'000'000'000LL, kMegabyte);
+        const QString part = run.download(QStringLiteral("OrvaneSetup.exe.part"));
+        qint64 partSizeAtCancel = -1;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (partSizeAtCancel < 0 && QFileInfo(part).size() == kMegabyte) {
+                partSizeAtCancel = QFileInfo(part).size();
+                run.view->onCancel();
+            }
+        });
+        user.start(10);
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true, QStringLiteral("https://home.example/thanks")));
+
+        QCOMPARE(partSizeAtCancel, kMegabyte);
+        QVERIFY(run.window()->IsCanceled());
+        QVERIFY2(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))), qPrintable(run.errorLog()));
+        QCOMPARE(run.ends, 1);
+        QCOMPARE(run.view->shownModal, 0);
+        QVERIFY(QDir(run.env.programFolder()).entryList(QDir::Files).isEmpty());
+        QVERIFY(run.env.processes.calls.isEmpty());
+    }
+
+    // A setup whose bytes do not match its digest is not kept: the window says the download failed
+    // its check, and the next run of the program fetches it again.
+    void aSetupThatFailsItsCheckIsFetchedAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow(".exe") << "OrvaneSetup.exe";
+        QTest::newRow(".zip") << "OrvaneSetup.zip";
+    }
+    void aSetupThatFailsItsCheckIsFetchedAgain()
+    {
+        QFETCH(QString, name);
+        Run run;
+        const QString setupPath = QStringLiteral("/setups/") + name;
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(QStringLiteral("<Versions=3.8.4=%1=Run it.=sha256:%2>")
+                           .arg(run.server.url(setupPath), sha256Of(kSetup))));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.serve(setupPath, "a setup damaged on its way");
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true));
+
+        QCOMPARE(run.view->modalStatusLine, QStringLiteral("The download failed its check."));
+        QVERIFY2(run.view->updateInfo.endsWith(
+                     name.toUpper() + QStringLiteral(" did not match its update entry and was deleted.\n")),
+            qPrintable(run.view->updateInfo));
+        QVERIFY(!run.view->installEnabled);
+        QVERIFY(!QFile::exists(run.download(name)));
+        QVERIFY(run.env.processes.calls.isEmpty());
+
+        // The next start of the program, with the setup now arriving whole.
+        program().ended = false;
+        run.server.serve(setupPath, kSetup);
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true));
+
+        QCOMPARE(run.server.requests().count(setupPath), 2);
+        QCOMPARE(fileContent(run.download(name)), kSetup);
+        QVERIFY(!run.view->updateInfo.contains(QStringLiteral("already present")));
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))));
     }
 
     // Without a console folder to write into, the Go menu is not fetched and nothing is written
@@ -274,7 +461,7 @@ private slots:
     void downloadedSetup_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("digest"); // "match", "other" or ""
+        QTest::addColumn<QString>("digest"); // "match" or "" (a setup that fails its check is not kept)
         QTest::addColumn<QString>("instructions");
         QTest::addColumn<bool>("installs");
         QTest::addColumn<QString>("statusLine");
@@ -283,10 +470,6 @@ private slots:
                                                    << "match"
                                                    << "" << true << "Ready to Install!"
                                                    << "closed";
-        QTest::newRow(".EXE whose digest does not match") << "ORVANESETUP.EXE"
-                                                          << "other"
-                                                          << "" << false << "Update available!\ndownloading..."
-                                                          << "grey";
         QTest::newRow(".exe without a digest") << "OrvaneSetup.exe"
                                                << ""
                                                << "" << false << "Update available!\ndownloading..."
@@ -310,9 +493,8 @@ private slots:
         QFETCH(QString, statusLine);
         QFETCH(QString, icon);
         Run run;
-        const QString digestPiece = digest == QLatin1String("match") ? QStringLiteral("=sha256:") + sha256Of(kSetup)
-            : digest == QLatin1String("other") ? QStringLiteral("=sha256:") + sha256Of("another setup")
-                                               : QString();
+        const QString digestPiece
+            = digest == QLatin1String("match") ? QStringLiteral("=sha256:") + sha256Of(kSetup) : QString();
         const QString setupUrl = run.server.url(QStringLiteral("/setups/") + name);
         run.publish(QStringLiteral("update.txt"),
             updateFile(QStringLiteral("<Versions=3.8.3,3.8.4=%1=%2%3>").arg(setupUrl, instructions, digestPiece)));

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace ovlivupd;
 using namespace liveupdatetest;
@@ -281,6 +282,79 @@ private slots:
         QCOMPARE(w.env.processes.calls.size(), install ? 1 : 0);
         if (install)
             QCOMPARE(w.env.processes.calls.first().program, path);
+    }
+
+    // What became of a setup, in the real window of an interactive run: a download that failed
+    // its check, a server that stopped sending, and Cancel pressed while the setup comes in. Each
+    // ends with nothing of the setup kept.
+    void downloadOutcomeInTheWindow_data()
+    {
+        QTest::addColumn<QString>("server"); // "damaged", "stall" or "cancel"
+        QTest::addColumn<QString>("modalStatus"); // "" when the window is not shown modal
+        QTest::newRow("setup that fails its check") << "damaged"
+                                                    << "The download failed its check.";
+        QTest::newRow("server that stops sending") << "stall"
+                                                   << "The update server did not answer in time.";
+        QTest::newRow("Cancel while the setup comes in") << "cancel"
+                                                         << "";
+    }
+    void downloadOutcomeInTheWindow()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, modalStatus);
+        Run run;
+        installProgramWindows();
+        run.transferTimeoutMs = 60000;
+        program().setupTransferLimitMs = server == QLatin1String("stall") ? 300 : 60000;
+        const QString setupPath = QStringLiteral("/setups/OrvaneSetup.exe");
+        run.publish(QStringLiteral("update.txt"),
+            QStringLiteral("<Versions=3.8.4=%1==sha256:%2>\r\n")
+                .arg(run.server.url(setupPath), sha256Of(kSetup))
+                .toUtf8());
+        run.publish(QStringLiteral("mgi.txt"), "Home,https://home.example/");
+        if (server == QLatin1String("damaged"))
+            run.server.serve(setupPath, "a setup damaged on its way");
+        else
+            run.server.stream(setupPath, 3'000'000'000LL, 1024 * 1024);
+
+        // The user: presses Cancel on the window while the setup comes in, or once it is modal.
+        QString shownModal;
+        auto answer = testsupport::whenModalShows<TransferDialog>(
+            [&shownModal](TransferDialog *d) {
+                shownModal = d->findChild<QLabel *>(QStringLiteral("lblStatus"))->text();
+                saveShot(*d, QStringLiteral("transfer-") + QString::fromLatin1(QTest::currentDataTag()));
+                d->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+            },
+            20000);
+        const QString part = run.download(QStringLiteral("OrvaneSetup.exe.part"));
+        QString shownWhenCancelled;
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            if (server != QLatin1String("cancel") || QFileInfo(part).size() < 1024 * 1024)
+                return;
+            user.stop();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *window = qobject_cast<TransferDialog *>(widget);
+                if (window && window->isVisible()) {
+                    shownWhenCancelled = window->findChild<QLabel *>(QStringLiteral("lblStatus"))->text();
+                    window->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
+                }
+            }
+        });
+        user.start(10);
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true));
+
+        QCOMPARE(shownModal, modalStatus);
+        QCOMPARE(shownWhenCancelled,
+            server == QLatin1String("cancel") ? QStringLiteral("Update available!\ndownloading...") : QString());
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("OrvaneSetup.exe"))));
+        QVERIFY(!QFile::exists(part));
+        QVERIFY(run.env.processes.calls.isEmpty());
+        QCOMPARE(QFile::exists(run.download(QStringLiteral("ovluelog.dat"))), server == QLatin1String("stall"));
+        QVERIFY(Ended());
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            QVERIFY2(!widget->isVisible(), qPrintable(widget->objectName()));
     }
 
     // Closing the window from its title bar, or Escape, is Cancel.

@@ -3,10 +3,15 @@
 #include "tests/platform/ReadBack.h"
 #include "tests/support/PdfText.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
 
 // A bill template as a hall would design it, made with openpyxl (which shares no code with the
 // suite or with LibreOffice): labels in column A, the cells the map fills in column B, a heading
@@ -17,7 +22,12 @@
 //   "Total:" "Printed:"      row 18 "Thank you"
 namespace calctemplate {
 
-inline QString makeWorkbook(const QString &path)
+// How the hall laid out the cells that take several lines ("Times:" and "Goods:"): wrapped in rows
+// that fit their text; not wrapped; or not wrapped and every row of a fixed height, as a sheet
+// whose rows were sized by hand is saved.
+enum class Rows { Wrapped, NotWrapped, FixedHeight };
+
+inline QString makeWorkbook(const QString &path, Rows rows = Rows::Wrapped)
 {
     const QString script = QStringLiteral(
         "import sys, openpyxl\n"
@@ -31,11 +41,18 @@ inline QString makeWorkbook(const QString &path)
         "          11: 'Goods:', 13: 'Plan:', 14: 'Charge:', 15: 'Total:', 16: 'Printed:', 18: 'Thank you'}\n"
         "for row, text in labels.items():\n"
         "    ws.cell(row=row, column=1, value=text).alignment = Alignment(vertical='top')\n"
-        "for row in (6, 11):\n"
-        "    ws.cell(row=row, column=2).alignment = Alignment(wrap_text=True, vertical='top')\n"
+        "if sys.argv[2] == 'wrapped':\n"
+        "    for row in (6, 11):\n"
+        "        ws.cell(row=row, column=2).alignment = Alignment(wrap_text=True, vertical='top')\n"
+        "if sys.argv[2] == 'fixed':\n"
+        "    for row in range(1, 19):\n"
+        "        ws.row_dimensions[row].height = 15\n"
         "wb.save(sys.argv[1])\n");
+    const QString mode = rows == Rows::Wrapped ? QStringLiteral("wrapped")
+        : rows == Rows::NotWrapped             ? QStringLiteral("plain")
+                                               : QStringLiteral("fixed");
     QString error;
-    readback::run(readback::python(), { QStringLiteral("-c"), script, path }, &error);
+    readback::run(readback::python(), { QStringLiteral("-c"), script, path, mode }, &error);
     return QFile::exists(path) ? QString() : QStringLiteral("openpyxl could not make the template: ") + error;
 }
 
@@ -48,6 +65,29 @@ inline QStringList billText(const QString &pdf)
     return lines;
 }
 
+// A word of a PDF's first page and where it stands, in points from the top of the page.
+struct Word
+{
+    QString text;
+    double top = 0;
+    double bottom = 0;
+};
+
+// The words as pdftotext places them (its -bbox output).
+inline QList<Word> pdfWords(const QString &pdf)
+{
+    const QString page = readback::run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" yMax=\"([^\"]*)\">([^<]*)</word>"));
+    QList<Word> words;
+    for (auto match = word.globalMatch(page); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        words.append({ found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble() });
+    }
+    return words;
+}
+
 // The PDF files written into the folder, oldest name first.
 inline QStringList pdfFiles(const QString &folder)
 {
@@ -56,6 +96,25 @@ inline QStringList pdfFiles(const QString &folder)
     for (const QString &name : dir.entryList({ QStringLiteral("*.pdf") }, QDir::Files, QDir::Name))
         files.append(dir.filePath(name));
     return files;
+}
+
+// The processes this one has started and that still run, by number.
+inline QList<qint64> childProcesses()
+{
+    const QByteArray self = QByteArray::number(QCoreApplication::applicationPid());
+    QList<qint64> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields.at(0) != "Z" && fields.at(1) == self)
+            children.append(entry.toLongLong());
+    }
+    std::sort(children.begin(), children.end());
+    return children;
 }
 
 // Gone, or only waiting to be reaped.

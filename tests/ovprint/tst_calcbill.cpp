@@ -70,6 +70,7 @@ enum class Fault { MissingWorkbook, RejectedCell, Killed, Hung };
 
 } // namespace
 Q_DECLARE_METATYPE(Fault)
+Q_DECLARE_METATYPE(calctemplate::Rows)
 
 class TestCalcBill : public QObject
 {
@@ -95,9 +96,10 @@ class TestCalcBill : public QObject
         }
     };
 
-    void setUp(Hall &h, const Map &cells, bool vertical = true, bool onlyValues = false)
+    void setUp(Hall &h, const Map &cells, bool vertical = true, bool onlyValues = false,
+        calctemplate::Rows rows = calctemplate::Rows::Wrapped)
     {
-        const QString made = calctemplate::makeWorkbook(h.workbook);
+        const QString made = calctemplate::makeWorkbook(h.workbook, rows);
         QVERIFY2(made.isEmpty(), qPrintable(made));
         BillFixture::saveCellMap(kTemplate, cells);
         h.f.settings->setTemplate(kTemplate);
@@ -182,6 +184,67 @@ private slots:
             QFile::copy(pdfs.first(), QDir(keep).filePath(QStringLiteral("template-bill-%1.pdf").arg(receiptNo)));
     }
 
+    // A value of several lines (the times and the goods laid out vertically) makes its row as tall
+    // as its lines need, however the hall left the cell: each line is printed on a line of its
+    // own inside its row, under the receipt number above it and over the label below it.
+    void linesOfACellGrowItsRow_data()
+    {
+        QTest::addColumn<calctemplate::Rows>("rows");
+        QTest::newRow("cells that wrap") << calctemplate::Rows::Wrapped;
+        QTest::newRow("cells that do not wrap") << calctemplate::Rows::NotWrapped;
+        QTest::newRow("rows of a fixed height") << calctemplate::Rows::FixedHeight;
+    }
+
+    void linesOfACellGrowItsRow()
+    {
+        QFETCH(calctemplate::Rows, rows);
+        Hall h;
+        setUp(h, Map { { 2, "B4" }, { 4, "B6" }, { 9, "B11" } }, true, false, rows);
+
+        clsPrintMain main(h.services(h.calc(m_calc)));
+        main.setPrintSettings(h.f.settings);
+        QVERIFY(main.PrintData(BillFixture::bill()));
+
+        QCOMPARE(h.f.env.messageBox.calls.size(), 0);
+        const QStringList pdfs = calctemplate::pdfFiles(h.bills);
+        QCOMPARE(pdfs.size(), 1);
+        const QList<calctemplate::Word> words = calctemplate::pdfWords(pdfs.first());
+        const auto at = [&](const QString &text) {
+            for (const calctemplate::Word &word : words) {
+                if (word.text == text)
+                    return word;
+            }
+            return calctemplate::Word { QStringLiteral("missing ") + text, -1, -1 };
+        };
+        // Each cell's lines in order, between what stands above the cell and the next row's label;
+        // a line under another begins below the middle of that one (the boxes of two lines in a
+        // row may touch, two lines printed over each other share their middle).
+        const QList<QStringList> cells {
+            { QStringLiteral("A-42"), QStringLiteral("PC"), QStringLiteral("14:05"), QStringLiteral("15:35"),
+                QStringLiteral("1:30"), QStringLiteral("From:") },
+            { QStringLiteral("Used:"), QStringLiteral("Coffee:\u00a31.20"), QStringLiteral("Cake:\u00a31234.50"),
+                QStringLiteral("Plan:") },
+        };
+        for (const QStringList &column : cells) {
+            for (int i = 1; i < column.size(); ++i) {
+                const calctemplate::Word above = at(column.at(i - 1));
+                const calctemplate::Word below = at(column.at(i));
+                QVERIFY2(above.top >= 0 && below.top >= 0 && (above.top + above.bottom) / 2 < below.top,
+                    qPrintable(QStringLiteral("\"%1\" (%2-%3) is not above \"%4\" (%5-%6)")
+                                   .arg(above.text)
+                                   .arg(above.top)
+                                   .arg(above.bottom)
+                                   .arg(below.text)
+                                   .arg(below.top)
+                                   .arg(below.bottom)));
+            }
+        }
+        if (const QString keep = qEnvironmentVariable("OVPRINT_SHOT_DIR"); !keep.isEmpty())
+            QFile::copy(pdfs.first(),
+                QDir(keep).filePath(
+                    QStringLiteral("template-rows-%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
     // Each fault is reported once, prints nothing, and leaves the next bill to print.
     void faultIsReportedOnceAndTheNextBillPrints_data()
     {
@@ -255,6 +318,29 @@ private slots:
             qPrintable(text.join(QLatin1Char('\n'))));
         if (victim > 0)
             QVERIFY(m_calc->applicationPid() != victim);
+    }
+
+    // Asking whether the application is installed starts nothing; the first template bill starts
+    // it, and the bill prints.
+    void theFirstBillStartsTheApplication()
+    {
+        Hall h;
+        setUp(h, Map { { 1, "B3" }, { 14, "B15" } });
+        const QList<qint64> before = calctemplate::childProcesses();
+        const auto calc = std::make_shared<CalcApplication>();
+
+        clsPrintMain main(h.services(h.calc(calc)));
+        QVERIFY(main.IsExcelInstalled());
+        QCOMPARE(calc->applicationPid(), 0);
+        QCOMPARE(calctemplate::childProcesses(), before);
+
+        main.setPrintSettings(h.f.settings);
+        QVERIFY(main.PrintData(BillFixture::bill()));
+        QCOMPARE(h.f.env.messageBox.calls.size(), 0);
+        const qint64 started = calc->applicationPid();
+        QVERIFY(started > 0 && started != m_firstPid);
+        QVERIFY(!calctemplate::processGone(started));
+        QCOMPARE(calctemplate::pdfFiles(h.bills).size(), 1);
     }
 
     // Without LibreOffice on the path the probe says no, quietly, and CreateObject raises 429.

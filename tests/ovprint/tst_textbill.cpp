@@ -5,6 +5,7 @@
 #include "ovprint/clsPrintMain.h"
 #include "ovprint/widgets/QtPrintServices.h"
 #include "ovprint/widgets/QtPrinterDevice.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -248,6 +249,50 @@ private slots:
         expected[2] = QStringLiteral("Receipt No: A-43");
         QCOMPARE(pdfLines(whole), expected);
         QCOMPARE(QDir(f.env.path(QStringLiteral("bills"))).entryList(QDir::Files).size(), 1);
+    }
+
+    // A bill the disk does not take is a failed print, reported, and no empty or cut PDF is left
+    // to pass for it; the next bill, with room again, prints.
+    void aBillTheDiskCannotTakeIsReportedAndLeavesNoFile_data()
+    {
+        QTest::addColumn<qint64>("room"); // bytes a file may reach
+        QTest::addColumn<int>("reports");
+        // The receipt counter cannot be saved either, and says so (the settings' own report).
+        QTest::newRow("disk full") << qint64(0) << 2;
+        // Room for the settings, not for the bill of about 10 KB.
+        QTest::newRow("disk full part way through the bill") << qint64(8192) << 1;
+    }
+    void aBillTheDiskCannotTakeIsReportedAndLeavesNoFile()
+    {
+        QFETCH(qint64, room);
+        QFETCH(int, reports);
+        BillFixture f;
+        f.settings->setDefaultPrinter(QStringLiteral("Counter printer"));
+        const QString bills = f.env.path(QStringLiteral("bills"));
+        QVERIFY(QDir().mkpath(bills));
+        auto printer = std::make_shared<QtPrinterDevice>(bills);
+        clsPrintMain main(withPrinter(printer));
+        main.setPrintSettings(f.settings);
+
+        {
+            testsupport::FullDisk full(room);
+            QVERIFY(full.isActive());
+            QVERIFY(main.PrintData(BillFixture::bill())); // reported, not handed back
+        }
+
+        QCOMPARE(f.env.messageBox.calls.size(), reports);
+        const QStringList report = f.env.messageBox.last().text.split(QStringLiteral("\r\n"));
+        QVERIFY2(report.constFirst() == QLatin1String("61") || report.constFirst() == QLatin1String("57"),
+            qPrintable(report.join(QLatin1Char('|'))));
+        QCOMPARE(report.value(1), QStringLiteral("08/clsPrintMain:mbExec_Print"));
+        QCOMPARE(f.env.messageBox.last().icon(), platform::vb::Critical);
+        QCOMPARE(QDir(bills).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+        QVERIFY(main.PrintData(BillFixture::bill()));
+        QCOMPARE(f.env.messageBox.calls.size(), reports);
+        const QStringList files = QDir(bills).entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(pdfLines(QDir(bills).filePath(files.constFirst())).value(1), QStringLiteral("PC 3"));
     }
 };
 

@@ -8,7 +8,10 @@
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
+
+#include <memory>
 
 namespace testsupport {
 namespace {
@@ -137,6 +140,22 @@ void WebServer::hang(const QString &path)
     m_routes.insert(path, route);
 }
 
+void WebServer::stream(const QString &path, qint64 size, qint64 stallAfter)
+{
+    Route route;
+    route.madeSize = size;
+    route.stallAfter = stallAfter;
+    m_routes.insert(path, route);
+}
+
+void WebServer::drip(const QString &path, int intervalMs)
+{
+    Route route;
+    route.madeSize = 1024 * 1024;
+    route.dripMs = intervalMs;
+    m_routes.insert(path, route);
+}
+
 void WebServer::remove(const QString &path)
 {
     m_routes.remove(path);
@@ -188,6 +207,10 @@ void WebServer::answer(QTcpSocket *socket, const QByteArray &request)
     }
     if (route.hang)
         return;
+    if (route.madeSize >= 0) {
+        sendMade(socket, path, route);
+        return;
+    }
 
     QByteArray response = "HTTP/1.1 " + QByteArray::number(route.status) + ' ' + reasonOf(route.status) + "\r\n";
     if (!route.location.isEmpty())
@@ -199,6 +222,45 @@ void WebServer::answer(QTcpSocket *socket, const QByteArray &request)
     response += route.body;
     socket->write(response);
     socket->disconnectFromHost();
+}
+
+void WebServer::sendMade(QTcpSocket *socket, const QString &path, const Route &route)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+        + QByteArray::number(route.madeSize) + "\r\nConnection: close\r\n\r\n");
+    auto sent = std::make_shared<qint64>(0);
+    if (route.dripMs > 0) {
+        auto *timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket, path, sent, size = route.madeSize] {
+            if (*sent < size && socket->state() == QAbstractSocket::ConnectedState) {
+                socket->write("x", 1);
+                ++*sent;
+                ++m_sent[path];
+            }
+        });
+        timer->start(route.dripMs);
+        return;
+    }
+    // A piece more each time the connection has taken what it was given.
+    const qint64 size = route.madeSize;
+    const qint64 limit = route.stallAfter >= 0 ? qMin(route.stallAfter, size) : size;
+    auto *ssl = qobject_cast<QSslSocket *>(socket);
+    const auto more = [this, socket, ssl, path, sent, size, limit] {
+        constexpr qint64 Piece = 64 * 1024;
+        const auto queued = [&] { return socket->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0); };
+        while (*sent < limit && queued() < Piece && socket->state() == QAbstractSocket::ConnectedState) {
+            const qint64 piece = qMin(Piece, limit - *sent);
+            socket->write(QByteArray(piece, 'x'));
+            *sent += piece;
+            m_sent[path] += piece;
+        }
+        if (*sent == size)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    if (ssl)
+        connect(ssl, &QSslSocket::encryptedBytesWritten, socket, more);
+    more();
 }
 
 } // namespace testsupport

@@ -27,10 +27,15 @@ class QTcpSocket;
 //     server.serve("/missing", "<!DOCTYPE html><p>gone", 404);
 //     server.redirect("/moved", "http://127.0.0.1:1/file");
 //     server.hang("/slow");                       // never answers
+//     server.stream("/big", 3'000'000'000);       // 3 GB made as the client takes them
+//     server.stream("/stuck", 10'000'000, 65536); // 64 KiB of 10 MB, then nothing more
+//     server.drip("/drip", 50);                   // one byte every 50 ms, for ever
 //     fetch(server.url("/liveupdate/ovp/update.txt"), server.clientSslConfiguration());
 //
 // Each request is answered with "Connection: close"; an address with no route gets a 404 with
-// an HTML body. requests() lists the paths asked for, in order.
+// an HTML body. requests() lists the paths asked for, in order; bytesSent() counts the body
+// bytes a route has handed to its connections, so a test sees how much a client took before it
+// stopped.
 namespace testsupport {
 
 class WebServer : public QObject
@@ -53,9 +58,16 @@ public:
         const QByteArray &contentType = "application/octet-stream");
     void redirect(const QString &path, const QString &location, int status = 302);
     void hang(const QString &path);
+    // A body of the given size ("x" repeated), made a piece at a time as the connection drains,
+    // so a body of gigabytes holds no memory here. Only the first stallAfter bytes are sent when
+    // it is not negative; the connection then stays open with nothing more coming.
+    void stream(const QString &path, qint64 size, qint64 stallAfter = -1);
+    // Headers that announce a body of a megabyte, then one byte of it every intervalMs, for ever.
+    void drip(const QString &path, int intervalMs);
     void remove(const QString &path);
 
     QStringList requests() const { return m_requests; }
+    qint64 bytesSent(const QString &path) const { return m_sent.value(path); }
 
     // TLS settings for a client that trusts this server's certificate and nothing else.
     QSslConfiguration clientSslConfiguration() const;
@@ -70,11 +82,16 @@ private:
         QByteArray contentType;
         QByteArray location;
         bool hang = false;
+        // A body made as it is sent (stream, drip) instead of the body above.
+        qint64 madeSize = -1;
+        qint64 stallAfter = -1;
+        int dripMs = 0;
     };
 
     bool makeCertificate();
     void takeConnection(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &request);
+    void sendMade(QTcpSocket *socket, const QString &path, const Route &route);
 
     Scheme m_scheme;
     QTemporaryDir m_dir;
@@ -83,6 +100,7 @@ private:
     std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Route> m_routes;
     QStringList m_requests;
+    QHash<QString, qint64> m_sent;
     QString m_error;
 };
 
