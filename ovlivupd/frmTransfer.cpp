@@ -153,17 +153,23 @@ bool frmTransfer::ProceedWithDownload(const clsUpdateInfo &objUI)
         proc.step("04");
         const QString sFolder = platform::programFolder();
         if (!platform::safeChildPath(sFolder, sSegment).isEmpty() && common::FileExists(sFolder, sName)) {
-            mStopAnimation();
-            mSetIcon(0, QStringLiteral("pink"));
-            mShowNotice(QStringLiteral("Update intented for versions: ") + objUI.OldVersions());
-            mShowNotice(sName + QStringLiteral(" file is already present in ") + sFolder);
-            // The file present is installed only when it is the published setup.
             const QString sPresent = platform::joinPath(sFolder, platform::Dir(platform::joinPath(sFolder, sName)));
             m_sSetupDigest = objUI.Sha256();
-            const bool bVerified = m_bExe && mbIsVerifiedSetup(sPresent) && platform::setExecutable(sPresent);
-            m_sSetupFilePath = bVerified ? sPresent : QString();
-            mSetInstallEnabled(bVerified);
-            return;
+            // A file under the setup's name that is not the published setup is fetched again:
+            // kept, it would stand in the setup's place at every later run.
+            if (!m_sSetupDigest.isEmpty() && !mbIsVerifiedSetup(sPresent)) {
+                RemoveFile(sPresent);
+            } else {
+                mStopAnimation();
+                mSetIcon(0, QStringLiteral("pink"));
+                mShowNotice(QStringLiteral("Update intented for versions: ") + objUI.OldVersions());
+                mShowNotice(sName + QStringLiteral(" file is already present in ") + sFolder);
+                // The file present is installed only when it is the published setup.
+                const bool bVerified = m_bExe && mbIsVerifiedSetup(sPresent) && platform::setExecutable(sPresent);
+                m_sSetupFilePath = bVerified ? sPresent : QString();
+                mSetInstallEnabled(bVerified);
+                return;
+            }
         }
         proc.step("05");
         mShowNotice(QStringLiteral("Downloading file from:"));

@@ -556,19 +556,21 @@ private slots:
         QCOMPARE(run.view->shownModal, 0);
     }
 
-    // A setup already in the program folder (under any case of its name) is not fetched again;
-    // it is offered for Install only when it is the published one.
+    // A setup already in the program folder (under any case of its name) is not fetched again
+    // when it is the published one, and is offered for Install. Another file under its name (a
+    // setup that failed its check before) is deleted and the setup fetched again, so a bad file
+    // never blocks the update.
     void setupAlreadyPresent_data()
     {
         QTest::addColumn<QByteArray>("present");
-        QTest::addColumn<bool>("installs");
-        QTest::newRow("the published setup") << kSetup << true;
-        QTest::newRow("another file of that name") << QByteArray("older setup") << false;
+        QTest::addColumn<bool>("fetched");
+        QTest::newRow("the published setup") << kSetup << false;
+        QTest::newRow("another file of that name") << QByteArray("older setup") << true;
     }
     void setupAlreadyPresent()
     {
         QFETCH(QByteArray, present);
-        QFETCH(bool, installs);
+        QFETCH(bool, fetched);
         Run run;
         const QString setupUrl = run.server.url(QStringLiteral("/setups/OrvaneSetup.EXE"));
         run.publish(QStringLiteral("update.txt"),
@@ -581,16 +583,18 @@ private slots:
 
         QVERIFY(run.start(QStringLiteral("3.8.4"), true));
 
-        QVERIFY(!run.server.requests().contains(QStringLiteral("/setups/OrvaneSetup.EXE")));
-        QCOMPARE(run.view->icons[0], QStringLiteral("pink"));
+        QCOMPARE(run.server.requests().contains(QStringLiteral("/setups/OrvaneSetup.EXE")), fetched);
         QVERIFY(run.view->updateInfo.contains(QStringLiteral("Update intented for versions: 3.8.4\n")));
-        QVERIFY(run.view->updateInfo.contains(
-            QStringLiteral("ORVANESETUP.EXE file is already present in ") + run.env.programFolder()));
-        QCOMPARE(run.window()->InstallEnabled(), installs);
-        QCOMPARE(QFileInfo(onDisk).isExecutable(), installs);
-        QCOMPARE(run.env.processes.calls.size(), installs ? 1 : 0);
-        if (installs)
-            QCOMPARE(run.env.processes.calls.first().program, onDisk);
+        QCOMPARE(run.view->updateInfo.contains(
+                     QStringLiteral("ORVANESETUP.EXE file is already present in ") + run.env.programFolder()),
+            !fetched);
+        QVERIFY(run.window()->InstallEnabled());
+        QCOMPARE(run.env.processes.calls.size(), 1);
+        const QString installed = run.env.processes.calls.first().program;
+        QCOMPARE(fileContent(installed), kSetup);
+        QVERIFY(QFileInfo(installed).isExecutable());
+        QCOMPARE(
+            QDir(run.env.programFolder()).entryList({ QStringLiteral("*.exe"), QStringLiteral("*.EXE") }).size(), 1);
     }
 
     // The closing page is opened after the modal window only when it is an http or https address.
