@@ -56,6 +56,7 @@ void modOV_Main::Sub_Main()
         if (!m_instanceLock->tryLock()) {
             platform::MsgBox(QStringLiteral("You can only have one instance of the program running."),
                 platform::vb::Exclamation | platform::vb::OKOnly, kModule.title());
+            m_exitCode = FailedStart;
             mEnd();
             return;
         }
@@ -97,6 +98,7 @@ void modOV_Main::Sub_Main()
             platform::MsgBox(QStringLiteral("Fatal Error. Quitting"),
                 platform::vb::Critical | platform::vb::OKOnly | platform::vb::HelpButton, kModule.title());
             m_splash.reset();
+            m_exitCode = FailedStart;
             QuitProgram();
             return;
         }
@@ -347,7 +349,7 @@ void modOV_Main::mEnd()
         return;
     m_ended = true;
     if (m_setup.endProgram)
-        m_setup.endProgram();
+        m_setup.endProgram(m_exitCode);
 }
 
 } // namespace ovpro

@@ -132,7 +132,10 @@ public:
         };
         setup.autoCheck = [this](ovpro::modOV_Main &) { events.add(QStringLiteral("AutoCheck")); };
         setup.unloadOtherForms = [this] { events.add(QStringLiteral("other forms")); };
-        setup.endProgram = [this] { events.add(QStringLiteral("end")); };
+        setup.endProgram = [this](int nExitCode) {
+            exitCode = nExitCode;
+            events.add(QStringLiteral("end"));
+        };
         setup.instanceLockFolder = env.path(QStringLiteral("run"));
         setup.forms.createLogReport = [this] {
             auto report = std::make_unique<FakeLogReport>(events);
@@ -163,6 +166,8 @@ public:
     bool initialiseResult = true;
     bool reportResult = true;
     int windowsMade = 0;
+    // What the program was ended with; -1 while it runs.
+    int exitCode = -1;
     FakeOneWin *lastWindow = nullptr;
     testsupport::ScriptedSignOnOffView *signOnOff = nullptr;
 

@@ -4,6 +4,7 @@
 #include "ovlogon/clsLogonMain.h"
 #include "patronstore/MembersDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/InstanceLock.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/SettingsStore.h"
 #include "tests/support/TestMain.h"
@@ -178,6 +179,47 @@ private slots:
         QVERIFY(hall.start().Ended());
         QVERIFY(!hall.start().Main());
         QVERIFY(!hall.start().OneWin());
+    }
+
+    // The program's exit code tells a start that failed from an orderly exit.
+    void exitCodeTellsAFailedStart_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("Fatal Error. Quitting: the window could not be set up") << "window fails" << true;
+        QTest::newRow("Fatal Error. Quitting: no main database") << "no database" << true;
+        QTest::newRow("a second copy is refused") << "second copy" << true;
+        QTest::newRow("the forced sign-on is cancelled: an orderly exit") << "sign-on cancelled" << false;
+        QTest::newRow("exit from the running console") << "exit" << false;
+    }
+    void exitCodeTellsAFailedStart()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, failed);
+        Console hall;
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        hall.initialiseResult = how != QLatin1String("window fails");
+        if (how == QLatin1String("no database"))
+            QVERIFY(
+                QFile::remove(platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName))));
+        if (how == QLatin1String("sign-on cancelled"))
+            platform::SaveSetting(
+                kSettingsApp, QStringLiteral("SignOnOff"), QStringLiteral("ForceSignOnOff"), QStringLiteral("True"));
+        std::unique_ptr<platform::InstanceLock> running;
+        if (how == QLatin1String("second copy")) {
+            running = std::make_unique<platform::InstanceLock>(QStringLiteral("ovpro"), hall.setup.instanceLockFolder);
+            QVERIFY(running->tryLock());
+        }
+
+        hall.start().Sub_Main();
+        if (how == QLatin1String("exit")) {
+            QVERIFY(!hall.start().Ended());
+            hall.start().QuitProgram();
+        }
+
+        QVERIFY(hall.start().Ended());
+        QCOMPARE(hall.exitCode != 0, failed);
+        QCOMPARE(hall.start().ExitCode(), hall.exitCode);
     }
 
     void windowThatFailsToInitialiseEndsTheConsole()
