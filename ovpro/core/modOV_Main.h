@@ -72,7 +72,7 @@ public:
     // True once the program is to end (a refused second copy, or the orderly exit ran).
     bool Ended() const { return m_ended; }
     // What the program ends with: 0 after an orderly exit, FailedStart when the start-up gave up
-    // ("Fatal Error. Quitting", a refused second copy).
+    // ("Fatal Error. Quitting", a refused second copy, a station count it cannot run on).
     int ExitCode() const { return m_exitCode; }
     static constexpr int FailedStart = 1;
 
@@ -81,6 +81,7 @@ private:
     void mInitLogFile();
     bool mbLoadOWForm();
     void mSetProgress(int16_t nPercent);
+    void mRefuseStationCount(const QString &sStored);
     void mEnd();
 
     ComponentRegistry &m_components;
