@@ -243,6 +243,44 @@ private slots:
         QVERIFY(!QFile::exists(hall.dailyLog()));
     }
 
+    // A stored setting of the wrong type is reported once per start, though the start-up reads
+    // the settings after the data service did; it takes its default and the rest still load.
+    void wrongTypedSettingIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a console position that is no number") << "Position"
+                                                              << "OV_FormLeft"
+                                                              << "abc";
+        QTest::newRow("a 16-bit setting out of range") << "Settings"
+                                                       << "ConnectionMode"
+                                                       << "40000";
+        QTest::newRow("a print setting that is no truth value") << "OVPrint"
+                                                                << "IsVertical"
+                                                                << "maybe";
+    }
+    void wrongTypedSettingIsReportedOnce()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        Console hall;
+        platform::SaveSetting(kSettingsApp, section, key, value);
+        // A later key of the same load still loads.
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HideTotal"), QStringLiteral("True"));
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        hall.start().Sub_Main();
+
+        const QStringList texts = boxTexts(hall.env.messageBox);
+        QCOMPARE(texts.filter(key).size(), 1);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(!hall.start().Ended());
+        QVERIFY(hall.start().Main()->OV_RegSettings()->OVRegItem()->HideTotal());
+    }
+
     // The program's exit code tells a start that failed from an orderly exit.
     void exitCodeTellsAFailedStart_data()
     {
