@@ -114,6 +114,10 @@ class Console
 public:
     Console()
     {
+        // The console's install folder is one of the test's own: the suite's programs lie beside
+        // the console only where a test puts them.
+        platform::setInstallFolder(env.path(QStringLiteral("programs")));
+        QDir().mkpath(platform::installFolder());
         installed = ovpro::InstallDefaults();
         setup.createMainWindow = [this](ovpro::modOV_Main &) {
             ++windowsMade;
