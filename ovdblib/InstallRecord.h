@@ -1,13 +1,23 @@
 #pragma once
 
-// The record through which the stand-alone live update finds the console's folder: the
-// installer wrote it on Windows ("Quenlaris\Install\OV", "P"); a program folder made here is
-// recorded the same way.
+#include <QString>
+
+// What the installer left on a hall's first machine, made here where it is missing: the program
+// folders with the record through which the stand-alone live update finds the console's folder
+// ("Quenlaris\Install\OV", "P"), the default main database, and the install records of the
+// suite's programs.
 namespace ovdblib {
 
 // Makes sure the program folder and its Dll folder exist, and records a program folder it had
 // to make. False when a folder cannot be made.
 bool ensureProgramFolders();
+
+// The install records of the suite's programs ("Quenlaris\Install": "OVMemDB", "OVLogViewer",
+// "OVLiveUpdate", each with Name, Path, Object and Key), which the console's add-ins list
+// offers: made for each program that lies runnable in the folder given, as the installer made
+// them, when its section holds nothing yet. A record an installer or the owner made, an empty
+// one included, is never changed.
+void recordSuitePrograms(const QString &folder);
 
 // The main database of a new hall, "ovdb21.mdb" in the Dll folder, made with its default rows
 // when it is missing, as the installer left it for every program of the suite. A database

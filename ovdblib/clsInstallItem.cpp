@@ -13,8 +13,8 @@ using common::fixedDefault;
 using common::loadSettings;
 using common::SettingKey;
 
-// Read in this order from the program's own section; an installer writes them, nothing here
-// does.
+// Read in this order from the program's own section; an installer writes them (or
+// recordSuitePrograms), this class never does.
 std::span<const SettingKey<clsInstallItem>> clsInstallItem::keys()
 {
     using C = clsInstallItem;

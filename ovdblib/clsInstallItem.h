@@ -13,7 +13,8 @@ namespace ovdblib {
 // Where a sibling program is installed, as its installer recorded it. The console turns each
 // record into an add-ins entry: Name is the caption (an empty Name is skipped), Key the
 // drop-down key, and the entry launches Object when it is not blank and Path otherwise.
-// Nothing in the suite writes these values.
+// An installer writes these values, or the console's first start for the programs it finds
+// beside it (recordSuitePrograms).
 class clsInstallItem
 {
 public:

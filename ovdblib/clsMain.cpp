@@ -366,6 +366,16 @@ bool clsMain::Get_PCItems()
     bool result = false;
     proc.run([&] {
         proc.step("00");
+        // Such a count comes only from a value that could not be read; no station loses its
+        // record, or gets a thousand new ones, for it.
+        const auto refuseCount = [&] {
+            vbrt::raise(vbrt::errnum::InvalidProcedureCall,
+                QStringLiteral("The number of PCs (%1) is not a whole number from 1 to %2: no PC record was changed.")
+                    .arg(m_arrMax)
+                    .arg(MaxStations));
+        };
+        if (m_arrMax < 0 || m_arrMax > MaxStations)
+            refuseCount();
         m_pcItems = vbrt::makeCollection<clsIPCItem>();
         db::Recordset rs;
         proc.step("01");
@@ -399,6 +409,8 @@ bool clsMain::Get_PCItems()
                 result = mbInsertPCItems(count);
             } else {
                 proc.step("06");
+                if (m_arrMax < 1)
+                    refuseCount();
                 if (mbDeleteExtraPCItems()) {
                     for (int n = m_arrMax + 1; n <= count; ++n) {
                         proc.step("07");

@@ -60,6 +60,9 @@ public:
     // Billing categories counted by the last load.
     int16_t TotalUsersCount() const { return m_totalUsersCount; }
 
+    // The most stations a hall may have.
+    static constexpr int16_t MaxStations = 999;
+
     // Station slots; set by the holder before it loads the PCs.
     int16_t ArrMax() const { return m_arrMax; }
     void setArrMax(int16_t arrMax) { m_arrMax = arrMax; }
@@ -84,7 +87,9 @@ public:
     // In StringID order; an empty table is shown to the operator and gives false.
     bool Get_StringDataCollection();
     // Loads the PC rows and matches them to ArrMax: missing stations are added with default
-    // values, stations above ArrMax are deleted.
+    // values, stations above ArrMax are deleted. A count no hall has (above MaxStations, below
+    // 0, or 0 while there are rows) matches nothing: it is reported and gives false, and every
+    // row stays.
     bool Get_PCItems();
     // Writes each record "PC 1" ... "PC n" into its row; no transaction.
     bool Update_PCItems();

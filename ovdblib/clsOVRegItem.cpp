@@ -114,7 +114,7 @@ void clsOVRegItem::Get_OVRegSettings()
     common::Procedure proc(common::Deliverable::OVDBLib, QStringLiteral("clsOVRegItem:Get_OVRegSettings"));
     // This procedure has never kept a step marker.
     proc.step(QString());
-    proc.run(
+    const bool loaded = proc.run(
         [&] {
             const platform::SettingsReader store;
             // A value that did not convert has taken its default; the print settings load all
@@ -131,10 +131,16 @@ void clsOVRegItem::Get_OVRegSettings()
             if (defaulted)
                 throw *defaulted;
         },
-        [](const vbrt::VbError &) {
+        [&](const vbrt::VbError &e) {
             platform::pointer().setScreen(platform::PointerDefault);
-            return false;
+            // The start-up reads the settings again after the data service did: the same keys
+            // found spoilt again were reported already.
+            const bool reported = e.description() == m_reportedLoadFailure;
+            m_reportedLoadFailure = e.description();
+            return reported;
         });
+    if (loaded)
+        m_reportedLoadFailure.clear();
 }
 
 void clsOVRegItem::Save_OVRegSettings()

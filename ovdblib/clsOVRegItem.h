@@ -167,7 +167,8 @@ public:
     //
     // Loads every setting, then the print settings. A stored text that does not convert costs
     // only its own key, which takes its default; every other key loads, and the keys that took
-    // their default are reported once.
+    // their default are reported once: a load that finds the same keys spoilt as the one
+    // before it says nothing.
     void Get_OVRegSettings();
     // Saves every setting and the print settings with one rewrite of the settings file. A
     // failure reaches the caller (a file that cannot be written: nothing of the save in it).
@@ -220,6 +221,8 @@ private:
     bool m_hideTotal = false;
     int32_t m_pingPeriod = 0;
     QString m_defaultDBFilePath;
+    // What the last load reported; empty after a load without a failure.
+    QString m_reportedLoadFailure;
 };
 
 } // namespace ovdblib

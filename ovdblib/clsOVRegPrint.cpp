@@ -58,11 +58,21 @@ void clsOVRegPrint::SavePrintSettings(const QString &sRegPath)
 void clsOVRegPrint::loadPrintSettings(const QString &sRegPath, const platform::SettingsReader &store)
 {
     common::Procedure proc(common::Deliverable::OVDBLib, common::Place(kPlace, "GetPrintSettings"));
-    proc.run([&] {
-        platform::HourglassScope hourglass;
-        m_registryPath = sRegPath;
-        loadSettings(*this, keys(), sRegPath, store);
-    });
+    const bool loaded = proc.run(
+        [&] {
+            platform::HourglassScope hourglass;
+            m_registryPath = sRegPath;
+            loadSettings(*this, keys(), sRegPath, store);
+        },
+        [&](const vbrt::VbError &e) {
+            // The console settings load these again at start: the same keys found spoilt again
+            // were reported already.
+            const bool reported = e.description() == m_reportedLoadFailure;
+            m_reportedLoadFailure = e.description();
+            return reported;
+        });
+    if (loaded)
+        m_reportedLoadFailure.clear();
 }
 
 void clsOVRegPrint::savePrintSettings(const QString &sRegPath, platform::SettingsBatch &batch)

@@ -53,7 +53,8 @@ public:
     void setDefaultPrinter(const QString &v) { m_defaultPrinter = v; }
     QString DefaultPrinter() const { return m_defaultPrinter; }
 
-    // Both report a failure and stop there; what was read before it stays. A save is one
+    // Both report a failure and stop there; what was read before it stays. A load that finds
+    // the same keys spoilt as the load before it does not report them again. A save is one
     // rewrite of the settings file.
     void GetPrintSettings(const QString &sRegPath);
     void SavePrintSettings(const QString &sRegPath);
@@ -75,6 +76,8 @@ private:
     int32_t m_receiptNo = 0;
     bool m_dontUseExcel = false;
     QString m_receiptPrefix;
+    // What the last load reported; empty after a load without a failure.
+    QString m_reportedLoadFailure;
 };
 
 } // namespace ovdblib

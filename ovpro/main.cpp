@@ -53,7 +53,7 @@ int main(int argc, char *argv[])
                 widget->close();
         }
     };
-    setup.endProgram = [] { QCoreApplication::exit(0); };
+    setup.endProgram = [](int nExitCode) { QCoreApplication::exit(nExitCode); };
     setup.rootSetup.createPrintServices = [] { return ovprint::makeQtPrintServices(); };
 
     ovpro::modOV_Main start(components, std::move(setup));
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
     start.Sub_Main();
     if (start.Ended()) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return 0;
+        return start.ExitCode();
     }
     const int result = app.exec();
     // The windows the exit let go of leave before the console's objects do.

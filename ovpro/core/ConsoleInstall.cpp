@@ -2,6 +2,7 @@
 
 #include "ovdblib/InstallRecord.h"
 #include "patronstore/MembersDatabase.h"
+#include "platform/AppPaths.h"
 #include "platform/vbrt/VbError.h"
 
 namespace ovpro {
@@ -10,6 +11,7 @@ bool InstallDefaults()
 {
     if (!ovdblib::ensureProgramFolders() || !ovdblib::ensureDefaultMainDatabase())
         return false;
+    ovdblib::recordSuitePrograms(platform::installFolder());
     try {
         patronstore::CreateDefaultMembersDatabase();
     } catch (const vbrt::VbError &) {

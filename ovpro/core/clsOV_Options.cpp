@@ -22,6 +22,17 @@ qint64 octetValue(const QString &part)
     return vbrt::toWhole<qint64>(vbrt::Round(vbrt::Val(part)));
 }
 
+// The number of stations read as it always was, the text's leading number rounded to a whole
+// number ("12abc" is 12), when that is a count a hall may have: 1 to the most there may be.
+// Text without a number, 0, and numbers beyond it (100000, 1e300) are no count.
+std::optional<int16_t> stationCount(const QString &sStored)
+{
+    const double count = vbrt::Round(vbrt::Val(sStored));
+    if (!(count >= 1 && count <= ovdblib::clsMain::MaxStations))
+        return std::nullopt;
+    return vbrt::CInt(count);
+}
+
 } // namespace
 
 clsOV_Options::clsOV_Options(QObject *parent)
@@ -41,7 +52,7 @@ clsOV_Options::clsOV_Options(QObject *parent)
         proc.step("04");
         m_objStrings = std::make_shared<clsOV_Strings>();
         proc.step("05");
-        if (!mbGet_StringData())
+        if (!mbGet_StringData() || m_unusableStationCount)
             return;
         proc.step("06");
         m_objOVDBLib->setArrMax(m_objStrings->ArrMax());
@@ -129,7 +140,10 @@ bool clsOV_Options::mbGet_StringData()
                 m_objStrings->setSign(text);
                 break;
             case ovdblib::eArrMax:
-                m_objStrings->setArrMax(vbrt::CInt(vbrt::Val(text)));
+                if (const auto count = stationCount(text))
+                    m_objStrings->setArrMax(*count);
+                else
+                    m_unusableStationCount = text;
                 break;
             default:
                 break;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 namespace ovpro {
 
@@ -46,6 +47,12 @@ public:
     // leaves some of them out, and the console cannot run on it.
     bool IsLoaded() const;
 
+    // The settings string of the number of stations as stored, when it is no count the console
+    // can run on (not a whole number from 1 to ovdblib::clsMain::MaxStations); nothing when it
+    // is one, or was not reached. Such a count stops the load before the PC records: no record
+    // is matched to a number that was never read.
+    std::optional<QString> UnusableStationCount() const { return m_unusableStationCount; }
+
     // Null when the load stopped before the strings were reached.
     std::shared_ptr<clsOV_Strings> Strings() const { return m_objStrings; }
     void setStrings(std::shared_ptr<clsOV_Strings> objStrings) { m_objStrings = std::move(objStrings); }
@@ -69,6 +76,7 @@ private:
     vbrt::CollectionPtr<ovdblib::clsStringData> m_colStrings;
     vbrt::CollectionPtr<clsMenuGoItem> m_colDynamicIPs;
     QStringList m_userCaptions;
+    std::optional<QString> m_unusableStationCount;
     QMetaObject::Connection m_notification;
 };
 

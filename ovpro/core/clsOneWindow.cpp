@@ -143,10 +143,15 @@ void clsOneWindow::AutoSave()
 
 void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
 {
+    if (SavesAfterChanges())
+        mAutoSave(bQuiet || m_bSaveFailureShown);
+}
+
+bool clsOneWindow::SavesAfterChanges() const
+{
     int32_t period = 0;
     common::ignoringErrors([&] { period = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
-    if (period >= 1)
-        mAutoSave(bQuiet || m_bSaveFailureShown);
+    return period >= 1;
 }
 
 void clsOneWindow::mAutoSave(bool bQuiet)

@@ -66,6 +66,8 @@ public:
     // saves after changes keep failing (a full disk), the operator is not told again at every
     // click; the next one that succeeds ends that.
     void AutoSaveAfterChange(bool bQuiet = false);
+    // Auto-recovery is on (a period of a minute or more): AutoSaveAfterChange writes the file.
+    bool SavesAfterChanges() const;
     // Restores every readable record; records that cannot be read are reported once, together,
     // and the file is then kept as "arf.bad" before the next save replaces it.
     void AutoRecover();

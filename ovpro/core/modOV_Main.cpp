@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "ovdblib/clsHookItem.h"
+#include "ovdblib/clsMain.h"
 #include "ovdblib/enuOVPrograms.h"
 #include "ovlogon/clsLogonMain.h"
 #include "platform/AppPaths.h"
@@ -56,6 +57,7 @@ void modOV_Main::Sub_Main()
         if (!m_instanceLock->tryLock()) {
             platform::MsgBox(QStringLiteral("You can only have one instance of the program running."),
                 platform::vb::Exclamation | platform::vb::OKOnly, kModule.title());
+            m_exitCode = FailedStart;
             mEnd();
             return;
         }
@@ -78,6 +80,10 @@ void modOV_Main::Sub_Main()
         proc.step("04");
         mSetProgress(40);
         mInitLogons();
+        if (const auto stored = m_objMain->OV_Options()->UnusableStationCount()) {
+            mRefuseStationCount(*stored);
+            return;
+        }
         mSetProgress(60);
 
         proc.step("05");
@@ -97,6 +103,7 @@ void modOV_Main::Sub_Main()
             platform::MsgBox(QStringLiteral("Fatal Error. Quitting"),
                 platform::vb::Critical | platform::vb::OKOnly | platform::vb::HelpButton, kModule.title());
             m_splash.reset();
+            m_exitCode = FailedStart;
             QuitProgram();
             return;
         }
@@ -132,6 +139,28 @@ void modOV_Main::Sub_Main()
         }
     });
     platform::pointer().setScreen(platform::PointerDefault);
+}
+
+// The start ends here, before it has written anything: the day's log, the settings strings and
+// the PC records stay as they are, so the hall's stations are all there once the count is put
+// right.
+void modOV_Main::mRefuseStationCount(const QString &sStored)
+{
+    constexpr int kShownLength = 40;
+    const QString shown = sStored.size() > kShownLength ? sStored.left(kShownLength) + QStringLiteral("...") : sStored;
+    QString database;
+    common::ignoringErrors([&] { database = m_objMain->OV_RegSettings()->OVRegItem()->DBFilePath(); });
+    m_splash.reset();
+    platform::pointer().setScreen(platform::PointerDefault);
+    platform::MsgBox(QStringLiteral("The number of PCs stored in the database is \"") + shown
+            + QStringLiteral("\": it must be a whole number from 1 to %1.").arg(ovdblib::clsMain::MaxStations) + kCrLf
+            + QStringLiteral("Database: ") + database + kCrLf
+            + QStringLiteral("The program ends without changing anything."),
+        platform::vb::Critical, kModule.title());
+    m_login.reset();
+    m_objMain.reset();
+    m_exitCode = FailedStart;
+    mEnd();
 }
 
 void modOV_Main::mSetProgress(int16_t nPercent)
@@ -347,7 +376,7 @@ void modOV_Main::mEnd()
         return;
     m_ended = true;
     if (m_setup.endProgram)
-        m_setup.endProgram();
+        m_setup.endProgram(m_exitCode);
 }
 
 } // namespace ovpro

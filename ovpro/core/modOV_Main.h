@@ -39,9 +39,9 @@ public:
         std::function<void(modOV_Main &)> autoCheck;
         // Closes whatever other windows are still open at the exit.
         std::function<void()> unloadOtherForms;
-        // Ends the program (the event loop); called once, at the end of the orderly exit or when
-        // a second copy is refused.
-        std::function<void()> endProgram;
+        // Ends the program (the event loop) with that exit code; called once, at the end of the
+        // orderly exit or when the start-up gives up.
+        std::function<void(int nExitCode)> endProgram;
         // What each root object is made with.
         clsOV_Main::Setup rootSetup;
         // Where the one-copy lock lives; empty: the per-user runtime folder.
@@ -71,12 +71,17 @@ public:
     ConsoleForms &Forms() { return m_forms; }
     // True once the program is to end (a refused second copy, or the orderly exit ran).
     bool Ended() const { return m_ended; }
+    // What the program ends with: 0 after an orderly exit, FailedStart when the start-up gave up
+    // ("Fatal Error. Quitting", a refused second copy, a station count it cannot run on).
+    int ExitCode() const { return m_exitCode; }
+    static constexpr int FailedStart = 1;
 
 private:
     void mInitLogons();
     void mInitLogFile();
     bool mbLoadOWForm();
     void mSetProgress(int16_t nPercent);
+    void mRefuseStationCount(const QString &sStored);
     void mEnd();
 
     ComponentRegistry &m_components;
@@ -92,6 +97,7 @@ private:
     QString m_startUpLogFileName;
     bool m_reInitialising = false;
     bool m_ended = false;
+    int m_exitCode = 0;
 };
 
 } // namespace ovpro

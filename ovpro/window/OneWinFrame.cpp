@@ -5,6 +5,7 @@
 #include "ovpro/window/OneWinStations.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovan21/ucB4Screen.h"
+#include "panes/ovpos/ucPOS.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
@@ -202,6 +203,10 @@ void routePostPaidPanel(ovan14::ctlOvan14 &panel, OneWinSessions &sessions, QObj
         direct);
     QObject::connect(
         &panel, &ctlOvan14::ClearClick, context, [&sessions] { sessions.ovaScreen_ClearClick(); }, direct);
+    // After the panel's own handler, which works out the goods' totals first.
+    QObject::connect(
+        panel.goodsPane(), &ovpos::ucPOS::GridChanged, context, [&sessions] { sessions.ovaScreen_GoodsChanged(); },
+        direct);
 }
 
 void routePrePaidPanel(ovan21::ucB4Screen &element, int16_t nIndex, OneWinSessions &sessions, QObject *context)
@@ -236,6 +241,10 @@ void routePrePaidPanel(ovan21::ucB4Screen &element, int16_t nIndex, OneWinSessio
     QObject::connect(
         &element, &ucB4Screen::ClearClick, context, [&sessions, nIndex] { sessions.ovaB4Screen_ClearClick(nIndex); },
         direct);
+    // After the panel's own handler, which works out the goods' totals first.
+    QObject::connect(
+        element.goodsPane(), &ovpos::ucPOS::GridChanged, context,
+        [&sessions, nIndex] { sessions.ovaB4Screen_GoodsChanged(nIndex); }, direct);
 }
 
 void routeMemberPane(patronaccnt::ucPatronAccnt &pane, OneWinMemberPane &memberPane, QObject *context)

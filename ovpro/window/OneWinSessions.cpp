@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/window/OneWinPort.h"
 #include "ovpro/window/OneWinRules.h"
@@ -110,6 +111,33 @@ void OneWinSessions::mAutoSaveAfterChange(int16_t nPrePaidStation)
                 member->setB4StateString(element->OW_GetState());
         });
         m_stations.oneWindow()->AutoSaveAfterChange();
+    });
+}
+
+void OneWinSessions::ovaScreen_GoodsChanged()
+{
+    mSaveGoodsChange(m_stations.mnSelectedStation(), false);
+}
+
+void OneWinSessions::ovaB4Screen_GoodsChanged(int16_t Index)
+{
+    mSaveGoodsChange(static_cast<int16_t>(Index + 1), true);
+}
+
+// Goods sold on a running session are as much the hall's money as the session itself: they reach
+// the recovery file at once, not only with the next timed save or change of the station.
+void OneWinSessions::mSaveGoodsChange(int16_t nStation, bool bPrePaid)
+{
+    common::ignoringErrors([&] {
+        clsOneWindow *stations = m_stations.oneWindow();
+        if (!stations || !stations->SavesAfterChanges())
+            return;
+        const auto member = m_stations.mobjGetOWMember(nStation);
+        if (!member || !member->InUse() || member->LocalDefault() != bPrePaid)
+            return;
+        // The goods amounts and totals go with the quantities.
+        if (m_port.mbGetOWDetailsFromOvan(nStation))
+            stations->AutoSaveAfterChange();
     });
 }
 

@@ -52,6 +52,10 @@ public:
     void ovaB4Screen_SaveClick(
         int16_t Index, double dTotal, double UserCharge, double TotalGoods, const QString &DetailedGoods);
     void ovaB4Screen_ClearClick(int16_t Index);
+    // A quantity changed in a panel's goods pane: the post-paid panel's (the selected station)
+    // or pre-paid element Index's.
+    void ovaScreen_GoodsChanged();
+    void ovaB4Screen_GoodsChanged(int16_t Index);
 
 private:
     void mSendWardenMsg(const QString &sKey, guardlink::EWardenMsg eStatus, int32_t lMinutes,
@@ -63,6 +67,9 @@ private:
     // The recovery file written again after a change of a station's state; for a pre-paid
     // station (its number given) once its panel has finished the change.
     void mAutoSaveAfterChange(int16_t nPrePaidStation = 0);
+    // The goods of a running session written into its record and the recovery file, when the
+    // station is on the panel kind that changed.
+    void mSaveGoodsChange(int16_t nStation, bool bPrePaid);
     void mChargeMember(clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption);
     void mClearMember();
     void mEnableSwitchFor(const clsOW_Member &objMember);

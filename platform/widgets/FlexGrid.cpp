@@ -386,6 +386,16 @@ void FlexGrid::mousePressEvent(QMouseEvent *event)
         toggleCheckBox(index);
 }
 
+QModelIndex FlexGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex to = QTableView::moveCursor(cursorAction, modifiers);
+    if (!to.isValid() || !m_items->isFixed(to))
+        return to;
+    const QModelIndex inside
+        = m_items->index(std::max(to.row(), m_grid->FixedRows()), std::max(to.column(), m_grid->FixedCols()));
+    return inside.isValid() ? inside : currentIndex();
+}
+
 void FlexGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
     QTableView::currentChanged(current, previous);

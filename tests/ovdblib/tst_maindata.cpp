@@ -752,6 +752,34 @@ private slots:
         QVERIFY(hall.env.messageBox.calls.isEmpty());
     }
 
+    // A station count no hall has (none, below none, beyond 999) comes only from a value that
+    // could not be read: the rows are not matched to it. The load fails with one report and
+    // every station keeps its record, address included.
+    void pcRows_keptForACountNoHallHas_data()
+    {
+        QTest::addColumn<int>("arrMax");
+        QTest::newRow("no stations") << 0;
+        QTest::newRow("a negative count") << -1;
+        QTest::newRow("one more than 999") << 1000;
+    }
+
+    void pcRows_keptForACountNoHallHas()
+    {
+        QFETCH(int, arrMax);
+
+        Hall hall;
+        insertPCRows(hall.path, 5);
+        const QList<QStringList> before = dbpeek::rows(hall.path, QStringLiteral("SELECT * FROM PCItems"));
+        clsMain data;
+        data.setArrMax(static_cast<int16_t>(arrMax));
+
+        QVERIFY(!data.Get_PCItems());
+
+        QCOMPARE(dbpeek::rows(hall.path, QStringLiteral("SELECT * FROM PCItems")), before);
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        QVERIFY(hall.env.messageBox.last().text.contains(QStringLiteral("clsMain:Get_PCItems")));
+    }
+
     // A hall's stations go into the file in one transaction, one commit in place of one per
     // row: on a new hall's first start, when stations are added or taken away, and when the
     // console writes the PC records back.

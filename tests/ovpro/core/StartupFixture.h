@@ -114,6 +114,10 @@ class Console
 public:
     Console()
     {
+        // The console's install folder is one of the test's own: the suite's programs lie beside
+        // the console only where a test puts them.
+        platform::setInstallFolder(env.path(QStringLiteral("programs")));
+        QDir().mkpath(platform::installFolder());
         installed = ovpro::InstallDefaults();
         setup.createMainWindow = [this](ovpro::modOV_Main &) {
             ++windowsMade;
@@ -132,7 +136,10 @@ public:
         };
         setup.autoCheck = [this](ovpro::modOV_Main &) { events.add(QStringLiteral("AutoCheck")); };
         setup.unloadOtherForms = [this] { events.add(QStringLiteral("other forms")); };
-        setup.endProgram = [this] { events.add(QStringLiteral("end")); };
+        setup.endProgram = [this](int nExitCode) {
+            exitCode = nExitCode;
+            events.add(QStringLiteral("end"));
+        };
         setup.instanceLockFolder = env.path(QStringLiteral("run"));
         setup.forms.createLogReport = [this] {
             auto report = std::make_unique<FakeLogReport>(events);
@@ -163,6 +170,8 @@ public:
     bool initialiseResult = true;
     bool reportResult = true;
     int windowsMade = 0;
+    // What the program was ended with; -1 while it runs.
+    int exitCode = -1;
     FakeOneWin *lastWindow = nullptr;
     testsupport::ScriptedSignOnOffView *signOnOff = nullptr;
 

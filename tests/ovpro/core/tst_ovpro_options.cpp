@@ -100,7 +100,8 @@ private slots:
         QTest::addColumn<int>("stations");
         QTest::newRow("plain number") << "12" << 12;
         QTest::newRow("number then letters") << "12abc" << 12;
-        QTest::newRow("letters only") << "abc" << 0;
+        QTest::newRow("letters only: no count") << "abc" << 0;
+        QTest::newRow("a fraction below one half: no count") << "0.4" << 0;
         QTest::newRow("half rounds to even") << "12.5" << 12;
         QTest::newRow("blank inside") << " 1 3" << 13;
     }
@@ -112,6 +113,14 @@ private slots:
         Console hall;
         hall.setString(9, text);
         ovpro::clsOV_Options options;
+        if (stations == 0) {
+            // No count the console can run on: the load stops before the PC records, and the
+            // start-up reports it.
+            QCOMPARE(options.UnusableStationCount(), std::optional<QString>(text));
+            QVERIFY(!options.OVDBLib()->PCItems());
+            return;
+        }
+        QVERIFY(!options.UnusableStationCount());
         QCOMPARE(options.Strings()->ArrMax(), int16_t(stations));
         QCOMPARE(options.OVDBLib()->PCItems()->count(), stations);
     }

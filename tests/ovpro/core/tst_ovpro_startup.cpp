@@ -4,8 +4,10 @@
 #include "ovlogon/clsLogonMain.h"
 #include "patronstore/MembersDatabase.h"
 #include "platform/db/Connection.h"
+#include "platform/InstanceLock.h"
 #include "platform/db/Recordset.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/DatabasePeek.h"
 #include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
@@ -33,6 +35,12 @@ QStringList boxTexts(const testsupport::FakeMessageBox &box)
     for (const auto &call : box.calls)
         texts << call.text;
     return texts;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // The texts appear in this order, whatever else comes between them.
@@ -178,6 +186,140 @@ private slots:
         QVERIFY(hall.start().Ended());
         QVERIFY(!hall.start().Main());
         QVERIFY(!hall.start().OneWin());
+    }
+
+    // A station count in the main database that the console cannot run on (not a number, no
+    // stations, more than the 999 a hall may have, more than 16 bits hold) is reported once and
+    // the console ends at once with a failure code. Nothing is written: the station records keep
+    // their addresses, the database, the settings and the day's log stay as they were.
+    void unusableStationCountEndsWithoutWriting_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("not a number") << "abc";
+        QTest::newRow("no stations") << "0";
+        QTest::newRow("a negative count") << "-4";
+        QTest::newRow("one more than 999") << "1000";
+        QTest::newRow("beyond 16 bits") << "100000";
+        QTest::newRow("the largest 16-bit number") << "32767";
+        QTest::newRow("an exponent beyond every integer") << "1e300";
+    }
+    void unusableStationCountEndsWithoutWriting()
+    {
+        QFETCH(QString, stored);
+        Console hall;
+        const QString mainDb = platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        // A hall of four stations, each with its guard's address, whose count was spoilt since.
+        QList<QStringList> stations;
+        for (int n = 1; n <= 4; ++n) {
+            stations << QStringList { QStringLiteral("PC %1").arg(n), QStringLiteral("192.168.5.%1").arg(10 + n) };
+            testsupport::dbpeek::exec(mainDb, QStringLiteral("INSERT INTO PCItems VALUES (?, ?, 'C:\\', ' ')"),
+                { stations.last().at(0), stations.last().at(1) });
+        }
+        testsupport::dbpeek::exec(
+            mainDb, QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=9"), { stored });
+        const QByteArray database = fileBytes(mainDb);
+        const QByteArray settings = fileBytes(hall.env.settingsFile());
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        hall.start().Sub_Main();
+
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        const auto &report = hall.env.messageBox.calls.first();
+        QVERIFY2(report.text.contains(QLatin1Char('"') + stored + QLatin1Char('"'))
+                && report.text.contains(QStringLiteral("1 to 999")),
+            qPrintable(report.text));
+        QCOMPARE(report.icon(), platform::vb::Critical);
+        QCOMPARE(report.title, kTitle);
+        QVERIFY(hall.start().Ended());
+        QVERIFY(hall.exitCode != 0);
+        QVERIFY(!hall.events.list.contains(QStringLiteral("Initialise")));
+        QCOMPARE(hall.events.list.constLast(), QStringLiteral("end"));
+
+        QCOMPARE(
+            testsupport::dbpeek::rows(mainDb, QStringLiteral("SELECT PC_ID, IPAddress FROM PCItems ORDER BY PC_ID")),
+            stations);
+        QVERIFY(fileBytes(mainDb) == database);
+        QVERIFY(fileBytes(hall.env.settingsFile()) == settings);
+        QVERIFY(!QFile::exists(hall.dailyLog()));
+    }
+
+    // A stored setting of the wrong type is reported once per start, though the start-up reads
+    // the settings after the data service did; it takes its default and the rest still load.
+    void wrongTypedSettingIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("a console position that is no number") << "Position"
+                                                              << "OV_FormLeft"
+                                                              << "abc";
+        QTest::newRow("a 16-bit setting out of range") << "Settings"
+                                                       << "ConnectionMode"
+                                                       << "40000";
+        QTest::newRow("a print setting that is no truth value") << "OVPrint"
+                                                                << "IsVertical"
+                                                                << "maybe";
+    }
+    void wrongTypedSettingIsReportedOnce()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        Console hall;
+        platform::SaveSetting(kSettingsApp, section, key, value);
+        // A later key of the same load still loads.
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HideTotal"), QStringLiteral("True"));
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        hall.start().Sub_Main();
+
+        const QStringList texts = boxTexts(hall.env.messageBox);
+        QCOMPARE(texts.filter(key).size(), 1);
+        QCOMPARE(texts.size(), 1);
+        QVERIFY(!hall.start().Ended());
+        QVERIFY(hall.start().Main()->OV_RegSettings()->OVRegItem()->HideTotal());
+    }
+
+    // The program's exit code tells a start that failed from an orderly exit.
+    void exitCodeTellsAFailedStart_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("failed");
+        QTest::newRow("Fatal Error. Quitting: the window could not be set up") << "window fails" << true;
+        QTest::newRow("Fatal Error. Quitting: no main database") << "no database" << true;
+        QTest::newRow("a second copy is refused") << "second copy" << true;
+        QTest::newRow("the forced sign-on is cancelled: an orderly exit") << "sign-on cancelled" << false;
+        QTest::newRow("exit from the running console") << "exit" << false;
+    }
+    void exitCodeTellsAFailedStart()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, failed);
+        Console hall;
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        hall.initialiseResult = how != QLatin1String("window fails");
+        if (how == QLatin1String("no database"))
+            QVERIFY(
+                QFile::remove(platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName))));
+        if (how == QLatin1String("sign-on cancelled"))
+            platform::SaveSetting(
+                kSettingsApp, QStringLiteral("SignOnOff"), QStringLiteral("ForceSignOnOff"), QStringLiteral("True"));
+        std::unique_ptr<platform::InstanceLock> running;
+        if (how == QLatin1String("second copy")) {
+            running = std::make_unique<platform::InstanceLock>(QStringLiteral("ovpro"), hall.setup.instanceLockFolder);
+            QVERIFY(running->tryLock());
+        }
+
+        hall.start().Sub_Main();
+        if (how == QLatin1String("exit")) {
+            QVERIFY(!hall.start().Ended());
+            hall.start().QuitProgram();
+        }
+
+        QVERIFY(hall.start().Ended());
+        QCOMPARE(hall.exitCode != 0, failed);
+        QCOMPARE(hall.start().ExitCode(), hall.exitCode);
     }
 
     void windowThatFailsToInitialiseEndsTheConsole()

@@ -10,6 +10,8 @@
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovan21/ucB4Screen.h"
+#include "panes/ovpos/PosGrid.h"
+#include "panes/ovpos/ucPOS.h"
 #include "platform/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/FlexGridModel.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <memory>
 
@@ -156,6 +159,27 @@ inline void endAndSaveOnThePanel(ovpro::frmOV_OneWin &w)
     list->setCurrentIndex(index);
     emit list->activated(index);
     child<QPushButton>(panel, "cmbSave")->click();
+}
+
+// The operator types a quantity of one goods line into a panel's goods pane and confirms it with
+// Return.
+inline void sellGoods(ovpos::ucPOS &pane, const QString &goods, const QString &quantity)
+{
+    ovpos::PosGrid *view = pane.grid();
+    platform::FlexGridModel &cells = view->grid();
+    int row = cells.FixedRows();
+    while (row < cells.Rows() && cells.TextMatrix(row, 1) != goods)
+        ++row;
+    if (row >= cells.Rows())
+        qFatal("no goods %s", qPrintable(goods));
+    cells.setRow(row);
+    cells.setCol(2);
+    view->setFocus();
+    QTest::keyClicks(view, quantity.left(1));
+    if (!view->isEditing())
+        qFatal("the goods pane does not take a quantity");
+    QTest::keyClicks(view->editor(), quantity.mid(1));
+    QTest::keyClick(view->editor(), Qt::Key_Return);
 }
 
 // The window's control timer, ticked by hand: the hall runs on a fake clock, so the tests and

@@ -9,6 +9,12 @@
 //         starts a post-paid session on station 1 and a pre-paid one on station 2, lets 45
 //         minutes pass, runs one tick of the control timer, then ends station 1 and saves it
 //         with the panel's own buttons, says "ready<TAB>takings" and runs on until it is killed.
+//     ovpro_recovery_child goods <program folder> <settings file> <start time>
+//         a hall with goods: starts a post-paid session on station 1 and a pre-paid one on
+//         station 2, sells 3 Cola on station 2's goods pane, selects station 1 and sells 4
+//         Coffee on the post-paid panel's, says "ready<TAB>station 1 goods<TAB>station 2 goods
+//         <TAB>goods total" (the quantities of the stations' records, the post-paid panel's goods
+//         total) and runs on until it is killed.
 //     ovpro_recovery_child picture <png file>
 //         twelve stations, three in use (one pre-paid, counting down), after a start that
 //         brought them back from the recovery file: the window as the operator sees it.
@@ -47,12 +53,15 @@ struct FakeServices : testsupport::TestEnvironment
 // given (argument 4), its window set up.
 struct ChildConsole
 {
-    explicit ChildConsole(const QStringList &args)
+    // stocked: the hall sells the small bar's goods.
+    explicit ChildConsole(const QStringList &args, bool stocked = false)
         : fakes(QDateTime::fromString(args.at(4), Qt::ISODate))
     {
         platform::setProgramFolder(args.at(2));
         platform::setSettingsFile(args.at(3));
         recoveryhall::prepareDatabase(4);
+        if (stocked)
+            recoveryhall::stockGoods();
         root = recoveryhall::makeRoot(components);
         window = std::make_unique<ovpro::frmOV_OneWin>(*root);
     }
@@ -109,6 +118,26 @@ int saveThenCrash(QApplication &app, const QStringList &args)
     return console.readyThenRun(app, { vbrt::CStr(console.root->DeriveRunningTotal()) });
 }
 
+int sellGoodsThenCrash(QApplication &app, const QStringList &args)
+{
+    ChildConsole console(args, true);
+    auto &window = *console.window;
+    if (!window.Initialise())
+        return 2;
+    // The operator sees the window: the goods panes take what is typed into them.
+    window.show();
+    recoveryhall::startPostPaid(window, 1);
+    recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
+    QCoreApplication::processEvents();
+    recoveryhall::sellGoods(*window.ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("3"));
+    // The operator's click on station 1's row.
+    window.fgSystems()->grid().setRow(1);
+    recoveryhall::sellGoods(*window.ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("4"));
+    const auto members = recoveryhall::stations(window).oneWindow()->OWMembers();
+    return console.readyThenRun(
+        app, { members->item(1)->GetGoodsQty(), members->item(2)->GetGoodsQty(), window.ovaScreen()->OW_TotalGoods() });
+}
+
 int picture(const QStringList &args)
 {
     // The hall lives in the fakes' own temporary folder, on an afternoon of its own.
@@ -163,10 +192,12 @@ int main(int argc, char *argv[])
         return crash(app, args);
     if (args.size() >= 5 && args.at(1) == QLatin1String("save"))
         return saveThenCrash(app, args);
+    if (args.size() >= 5 && args.at(1) == QLatin1String("goods"))
+        return sellGoodsThenCrash(app, args);
     if (args.size() >= 3 && args.at(1) == QLatin1String("picture"))
         return picture(args);
     std::fprintf(stderr,
         "usage: ovpro_recovery_child crash <folder> <settings> <start> <minutes> | save <folder> <settings> <start> "
-        "| picture <png>\n");
+        "| goods <folder> <settings> <start> | picture <png>\n");
     return 1;
 }

@@ -1040,6 +1040,39 @@ private slots:
             QCOMPARE(reports(h.console.env).constFirst(), QStringLiteral("00/frmOV_OneWin:mobjGetOWMember"));
     }
 
+    // The keys that move the selection up stop at the first station: it stays selected with its
+    // panel, and nothing is reported; Down still moves on.
+    void keysUpStopAtTheFirstStation_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Up") << int(Qt::Key_Up) << int(Qt::NoModifier);
+        QTest::newRow("Page Up") << int(Qt::Key_PageUp) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+Home") << int(Qt::Key_Home) << int(Qt::ControlModifier);
+    }
+    void keysUpStopAtTheFirstStation()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        Hall h;
+        QVERIFY(h.window->Initialise());
+        h.window->show();
+        platform::FlexGrid *grid = h.window->fgSystems();
+        grid->setFocus();
+        QCOMPARE(h.stations().mnSelectedStation(), 1);
+
+        QTest::keyClick(grid, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(h.stations().mnSelectedStation(), 1);
+        QCOMPARE(grid->currentIndex().row(), 1);
+        QCOMPARE(h.window->ovaScreen()->Caption(), QStringLiteral("PC 1"));
+        QVERIFY(h.console.env.messageBox.calls.isEmpty());
+        QTest::keyClick(grid, Qt::Key_Down);
+        QCOMPARE(h.stations().mnSelectedStation(), 2);
+        QCOMPARE(h.window->ovaScreen()->Caption(), QStringLiteral("PC 2"));
+        QVERIFY(h.console.env.messageBox.calls.isEmpty());
+    }
+
     void transferFollowsTheRunningSession_data()
     {
         QTest::addColumn<QString>("first");

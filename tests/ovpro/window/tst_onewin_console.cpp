@@ -3,6 +3,7 @@
 #include "tests/ovpro/core/StartupFixture.h"
 
 #include "ovpro/ConsoleWindows.h"
+#include "ovpro/core/ConsoleInstall.h"
 #include "ovdblib/clsOVRegItem.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
@@ -241,6 +242,79 @@ private slots:
         QVERIFY(made->window()->isVisible());
         QVERIFY(made->window()->controllers().stations.oneWindow()->OWMembers()->item(1)->InUse());
         QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // The console's start records the suite's programs that lie beside it where its add-ins
+    // list looks for them ("Quenlaris\Install"), so a fresh hall's View menu offers them, and
+    // choosing one starts it. A record an installer or the owner made stays as it is (an entry
+    // emptied of its name stays hidden), and a file that cannot run is no program.
+    void programsBesideTheConsoleAreOffered_data()
+    {
+        // Beside the console: name, or name and ":not runnable".
+        QTest::addColumn<QStringList>("beside");
+        // Made before the start: section, key and value joined by "|".
+        QTest::addColumn<QStringList>("made");
+        // The View menu's add-in items, "caption>target"; "<install>" stands for the folder.
+        QTest::addColumn<QStringList>("offered");
+
+        QTest::newRow("a fresh hall: the three programs beside the console")
+            << QStringList { "ovmemdb", "ovlogview", "ovlivupd" } << QStringList {}
+            << QStringList { "Members><install>/ovmemdb", "Log viewer><install>/ovlogview",
+                   "Live update><install>/ovlivupd" };
+        QTest::newRow("only the members program beside it")
+            << QStringList { "ovmemdb" } << QStringList {} << QStringList { "Members><install>/ovmemdb" };
+        QTest::newRow("nothing beside it: nothing offered") << QStringList {} << QStringList {} << QStringList {};
+        QTest::newRow("a file that cannot run is no program") << QStringList { "ovmemdb:not runnable",
+            "ovlogview" } << QStringList {} << QStringList { "Log viewer><install>/ovlogview" };
+        QTest::newRow("an installer's record stays")
+            << QStringList { "ovmemdb", "ovlogview" }
+            << QStringList { "OVMemDB|Name|Membership", "OVMemDB|Path|/opt/orvane/memdb" }
+            << QStringList { "Membership>/opt/orvane/memdb", "Log viewer><install>/ovlogview" };
+        QTest::newRow("an entry the owner emptied of its name stays hidden") << QStringList { "ovmemdb",
+            "ovlogview" } << QStringList { "OVLogViewer|Name|" } << QStringList { "Members><install>/ovmemdb" };
+    }
+    void programsBesideTheConsoleAreOffered()
+    {
+        QFETCH(QStringList, beside);
+        QFETCH(QStringList, made);
+        QFETCH(QStringList, offered);
+        RealConsole console;
+        auto &c = console.c;
+        const QString install = platform::installFolder();
+        for (const QString &entry : beside) {
+            QFile file(platform::joinPath(install, entry.section(QLatin1Char(':'), 0, 0)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("#!/bin/sh\n");
+            file.close();
+            if (!entry.contains(QLatin1Char(':')))
+                QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeUser));
+        }
+        for (const QString &record : made)
+            platform::SaveSetting(QStringLiteral("Quenlaris\\Install"), record.section(QLatin1Char('|'), 0, 0),
+                record.section(QLatin1Char('|'), 1, 1), record.section(QLatin1Char('|'), 2));
+
+        // What the program does first at each start.
+        QVERIFY(ovpro::InstallDefaults());
+        c.start().Sub_Main();
+
+        QVERIFY(!c.start().Ended());
+        QVERIFY(console.made && console.made->window());
+        auto &addIns = console.made->window()->menus()->addInsArray();
+        QStringList shown;
+        for (int16_t i = 1; i <= 3; ++i)
+            if (addIns.isLoaded(i))
+                shown << addIns.at(i)->text() + QLatin1Char('>') + addIns.Tag(i);
+        QCOMPARE(shown, QStringList(offered).replaceInStrings(QStringLiteral("<install>"), install));
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+
+        // Choosing the first one starts it.
+        if (offered.isEmpty())
+            return;
+        const int16_t first = addIns.isLoaded(1) ? 1 : 2;
+        addIns.at(first)->trigger();
+        QCOMPARE(c.env.processes.calls.size(), 1);
+        QCOMPARE(c.env.processes.calls.first().program, addIns.Tag(first));
+        QVERIFY(c.env.processes.calls.first().arguments.isEmpty());
     }
 };
 

@@ -168,6 +168,36 @@ private slots:
         QCOMPARE(vbrt::CStr(root->DeriveRunningTotal()), takings);
     }
 
+    // Killed right after goods were sold on a running session, post-paid and pre-paid: the
+    // goods come back with their sessions. Each sale wrote the recovery file as it happened,
+    // without waiting for the control timer or the next change of station.
+    void killedRightAfterGoodsWereSold()
+    {
+        testsupport::TestEnvironment env;
+        const QDateTime start = env.clock.now();
+        const ChildState child = runAndKill(env, QStringLiteral("goods"), start);
+        QVERIFY2(child.ready.size() == 3, qPrintable(child.stderrText));
+        QVERIFY2(!child.stderrText.contains(QLatin1String("box:")), qPrintable(child.stderrText));
+        // Coffee is the first goods line, Cola the second.
+        QCOMPARE(child.ready.at(0), QStringLiteral("4,0,0,0,0"));
+        QCOMPARE(child.ready.at(1), QStringLiteral("0,3,0,0,0"));
+        QVERIFY2(child.ready.at(2).endsWith(QLatin1String("4.80")), qPrintable(child.ready.at(2)));
+
+        env.clock.set(start.addSecs(60));
+        Console next;
+        auto &window = next.window;
+        QVERIFY(window.Initialise());
+        QCOMPARE(env.messageBox.calls.size(), 0);
+
+        const auto members = recoveryhall::stations(window).oneWindow()->OWMembers();
+        QVERIFY(members->item(1)->InUse());
+        QVERIFY(members->item(2)->InUse());
+        QCOMPARE(members->item(1)->GetGoodsQty(), child.ready.at(0));
+        QCOMPARE(members->item(2)->GetGoodsQty(), child.ready.at(1));
+        // Station 1 is back on the post-paid panel with its four coffees to pay.
+        QCOMPARE(window.ovaScreen()->OW_TotalGoods(), child.ready.at(2));
+    }
+
     // A pre-paid session the operator ended and had not billed yet ("ready to pay") comes back
     // after Save and Exit as it was: Save bills it, and the station is free again.
     void readyToPayComesBackBillable()
