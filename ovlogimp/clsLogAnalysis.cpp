@@ -73,6 +73,9 @@ void clsLogAnalysis::GetHistoryDates()
 {
     common::Procedure proc(Deliverable::OVLogImp, QStringLiteral("clsLogAnalysis:GetHistoryDates"));
     m_history.clear();
+    // A database that did not open has no dates to list.
+    if (!IsConnected())
+        return;
     proc.run([&] {
         proc.step("01");
         db::Recordset rs = m_connection->DBConnection()->query(QStringLiteral("SELECT * FROM DateRange"));

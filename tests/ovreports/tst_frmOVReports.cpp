@@ -536,6 +536,63 @@ private slots:
         QVERIFY(!setDefault->isEnabled());
     }
 
+    // A folder picked by Browse that holds no reports database: the sign-on says why, and the
+    // program goes on with the database it had, the list of dates to delete empty.
+    void browsingToAFolderWithoutADatabaseKeepsTheOneInUse_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("fileThere"); // "ovrpt.mdb" in the folder; empty: none
+        QTest::newRow("no ovrpt.mdb in the folder") << "elsewhere" << QByteArray();
+        QTest::newRow("an ovrpt.mdb that is no database") << "broken" << QByteArray("not a database\r\n");
+    }
+    void browsingToAFolderWithoutADatabaseKeepsTheOneInUse()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, fileThere);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.importWeek();
+        QVERIFY(QDir().mkpath(hall.env.path(folder)));
+        if (!fileThere.isEmpty()) {
+            QFile file(hall.env.path(folder + QStringLiteral("/ovrpt.mdb")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fileThere);
+        }
+        running.showTab(2);
+        auto *location = running.find<QLabel>("lblDBLocation");
+        auto *dates = running.find<QComboBox>("cboDelLogDate");
+        QCOMPARE(dates->count(), 3);
+
+        hall.env.fileDialog.expect(hall.env.path(folder + QStringLiteral("/notes.txt")));
+        hall.env.messageBox.answerAllWith(vb::ResultOK);
+        running.click("cmdDBBrowse");
+
+        // Only the sign-on's own explanation, nothing of the reports program.
+        QVERIFY(!hall.env.messageBox.calls.isEmpty());
+        for (const auto &box : hall.env.messageBox.calls)
+            QCOMPARE(box.title, QStringLiteral("DbGate"));
+        QCOMPARE(location->text(), Hall::reportsDatabase());
+        QVERIFY(!running.find<QPushButton>("cmdSaveDBPath")->isEnabled());
+        QCOMPARE(dates->count(), 0);
+        QVERIFY(!running.find<QPushButton>("cmdDeleteLogDate")->isEnabled());
+        QCOMPARE(running.program.start.RPTMain()->DBPath(), Hall::reportsDatabase());
+
+        // The database in use is still the one the days were imported into.
+        hall.env.messageBox.calls.clear();
+        running.showTab(0);
+        QCOMPARE(running.rows().at(1), QStringLiteral("11-12-2026.txt|Done|14/12/2026 10:00:00"));
+        running.showTab(1);
+        running.pickDate(0, kDay1);
+        running.pickDate(1, kDay3);
+        running.click("cmdOVReportView");
+        QCOMPARE(sessionsfixture::detailRows(running.program.viewer.shown.last()).size(), 5);
+        running.showTab(2);
+        QCOMPARE(dates->count(), 3);
+        QVERIFY(boxes(hall.env.messageBox).isEmpty());
+    }
+
     void closingTheWindowEndsTheProgram()
     {
         Hall hall;
