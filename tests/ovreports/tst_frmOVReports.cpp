@@ -469,6 +469,84 @@ private slots:
         QVERIFY(boxes(hall.env.messageBox).isEmpty());
     }
 
+    // The type chosen in the Save As box gives a name typed without a report file's ending
+    // that type's; a name that has one is written in its format.
+    void saveAsWritesTheChosenType_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("type"); // 0 RTF, 1 workbook, 2 text
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("no extension, rich text") << "march" << 0 << "march.rtf" << QByteArray("{\\rtf1");
+        QTest::newRow("no extension, workbook") << "march" << 1 << "march.xls" << QByteArray("PK\x03\x04");
+        QTest::newRow("no extension, text") << "march" << 2 << "march.txt" << QByteArray("Customers Sessions");
+        QTest::newRow("a .pdf name, rich text") << "march.pdf" << 0 << "march.pdf.rtf" << QByteArray("{\\rtf1");
+        QTest::newRow("a workbook name, text type chosen")
+            << "MARCH.XLS" << 2 << "MARCH.XLS" << QByteArray("PK\x03\x04");
+    }
+    void saveAsWritesTheChosenType()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, type);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.importWeek();
+        running.showTab(1);
+        running.pickDate(0, kDay1);
+        running.pickDate(1, kDay3);
+        running.click("cmdOVReportView");
+
+        QVERIFY(QDir().mkpath(hall.env.path(QStringLiteral("saved"))));
+        hall.env.fileDialog.expect(hall.env.path(QStringLiteral("saved/") + typed), type);
+        running.click("cmdSaveRPT");
+
+        QVERIFY(boxes(hall.env.messageBox).isEmpty());
+        QCOMPARE(QDir(hall.env.path(QStringLiteral("saved"))).entryList(QDir::Files), QStringList { written });
+        QFile file(hall.env.path(QStringLiteral("saved/") + written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.read(start.size()) == start, qPrintable(written));
+    }
+
+    // Save As with nothing to save says so plainly and writes nothing.
+    void saveAsWithoutAReportSaysSo_data()
+    {
+        QTest::addColumn<bool>("viewed");
+        QTest::newRow("before any report was viewed") << false;
+        QTest::newRow("after a report that found no records") << true;
+    }
+    void saveAsWithoutAReportSaysSo()
+    {
+        QFETCH(bool, viewed);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.showTab(1);
+        if (viewed) {
+            // Nothing is imported yet: the range holds no sessions.
+            running.pickDate(0, kDay1);
+            running.pickDate(1, kDay3);
+            hall.env.messageBox.expect(vb::ResultOK);
+            running.click("cmdOVReportView");
+            QCOMPARE(boxes(hall.env.messageBox), QStringList { "OV Reports Factory|No records found." });
+            hall.env.messageBox.calls.clear();
+        }
+
+        QVERIFY(QDir().mkpath(hall.env.path(QStringLiteral("saved"))));
+        hall.env.fileDialog.expect(hall.env.path(QStringLiteral("saved/march")), 0);
+        hall.env.messageBox.expect(vb::ResultOK);
+        running.click("cmdSaveRPT");
+
+        QCOMPARE(boxes(hall.env.messageBox),
+            QStringList { "OV Reports Factory|There is no report to save. View a report first." });
+        QCOMPARE(hall.env.messageBox.last().icon(), vb::Exclamation);
+        QCOMPARE(QDir(hall.env.path(QStringLiteral("saved"))).entryList(QDir::Files), QStringList {});
+    }
+
     // --- maintenance --------------------------------------------------------------------------
 
     void deletingADayTakesItOutOfTheReports()
