@@ -53,7 +53,7 @@ clsItemLogFile::LineKind clsItemLogFile::meIdentifyTable(const QString &sLine)
     return kind;
 }
 
-bool clsItemLogFile::ProcessLine(const QString &sLine, qint16 nLineNumber)
+bool clsItemLogFile::ProcessLine(const QString &sLine, qint32 nLineNumber)
 {
     m_badLine.clear();
     m_lineLeftOut = false;
@@ -88,7 +88,7 @@ bool clsItemLogFile::ProcessLine(const QString &sLine, qint16 nLineNumber)
     return false;
 }
 
-bool clsItemLogFile::mbProcessSession(const QString &sLine, qint16 nLineNumber)
+bool clsItemLogFile::mbProcessSession(const QString &sLine, qint32 nLineNumber)
 {
     common::Procedure proc(Deliverable::OVLogImp, QStringLiteral("clsItemLogFile:mbProcessSession"));
     bool result = false;
@@ -119,7 +119,7 @@ bool clsItemLogFile::mbProcessSession(const QString &sLine, qint16 nLineNumber)
     return result;
 }
 
-bool clsItemLogFile::mbProcessShift(const QString &sLine, qint16 nLineNumber, int field)
+bool clsItemLogFile::mbProcessShift(const QString &sLine, qint32 nLineNumber, int field)
 {
     common::Procedure proc(Deliverable::OVLogImp, QStringLiteral("clsItemLogFile:mbProcessShift"));
     bool result = false;
