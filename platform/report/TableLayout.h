@@ -41,7 +41,8 @@ public:
 
     // The text of a label or field; raises 5 for a name the layout does not hold.
     void setText(const QString &name, const QString &text) { control(name).text = text; }
-    QString text(const QString &name) { return control(name).text; }
+    // Read without copying the controls the bands already placed share.
+    QString text(const QString &name) const { return control(name).text; }
 
 protected:
     Control &addTitle(
