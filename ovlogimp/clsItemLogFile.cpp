@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "platform/db/Recordset.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
 
 namespace ovlogimp {
 
@@ -158,10 +159,10 @@ bool clsItemLogFile::DBUpdateALL(oveDBAction eWhatAction)
         if (m_dateRange->Date_ID() < 1)
             vbrt::raise(vbrt::errnum::InvalidProcedureCall, QStringLiteral("The log file holds no date line."));
         if (m_dateRange->DateTotal() == 0) {
-            double total = 0;
+            vbrt::Currency total;
             for (const auto &session : m_sessions)
-                total += session->Total();
-            m_dateRange->setDateTotal(total);
+                total += vbrt::Currency::fromDouble(session->Total());
+            m_dateRange->setDateTotal(total.toDouble());
         }
         proc.step("02");
         if (!m_dateRange->DBUpdate(connection(), enuUpdate))

@@ -157,6 +157,40 @@ private slots:
             QStringLiteral("0"));
     }
 
+    // The money the import adds up, a session's goods and a day's total, is added to the cent:
+    // 0.1 and 0.2 are stored as 0.3, not 0.30000000000000004.
+    void amountsAreAddedToTheCent_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("dayTotal");
+        const QString first = session(1, QStringLiteral("08:00"), QStringLiteral("09:00"), QStringLiteral("1:00"),
+            QStringLiteral("0.1,0.2"), QStringLiteral("Normal"), QStringLiteral("$0.10"), QStringLiteral("$0.40"));
+        const QString second = session(2, QStringLiteral("09:00"), QStringLiteral("10:00"), QStringLiteral("1:00"),
+            QStringLiteral("0"), QStringLiteral("Normal"), QStringLiteral("$0.20"), QStringLiteral("$0.20"));
+        QTest::newRow("the sessions' totals of a day without an end total")
+            << QStringList { text(first), text(second) } << "0.3"
+            << "0.6";
+        QTest::newRow("two end totals") << QStringList { text(first), text(QStringLiteral("End Total 0.1")),
+            text(QStringLiteral("End Total 0.2")) }
+                                        << "0.3"
+                                        << "0.3";
+    }
+    void amountsAreAddedToTheCent()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, goods);
+        QFETCH(QString, dayTotal);
+        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
+        writeLog(path, QStringList { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) } + lines);
+        clsLogAnalysis import;
+        import.Initialize(database);
+        QVERIFY(import.ProcessLogFile(path));
+        QCOMPARE(
+            rows(database, QStringLiteral("SELECT TotalGoods FROM Session WHERE LineNo=2")).value(0).value(0), goods);
+        QCOMPARE(rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), dayTotal);
+    }
+
     void failedSessionLineLeavesAGapAndTheFileImports()
     {
         const QString path = logPath(QStringLiteral("27-10-2005.txt"));
