@@ -30,15 +30,17 @@ public:
 
     QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
 
-    // Reads every field of every row, as text; gives the number of fields read.
+    // Reads every field of every row, as text; gives the number of fields read. The columns are
+    // counted once per query: record() builds a whole record each time it is asked.
     int readAll(const QString &sql)
     {
         QSqlQuery query(database());
         query.setForwardOnly(true);
         query.exec(sql);
+        const int columns = query.record().count();
         int fields = 0;
         while (query.next()) {
-            for (int i = 0; i < query.record().count(); ++i) {
+            for (int i = 0; i < columns; ++i) {
                 m_sink += query.value(i).toString().size();
                 ++fields;
             }

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/db/Recordset.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
 
 namespace ovlogimp {
 
@@ -41,7 +42,10 @@ bool clsItemDateRange::SetUp(
         }
         if (field == 2) {
             proc.step("05");
-            m_dateTotal += mdblCleanUpEndTotal(line);
+            // The end totals are added as currency, to the cent however many there are.
+            m_dateTotal
+                = (vbrt::Currency::fromDouble(m_dateTotal) + vbrt::Currency::fromDouble(mdblCleanUpEndTotal(line)))
+                      .toDouble();
         }
         result = true;
     });

@@ -6,6 +6,7 @@
 #include "ovlogimp/clsConnection.h"
 #include "platform/db/Recordset.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
 
 namespace ovlogimp {
 
@@ -46,11 +47,14 @@ bool clsItemGoods::SetUp(const QString &sGoodsLine, GoodsColumns &columns)
         m_values.clear();
         m_total = 0;
         proc.step("02");
+        // The amounts are added as currency: 0.1 and 0.2 make 0.3.
+        vbrt::Currency total;
         for (const QString &amount : std::as_const(m_amounts)) {
             const double value = vbrt::Val(amount);
             m_values.append(value);
-            m_total += value;
+            total += vbrt::Currency::fromDouble(value);
         }
+        m_total = total.toDouble();
         proc.step("03");
         m_checked = false;
         m_checked = proc.run([&] { columns.ensure(Count()); });

@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "platform/db/Recordset.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
 
 namespace ovlogimp {
 
@@ -53,7 +54,7 @@ clsItemLogFile::LineKind clsItemLogFile::meIdentifyTable(const QString &sLine)
     return kind;
 }
 
-bool clsItemLogFile::ProcessLine(const QString &sLine, qint16 nLineNumber)
+bool clsItemLogFile::ProcessLine(const QString &sLine, qint32 nLineNumber)
 {
     m_badLine.clear();
     m_lineLeftOut = false;
@@ -88,7 +89,7 @@ bool clsItemLogFile::ProcessLine(const QString &sLine, qint16 nLineNumber)
     return false;
 }
 
-bool clsItemLogFile::mbProcessSession(const QString &sLine, qint16 nLineNumber)
+bool clsItemLogFile::mbProcessSession(const QString &sLine, qint32 nLineNumber)
 {
     common::Procedure proc(Deliverable::OVLogImp, QStringLiteral("clsItemLogFile:mbProcessSession"));
     bool result = false;
@@ -119,7 +120,7 @@ bool clsItemLogFile::mbProcessSession(const QString &sLine, qint16 nLineNumber)
     return result;
 }
 
-bool clsItemLogFile::mbProcessShift(const QString &sLine, qint16 nLineNumber, int field)
+bool clsItemLogFile::mbProcessShift(const QString &sLine, qint32 nLineNumber, int field)
 {
     common::Procedure proc(Deliverable::OVLogImp, QStringLiteral("clsItemLogFile:mbProcessShift"));
     bool result = false;
@@ -158,10 +159,10 @@ bool clsItemLogFile::DBUpdateALL(oveDBAction eWhatAction)
         if (m_dateRange->Date_ID() < 1)
             vbrt::raise(vbrt::errnum::InvalidProcedureCall, QStringLiteral("The log file holds no date line."));
         if (m_dateRange->DateTotal() == 0) {
-            double total = 0;
+            vbrt::Currency total;
             for (const auto &session : m_sessions)
-                total += session->Total();
-            m_dateRange->setDateTotal(total);
+                total += vbrt::Currency::fromDouble(session->Total());
+            m_dateRange->setDateTotal(total.toDouble());
         }
         proc.step("02");
         if (!m_dateRange->DBUpdate(connection(), enuUpdate))

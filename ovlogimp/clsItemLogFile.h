@@ -43,7 +43,7 @@ public:
     // Takes one record. False when it fits no line kind (BadLine holds it) or when its date
     // line or end-total line failed (BadLine empty). A session or staff line that fails to be
     // read still gives True (it is left out of the import, and LineLeftOut says so).
-    bool ProcessLine(const QString &sLine, qint16 nLineNumber);
+    bool ProcessLine(const QString &sLine, qint32 nLineNumber);
     // The last session or staff line given to ProcessLine could not be read.
     bool LineLeftOut() const { return m_lineLeftOut; }
 
@@ -66,8 +66,8 @@ public:
     int shiftCount() const { return static_cast<int>(m_shifts.size()); }
 
 private:
-    bool mbProcessSession(const QString &sLine, qint16 nLineNumber);
-    bool mbProcessShift(const QString &sLine, qint16 nLineNumber, int field);
+    bool mbProcessSession(const QString &sLine, qint32 nLineNumber);
+    bool mbProcessShift(const QString &sLine, qint32 nLineNumber, int field);
     void mGetUsers();
     void InitCollections();
     const clsConnection &connection() const;

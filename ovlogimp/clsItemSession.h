@@ -20,8 +20,8 @@ public:
     void setSession_ID(qint32 id) { m_sessionId = id; }
     qint32 Date_ID() const { return m_dateId; }
     void setDate_ID(qint32 id) { m_dateId = id; }
-    qint16 LineNo() const { return m_lineNo; }
-    void setLineNo(qint16 lineNo) { m_lineNo = lineNo; }
+    qint32 LineNo() const { return m_lineNo; }
+    void setLineNo(qint32 lineNo) { m_lineNo = lineNo; }
     QString PC_No() const { return m_pcNo; }
     QString StartTime() const { return m_startTime; }
     QString EndTime() const { return m_endTime; }
@@ -48,7 +48,7 @@ public:
 private:
     qint32 m_sessionId = 0;
     qint32 m_dateId = 0;
-    qint16 m_lineNo = 0;
+    qint32 m_lineNo = 0;
     QString m_pcNo;
     QString m_startTime;
     QString m_endTime;

@@ -17,8 +17,8 @@ public:
     void setShift_ID(qint32 id) { m_shiftId = id; }
     qint32 Date_ID() const { return m_dateId; }
     void setDate_ID(qint32 id) { m_dateId = id; }
-    qint16 LineNo() const { return m_lineNo; }
-    void setLineNo(qint16 lineNo) { m_lineNo = lineNo; }
+    qint32 LineNo() const { return m_lineNo; }
+    void setLineNo(qint32 lineNo) { m_lineNo = lineNo; }
     QString SignOn() const { return m_signOn; }
     QString SignOff() const { return m_signOff; }
     QDateTime Time() const { return m_time; }
@@ -32,7 +32,7 @@ public:
 private:
     qint32 m_shiftId = 0;
     qint32 m_dateId = 0;
-    qint16 m_lineNo = 0;
+    qint32 m_lineNo = 0;
     QString m_signOn;
     QString m_signOff;
     QDateTime m_time;

@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "ovlogimp/clsItemLogFile.h"
 #include "platform/Services.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/Convert.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <optional>
 
 namespace ovlogimp {
@@ -25,6 +27,28 @@ constexpr qint64 kEventsEveryMs = 40;
 // How many of the lines that could not be read the report at the end of an import names.
 constexpr int kShownLines = 5;
 constexpr int kShownLength = 80;
+
+// The errors of the database (its engine's, its connection's and its recordsets'), as against
+// those of a line's own text: they say nothing about the line, and the lines after it would
+// meet them again.
+bool isDatabaseError(int number)
+{
+    return number < 0 || number == db::errnum::ObjectClosed || number == db::errnum::ObjectOpen
+        || number == db::errnum::ConnectionNotOpen || number == db::errnum::NoCurrentRecord
+        || number == db::errnum::ItemNotFound;
+}
+
+// Shows the reports as they would have been shown when they happened; true when one of them is
+// the database's.
+bool reportAll(const QList<common::ReportCollector::Report> &reports)
+{
+    bool database = false;
+    for (const auto &report : reports) {
+        common::HandleError(Deliverable::OVLogImp, report.number, report.place, report.step, report.text);
+        database = database || isDatabaseError(report.number);
+    }
+    return database;
+}
 
 QString dateKey(const QDate &date)
 {
@@ -73,6 +97,9 @@ void clsLogAnalysis::GetHistoryDates()
 {
     common::Procedure proc(Deliverable::OVLogImp, QStringLiteral("clsLogAnalysis:GetHistoryDates"));
     m_history.clear();
+    // A database that did not open has no dates to list.
+    if (!IsConnected())
+        return;
     proc.run([&] {
         proc.step("01");
         db::Recordset rs = m_connection->DBConnection()->query(QStringLiteral("SELECT * FROM DateRange"));
@@ -184,11 +211,21 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
         // or is cut short leaves nothing of itself behind, and a re-import that fails leaves
         // the day as it was imported before.
         database.BeginTrans();
-        m_logFile = std::make_unique<clsItemLogFile>(*this);
+        {
+            // A database that cannot give the day's categories cannot take the day.
+            QList<common::ReportCollector::Report> reports;
+            {
+                common::ReportCollector creation(Deliverable::OVLogImp);
+                m_logFile = std::make_unique<clsItemLogFile>(*this);
+                reports = creation.reports();
+            }
+            if (reportAll(reports))
+                return;
+        }
 
         proc.step("03");
         // One pass reads the file; its non-blank records are then taken from memory, numbered
-        // from 1 in 16 bits.
+        // from 1.
         QStringList records;
         {
             platform::VbFile input;
@@ -197,7 +234,7 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
                 QString record = input.input();
                 if (record.trimmed().isEmpty())
                     continue;
-                vbrt::toInt16(static_cast<qint64>(records.size()) + 1);
+                vbrt::toInt32(static_cast<qint64>(records.size()) + 1);
                 records.append(std::move(record));
             }
             input.close();
@@ -242,7 +279,7 @@ bool clsLogAnalysis::mbReadRecords(const QStringList &records)
     // The host's windows get their turn and the bar moves a few dozen times a second, which
     // looks the same as after every record but leaves the time to the import on a big day.
     QElapsedTimer sinceEvents;
-    qint16 lineNumber = 0;
+    qint32 lineNumber = 0;
     // A session or staff line that cannot be read is left out and listed with the uncategorised
     // lines; what its reading reported is kept, and all of it is reported once, at the end: a
     // log of thousands of bad lines is one box, not thousands.
@@ -263,11 +300,13 @@ bool clsLogAnalysis::mbReadRecords(const QStringList &records)
             taken = m_logFile->ProcessLine(record, lineNumber);
             reports = lineReports.reports();
         }
-        if (!taken && m_logFile->BadLine().isEmpty()) {
-            // A date line or an end total that cannot be stored ends the reading, reported as
-            // it happened.
-            for (const auto &report : reports)
-                common::HandleError(Deliverable::OVLogImp, report.number, report.place, report.step, report.text);
+        // A date line or an end total that cannot be stored ends the reading, reported as it
+        // happened; so does an error of the database, whatever line met it: it is no fault of
+        // the line, and the day cannot be imported without the database.
+        if ((!taken && m_logFile->BadLine().isEmpty())
+            || std::any_of(reports.cbegin(), reports.cend(),
+                [](const common::ReportCollector::Report &r) { return isDatabaseError(r.number); })) {
+            reportAll(reports);
             return false;
         }
         if (!taken)

@@ -41,6 +41,7 @@ public:
     // One date record per imported date, keyed by its LogDate as "dd/mm/yyyy".
     const vbrt::Collection<clsItemDateRange> &HistoryLogDates() const { return m_history; }
 
+    // Reloads HistoryLogDates; empty while the database is not open.
     void GetHistoryDates();
     bool ProcessLogFile(const QString &sFilePath);
     // sDateImported (optional) receives when the date was imported.

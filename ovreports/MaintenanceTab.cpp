@@ -62,10 +62,12 @@ bool MaintenanceTab::mbDeleteLogDate(const QString &sChosen)
     return removed;
 }
 
-bool MaintenanceTab::mbBrowseDatabase(QString &sLocation)
+bool MaintenanceTab::mbBrowseDatabase(QString &sLocation, bool *picked)
 {
     auto proc = procedure("cmdDBBrowse_Click");
     bool connected = false;
+    if (picked)
+        *picked = false;
     proc.run([&] {
         proc.step("01");
         const QString name = QString::fromLatin1(ovlogimp::ReportsDatabaseFileName);
@@ -76,6 +78,8 @@ bool MaintenanceTab::mbBrowseDatabase(QString &sLocation)
         const QString chosen = platform::fileDialog().showOpen(request);
         if (chosen.isEmpty())
             return;
+        if (picked)
+            *picked = true;
         proc.step("02");
         // The folder chosen counts, with the database's fixed name, whichever file was picked.
         const QString folder = common::ExtractFilePath(chosen);
@@ -83,6 +87,8 @@ bool MaintenanceTab::mbBrowseDatabase(QString &sLocation)
             sLocation = platform::joinPath(folder, name);
         proc.step("03");
         connected = m_rptMain.ConnectToDatabase(sLocation);
+        if (!connected)
+            sLocation = m_rptMain.DBPath();
     });
     return connected;
 }

@@ -21,8 +21,9 @@ public:
     bool mbDeleteLogDate(const QString &sChosen);
     // "&Browse": a file chosen in the shown database's folder points the program at "ovrpt.mdb"
     // in the file's folder. sLocation is the location shown, changed to the new one; true when
-    // the program was pointed there.
-    bool mbBrowseDatabase(QString &sLocation);
+    // the program was pointed there. A database there that does not open leaves the program on
+    // the one it had, and sLocation naming it. picked (optional) tells whether a file was chosen.
+    bool mbBrowseDatabase(QString &sLocation, bool *picked = nullptr);
     // "Set As Default".
     void mSaveDBPath();
 

@@ -146,10 +146,18 @@ void ReportsTab::mSaveReport()
         platform::FileDialogRequest request;
         request.filter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf |")
             + QStringLiteral("Excel Format (*.xls)|*.xls|") + QStringLiteral("Text Format (*.txt)|*.txt");
-        const QString name = platform::fileDialog().showSave(request);
+        QString name = platform::fileDialog().showSave(request);
         if (name.isEmpty())
             return;
         proc.step("02");
+        // The types stand in the filter in the order of their formats. A name that does not end
+        // in a report file's extension gets the chosen type's.
+        if (clsRPTFactory::SaveTypeOf(name) == enuRPT_Save_None) {
+            const int chosen = platform::fileDialog().chosenFilter();
+            const auto type = static_cast<enumOVReprotSaveType>(
+                chosen >= 0 && chosen <= 2 ? enuRPT_Save_RTF + chosen : enuRPT_Save_RTF);
+            name += clsRPTFactory::ExtensionOf(type);
+        }
         m_rptMain.OVReportFactory()->Report_Save(name);
     });
 }

@@ -52,7 +52,9 @@ public:
     // "Vie&w Report": the report of the type for the dates in the two boxes, created with the
     // sort of the caption and shown.
     void mViewReport(const QString &sFromBox, const QString &sToBox, int reportType, const QString &sSortCaption);
-    // "&Save As...": asks for a file and exports the report the factory handed out last.
+    // "&Save As...": asks for a file and exports the report the factory handed out last, in
+    // the format of the name's extension; a name without one of the formats' extensions gets
+    // that of the type chosen in the box.
     void mSaveReport();
 
 private:

@@ -167,13 +167,17 @@ bool clsRPTMain::ConnectToDatabase(const QString &sDBPath)
     bool result = false;
     proc.run([&] {
         proc.step("01");
+        // The database is tried on a log import of its own first: one that does not open (the
+        // sign-on has said why) leaves the factory and the log import on the database they had.
+        auto import = std::shared_ptr<ovlogimp::clsLogAnalysis>(mNewLogImport());
+        import->Initialize(sDBPath);
+        if (!import->IsConnected())
+            return;
+        proc.step("02");
         if (!m_factory)
             m_factory = mNewFactory();
-        if (!m_logImport)
-            m_logImport = mNewLogImport();
-        proc.step("02");
         m_factory->Initialize(sDBPath);
-        m_logImport->Initialize(sDBPath);
+        m_logImport = std::move(import);
         m_dbPath = sDBPath;
         result = true;
     });

@@ -66,8 +66,9 @@ public:
     // the lines that fitted no line kind.
     bool ImportLogFile(const QString &sFilePath, QString &sBadLines);
     bool GetOVDBLibSettings();
-    // Points the factory and the log import at another reports database. False only after a
-    // run-time error: a database that does not open shows as DBConnection()->IsConnected().
+    // Points the factory and the log import at another reports database. False when that
+    // database does not open (the sign-on has said why) or after a run-time error: the program
+    // then goes on with the database it had.
     bool ConnectToDatabase(const QString &sDBPath);
     // Stores DBPath as the reports program's setting.
     void SaveDBPath();

@@ -39,6 +39,16 @@ QString sumOfSessionMinutesSql()
     return QStringLiteral("Sum(") + sessionMinutesSql() + QLatin1Char(')');
 }
 
+QString moneyUnitsSql(const QString &column)
+{
+    return QStringLiteral("CAST(round(") + column + QStringLiteral(" * 10000) AS INTEGER)");
+}
+
+QString sumOfMoneySql(const QString &units)
+{
+    return QStringLiteral("(Sum(") + units + QStringLiteral(")/10000.0)");
+}
+
 QString sessionRowsSql(bool withMemberID)
 {
     return QStringLiteral("SELECT DateRange.LogDate, Session.PC_No, Session.StartTime, Session.EndTime, "

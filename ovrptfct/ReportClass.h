@@ -77,6 +77,12 @@ QString rangeCondition(const QDate &from, const QDate &to, QVariantList *params)
 QString sessionMinutesSql();
 QString sumOfSessionMinutesSql();
 
+// Money in SQL added as currency: an amount column in whole ten-thousandths, and the sum over a
+// group of such whole numbers as money again, so thousands of sessions add up to the cent;
+// Null when every amount is.
+QString moneyUnitsSql(const QString &column);
+QString sumOfMoneySql(const QString &units);
+
 // "SELECT ... FROM ..." of the sessions reports: every session with its date and category; the
 // members sessions report reads the member as well.
 QString sessionRowsSql(bool withMemberID);

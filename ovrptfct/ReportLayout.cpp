@@ -10,9 +10,9 @@
 
 namespace ovrptfct {
 
-QString ratio(double dividend, double divisor)
+double ratio(double dividend, double divisor)
 {
-    return vbrt::Format(divisor == 0 ? 0.0 : dividend / divisor, QStringLiteral("#,##0.00"));
+    return divisor == 0 ? 0.0 : dividend / divisor;
 }
 
 FactoryLayout::FactoryLayout(clsRPTFactory &factory, const char *moduleLabel)

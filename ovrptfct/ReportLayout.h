@@ -84,8 +84,11 @@ protected:
     db::Recordset m_rows;
 };
 
-// dividend / divisor formatted "#,##0.00"; a divisor of 0 gives 0.00 rather than failing the
-// footer it stands in.
-QString ratio(double dividend, double divisor);
+// dividend / divisor; a divisor of 0 gives 0 (shown 0.00) rather than failing the footer it
+// stands in.
+double ratio(double dividend, double divisor);
+
+// The display pattern of the reports' money and hours.
+inline const QString kMoneyFormat = QStringLiteral("#,##0.00");
 
 } // namespace ovrptfct

@@ -12,9 +12,12 @@ void SessionTotals::add(double rowCharge, double rowGoods, double rowPaid, int32
 {
     const int32_t newMinutes = vbrt::toInt32(qint64(minutes) + rowMinutes);
     const int32_t newSessions = vbrt::toInt32(qint64(sessions) + 1);
-    charge += rowCharge;
-    goods += rowGoods;
-    paid += rowPaid;
+    const vbrt::Currency newCharge = charge + vbrt::Currency::fromDouble(rowCharge);
+    const vbrt::Currency newGoods = goods + vbrt::Currency::fromDouble(rowGoods);
+    const vbrt::Currency newPaid = paid + vbrt::Currency::fromDouble(rowPaid);
+    charge = newCharge;
+    goods = newGoods;
+    paid = newPaid;
     minutes = newMinutes;
     sessions = newSessions;
 }
@@ -93,17 +96,18 @@ void SessionsLayout::groupFooterFormat()
     common::Procedure proc = procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
-        setText(QStringLiteral("fldE_TotalCharge"), vbrt::CStr(m_totals.charge));
-        setText(QStringLiteral("fldE_TotalGoods"), vbrt::CStr(m_totals.goods));
-        setText(QStringLiteral("fldE_TotalPaid"), vbrt::CStr(m_totals.paid));
+        setFigure(QStringLiteral("fldE_TotalCharge"), m_totals.charge);
+        setFigure(QStringLiteral("fldE_TotalGoods"), m_totals.goods);
+        setFigure(QStringLiteral("fldE_TotalPaid"), m_totals.paid);
         setText(QStringLiteral("fldETotalUsers"), QString::number(m_totals.sessions) + QStringLiteral(" users"));
         setText(QStringLiteral("fldE_TotalTimeSpent"), totalTimeText());
         proc.step("02");
-        setText(QStringLiteral("fldProductivity"), ratio(m_totals.paid, productivityHours()));
-        setText(QStringLiteral("fldSystemUsage"), ratio(m_totals.minutes / 60.0, m_pcCount));
-        setText(QStringLiteral("fldUtilisation"), ratio(m_totals.sessions, m_pcCount));
-        setText(QStringLiteral("fldAverageIncome"), ratio(m_totals.paid, m_totals.sessions));
-        setText(QStringLiteral("fldSystemEffectivity"), ratio(m_totals.paid, m_pcCount));
+        const double paid = m_totals.paid.toDouble();
+        setFigure(QStringLiteral("fldProductivity"), ratio(paid, productivityHours()), kMoneyFormat);
+        setFigure(QStringLiteral("fldSystemUsage"), ratio(m_totals.minutes / 60.0, m_pcCount), kMoneyFormat);
+        setFigure(QStringLiteral("fldUtilisation"), ratio(m_totals.sessions, m_pcCount), kMoneyFormat);
+        setFigure(QStringLiteral("fldAverageIncome"), ratio(paid, m_totals.sessions), kMoneyFormat);
+        setFigure(QStringLiteral("fldSystemEffectivity"), ratio(paid, m_pcCount), kMoneyFormat);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovrptfct/ReportLayout.h"
+#include "platform/vbrt/Currency.h"
 
 #include <array>
 #include <cstdint>
@@ -8,16 +9,16 @@
 namespace ovrptfct {
 
 // The totals under the sessions of a sessions report. Counts are 32-bit: a report holds every
-// session of its range.
+// session of its range. Money is added as currency, to the cent however many sessions there are.
 struct SessionTotals
 {
-    double charge = 0;
-    double goods = 0;
-    double paid = 0;
+    vbrt::Currency charge;
+    vbrt::Currency goods;
+    vbrt::Currency paid;
     int32_t sessions = 0;
     int32_t minutes = 0;
 
-    // Adds one session; raises 6 when the minutes no longer fit.
+    // Adds one session; raises 6 when a total no longer fits, and then adds nothing.
     void add(double rowCharge, double rowGoods, double rowPaid, int32_t rowMinutes);
 };
 

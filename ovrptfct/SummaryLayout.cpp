@@ -10,8 +10,6 @@ namespace ovrptfct {
 
 namespace {
 
-const QString kMoney = QStringLiteral("#,##0.00");
-
 std::array<report::Column, 6> columns(const char *keyCaption, const char *keyField, const char *hoursCaption)
 {
     return { {
@@ -77,30 +75,31 @@ bool SummaryLayout::formatRow()
     proc.run([&] {
         proc.step("01");
         const QString key = textOf(QLatin1String(m_keyColumn));
-        const QString charge = moneyText(QStringLiteral("SumOfUserCharge"));
-        const QString goods = textOf(QStringLiteral("Goods"));
-        const QString paid = moneyText(QStringLiteral("SumOfTotal"));
         const double hours = numberOf(QStringLiteral("SumOfTotalTime"));
         // A category of no time has no productivity of its own: it shows 0.00.
         const vbrt::Variant productivity = m_rows.Fields(QStringLiteral("Productivity")).Value();
         const double chargeValue = moneyOf(QStringLiteral("SumOfUserCharge"));
         const double goodsValue = moneyOf(QStringLiteral("Goods"));
         const double paidValue = moneyOf(QStringLiteral("SumOfTotal"));
+        // The totals are added as currency; the hours as the rows show them, to the hundredth.
+        const vbrt::Currency totalCharge = m_totalCharge + vbrt::Currency::fromDouble(chargeValue);
+        const vbrt::Currency totalGoods = m_totalGoods + vbrt::Currency::fromDouble(goodsValue);
+        const vbrt::Currency totalPaid = m_totalPaid + vbrt::Currency::fromDouble(paidValue);
+        const vbrt::Currency totalHours = m_totalHours + vbrt::Currency::fromDouble(vbrt::Round(hours, 2));
         proc.step("02");
         setText(QLatin1String(m_keyField), key);
-        setText(QStringLiteral("fldCharge"), charge);
-        setText(QStringLiteral("fldTotalGoods"), goods);
-        setText(QStringLiteral("fldTotalPaid"), paid);
-        setText(QStringLiteral("fldTimeSpent"), vbrt::Format(hours, kMoney));
-        setText(QStringLiteral("fldProductivity"),
-            vbrt::Format(productivity.isNull() ? 0.0 : productivity.toDouble(), kMoney));
+        setFigure(QStringLiteral("fldCharge"), chargeValue);
+        setFigure(QStringLiteral("fldTotalGoods"), goodsValue);
+        setFigure(QStringLiteral("fldTotalPaid"), paidValue);
+        setFigure(QStringLiteral("fldTimeSpent"), hours, kMoneyFormat);
+        setFigure(
+            QStringLiteral("fldProductivity"), productivity.isNull() ? 0.0 : productivity.toDouble(), kMoneyFormat);
         printed = true;
         proc.step("03");
-        m_totalCharge += chargeValue;
-        m_totalGoods += goodsValue;
-        m_totalPaid += paidValue;
-        // The hours add up as the rows show them.
-        m_totalHours += vbrt::Round(hours, 2);
+        m_totalCharge = totalCharge;
+        m_totalGoods = totalGoods;
+        m_totalPaid = totalPaid;
+        m_totalHours = totalHours;
         proc.step("04");
         m_rows.MoveNext();
     });
@@ -112,12 +111,13 @@ void SummaryLayout::groupFooterFormat()
     common::Procedure proc = procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
-        setText(QStringLiteral("fldE_TotalCharge"), vbrt::CStr(m_totalCharge));
-        setText(QStringLiteral("fldE_TotalGoods"), vbrt::CStr(m_totalGoods));
-        setText(QStringLiteral("fldE_TotalPaid"), vbrt::CStr(m_totalPaid));
-        setText(QStringLiteral("fldE_TotalTimeSpent"), vbrt::CStr(m_totalHours));
+        setFigure(QStringLiteral("fldE_TotalCharge"), m_totalCharge);
+        setFigure(QStringLiteral("fldE_TotalGoods"), m_totalGoods);
+        setFigure(QStringLiteral("fldE_TotalPaid"), m_totalPaid);
+        setFigure(QStringLiteral("fldE_TotalTimeSpent"), m_totalHours);
         proc.step("02");
-        setText(QStringLiteral("fldE_TotalProductivity"), ratio(m_totalPaid, m_totalHours));
+        setFigure(QStringLiteral("fldE_TotalProductivity"), ratio(m_totalPaid.toDouble(), m_totalHours.toDouble()),
+            kMoneyFormat);
     });
 }
 

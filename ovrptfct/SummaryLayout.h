@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovrptfct/ReportLayout.h"
+#include "platform/vbrt/Currency.h"
 
 namespace ovrptfct {
 
@@ -20,15 +21,14 @@ protected:
 
     // How a row's money is read: as it is, or with an empty value read as 0.
     virtual double moneyOf(const QString &column) const { return numberOf(column); }
-    virtual QString moneyText(const QString &column) const { return textOf(column); }
 
 private:
     const char *m_keyField;
     const char *m_keyColumn;
-    double m_totalCharge = 0;
-    double m_totalGoods = 0;
-    double m_totalPaid = 0;
-    double m_totalHours = 0;
+    vbrt::Currency m_totalCharge;
+    vbrt::Currency m_totalGoods;
+    vbrt::Currency m_totalPaid;
+    vbrt::Currency m_totalHours;
 };
 
 } // namespace ovrptfct

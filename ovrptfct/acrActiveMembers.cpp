@@ -50,10 +50,7 @@ bool acrActiveMembers::formatRow()
     proc.run([&] {
         proc.step("01");
         const QString memberID = patronstore::NullToStr(m_rows.Fields(QStringLiteral("MemberID")).Value());
-        const QString charge = textOf(QStringLiteral("UserCharge"));
         const QString timeSpent = textOf(QStringLiteral("TotalTime"));
-        const QString goods = textOf(QStringLiteral("Goods"));
-        const QString paid = textOf(QStringLiteral("Total"));
         const QString day = vbrt::Format(dateOf(QStringLiteral("LogDate")), kDate);
         const double chargeValue = numberOf(QStringLiteral("UserCharge"));
         const double goodsValue = numberOf(QStringLiteral("Goods"));
@@ -62,10 +59,10 @@ bool acrActiveMembers::formatRow()
         proc.step("02");
         setText(QStringLiteral("fldMemberID"), memberID);
         setText(QStringLiteral("fldMemberName"), msGetMemberName(memberID));
-        setText(QStringLiteral("fldCharge"), charge);
+        setFigure(QStringLiteral("fldCharge"), chargeValue);
         setText(QStringLiteral("fldTimeSpent"), timeSpent);
-        setText(QStringLiteral("fldTotalGoods"), goods);
-        setText(QStringLiteral("fldTotalPaid"), paid);
+        setFigure(QStringLiteral("fldTotalGoods"), goodsValue);
+        setFigure(QStringLiteral("fldTotalPaid"), paidValue);
         setText(QStringLiteral("fldLogDate"), day);
         printed = true;
         proc.step("03");

@@ -159,19 +159,21 @@ void acrBillingOptions::formatRateRow(const QString &row)
     const int32_t timeSlice = vbrt::CLng(vbrt::Val(vbrt::field(fields, 4)));
 
     setText(QStringLiteral("fldBy1Minute"), byOneMinute ? QStringLiteral("Yes") : QString());
-    setText(QStringLiteral("fldCharge"), common::FormatMoney(charge));
+    setFigure(QStringLiteral("fldCharge"), vbrt::Round(charge, 2), kMoneyFormat);
     if (m_model == 1) {
         // Day-time plans count in minutes of the day.
         setText(QStringLiteral("fldMinutes"),
             common::FormatMyTime(-1, vbrt::CLng(endMinute), common::Deliverable::OVRptFct));
         setText(QStringLiteral("fldTimeSlice"), common::FormatMyTime(-1, timeSlice, common::Deliverable::OVRptFct));
     } else {
-        setText(QStringLiteral("fldMinutes"), vbrt::CStr(endMinute));
-        setText(QStringLiteral("fldTimeSlice"), QString::number(timeSlice));
+        setFigure(QStringLiteral("fldMinutes"), endMinute);
+        setFigure(QStringLiteral("fldTimeSlice"), timeSlice);
     }
     const double rate = timeSlice == 0 ? 0.0 : vbrt::Round(charge / timeSlice, 3);
-    setText(QStringLiteral("fldRatePerMinute"),
-        byOneMinute ? vbrt::Format(rate, QStringLiteral("#,##0.00")) : QStringLiteral("n/a"));
+    if (byOneMinute)
+        setFigure(QStringLiteral("fldRatePerMinute"), rate, kMoneyFormat);
+    else
+        setText(QStringLiteral("fldRatePerMinute"), QStringLiteral("n/a"));
 }
 
 void acrBillingOptions::reportFooterFormat()

@@ -8,8 +8,6 @@ namespace ovrptfct {
 
 namespace {
 
-const QString kMoney = QStringLiteral("#,##0.00");
-
 const report::Column kColumns[] = {
     { "", "fldID", 0, 40 },
     { "Name", "fldGoodsName", 40, 330 },
@@ -72,7 +70,7 @@ bool acrGoodsSummary::detailFormat()
             const double sum
                 = patronstore::NullToDbl(m_rows.Fields(QStringLiteral("SumOfGoods_%1").arg(m_column)).Value());
             setText(QStringLiteral("fldID"), QString::number(m_column));
-            setText(QStringLiteral("fldGoodsTotal"), vbrt::Format(sum, kMoney));
+            setFigure(QStringLiteral("fldGoodsTotal"), sum, kMoneyFormat);
             setText(QStringLiteral("fldGoodsName"), m_names.value(m_column - 1));
             printed = true;
         });
@@ -90,7 +88,7 @@ void acrGoodsSummary::groupFooterFormat()
         proc.step("01");
         // The one row of sums stays current to the end.
         const double total = patronstore::NullToDbl(m_rows.Fields(QStringLiteral("TotalGoods")).Value());
-        setText(QStringLiteral("fldE_TotalGoods"), vbrt::Format(total, kMoney));
+        setFigure(QStringLiteral("fldE_TotalGoods"), total, kMoneyFormat);
     });
 }
 

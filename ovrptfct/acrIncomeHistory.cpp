@@ -15,8 +15,6 @@ namespace ovrptfct {
 
 namespace {
 
-const QString kMoney = QStringLiteral("#,##0.00");
-
 const report::Column kColumns[] = {
     { "Log Date", "fldLogDate", 0, 100 },
     { "Totals", "fldTotals", 100, 160, Qt::AlignHCenter },
@@ -146,18 +144,19 @@ bool acrIncomeHistory::formatRow()
     proc.run([&] {
         proc.step("01");
         const QString day = vbrt::Format(dateOf(QStringLiteral("LogDate")), QStringLiteral("dd/mmm/yyyy"));
-        const QString total = textOf(QStringLiteral("DateTotal"));
         const double money = numberOf(QStringLiteral("DateTotal"));
         const double hours = numberOf(QStringLiteral("SumOfTotalTime"));
+        // The days' takings are added as currency.
+        const vbrt::Currency totalMoney = m_totalMoney + vbrt::Currency::fromDouble(money);
         proc.step("02");
         setText(QStringLiteral("fldLogDate"), day);
-        setText(QStringLiteral("fldTotal"), total);
-        setText(QStringLiteral("fldTimeSpent"), vbrt::Format(hours, kMoney));
+        setFigure(QStringLiteral("fldTotal"), money);
+        setFigure(QStringLiteral("fldTimeSpent"), hours, kMoneyFormat);
         setBar(QStringLiteral("shpScore"), money, m_maxIncome);
         setBar(QStringLiteral("shpTimeSpent"), hours, m_maxHours);
         printed = true;
         proc.step("03");
-        m_totalMoney += money;
+        m_totalMoney = totalMoney;
         m_totalHours += hours;
         m_rows.MoveNext();
     });
@@ -169,9 +168,9 @@ void acrIncomeHistory::groupFooterFormat()
     common::Procedure proc = procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
-        setText(QStringLiteral("fldE_TotalPaid"), vbrt::Format(m_totalMoney, kMoney));
-        setText(QStringLiteral("fldE_TotalTime"), vbrt::Format(m_totalHours, kMoney));
-        setText(QStringLiteral("fldE_Productivity"), ratio(m_totalMoney, m_totalHours));
+        setFigure(QStringLiteral("fldE_TotalPaid"), m_totalMoney, kMoneyFormat);
+        setFigure(QStringLiteral("fldE_TotalTime"), m_totalHours, kMoneyFormat);
+        setFigure(QStringLiteral("fldE_Productivity"), ratio(m_totalMoney.toDouble(), m_totalHours), kMoneyFormat);
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovrptfct/ReportLayout.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QDate>
 
@@ -32,7 +33,7 @@ private:
     QDate m_to;
     double m_maxIncome = 0;
     double m_maxHours = 0;
-    double m_totalMoney = 0;
+    vbrt::Currency m_totalMoney;
     double m_totalHours = 0;
 };
 

@@ -38,12 +38,9 @@ bool acrUserSessions::formatRow()
         proc.step("01");
         // Every value is read before anything is shown or counted, so a row with a missing
         // value leaves the totals as they were.
-        const QString charge = textOf(QStringLiteral("UserCharge"));
         const QString pc = textOf(QStringLiteral("PC_No"));
         const QString start = textOf(QStringLiteral("StartTime"));
         const QString timeSpent = textOf(QStringLiteral("TotalTime"));
-        const QString goods = textOf(QStringLiteral("Goods"));
-        const QString paid = textOf(QStringLiteral("Total"));
         const QString category = textOf(QStringLiteral("UserName"));
         const QString end = textOf(QStringLiteral("EndTime"));
         const double chargeValue = numberOf(QStringLiteral("UserCharge"));
@@ -54,12 +51,12 @@ bool acrUserSessions::formatRow()
         const int32_t minutes = minutesOfTotalTime(timeSpent);
 
         proc.step("03");
-        setText(QStringLiteral("fldCharge"), charge);
+        setFigure(QStringLiteral("fldCharge"), chargeValue);
         setText(QStringLiteral("fldPCNo"), pc);
         setText(QStringLiteral("fldStart"), start);
         setText(QStringLiteral("fldTimeSpent"), timeSpent);
-        setText(QStringLiteral("fldTotalGoods"), goods);
-        setText(QStringLiteral("fldTotalPaid"), paid);
+        setFigure(QStringLiteral("fldTotalGoods"), goodsValue);
+        setFigure(QStringLiteral("fldTotalPaid"), paidValue);
         setText(QStringLiteral("fldUserCategory"), category);
         setText(QStringLiteral("fldEnd"), end);
         setText(QStringLiteral("fldLogDate"), day);
@@ -88,7 +85,7 @@ void acrUserSessions::detailAfterPrint()
 
 QString acrUserSessions::totalTimeText() const
 {
-    return vbrt::Format(m_totals.minutes / 60.0, QStringLiteral("#,##0.00")) + QStringLiteral(" hrs.");
+    return vbrt::Format(m_totals.minutes / 60.0, kMoneyFormat) + QStringLiteral(" hrs.");
 }
 
 double acrUserSessions::productivityHours() const

@@ -1,7 +1,6 @@
 #include "ovrptfct/acrUserSummary.h"
 
 #include "patronstore/modFunctions.h"
-#include "platform/vbrt/Convert.h"
 
 namespace ovrptfct {
 
@@ -13,11 +12,6 @@ acrUserSummary::acrUserSummary(clsRPTFactory &factory)
 double acrUserSummary::moneyOf(const QString &column) const
 {
     return patronstore::NullToDbl(m_rows.Fields(column).Value());
-}
-
-QString acrUserSummary::moneyText(const QString &column) const
-{
-    return vbrt::CStr(moneyOf(column));
 }
 
 } // namespace ovrptfct

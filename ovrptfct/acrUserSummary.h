@@ -13,7 +13,6 @@ public:
 
 protected:
     double moneyOf(const QString &column) const override;
-    QString moneyText(const QString &column) const override;
 };
 
 } // namespace ovrptfct

@@ -138,11 +138,33 @@ enumOVReprotSaveType clsRPTFactory::SaveTypeOf(const QString &sFullPath)
     return enuRPT_Save_None;
 }
 
+QString clsRPTFactory::ExtensionOf(enumOVReprotSaveType type)
+{
+    switch (type) {
+    case enuRPT_Save_RTF:
+        return QStringLiteral(".rtf");
+    case enuRPT_Save_XLS:
+        return QStringLiteral(".xls");
+    case enuRPT_Save_TXT:
+        return QStringLiteral(".txt");
+    case enuRPT_Save_None:
+        break;
+    }
+    return QString();
+}
+
 void clsRPTFactory::Report_Save(const QString &sFullPath)
 {
     common::Procedure proc = kModule.procedure("Report_Save");
     proc.run([&] {
         proc.step("01");
+        // No report handed out, or one that found no records: nothing to write, and no error.
+        report::BandReport *layout = m_current ? m_current->CurrentReport() : nullptr;
+        if (!layout) {
+            platform::MsgBox(QStringLiteral("There is no report to save. View a report first."),
+                platform::vb::Exclamation, kModule.title());
+            return;
+        }
         std::unique_ptr<report::ExportFilter> filter;
         switch (SaveTypeOf(sFullPath)) {
         case enuRPT_Save_RTF:
@@ -162,9 +184,6 @@ void clsRPTFactory::Report_Save(const QString &sFullPath)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         filter->FileName = sFullPath;
         proc.step("03");
-        report::BandReport *layout = m_current ? m_current->CurrentReport() : nullptr;
-        if (!layout)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
         layout->Export(*filter);
     });
     platform::pointer().setScreen(platform::PointerDefault);

@@ -58,8 +58,11 @@ public:
     // A new report object, or null for 0 ("No report selected") and for a type the system
     // has no report of ("Report is not configured in the system").
     std::shared_ptr<IOVReports> GetReport(int eWhatReport);
-    // Exports the report handed out last; the file name's ending picks the format.
+    // Exports the report handed out last; the file name's ending picks the format. Without a
+    // report to export (none handed out, or one that found no records) it says so.
     void Report_Save(const QString &sFullPath);
+    // The ending of each format's files (".rtf", ".xls", ".txt"), as Report_Save knows them.
+    static QString ExtensionOf(enumOVReprotSaveType type);
     // Connects to the reports database (empty: "ovrpt.mdb" in the library's folder).
     void Initialize(const QString &sDBPath = {});
 

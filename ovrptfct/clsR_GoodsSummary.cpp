@@ -56,11 +56,14 @@ bool clsR_GoodsSummary::beforeQuery()
 
 QString clsR_GoodsSummary::selectFrom() const
 {
-    // One row of sums over the range: no grouping, no order.
+    // One row of sums over the range, money added as currency: no grouping, no order.
     QString sql = QStringLiteral("SELECT");
-    for (int i = 1; i <= m_count; ++i)
-        sql += QStringLiteral(" Sum(Goods.Goods_%1) AS SumOfGoods_%1,").arg(i);
-    return sql + QStringLiteral(" Sum(Session.TotalGoods) AS TotalGoods ")
+    for (int i = 1; i <= m_count; ++i) {
+        sql += QLatin1Char(' ') + sumOfMoneySql(moneyUnitsSql(QStringLiteral("Goods.Goods_%1").arg(i)))
+            + QStringLiteral(" AS SumOfGoods_%1,").arg(i);
+    }
+    return sql + QLatin1Char(' ') + sumOfMoneySql(moneyUnitsSql(QStringLiteral("Session.TotalGoods")))
+        + QStringLiteral(" AS TotalGoods ")
         + QStringLiteral("FROM (DateRange INNER JOIN [Session] ON DateRange.Date_ID = Session.Date_ID) ")
         + QStringLiteral("INNER JOIN Goods ON (Session.Session_ID = Goods.Session_ID) ")
         + QStringLiteral("AND (DateRange.Date_ID = Goods.Date_ID)");

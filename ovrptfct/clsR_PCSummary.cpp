@@ -13,13 +13,14 @@ clsR_PCSummary::clsR_PCSummary(clsRPTFactory &factory)
 QString clsR_PCSummary::selectFrom() const
 {
     const QString minutes = sumOfSessionMinutesSql();
+    const QString charge = moneyUnitsSql(QStringLiteral("Session.UserCharge"));
+    const QString total = moneyUnitsSql(QStringLiteral("Session.Total"));
     // A PC of no time is given 0.02 minutes, so its productivity is 3000 times its takings.
-    return QStringLiteral("SELECT DISTINCT(Session.PC_No) AS PC_No,")
-        + QStringLiteral("Sum(Session.UserCharge) AS SumOfUserCharge,")
-        + QStringLiteral("Sum(Session.Total - Session.UserCharge) AS Goods,")
-        + QStringLiteral("Sum(Session.Total) AS SumOfTotal, ") + minutes + QStringLiteral("/60.0 AS SumOfTotalTime, ")
-        + QStringLiteral("Sum(Session.Total)/((CASE WHEN ") + minutes + QStringLiteral("<=0 THEN 0.02 ELSE ") + minutes
-        + QStringLiteral(" END)/60.0) AS Productivity ")
+    return QStringLiteral("SELECT DISTINCT(Session.PC_No) AS PC_No,") + sumOfMoneySql(charge)
+        + QStringLiteral(" AS SumOfUserCharge,") + sumOfMoneySql(total + QStringLiteral(" - ") + charge)
+        + QStringLiteral(" AS Goods,") + sumOfMoneySql(total) + QStringLiteral(" AS SumOfTotal, ") + minutes
+        + QStringLiteral("/60.0 AS SumOfTotalTime, ") + sumOfMoneySql(total) + QStringLiteral("/((CASE WHEN ") + minutes
+        + QStringLiteral("<=0 THEN 0.02 ELSE ") + minutes + QStringLiteral(" END)/60.0) AS Productivity ")
         + QStringLiteral("FROM DateRange INNER JOIN Session ON DateRange.Date_ID = Session.Date_ID ");
 }
 
@@ -31,17 +32,19 @@ QString clsR_PCSummary::groupBy() const
 QString clsR_PCSummary::orderBy(int eSort) const
 {
     const QString minutes = sumOfSessionMinutesSql();
+    const QString charge = sumOfMoneySql(moneyUnitsSql(QStringLiteral("Session.UserCharge")));
+    const QString total = sumOfMoneySql(moneyUnitsSql(QStringLiteral("Session.Total")));
     switch (eSort) {
     case enuRPT_ByPCNumber:
-        return QStringLiteral(" ORDER BY Session.PC_No,Sum(Session.Total)Desc");
+        return QStringLiteral(" ORDER BY Session.PC_No,") + total + QStringLiteral("Desc");
     case enuRPT_ByTotalTime:
         return QStringLiteral(" ORDER BY  ") + minutes + QStringLiteral("/60.0 DESC,Session.PC_No");
     case enuRPT_ByCharge:
-        return QStringLiteral(" ORDER BY Sum(Session.UserCharge) Desc,Session.PC_No");
+        return QStringLiteral(" ORDER BY ") + charge + QStringLiteral(" Desc,Session.PC_No");
     case enuRPT_ByTotalPaid:
-        return QStringLiteral(" ORDER BY Sum(Session.Total) Desc,Session.PC_No");
+        return QStringLiteral(" ORDER BY ") + total + QStringLiteral(" Desc,Session.PC_No");
     case enuRPT_ByProductivity:
-        return QStringLiteral(" ORDER BY  Sum(Session.Total)/(") + minutes + QStringLiteral("/60.0) DESC");
+        return QStringLiteral(" ORDER BY  ") + total + QStringLiteral("/(") + minutes + QStringLiteral("/60.0) DESC");
     default:
         return QString();
     }

@@ -11,11 +11,13 @@ clsR_UserSummary::clsR_UserSummary(clsRPTFactory &factory)
 QString clsR_UserSummary::selectFrom() const
 {
     const QString minutes = sumOfSessionMinutesSql();
+    const QString charge = moneyUnitsSql(QStringLiteral("Session.UserCharge"));
+    const QString total = moneyUnitsSql(QStringLiteral("Session.Total"));
     // A category of no time divides by zero hours, which the database answers with Null.
-    return QStringLiteral("SELECT   DISTINCT (User.UserName) AS UserName,Sum(Session.Total) AS SumOfTotal, ")
-        + QStringLiteral("Sum(Session.UserCharge) AS SumOfUserCharge,")
-        + QStringLiteral("Sum(Session.Total - Session.UserCharge) AS Goods,") + minutes
-        + QStringLiteral("/60.0 AS SumOfTotalTime, ") + QStringLiteral("Sum(Session.Total)/(") + minutes
+    return QStringLiteral("SELECT   DISTINCT (User.UserName) AS UserName,") + sumOfMoneySql(total)
+        + QStringLiteral(" AS SumOfTotal, ") + sumOfMoneySql(charge) + QStringLiteral(" AS SumOfUserCharge,")
+        + sumOfMoneySql(total + QStringLiteral(" - ") + charge) + QStringLiteral(" AS Goods,") + minutes
+        + QStringLiteral("/60.0 AS SumOfTotalTime, ") + sumOfMoneySql(total) + QStringLiteral("/(") + minutes
         + QStringLiteral("/60.0) AS Productivity ") + QStringLiteral("FROM [User] ")
         + QStringLiteral("INNER JOIN (DateRange INNER JOIN Session ON DateRange.Date_ID = Session.Date_ID) ON "
                          "User.User_ID = Session.User_ID");
@@ -29,17 +31,19 @@ QString clsR_UserSummary::groupBy() const
 QString clsR_UserSummary::orderBy(int eSort) const
 {
     const QString minutes = sumOfSessionMinutesSql();
+    const QString charge = sumOfMoneySql(moneyUnitsSql(QStringLiteral("Session.UserCharge")));
+    const QString total = sumOfMoneySql(moneyUnitsSql(QStringLiteral("Session.Total")));
     switch (eSort) {
     case enuRPT_ByUserCategory:
         return QStringLiteral(" ORDER BY User.UserName");
     case enuRPT_ByTotalTime:
         return QStringLiteral(" ORDER BY  ") + minutes + QStringLiteral("/60.0 DESC");
     case enuRPT_ByCharge:
-        return QStringLiteral(" ORDER BY Sum(Session.UserCharge) DESC,Sum(Session.Total) DESC");
+        return QStringLiteral(" ORDER BY ") + charge + QStringLiteral(" DESC,") + total + QStringLiteral(" DESC");
     case enuRPT_ByTotalPaid:
-        return QStringLiteral(" ORDER BY Sum(Session.Total)DESC");
+        return QStringLiteral(" ORDER BY ") + total + QStringLiteral("DESC");
     case enuRPT_ByProductivity:
-        return QStringLiteral(" ORDER BY  Sum(Session.Total)/(") + minutes + QStringLiteral("/60.0) DESC");
+        return QStringLiteral(" ORDER BY  ") + total + QStringLiteral("/(") + minutes + QStringLiteral("/60.0) DESC");
     default:
         return QString();
     }

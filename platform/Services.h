@@ -132,6 +132,10 @@ public:
     // The chosen path, or "" on cancel. May raise 20477 for an invalid pre-set name.
     virtual QString showOpen(const FileDialogRequest &request) = 0;
     virtual QString showSave(const FileDialogRequest &request) = 0;
+    // The file type the user chose in the last dialog shown: the position of its pair in the
+    // request's filter, 0 for the first. A save gives a name typed without an ending the
+    // ending of that type.
+    virtual int chosenFilter() const { return 0; }
 };
 
 class IHelp

@@ -378,7 +378,7 @@ void frmOV_ReportForm::mAddTotals()
     });
 }
 
-bool frmOV_ReportForm::mbSaveReport(const QString &sFullPath)
+bool frmOV_ReportForm::mbSaveReport(const QString &sFullPath, bool bTabs)
 {
     if (fileIsThere(sFullPath)
         && MsgBox(QStringLiteral("File exist. Overwrite?"), vb::YesNo + vb::Question, Title()) == vb::ResultNo)
@@ -388,13 +388,7 @@ bool frmOV_ReportForm::mbSaveReport(const QString &sFullPath)
     proc.run(
         [&] {
             proc.step("01");
-            if (m_endOfShift) {
-                m_grid.SaveGrid(sFullPath, flexFileAll);
-            } else {
-                const QString name = QFileInfo(sFullPath).fileName();
-                m_grid.SaveGrid(sFullPath,
-                    name.contains(QLatin1String(".csv"), Qt::CaseInsensitive) ? flexFileCommaText : flexFileTabText);
-            }
+            m_grid.SaveGrid(sFullPath, m_endOfShift ? flexFileAll : bTabs ? flexFileTabText : flexFileCommaText);
             written = true;
         },
         [&](const vbrt::VbError &e) {
@@ -423,7 +417,7 @@ bool frmOV_ReportForm::mbAutoSaveEndOfShift()
         m_eosPath = joinPath(
             m_logFolder, QStringLiteral("EOS_") + m_logDate + QLatin1Char('_') + mTimeStamp() + QStringLiteral(".sft"));
         proc.step("03");
-        result = mbSaveReport(m_eosPath);
+        result = mbSaveReport(m_eosPath, false);
     });
     return result;
 }
@@ -476,10 +470,16 @@ void frmOV_ReportForm::mnuFileSaveAs_Click()
         proc.step("02");
         request.title = QStringLiteral("Save report as:");
         request.initialDir = m_logFolder.isEmpty() ? programFolder() : m_logFolder;
-        const QString path = fileDialog().showSave(request);
+        QString path = fileDialog().showSave(request);
         proc.step("03");
-        if (!path.isEmpty())
-            mbSaveReport(path);
+        if (path.isEmpty())
+            return;
+        // The type chosen in the box decides the separator, and its extension goes to a name
+        // typed without one.
+        const bool tabs = !m_endOfShift && fileDialog().chosenFilter() == 1;
+        if (QFileInfo(path).suffix().isEmpty())
+            path += m_endOfShift ? QStringLiteral(".sft") : tabs ? QStringLiteral(".txt") : QStringLiteral(".csv");
+        mbSaveReport(path, tabs);
     });
     pointer().setScreen(PointerDefault);
 }

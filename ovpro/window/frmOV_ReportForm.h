@@ -122,7 +122,9 @@ private:
     void mAddColumnTitles();
     void mAddRow(const clsItemSession &objSession);
     void mAddTotals();
-    bool mbSaveReport(const QString &sFullPath);
+    // Writes the report: in end-of-shift mode the whole grid, otherwise the grid as comma- or,
+    // with bTabs, tab-separated text.
+    bool mbSaveReport(const QString &sFullPath, bool bTabs);
     bool mbAutoSaveEndOfShift();
     // Print and Print Set-up.
     void mPrint(bool bShowDialog);

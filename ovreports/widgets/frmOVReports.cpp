@@ -625,11 +625,16 @@ void frmOVReports::cmdDeleteLogDate_Click()
 void frmOVReports::cmdDBBrowse_Click()
 {
     QString location = lblDBLocation->text();
-    const bool connected = m_maintenanceTab.mbBrowseDatabase(location);
+    bool picked = false;
+    const bool connected = m_maintenanceTab.mbBrowseDatabase(location, &picked);
     lblDBLocation->setText(location);
     if (connected) {
         cmdSaveDBPath->setEnabled(true);
         mPopulateHistoryCombos(2);
+    } else if (picked) {
+        // The place chosen holds no database to list dates of.
+        cboDelLogDate->clear();
+        cboDelLogDate_Click();
     }
     unsetCursor();
 }

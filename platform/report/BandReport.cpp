@@ -67,7 +67,7 @@ Section *BandReport::section(const QString &name)
     return nullptr;
 }
 
-Control &BandReport::control(const QString &name)
+BandReport::ControlPlace BandReport::placeOf(const QString &name) const
 {
     auto found = m_controlIndex.constFind(name);
     if (found == m_controlIndex.cend())
@@ -88,7 +88,19 @@ Control &BandReport::control(const QString &name)
         if (found == m_controlIndex.cend())
             throw vbrt::VbError(vbrt::errnum::InvalidProcedureCall, QStringLiteral("No control named ") + name);
     }
-    return m_sections[found->section].controls[found->index];
+    return *found;
+}
+
+Control &BandReport::control(const QString &name)
+{
+    const ControlPlace place = placeOf(name);
+    return m_sections[place.section].controls[place.index];
+}
+
+const Control &BandReport::control(const QString &name) const
+{
+    const ControlPlace place = placeOf(name);
+    return m_sections.at(place.section).controls.at(place.index);
 }
 
 Control &BandReport::appendControl(Section &section, Control c)

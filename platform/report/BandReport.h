@@ -46,8 +46,11 @@ public:
     Section *section(const QString &name);
     // The control of that name in any section (any case); raises 5 for an unknown name, as a
     // missing control of the layout is a programming fault. Layouts fill their fields by name
-    // for every row, so the names are looked up in an index.
+    // for every row, so the names are looked up in an index. The bands already placed share
+    // their section's controls until one changes: a control is read through the const form,
+    // which copies nothing.
     Control &control(const QString &name);
+    const Control &control(const QString &name) const;
 
     // Adds a control to a section; returns it for further settings.
     Control &addLabel(Section &section, const QString &name, const QString &caption, const QRectF &rect,
@@ -103,6 +106,8 @@ private:
         qsizetype index;
     };
 
+    // Where the control of that name stands; raises 5 for an unknown name.
+    ControlPlace placeOf(const QString &name) const;
     Control &appendControl(Section &section, Control control);
     void place(Section *section);
     void startPage();
@@ -114,7 +119,7 @@ private:
     double m_margin = 36;
     QList<Section> m_sections;
     // Names as written and case-folded, to where the control stands; built on a miss.
-    QHash<QString, ControlPlace> m_controlIndex;
+    mutable QHash<QString, ControlPlace> m_controlIndex;
     std::unique_ptr<Document> m_document;
     double m_y = 0;
     int m_pageNumber = 0;

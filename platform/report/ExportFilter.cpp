@@ -3,6 +3,8 @@
 #include "platform/files/FileStatements.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QHash>
+#include <QPair>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
@@ -142,6 +144,22 @@ void XlsExport::write(const Document &document)
     lxw_worksheet *sheet = workbook_add_worksheet(workbook, "Report");
     lxw_format *bold = workbook_add_format(workbook);
     format_set_bold(bold);
+    // One format per display pattern and weight of the figures; the workbook owns them.
+    QHash<QPair<QString, bool>, lxw_format *> figureFormats;
+    const auto figureFormat = [&](const Control &c) -> lxw_format * {
+        const bool isBold = c.font.bold();
+        if (c.numberFormat.isEmpty())
+            return isBold ? bold : nullptr;
+        lxw_format *&format = figureFormats[qMakePair(c.numberFormat, isBold)];
+        if (!format) {
+            format = workbook_add_format(workbook);
+            // The report's display patterns read the same in a spreadsheet ("#,##0.00").
+            format_set_num_format(format, c.numberFormat.toUtf8().constData());
+            if (isBold)
+                format_set_bold(format);
+        }
+        return format;
+    };
     lxw_row_t row = 0;
     lxw_col_t widest = 0;
     for (const PlacedBand *band : document.bands()) {
@@ -150,8 +168,14 @@ void XlsExport::write(const Document &document)
             continue;
         lxw_col_t col = 0;
         for (const Control *c : cells) {
-            const QByteArray text = c->text.toUtf8();
-            worksheet_write_string(sheet, row, col, text.constData(), c->font.bold() ? bold : nullptr);
+            // A figure is written as its number, so a spreadsheet can add it up; it shows as
+            // the report shows it.
+            if (c->number && std::isfinite(*c->number)) {
+                worksheet_write_number(sheet, row, col, *c->number, figureFormat(*c));
+            } else {
+                const QByteArray text = c->text.toUtf8();
+                worksheet_write_string(sheet, row, col, text.constData(), c->font.bold() ? bold : nullptr);
+            }
             ++col;
         }
         widest = std::max(widest, col);

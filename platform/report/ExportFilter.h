@@ -25,7 +25,8 @@ public:
     void write(const Document &document) override;
 };
 
-// An Office Open XML workbook (libxlsxwriter), one worksheet, one row per band.
+// An Office Open XML workbook (libxlsxwriter), one worksheet, one row per band. A figure is a
+// number cell in the display pattern of its text; every other text is a text cell.
 class XlsExport : public ExportFilter
 {
 public:

@@ -8,6 +8,8 @@
 #include <QSizeF>
 #include <QString>
 
+#include <optional>
+
 // What a band report is made of and what a run of it produces. Lengths are points (1/72 inch),
 // measured from the top left of the section a control stands in.
 namespace report {
@@ -28,6 +30,10 @@ struct Control
     bool multiLine = false; // field text wraps inside its rectangle
     double lineWidth = 0.75; // lines and box frames
     QImage picture;
+    // A figure's value beside its text, for an export that keeps numbers as numbers, and the
+    // display pattern its text was made with ("#,##0.00"; empty: the value's plain text).
+    std::optional<double> number;
+    QString numberFormat;
 
     // Labels and fields carry text; lines, boxes and pictures do not.
     bool holdsText() const { return kind == Label || kind == Field; }

@@ -1,6 +1,30 @@
 #include "platform/report/TableLayout.h"
 
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Format.h"
+
 namespace report {
+
+void TableLayout::setText(const QString &name, const QString &text)
+{
+    Control &c = control(name);
+    c.text = text;
+    c.number.reset();
+    c.numberFormat.clear();
+}
+
+void TableLayout::setFigure(const QString &name, double value, const QString &format)
+{
+    Control &c = control(name);
+    c.text = format.isEmpty() ? vbrt::CStr(value) : vbrt::Format(value, format);
+    c.number = value;
+    c.numberFormat = format;
+}
+
+void TableLayout::setFigure(const QString &name, vbrt::Currency value, const QString &format)
+{
+    setFigure(name, value.toDouble(), format);
+}
 
 QFont TableLayout::titleFont(double points)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/BandReport.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QColor>
 #include <QFont>
@@ -39,9 +40,15 @@ public:
     // Times New Roman, bold: the titles.
     static QFont titleFont(double points = 18);
 
-    // The text of a label or field; raises 5 for a name the layout does not hold.
-    void setText(const QString &name, const QString &text) { control(name).text = text; }
-    QString text(const QString &name) { return control(name).text; }
+    // The text of a label or field; raises 5 for a name the layout does not hold. A text is
+    // no figure: an export keeps it as the text it is.
+    void setText(const QString &name, const QString &text);
+    // A figure: shown as the value's plain text, or in the display pattern given ("#,##0.00");
+    // an export that knows numbers keeps it a number shown in that pattern.
+    void setFigure(const QString &name, double value, const QString &format = {});
+    void setFigure(const QString &name, vbrt::Currency value, const QString &format = {});
+    // Read without copying the controls the bands already placed share.
+    QString text(const QString &name) const { return control(name).text; }
 
 protected:
     Control &addTitle(

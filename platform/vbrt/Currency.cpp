@@ -10,9 +10,16 @@ namespace vbrt {
 namespace {
 
 // The value in ten-thousandths, still a double: rounding on the decimal digits first makes
-// 7.05 exactly 70500, where 7.05 * 10000 alone would be 70499.99999999999.
+// 7.05 exactly 70500, where 7.05 * 10000 alone would be 70499.99999999999. An amount that is
+// a whole number of ten-thousandths, nearly every amount of money, lies within a hair of that
+// number once multiplied, and rounding its decimal digits would give the same number: it is
+// taken at once, as the decimal rounding is the dear part.
 double scaled(double value)
 {
+    const double units = value * static_cast<double>(Currency::kUnitsPerWhole);
+    const double whole = std::nearbyint(units);
+    if (std::fabs(units - whole) <= 1e-6 && std::fabs(whole) < 0x1p52)
+        return whole;
     return std::nearbyint(Round(value, 4) * static_cast<double>(Currency::kUnitsPerWhole));
 }
 
@@ -25,9 +32,10 @@ bool Currency::fits(double value)
 
 Currency Currency::fromDouble(double value)
 {
-    if (!fits(value))
+    const double units = scaled(value);
+    if (!std::isfinite(value) || !fitsWhole<qint64>(units))
         raise(errnum::Overflow);
-    return fromUnits(static_cast<qint64>(scaled(value)));
+    return fromUnits(static_cast<qint64>(units));
 }
 
 double Currency::toDouble() const

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -138,10 +140,12 @@ class QtFileDialog : public IFileDialog
 public:
     QString showOpen(const FileDialogRequest &r) override { return run(r, QFileDialog::AcceptOpen); }
     QString showSave(const FileDialogRequest &r) override { return run(r, QFileDialog::AcceptSave); }
+    int chosenFilter() const override { return m_chosenFilter; }
 
 private:
-    static QString run(const FileDialogRequest &r, QFileDialog::AcceptMode mode)
+    QString run(const FileDialogRequest &r, QFileDialog::AcceptMode mode)
     {
+        m_chosenFilter = 0;
         QFileDialog dialog(QApplication::activeWindow(), r.title);
         dialog.setAcceptMode(mode);
         dialog.setNameFilter(qtFileFilter(r.filter));
@@ -156,8 +160,12 @@ private:
             dialog.setDefaultSuffix(ext);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return {};
+        // One Qt filter stands for each pair of the request's filter, in its order.
+        m_chosenFilter = std::max<int>(0, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
         return dialog.selectedFiles().constFirst();
     }
+
+    int m_chosenFilter = 0;
 };
 
 class QtHelp : public IHelp

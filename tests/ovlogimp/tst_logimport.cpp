@@ -157,6 +157,40 @@ private slots:
             QStringLiteral("0"));
     }
 
+    // The money the import adds up, a session's goods and a day's total, is added to the cent:
+    // 0.1 and 0.2 are stored as 0.3, not 0.30000000000000004.
+    void amountsAreAddedToTheCent_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("dayTotal");
+        const QString first = session(1, QStringLiteral("08:00"), QStringLiteral("09:00"), QStringLiteral("1:00"),
+            QStringLiteral("0.1,0.2"), QStringLiteral("Normal"), QStringLiteral("$0.10"), QStringLiteral("$0.40"));
+        const QString second = session(2, QStringLiteral("09:00"), QStringLiteral("10:00"), QStringLiteral("1:00"),
+            QStringLiteral("0"), QStringLiteral("Normal"), QStringLiteral("$0.20"), QStringLiteral("$0.20"));
+        QTest::newRow("the sessions' totals of a day without an end total")
+            << QStringList { text(first), text(second) } << "0.3"
+            << "0.6";
+        QTest::newRow("two end totals") << QStringList { text(first), text(QStringLiteral("End Total 0.1")),
+            text(QStringLiteral("End Total 0.2")) }
+                                        << "0.3"
+                                        << "0.3";
+    }
+    void amountsAreAddedToTheCent()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, goods);
+        QFETCH(QString, dayTotal);
+        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
+        writeLog(path, QStringList { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) } + lines);
+        clsLogAnalysis import;
+        import.Initialize(database);
+        QVERIFY(import.ProcessLogFile(path));
+        QCOMPARE(
+            rows(database, QStringLiteral("SELECT TotalGoods FROM Session WHERE LineNo=2")).value(0).value(0), goods);
+        QCOMPARE(rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), dayTotal);
+    }
+
     void failedSessionLineLeavesAGapAndTheFileImports()
     {
         const QString path = logPath(QStringLiteral("27-10-2005.txt"));
@@ -519,9 +553,54 @@ private slots:
                 { "1", "1", "1", "2", "3", "4", "5" }, { "1", "2", "7", "8", "<null>", "<null>", "<null>" } }));
     }
 
-    // A category whose row cannot be written fails its session line instead of leaving it
-    // pointing at a User_ID no row holds.
-    void failedCategoryInsertFailsTheLine()
+    // A reports database that cannot take the day, a table gone: its error ends the import, the
+    // day is not imported (not even its date row), and what is said is that error, once, not
+    // that lines of the log could not be read.
+    void aDatabaseErrorEndsTheImport_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("the Session table missing") << "ovrpt-no-session.mdb"
+                                                   << "no such table: Session";
+        QTest::newRow("the User table missing") << "ovrpt-no-user.mdb"
+                                                << "no such table: User";
+    }
+    void aDatabaseErrorEndsTheImport()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, error);
+        QVERIFY(QFile::remove(database));
+        QVERIFY(QFile::copy(QStringLiteral(":/fixtures/") + fixture, database));
+        QVERIFY(QFile::setPermissions(database, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString path = logPath(QStringLiteral("26-10-2005.txt"));
+        QStringList day = workedDay();
+        for (int n = 0; n < 200; ++n) {
+            day << text(session(n % 9 + 1, QStringLiteral("14:00"), QStringLiteral("15:00"), QStringLiteral("1:00"),
+                QStringLiteral("0"), QStringLiteral("Normal"), QStringLiteral("$1.00"), QStringLiteral("$1.00")));
+        }
+        writeLog(path, day);
+        clsLogAnalysis import;
+        import.Initialize(database);
+
+        QVERIFY(!import.ProcessLogFile(path));
+
+        QCOMPARE(import.WhatDBAction(), ovlogimp::enuUnspecified);
+        QCOMPARE(import.HistoryLogDates().count(), 0);
+        QCOMPARE(env->messageBox.calls.size(), 1);
+        const auto &box = env->messageBox.last();
+        QCOMPARE(box.icon(), vb::Critical);
+        QVERIFY2(box.text.contains(error), qPrintable(box.text));
+        QVERIFY2(!box.text.contains(QStringLiteral("could not be read")), qPrintable(box.text));
+        QCOMPARE(
+            rows(database, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name")).size(),
+            4);
+        for (const char *table : { "DateRange", "Goods", "Shift" })
+            QCOMPARE(count(database, QLatin1String(table)), 0);
+    }
+
+    // A category whose row cannot be written is a database error like any other: it ends the
+    // import rather than leave a session pointing at a User_ID no row holds.
+    void failedCategoryInsertEndsTheImport()
     {
         const QString path = logPath(QStringLiteral("27-10-2005.txt"));
         writeLog(path,
@@ -534,29 +613,35 @@ private slots:
         faults.failStatement(QStringLiteral("INSERT INTO User"), 1, vbrt::errnum::E_FAIL);
         clsLogAnalysis import;
         import.Initialize(database);
-        QVERIFY(import.ProcessLogFile(path));
-        QVERIFY(env->messageBox.calls.size() >= 1);
-        // The second line tries again and gets its row.
-        QCOMPARE(rows(database,
-                     QStringLiteral("SELECT Session.LineNo, User.UserName FROM Session JOIN User ON "
-                                    "Session.User_ID=User.User_ID")),
-            (QList<QStringList> { { "3", "Gold" } }));
-        QCOMPARE(count(database, QStringLiteral("Session")), 1);
+        QVERIFY(!import.ProcessLogFile(path));
+        QCOMPARE(env->messageBox.calls.size(), 1);
+        QVERIFY2(env->messageBox.last().text.contains(QStringLiteral("clsItemUser:Insert")),
+            qPrintable(env->messageBox.last().text));
+        for (const char *table : { "DateRange", "Session", "User" })
+            QCOMPARE(count(database, QLatin1String(table)), 0);
     }
 
-    void morePlainRecordsThanLineNumbersFail()
+    // Records are counted in 32 bits: a log of more than 32,767 records imports, and its lines
+    // keep their numbers.
+    void aLogOfMoreThan32767RecordsImports()
     {
         const QString path = logPath(QStringLiteral("27-10-2005.txt"));
         QStringList records { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) };
         for (int i = 1; i <= 32767; ++i)
             records << text(QStringLiteral("End Total 0"));
+        records << text(session(4, QStringLiteral("08:10"), QStringLiteral("09:10"), QStringLiteral("1:00"),
+            QStringLiteral("1"), QStringLiteral("Normal"), QStringLiteral("$1.00"), QStringLiteral("$2.00")));
+        records << text(QStringLiteral(">> 27/10/2005 20:00:00 Sign On: Dee >>"));
         writeLog(path, records);
         clsLogAnalysis import;
         import.Initialize(database);
-        QVERIFY(!import.ProcessLogFile(path));
-        QCOMPARE(env->messageBox.calls.size(), 1);
-        QVERIFY(env->messageBox.last().text.startsWith(QStringLiteral("6\r\n")));
-        QCOMPARE(count(database, QStringLiteral("DateRange")), 0);
+        QVERIFY(import.ProcessLogFile(path));
+        QCOMPARE(env->messageBox.calls.size(), 0);
+        QCOMPARE(rows(database, QStringLiteral("SELECT LineNo, PC_No FROM Session")),
+            (QList<QStringList> { { "32769", "PC 4" } }));
+        QCOMPARE(rows(database, QStringLiteral("SELECT LineNo, SignOn FROM Shift")),
+            (QList<QStringList> { { "32770", "Dee" } }));
+        QCOMPARE(import.HistoryLogDates().count(), 1);
     }
 };
 

@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QTest>
 
 using consoletest::Console;
@@ -244,6 +245,73 @@ private slots:
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         QCOMPARE(hall.env.messageBox.last().title, QStringLiteral("OVPro Log file viewer"));
         QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("frmReport:mbSaveReport")));
+    }
+
+    // The type chosen in the Save As box decides the separator, and its extension goes to a
+    // name typed without one.
+    void saveAsWritesTheChosenType_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("type"); // 0 comma, 1 tab
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("comma type, no extension") << "DR_13-Dec-2026" << 0 << "DR_13-Dec-2026.csv"
+                                                  << ",";
+        QTest::newRow("tab type, no extension") << "DR_13-Dec-2026" << 1 << "DR_13-Dec-2026.txt"
+                                                << "\t";
+        QTest::newRow("comma type, a .txt name") << "day.txt" << 0 << "day.txt"
+                                                 << ",";
+        QTest::newRow("tab type, a .csv name") << "day.csv" << 1 << "day.csv"
+                                               << "\t";
+    }
+    void saveAsWritesTheChosenType()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, type);
+        QFETCH(QString, written);
+        QFETCH(QString, separator);
+        Console hall;
+        const QString day = reporttest::WorkedDay::write(hall);
+        Viewer viewer(hall);
+        viewer.start.Main();
+        hall.env.fileDialog.expect(day);
+        viewer.menu("mnuFileOpenLog")->trigger();
+
+        const QString folder = hall.env.path(QStringLiteral("saved"));
+        QVERIFY(QDir().mkpath(folder));
+        hall.env.fileDialog.expect(folder + QLatin1Char('/') + typed, type);
+        viewer.menu("mnuFileSaveAs")->trigger();
+
+        QCOMPARE(hall.env.fileDialog.requests.last().filter,
+            QStringLiteral("CSV (Comma delimited) (*.csv)|*.csv|Text (Tab delimited) (*.txt)|*.txt|"));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { written });
+        QFile file(folder + QLatin1Char('/') + written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+        // Row 6 is the first session's: its PC, plan and times side by side.
+        const platform::FlexGridModel &grid = viewer.window()->fgReport().grid();
+        QStringList cells;
+        for (int col = 0; col < grid.Cols(); ++col)
+            cells << grid.TextDisplay(6, col);
+        QCOMPARE(lines.value(6), cells.join(separator));
+        QVERIFY(cells.contains(QStringLiteral("PC 1")));
+    }
+
+    // A machine without a printer gives the grid no device to print on: Print says so, once,
+    // under the log viewer's title.
+    void printWithoutAPrinterSaysSo()
+    {
+        Console hall;
+        Viewer viewer(hall);
+        viewer.start.Main();
+        QPrinter &printer = viewer.window()->fgReport().printer();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString());
+        viewer.menu("mnuFilePrint")->trigger();
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        QCOMPARE(hall.env.messageBox.last().text, QStringLiteral("The report could not be printed."));
+        QCOMPARE(hall.env.messageBox.last().title, QStringLiteral("OVPro Log file viewer"));
     }
 
     void closingTheWindowEndsTheProgram()

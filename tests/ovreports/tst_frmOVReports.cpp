@@ -469,6 +469,84 @@ private slots:
         QVERIFY(boxes(hall.env.messageBox).isEmpty());
     }
 
+    // The type chosen in the Save As box gives a name typed without a report file's ending
+    // that type's; a name that has one is written in its format.
+    void saveAsWritesTheChosenType_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("type"); // 0 RTF, 1 workbook, 2 text
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<QByteArray>("start");
+        QTest::newRow("no extension, rich text") << "march" << 0 << "march.rtf" << QByteArray("{\\rtf1");
+        QTest::newRow("no extension, workbook") << "march" << 1 << "march.xls" << QByteArray("PK\x03\x04");
+        QTest::newRow("no extension, text") << "march" << 2 << "march.txt" << QByteArray("Customers Sessions");
+        QTest::newRow("a .pdf name, rich text") << "march.pdf" << 0 << "march.pdf.rtf" << QByteArray("{\\rtf1");
+        QTest::newRow("a workbook name, text type chosen")
+            << "MARCH.XLS" << 2 << "MARCH.XLS" << QByteArray("PK\x03\x04");
+    }
+    void saveAsWritesTheChosenType()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, type);
+        QFETCH(QString, written);
+        QFETCH(QByteArray, start);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.importWeek();
+        running.showTab(1);
+        running.pickDate(0, kDay1);
+        running.pickDate(1, kDay3);
+        running.click("cmdOVReportView");
+
+        QVERIFY(QDir().mkpath(hall.env.path(QStringLiteral("saved"))));
+        hall.env.fileDialog.expect(hall.env.path(QStringLiteral("saved/") + typed), type);
+        running.click("cmdSaveRPT");
+
+        QVERIFY(boxes(hall.env.messageBox).isEmpty());
+        QCOMPARE(QDir(hall.env.path(QStringLiteral("saved"))).entryList(QDir::Files), QStringList { written });
+        QFile file(hall.env.path(QStringLiteral("saved/") + written));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY2(file.read(start.size()) == start, qPrintable(written));
+    }
+
+    // Save As with nothing to save says so plainly and writes nothing.
+    void saveAsWithoutAReportSaysSo_data()
+    {
+        QTest::addColumn<bool>("viewed");
+        QTest::newRow("before any report was viewed") << false;
+        QTest::newRow("after a report that found no records") << true;
+    }
+    void saveAsWithoutAReportSaysSo()
+    {
+        QFETCH(bool, viewed);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.showTab(1);
+        if (viewed) {
+            // Nothing is imported yet: the range holds no sessions.
+            running.pickDate(0, kDay1);
+            running.pickDate(1, kDay3);
+            hall.env.messageBox.expect(vb::ResultOK);
+            running.click("cmdOVReportView");
+            QCOMPARE(boxes(hall.env.messageBox), QStringList { "OV Reports Factory|No records found." });
+            hall.env.messageBox.calls.clear();
+        }
+
+        QVERIFY(QDir().mkpath(hall.env.path(QStringLiteral("saved"))));
+        hall.env.fileDialog.expect(hall.env.path(QStringLiteral("saved/march")), 0);
+        hall.env.messageBox.expect(vb::ResultOK);
+        running.click("cmdSaveRPT");
+
+        QCOMPARE(boxes(hall.env.messageBox),
+            QStringList { "OV Reports Factory|There is no report to save. View a report first." });
+        QCOMPARE(hall.env.messageBox.last().icon(), vb::Exclamation);
+        QCOMPARE(QDir(hall.env.path(QStringLiteral("saved"))).entryList(QDir::Files), QStringList {});
+    }
+
     // --- maintenance --------------------------------------------------------------------------
 
     void deletingADayTakesItOutOfTheReports()
@@ -534,6 +612,63 @@ private slots:
         running.click("cmdSaveDBPath");
         QCOMPARE(stored(), other);
         QVERIFY(!setDefault->isEnabled());
+    }
+
+    // A folder picked by Browse that holds no reports database: the sign-on says why, and the
+    // program goes on with the database it had, the list of dates to delete empty.
+    void browsingToAFolderWithoutADatabaseKeepsTheOneInUse_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QByteArray>("fileThere"); // "ovrpt.mdb" in the folder; empty: none
+        QTest::newRow("no ovrpt.mdb in the folder") << "elsewhere" << QByteArray();
+        QTest::newRow("an ovrpt.mdb that is no database") << "broken" << QByteArray("not a database\r\n");
+    }
+    void browsingToAFolderWithoutADatabaseKeepsTheOneInUse()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QByteArray, fileThere);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.importWeek();
+        QVERIFY(QDir().mkpath(hall.env.path(folder)));
+        if (!fileThere.isEmpty()) {
+            QFile file(hall.env.path(folder + QStringLiteral("/ovrpt.mdb")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(fileThere);
+        }
+        running.showTab(2);
+        auto *location = running.find<QLabel>("lblDBLocation");
+        auto *dates = running.find<QComboBox>("cboDelLogDate");
+        QCOMPARE(dates->count(), 3);
+
+        hall.env.fileDialog.expect(hall.env.path(folder + QStringLiteral("/notes.txt")));
+        hall.env.messageBox.answerAllWith(vb::ResultOK);
+        running.click("cmdDBBrowse");
+
+        // Only the sign-on's own explanation, nothing of the reports program.
+        QVERIFY(!hall.env.messageBox.calls.isEmpty());
+        for (const auto &box : hall.env.messageBox.calls)
+            QCOMPARE(box.title, QStringLiteral("DbGate"));
+        QCOMPARE(location->text(), Hall::reportsDatabase());
+        QVERIFY(!running.find<QPushButton>("cmdSaveDBPath")->isEnabled());
+        QCOMPARE(dates->count(), 0);
+        QVERIFY(!running.find<QPushButton>("cmdDeleteLogDate")->isEnabled());
+        QCOMPARE(running.program.start.RPTMain()->DBPath(), Hall::reportsDatabase());
+
+        // The database in use is still the one the days were imported into.
+        hall.env.messageBox.calls.clear();
+        running.showTab(0);
+        QCOMPARE(running.rows().at(1), QStringLiteral("11-12-2026.txt|Done|14/12/2026 10:00:00"));
+        running.showTab(1);
+        running.pickDate(0, kDay1);
+        running.pickDate(1, kDay3);
+        running.click("cmdOVReportView");
+        QCOMPARE(sessionsfixture::detailRows(running.program.viewer.shown.last()).size(), 5);
+        running.showTab(2);
+        QCOMPARE(dates->count(), 3);
+        QVERIFY(boxes(hall.env.messageBox).isEmpty());
     }
 
     void closingTheWindowEndsTheProgram()

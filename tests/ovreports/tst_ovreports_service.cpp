@@ -524,6 +524,8 @@ private slots:
                                                      << "other/ovrpt.mdb" << true;
         QTest::newRow("cancelled") << ""
                                    << "<default>" << false;
+        QTest::newRow("a folder without the database keeps the one in use") << "elsewhere/notes.txt"
+                                                                            << "<default>" << false;
     }
     void browsingPicksTheFolderOfTheFileChosen()
     {
@@ -532,9 +534,12 @@ private slots:
         QFETCH(bool, connected);
         Hall hall;
         QDir().mkpath(hall.env.path(QStringLiteral("other")));
+        QDir().mkpath(hall.env.path(QStringLiteral("elsewhere")));
         ovlogimp::CreateReportsDatabase(hall.env.path(QStringLiteral("other/ovrpt.mdb")));
         clsRPTMain service;
         hall.env.fileDialog.expect(chosen.isEmpty() ? QString() : hall.env.path(chosen));
+        // The sign-on says why a database does not open.
+        hall.env.messageBox.answerAllWith(vb::ResultOK);
 
         MaintenanceTab tab(service);
         QString shown = service.DBPath();

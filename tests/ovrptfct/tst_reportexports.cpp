@@ -135,6 +135,65 @@ private slots:
                     shots + QLatin1Char('/') + name });
         }
     }
+
+    // A spreadsheet takes a report's figures as numbers, shown as the report shows them, so it
+    // can add them up; times, PCs, dates and words stay texts. A row is found by a text of its
+    // own; its cells are given left to right as "t:<text>" or "n:<text shown>|<number format>"
+    // (empty cells left out).
+    void workbookFiguresAreNumbers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("a customer's session") << int(enuRPT_UserSessions) << 8 << "Night"
+                                              << QStringList { "t:Night", "t:PC 3", "t:09:00", "t:10:30", "t:25:30",
+                                                     "n:0|General", "n:20|General", "n:20|General", "t:28/Oct/2005" };
+        QTest::newRow("a PC's summary") << int(enuRPT_PCSummary) << 1 << "PC 3"
+                                        << QStringList { "t:PC 3", "n:26.50|#,##0.00", "n:0|General", "n:21.9|General",
+                                               "n:21.9|General", "n:0.83|#,##0.00" };
+        QTest::newRow("the PC summary's totals")
+            << int(enuRPT_PCSummary) << 1 << "Productivity= TotalPaid/TotalHoursSpent"
+            << QStringList { "n:33.5|General", "n:8.25|General", "n:31.65|General", "n:39.9|General", "n:1.19|#,##0.00",
+                   "t:Productivity= TotalPaid/TotalHoursSpent" };
+        QTest::newRow("a day's income") << int(enuRPT_IncomeHistory) << 8 << "28/Oct/2005"
+                                        << QStringList { "t:28/Oct/2005", "t:Money:", "n:24.75|General",
+                                               "t:Time hrs:", "n:26.50|#,##0.00" };
+        QTest::newRow("a rate row of a day-time plan")
+            << int(enuRPT_Billing) << 0 << "07:00" << QStringList { "t:07:00", "n:10.00|#,##0.00", "t:07:00", "t:n/a" };
+    }
+    void workbookFiguresAreNumbers()
+    {
+        QFETCH(int, type);
+        QFETCH(int, sort);
+        QFETCH(QString, key);
+        QFETCH(QStringList, cells);
+        if (readback::python().isEmpty())
+            QSKIP("python3-openpyxl is needed (scripts/deps.sh installs it)");
+        QVERIFY(built(type, sort));
+        const QString workbook = hall->env.path(QStringLiteral("figures.xls"));
+        hall->factory->Report_Save(workbook);
+        QString error;
+        const QList<QList<readback::WorkbookCell>> sheet = readback::workbookCells(workbook, &error);
+        QVERIFY2(!sheet.isEmpty(), qPrintable(error));
+
+        QStringList found;
+        for (const QList<readback::WorkbookCell> &row : sheet) {
+            QStringList described;
+            for (const readback::WorkbookCell &cell : row) {
+                if (cell.value.isString())
+                    described << QStringLiteral("t:") + cell.value.toString();
+                else if (cell.value.isDouble())
+                    described << QStringLiteral("n:%1|%2").arg(cell.format == QLatin1String("General")
+                            ? QString::number(cell.value.toDouble(), 'g', 15)
+                            : QString::number(cell.value.toDouble(), 'f', 2),
+                        cell.format);
+            }
+            if (described.contains(QStringLiteral("t:") + key))
+                found << described.join(QLatin1Char(' '));
+        }
+        QCOMPARE(found, QStringList { cells.join(QLatin1Char(' ')) });
+    }
 };
 
 ORVANE_TEST_MAIN(TestReportExports)

@@ -185,7 +185,9 @@ private slots:
         QCOMPARE(env->pointer.screen(), platform::PointerDefault);
     }
 
-    void reportSaveWithoutABuiltReportWritesNothingAndReports()
+    // Nothing to save, before any report or before a report was built, is said plainly: no
+    // error report.
+    void reportSaveWithoutABuiltReportWritesNothingAndSaysSo()
     {
         clsRPTFactory factory(&viewer);
         factory.Initialize(database);
@@ -195,8 +197,12 @@ private slots:
         factory.Report_Save(path);
         QVERIFY(!QFile::exists(path));
         QCOMPARE(env->messageBox.calls.size(), 2);
-        for (const auto &call : env->messageBox.calls)
-            QVERIFY(call.text.contains(QStringLiteral("clsRPTFactory:Report_Save")));
+        for (const auto &call : env->messageBox.calls) {
+            QCOMPARE(call.text, QStringLiteral("There is no report to save. View a report first."));
+            QCOMPARE(call.title, QStringLiteral("OV Reports Factory"));
+            QCOMPARE(call.icon(), vb::Exclamation);
+        }
+        QCOMPARE(env->pointer.screen(), platform::PointerDefault);
     }
 
     void aReportWithoutTheDatabaseSaysItCannotConnect()

@@ -38,15 +38,24 @@ inline QString run(const QString &program, const QStringList &arguments, QString
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// Every row of the first worksheet, each cell as text ("" for an empty cell). The file is
-// opened as a stream, so openpyxl reads the workbook whatever the file's name ends in.
+// Every row of the first worksheet, each cell as the spreadsheet shows it ("" for an empty
+// cell): a number in its number format ("#,##0.00", or General: up to fifteen digits). The
+// file is opened as a stream, so openpyxl reads the workbook whatever the file's name ends in.
 inline QList<QStringList> workbookRows(const QString &path, QString *error)
 {
-    const QString script = QStringLiteral(
-        "import sys, json, openpyxl\n"
-        "wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'), read_only=True)\n"
-        "ws = wb.worksheets[0]\n"
-        "print(json.dumps([['' if c is None else str(c) for c in row] for row in ws.iter_rows(values_only=True)]))\n");
+    const QString script = QStringLiteral("import sys, json, openpyxl\n"
+                                          "wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'), read_only=True)\n"
+                                          "ws = wb.worksheets[0]\n"
+                                          "def shown(c):\n"
+                                          "    v = c.value\n"
+                                          "    if v is None:\n"
+                                          "        return ''\n"
+                                          "    if isinstance(v, bool) or not isinstance(v, (int, float)):\n"
+                                          "        return str(v)\n"
+                                          "    if c.number_format == '#,##0.00':\n"
+                                          "        return '{:,.2f}'.format(v)\n"
+                                          "    return '%.15g' % v\n"
+                                          "print(json.dumps([[shown(c) for c in row] for row in ws.iter_rows()]))\n");
     const QString out = run(python(), { QStringLiteral("-c"), script, path }, error);
     QList<QStringList> rows;
     for (const QJsonValue &row : QJsonDocument::fromJson(out.toUtf8()).array()) {
@@ -56,6 +65,35 @@ inline QList<QStringList> workbookRows(const QString &path, QString *error)
         // Trailing empty cells are only the sheet's width.
         while (!cells.isEmpty() && cells.last().isEmpty())
             cells.removeLast();
+        rows.append(cells);
+    }
+    return rows;
+}
+
+// A cell of a workbook as a spreadsheet sees it: a number stays a number, a text a text, an
+// empty cell is null; and the number format it is shown in ("General", "#,##0.00").
+struct WorkbookCell
+{
+    QJsonValue value;
+    QString format;
+};
+
+// Every row of the first worksheet, cell by cell.
+inline QList<QList<WorkbookCell>> workbookCells(const QString &path, QString *error)
+{
+    const QString script = QStringLiteral(
+        "import sys, json, openpyxl\n"
+        "wb = openpyxl.load_workbook(open(sys.argv[1], 'rb'), read_only=True)\n"
+        "ws = wb.worksheets[0]\n"
+        "def value(c):\n"
+        "    return c.value if isinstance(c.value, (int, float, str)) and not isinstance(c.value, bool) else None\n"
+        "print(json.dumps([[[value(c), c.number_format] for c in row] for row in ws.iter_rows()]))\n");
+    const QString out = run(python(), { QStringLiteral("-c"), script, path }, error);
+    QList<QList<WorkbookCell>> rows;
+    for (const QJsonValue &row : QJsonDocument::fromJson(out.toUtf8()).array()) {
+        QList<WorkbookCell> cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells.append({ cell.toArray().at(0), cell.toArray().at(1).toString() });
         rows.append(cells);
     }
     return rows;

@@ -34,6 +34,19 @@ private slots:
         QCOMPARE(Currency::fromDouble(value).units(), units);
     }
 
+    // Every amount of whole cents, as a log or a database gives it, is its cents exactly, on
+    // either side of zero and past the cents of a double's own rounding.
+    void everyCentIsExact()
+    {
+        for (qint64 cents = -500000; cents <= 500000; ++cents) {
+            const double amount = static_cast<double>(cents) / 100.0;
+            if (Currency::fromDouble(amount).units() != cents * 100)
+                QFAIL(qPrintable(QStringLiteral("%1 gave %2").arg(amount).arg(Currency::fromDouble(amount).units())));
+        }
+        QCOMPARE(Currency::fromDouble(123456789.12).units(), qint64(1234567891200));
+        QCOMPARE(Currency::fromDouble(0.1 + 0.2).units(), qint64(3000));
+    }
+
     void outOfRange_data()
     {
         QTest::addColumn<double>("value");

@@ -3,9 +3,12 @@
 #include "tests/support/widgets/ModalDriver.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -154,6 +157,31 @@ private slots:
         QFETCH(QString, vb);
         QFETCH(QString, qt);
         QCOMPARE(platform::qtFileFilter(vb), qt);
+    }
+
+    // The type picked in the real dialog is told back by its place in the request's filter.
+    void saveDialogTellsTheChosenType_data()
+    {
+        QTest::addColumn<int>("picked");
+        QTest::newRow("the first type") << 0;
+        QTest::newRow("the third type") << 2;
+    }
+    void saveDialogTellsTheChosenType()
+    {
+        QFETCH(int, picked);
+        QTemporaryDir folder;
+        platform::FileDialogRequest request;
+        request.filter = QStringLiteral("Rich Text Format (*.rtf)|*.rtf |Excel Format (*.xls)|*.xls|Text Format "
+                                        "(*.txt)|*.txt");
+        request.initialDir = folder.path();
+        const auto answer = testsupport::whenModalShows<QFileDialog>([&](QFileDialog *dialog) {
+            dialog->selectNameFilter(dialog->nameFilters().at(picked));
+            dialog->selectFile(folder.filePath(QStringLiteral("march")));
+            static_cast<QDialog *>(dialog)->accept();
+        });
+        const QString chosen = platform::fileDialog().showSave(request);
+        QCOMPARE(QFileInfo(chosen).fileName(), QStringLiteral("march"));
+        QCOMPARE(platform::fileDialog().chosenFilter(), picked);
     }
 };
 

@@ -158,6 +158,7 @@ QString FakeFileDialog::answer(const platform::FileDialogRequest &request)
     }
     const Answer a = m_answers.front();
     m_answers.pop_front();
+    m_chosenFilter = a.filter;
     if (a.raiseNumber != 0)
         vbrt::raise(a.raiseNumber);
     return a.path;

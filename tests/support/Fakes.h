@@ -186,17 +186,20 @@ public:
     {
         QString path; // "" = cancel
         int raiseNumber = 0; // raise this run-time error instead
+        int filter = 0; // the file type chosen
     };
-    void expect(const QString &path) { m_answers.push_back({ path, 0 }); }
+    void expect(const QString &path, int filter = 0) { m_answers.push_back({ path, 0, filter }); }
     void expectError(int number) { m_answers.push_back({ QString(), number }); }
 
     QString showOpen(const platform::FileDialogRequest &request) override;
     QString showSave(const platform::FileDialogRequest &request) override;
+    int chosenFilter() const override { return m_chosenFilter; }
     QList<platform::FileDialogRequest> requests;
 
 private:
     QString answer(const platform::FileDialogRequest &request);
     std::deque<Answer> m_answers;
+    int m_chosenFilter = 0;
 };
 
 class FakeHelp : public platform::IHelp

@@ -113,16 +113,16 @@ private slots:
     void exportReadsBackCellForCell_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("type");
         QTest::addColumn<QString>("delimiter");
-        QTest::newRow("comma text") << "day.csv"
-                                    << ",";
-        QTest::newRow("tab text") << "day.txt"
-                                  << "\t";
+        QTest::newRow("comma text") << "day.csv" << 0 << ",";
+        QTest::newRow("tab text") << "day.txt" << 1 << "\t";
     }
 
     void exportReadsBackCellForCell()
     {
         QFETCH(QString, name);
+        QFETCH(int, type);
         QFETCH(QString, delimiter);
         const QString python = QStandardPaths::findExecutable("python3");
         if (python.isEmpty())
@@ -132,7 +132,7 @@ private slots:
         frmOV_Report window(consoleHost());
         QVERIFY(window.Initialise(log, false, -1));
         const QString csv = hall.env.path(name);
-        hall.env.fileDialog.expect(csv);
+        hall.env.fileDialog.expect(csv, type);
         window.findChild<QAction *>("mnuFileSaveAs")->trigger();
 
         const QString json = run(python,

@@ -364,28 +364,38 @@ private slots:
         QCOMPARE(report.cell(2, 4), QStringLiteral("sft"));
     }
 
+    // The type chosen in the box (0 the first) decides the separator, and its extension goes to
+    // a name typed without one.
     void saveAs_data()
     {
         QTest::addColumn<bool>("endOfShift");
         QTest::addColumn<QString>("chosen");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("written");
         QTest::addColumn<QString>("proposed");
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("firstLine");
         const QString csv = "CSV (Comma delimited) (*.csv)|*.csv|Text (Tab delimited) (*.txt)|*.txt|";
-        QTest::newRow("comma text by .csv anywhere in the name") << false << "x.csv.txt"
-                                                                 << "DR_13-Dec-2026" << csv << ",,,,,,,,,,,,";
-        QTest::newRow("tab text otherwise") << false << "report"
-                                            << "DR_13-Dec-2026" << csv << "\t\t\t\t\t\t\t\t\t\t\t\t";
-        QTest::newRow("end of shift: the whole grid") << true << "shift.sft"
+        QTest::newRow("comma type") << false << "x.csv.txt" << 0 << "x.csv.txt"
+                                    << "DR_13-Dec-2026" << csv << ",,,,,,,,,,,,";
+        QTest::newRow("tab type, no extension") << false << "report" << 1 << "report.txt"
+                                                << "DR_13-Dec-2026" << csv << "\t\t\t\t\t\t\t\t\t\t\t\t";
+        QTest::newRow("end of shift: the whole grid") << true << "shift.sft" << 0 << "shift.sft"
                                                       << "EOS_13-Dec-2026_18h7m0s"
                                                       << "End of Shift report (*.sft)|*.sft|"
                                                       << "{";
+        QTest::newRow("end of shift, no extension") << true << "shift" << 0 << "shift.sft"
+                                                    << "EOS_13-Dec-2026_18h7m0s"
+                                                    << "End of Shift report (*.sft)|*.sft|"
+                                                    << "{";
     }
 
     void saveAs()
     {
         QFETCH(bool, endOfShift);
         QFETCH(QString, chosen);
+        QFETCH(int, type);
+        QFETCH(QString, written);
         QFETCH(QString, proposed);
         QFETCH(QString, filter);
         QFETCH(QString, firstLine);
@@ -402,7 +412,7 @@ private slots:
         Report report;
         report.form->Initialise(log, endOfShift, -1);
         QCOMPARE(report.form->EndOfShift(), endOfShift);
-        env.fileDialog.expect(env.path(chosen));
+        env.fileDialog.expect(env.path(chosen), type);
         report.form->mnuFileSaveAs_Click();
         const auto &request = env.fileDialog.requests.last();
         QCOMPARE(request.title, QStringLiteral("Save report as:"));
@@ -410,7 +420,7 @@ private slots:
         QCOMPARE(request.filter, filter);
         QCOMPARE(request.initialDir, QFileInfo(log).absolutePath());
         QCOMPARE(request.defaultExt, QString());
-        QVERIFY(consoletest::fileLines(env.path(chosen)).value(0).startsWith(firstLine));
+        QVERIFY(consoletest::fileLines(env.path(written)).value(0).startsWith(firstLine));
         QVERIFY(!report.form->EndOfShift());
     }
 
