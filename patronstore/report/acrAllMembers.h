@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/TableLayout.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QList>
 #include <QString>
@@ -47,7 +48,8 @@ protected:
 private:
     QList<MemberListRow> m_rows;
     int m_position = 0;
-    double m_totalBalance = 0;
+    // Added as currency, so a long list adds up to the cent.
+    vbrt::Currency m_totalBalance;
     int16_t m_memberCount = 0;
     int32_t m_totalMinutes = 0;
 };

@@ -3,6 +3,7 @@
 #include "patronstore/PatronStoreHost.h"
 #include "patronstore/clsMemberItem.h"
 #include "platform/report/TableLayout.h"
+#include "platform/vbrt/Currency.h"
 
 #include <cstdint>
 
@@ -30,7 +31,8 @@ private:
 
     MemberPtr m_member;
     int32_t m_transPosition = -1;
-    double m_runningBalance = 0;
+    // Added as currency, so a long statement adds up to the cent.
+    vbrt::Currency m_runningBalance;
     MemberCollection m_members;
     int32_t m_memberPosition = -1;
     bool m_headerShown = false;

@@ -470,6 +470,71 @@ private slots:
         }
     }
 
+    // A long list adds its balances up to the cent: a hundred balances of 0.10 summed as doubles
+    // print "9.99999999999998".
+    void theTotalBalanceIsExact()
+    {
+        for (int i = 1; i <= 100; ++i)
+            addMember(QString::number(i), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"),
+                0, 0.1, i);
+        clsRValidMembers valid(fx->host, &viewer);
+        report::BandReport *layout = create(valid, ersMemberID);
+        QVERIFY(layout);
+        const auto totals = bandLog(layout->Run(), QStringLiteral("GroupFooter1")).first();
+        QCOMPARE(totals.field(QStringLiteral("fldE_TotalBalance")), QStringLiteral("10"));
+    }
+
+    // A workbook holds the money of both reports as numbers in the pattern shown, so that a
+    // spreadsheet can add them up; names, dates and times stay text.
+    void workbookFiguresAreNumbers_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QList<double>>("numbers");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("member list: balances and their total")
+            << int(ertValidMembers) << QStringList({ "Ann", "2:05", "1 users" }) << QList<double>({ 12.5, 12.5 })
+            << "General";
+        QTest::newRow("statement: credit, debit, balance")
+            << int(ertMemberDetails) << QStringList({ "Ann", "Opening", "Time" })
+            << QList<double>({ 12.5, 10, 0, 10, 0, -4, 6 }) << "#,##0.00";
+    }
+    void workbookFiguresAreNumbers()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, texts);
+        QFETCH(QList<double>, numbers);
+        QFETCH(QString, format);
+        addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Bell"), QStringLiteral("01/01/2030"), 125,
+            12.5, 1);
+        addTransaction(1, 1, 10, 0, QStringLiteral("Opening"));
+        addTransaction(1, 2, 0, -4, QStringLiteral("Time"));
+        const std::unique_ptr<IReport> report = makeReport(type, fx->host, &viewer);
+        QVERIFY(report->Create(ersMemberID, std::nullopt));
+        const QString path = fx->env.path(QStringLiteral("report.xls"));
+        report->SaveIt(path);
+        QString error;
+        const QList<QList<readback::WorkbookCell>> rows = readback::workbookCells(path, &error);
+        if (rows.isEmpty() && !error.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("openpyxl cannot read it: ") + error));
+        QList<double> found;
+        QStringList foundTexts;
+        for (const auto &row : rows) {
+            for (const readback::WorkbookCell &cell : row) {
+                if (cell.value.isDouble()) {
+                    found.append(cell.value.toDouble());
+                    QCOMPARE(cell.format, format);
+                } else if (cell.value.isString()) {
+                    foundTexts.append(cell.value.toString());
+                }
+            }
+        }
+        // The number of the transaction and the member's ID are texts of the report.
+        QCOMPARE(found, numbers);
+        for (const QString &text : texts)
+            QVERIFY2(foundTexts.contains(text), qPrintable(text));
+    }
+
     void thePdfShowsTheList()
     {
         if (!readback::have(QStringLiteral("pdftotext")))
