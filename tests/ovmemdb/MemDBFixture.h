@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTreeWidgetItem>
 #include <QWidget>
@@ -132,6 +133,32 @@ inline QStringList idsOf(const platform::ListView *list)
     for (int row = 0; row < list->itemCount(); ++row)
         ids.append(list->topLevelItem(row)->text(0));
     return ids;
+}
+
+// The places a window may be stored at, on the screen and far off it each way.
+inline void addStoredPlaces()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::newRow("the place stored by default") << 100 << 105;
+    QTest::newRow("the corner of the screen") << 0 << 0;
+    QTest::newRow("above the screen") << 1500 << -3000;
+    QTest::newRow("left of the screen") << -6000 << 1500;
+    QTest::newRow("right of the screen") << 30000 << 1500;
+    QTest::newRow("below the screen") << 1500 << 30000;
+}
+
+// The window stands whole on its screen, its frame (the title bar) included.
+inline bool frameOnScreen(const QWidget *window, QByteArray *where)
+{
+    const QRect frame = window->frameGeometry();
+    *where = QStringLiteral("frame %1,%2 %3x%4")
+                 .arg(frame.x())
+                 .arg(frame.y())
+                 .arg(frame.width())
+                 .arg(frame.height())
+                 .toLatin1();
+    return window->screen()->availableGeometry().contains(frame);
 }
 
 } // namespace memdbtest

@@ -113,17 +113,7 @@ private slots:
 
     // The window opens at the stored place, but always whole on the screen, its frame (the
     // title bar) included.
-    void opensOnTheScreen_data()
-    {
-        QTest::addColumn<int>("left");
-        QTest::addColumn<int>("top");
-        QTest::newRow("the place stored by default") << 100 << 105;
-        QTest::newRow("the corner of the screen") << 0 << 0;
-        QTest::newRow("above the screen") << 1500 << -3000;
-        QTest::newRow("left of the screen") << -6000 << 1500;
-        QTest::newRow("right of the screen") << 30000 << 1500;
-        QTest::newRow("below the screen") << 1500 << 30000;
-    }
+    void opensOnTheScreen_data() { addStoredPlaces(); }
     void opensOnTheScreen()
     {
         QFETCH(int, left);
@@ -136,13 +126,8 @@ private slots:
         frmMain *main = f.program->MainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(main));
         QCoreApplication::processEvents();
-        const QRect available = main->screen()->availableGeometry();
-        QVERIFY2(available.contains(main->frameGeometry()),
-            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                           .arg(main->frameGeometry().x())
-                           .arg(main->frameGeometry().y())
-                           .arg(main->frameGeometry().width())
-                           .arg(main->frameGeometry().height())));
+        QByteArray where;
+        QVERIFY2(frameOnScreen(main, &where), where.constData());
     }
 
     void showAllAndShowDue()

@@ -80,17 +80,7 @@ private slots:
 
     // The window opens where the main window was, but always whole on the screen, its frame
     // (the title bar) included.
-    void opensOnTheScreen_data()
-    {
-        QTest::addColumn<int>("left");
-        QTest::addColumn<int>("top");
-        QTest::newRow("the place stored by default") << 100 << 105;
-        QTest::newRow("the corner of the screen") << 0 << 0;
-        QTest::newRow("above the screen") << 1500 << -3000;
-        QTest::newRow("left of the screen") << -6000 << 1500;
-        QTest::newRow("right of the screen") << 30000 << 1500;
-        QTest::newRow("below the screen") << 1500 << 30000;
-    }
+    void opensOnTheScreen_data() { addStoredPlaces(); }
     void opensOnTheScreen()
     {
         QFETCH(int, left);
@@ -103,13 +93,8 @@ private slots:
         frmTurret *turret = f.program->Turret();
         QVERIFY(QTest::qWaitForWindowExposed(turret));
         QCoreApplication::processEvents();
-        const QRect available = turret->screen()->availableGeometry();
-        QVERIFY2(available.contains(turret->frameGeometry()),
-            qPrintable(QStringLiteral("frame %1,%2 %3x%4")
-                           .arg(turret->frameGeometry().x())
-                           .arg(turret->frameGeometry().y())
-                           .arg(turret->frameGeometry().width())
-                           .arg(turret->frameGeometry().height())));
+        QByteArray where;
+        QVERIFY2(frameOnScreen(turret, &where), where.constData());
     }
 
     // A member whose row is damaged still exists: the check finds it, as far as its row can be
