@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 // What the configuration dialogs' window tests check of a laid-out window.
@@ -72,5 +73,22 @@ private:
     QPointer<QDialog> m_dialog;
     bool *m_left;
 };
+
+// Types into a grid cell as the operator does: the first key opens the cell's editor, Enter
+// hands the text to the grid.
+inline void typeIntoCell(platform::FlexGrid *view, int row, int col, const QString &text)
+{
+    view->setFocus();
+    view->grid().setRow(row);
+    view->grid().setCol(col);
+    QTest::keyClick(view, text.at(0).toLatin1());
+    auto *editor = view->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The grid has taken the text (or refused it) once the editor has closed.
+    const QPointer<QLineEdit> open(editor);
+    QTRY_VERIFY(!open || !open->isVisible());
+}
 
 } // namespace windowcheck

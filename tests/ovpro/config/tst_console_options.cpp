@@ -47,20 +47,6 @@ using testsupport::child;
 
 namespace {
 
-// Types into a grid cell as the operator does: the first key opens the cell's editor, Enter
-// hands the text to the grid.
-void typeIntoCell(platform::FlexGrid *view, int row, int col, const QString &text)
-{
-    view->grid().setRow(row);
-    view->grid().setCol(col);
-    QTest::keyClick(view, text.at(0).toLatin1());
-    auto *editor = view->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(view->grid().TextMatrix(row, col).isEmpty(), false);
-}
-
 // Clicks a tick box cell as the operator does.
 void clickTick(platform::FlexGrid *view, int row, bool ticked)
 {
@@ -157,11 +143,11 @@ private slots:
             tabs->setCurrentIndex(1);
             child<QPushButton>(dialog, "cmdAddRow_0")->click();
             auto *goods = child<platform::FlexGrid>(dialog, "fgPointOfSales");
-            typeIntoCell(goods, 1, 1, QStringLiteral("Cola"));
-            typeIntoCell(goods, 1, 2, QStringLiteral("1.5"));
+            windowcheck::typeIntoCell(goods, 1, 1, QStringLiteral("Cola"));
+            windowcheck::typeIntoCell(goods, 1, 2, QStringLiteral("1.5"));
             child<QPushButton>(dialog, "cmdAddRow_1")->click();
             auto *categories = child<platform::FlexGrid>(dialog, "fgCalcNames");
-            typeIntoCell(categories, 4, 0, QStringLiteral("VIP"));
+            windowcheck::typeIntoCell(categories, 4, 0, QStringLiteral("VIP"));
             // Its one rate in the rate-plan editor: 3 for up to an hour.
             bool rated = false;
             auto editor = testsupport::whenModalShows<frmOV_Rates>([&](frmOV_Rates *rates) {
@@ -169,8 +155,8 @@ private slots:
                 QCOMPARE(rates->windowTitle(), QStringLiteral("VIP"));
                 child<QPushButton>(rates, "cmdAddRow")->click();
                 auto *matrix = child<platform::FlexGrid>(rates, "fgChargeMatrix");
-                typeIntoCell(matrix, 1, 1, QStringLiteral("60"));
-                typeIntoCell(matrix, 1, 2, QStringLiteral("3"));
+                windowcheck::typeIntoCell(matrix, 1, 1, QStringLiteral("60"));
+                windowcheck::typeIntoCell(matrix, 1, 2, QStringLiteral("3"));
                 child<QPushButton>(rates, "cmdApply")->click();
                 rated = true;
             });

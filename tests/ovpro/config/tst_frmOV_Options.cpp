@@ -104,23 +104,6 @@ void retype(QLineEdit *box, const QString &text)
     QTest::keyClicks(box, text);
 }
 
-// Types into a grid cell as the operator does: the first key opens the cell's editor, Enter
-// hands the text to the grid.
-void typeIntoCell(platform::FlexGrid *view, int row, int col, const QString &text)
-{
-    view->setFocus();
-    view->grid().setRow(row);
-    view->grid().setCol(col);
-    QTest::keyClick(view, text.at(0).toLatin1());
-    auto *editor = view->findChild<QLineEdit *>();
-    QVERIFY(editor);
-    QTest::keyClicks(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The grid takes the text once the editor has closed.
-    const QPointer<QLineEdit> open(editor);
-    QTRY_VERIFY(!open || !open->isVisible());
-}
-
 QString stringData(Hall &hall, int id)
 {
     return hall.value(QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=?"), { id }).toString();
@@ -393,7 +376,7 @@ private slots:
         QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
             dialog->tabs()->setCurrentIndex(1);
             auto *goods = testsupport::child<platform::FlexGrid>(dialog, "fgPointOfSales");
-            typeIntoCell(goods, 2, 2, typed);
+            windowcheck::typeIntoCell(goods, 2, 2, typed);
             after = goods->grid().TextMatrix(2, 2);
             testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
@@ -421,7 +404,7 @@ private slots:
         QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
             dialog->tabs()->setCurrentIndex(1);
             auto *goods = testsupport::child<platform::FlexGrid>(dialog, "fgPointOfSales");
-            typeIntoCell(goods, 1, 1, QStringLiteral("Tea"));
+            windowcheck::typeIntoCell(goods, 1, 1, QStringLiteral("Tea"));
             QCOMPARE(goods->grid().TextMatrix(1, 1), QStringLiteral("Tea"));
             testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
             focused = goods->hasFocus() && goods->grid().Row() == 2 && goods->grid().Col() == 2;
@@ -457,7 +440,7 @@ private slots:
             if (row == 4)
                 testsupport::child<QPushButton>(dialog, "cmdAddRow_1")->click();
             auto *names = testsupport::child<platform::FlexGrid>(dialog, "fgCalcNames");
-            typeIntoCell(names, row, 0, typed);
+            windowcheck::typeIntoCell(names, row, 0, typed);
             shown = optionstest::columnTexts(names->grid(), 0);
             testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
