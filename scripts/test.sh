@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds the suite and runs every test; exits non-zero on any failure.
 #
-# By default (as CI runs it): the programs and the speed harness in a plain build in ./build (or
-# $BUILD_DIR), then everything in a build with AddressSanitizer, UndefinedBehaviorSanitizer and
-# LeakSanitizer in ./build-asan (or $ASAN_BUILD_DIR), where every test runs and any report
-# fails the test that made it. ORVANE_SANITIZE_RUN=0 instead builds the tests in the plain build
-# and runs them there (quicker, without the checkers). Arguments go to ctest (e.g. -R tst_files).
+# By default (as CI runs it): everything, the programs, the tests and the speed harness (built so
+# that it keeps up with the code, not run), in one build with AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer in ./build-asan (or $ASAN_BUILD_DIR), where every
+# test runs and any report fails the test that made it (a plain build as well would only compile
+# the same code twice). ORVANE_SANITIZE_RUN=0 instead builds the tests in a plain build in ./build
+# (or $BUILD_DIR) and runs them there (quicker, without the checkers). Arguments go to ctest
+# (e.g. -R tst_files).
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build="${BUILD_DIR:-$here/build}"
@@ -21,12 +23,9 @@ if [ "${ORVANE_SANITIZE_RUN:-1}" = 0 ]; then
   exit 0
 fi
 
-echo "== plain build of the programs ($build)"
-BUILD_DIR="$build" bash "$here/scripts/build.sh" -DORVANE_TESTS=OFF
-
 echo "== sanitizer build and every test ($asan)"
 # Line tables are all a report needs; full debug information would cost a fifth more compile time.
-BUILD_DIR="$asan" bash "$here/scripts/build.sh" -DORVANE_SANITIZE="address;undefined" -DORVANE_BENCH=OFF \
+BUILD_DIR="$asan" bash "$here/scripts/build.sh" -DORVANE_SANITIZE="address;undefined" -DORVANE_BENCH=ON \
   -DCMAKE_CXX_FLAGS_DEBUG=-g1
 python3 "$here/scripts/check-test-odr.py" "$asan"
 (cd "$asan" && ctest --output-on-failure --no-tests=error --parallel "$jobs" "$@")
