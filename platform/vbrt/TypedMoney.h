@@ -48,8 +48,7 @@ private:
         : m_outcome(outcome)
         , m_typed(typed)
         , m_form(form)
-    {
-    }
+    { }
 
     Outcome m_outcome;
     QString m_typed;

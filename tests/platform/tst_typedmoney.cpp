@@ -77,8 +77,7 @@ private slots:
         QTest::newRow("plus sign") << "+3" << signedAmount << Outcome::Taken << qint64(30000);
         QTest::newRow("the smallest amount")
             << "-922337203685477.5808" << signedAmount << Outcome::Taken << std::numeric_limits<qint64>::min();
-        QTest::newRow("below the smallest")
-            << "-922337203685477.5809" << signedAmount << Outcome::BeyondRange << none;
+        QTest::newRow("below the smallest") << "-922337203685477.5809" << signedAmount << Outcome::BeyondRange << none;
         QTest::newRow("sign alone") << "-" << signedAmount << Outcome::NotAnAmount << none;
         QTest::newRow("two signs") << "--3" << signedAmount << Outcome::NotAnAmount << none;
         QTest::newRow("sign after the digits") << "3-" << signedAmount << Outcome::NotAnAmount << none;
