@@ -35,7 +35,7 @@ const QString kStationsTaken = QStringLiteral("a whole number from %1 to %2").ar
 const QString kMinutesTaken
     = QStringLiteral("a whole number from %1 to %2, or empty").arg(MinAutorecoveryMinutes).arg(MaxAutorecoveryMinutes);
 const QString kSignTaken
-    = QStringLiteral("at most %1 characters, with no digit and none of . , - + | @ \"").arg(MaxSignLength);
+    = QStringLiteral("at most %1 characters, with no digit and none of \" . , - + | @").arg(MaxSignLength);
 
 // A whole number written in digits alone (blanks around them aside) within low..high; no sign,
 // point, grouping or exponent, so that what is stored is what the box shows.
@@ -176,8 +176,7 @@ void GeneralTab::mApplyGeneral()
         proc.step("01");
         m_form.mShowProgress(30);
         // Every value is checked before any is taken: a refused one leaves the whole tab as it
-        // was. A count below 2, which the tab's own Apply button does not take, is refused
-        // whichever button applies.
+        // was, whichever Apply button runs the step.
         const std::optional<int> stations = wholeNumberIn(txtArrMax.Text(), MinStations, MaxStations);
         if (!stations) {
             mRefuse(txtArrMax, RefusedValueText(kStationsCaption, QString(), kStationsTaken));
@@ -254,10 +253,10 @@ void GeneralTab::chkUsePrint_Click()
 
 void GeneralTab::txtArrMax_Change()
 {
+    // A count the tab does not take ("1", "0") leaves the button pressable, so that Apply says
+    // what the count must be; only an empty box has nothing to apply.
     CommandButton &apply = m_form.cmdApply(0);
-    apply.setEnabled(true);
-    if (txtArrMax.Text().isEmpty() || vbrt::Val(txtArrMax.Text()) < 2)
-        apply.setEnabled(false);
+    apply.setEnabled(!txtArrMax.Text().isEmpty());
 }
 
 void GeneralTab::txtAutorecovery_Change()

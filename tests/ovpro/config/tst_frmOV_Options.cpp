@@ -134,7 +134,7 @@ const QString kStationsRefused = QStringLiteral("\"Number of client systems\" mu
 const QString kMinutesRefused
     = QStringLiteral("\"Save information every ... minutes\" must be a whole number from 1 to 59, or empty.");
 const QString kSignRefused
-    = QStringLiteral("\"Currency sign\" must be at most 8 characters, with no digit and none of . , - + | @ \".");
+    = QStringLiteral("\"Currency sign\" must be at most 8 characters, with no digit and none of \" . , - + | @.");
 const QString kRefreshNote = QStringLiteral(
     "Some changes will take effect only after you select Refresh from File menu\r\nor restart the program.");
 
@@ -366,6 +366,36 @@ private slots:
                                   << "999";
         QTest::newRow("one station, below what a hall has") << "1" << true << "12"
                                                             << "1";
+    }
+    // The tab's own Apply button takes the same: "1" leaves it pressable, and it says why the
+    // count is refused.
+    void stationCountTypedOnItsOwnTab_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("one station: refused with the message") << "1"
+                                                               << "12";
+        QTest::newRow("no station: refused with the message") << "0"
+                                                              << "12";
+        QTest::newRow("two stations") << "2"
+                                      << "2";
+    }
+    void stationCountTypedOnItsOwnTab()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Hall hall;
+        bool pressable = false;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            retype(testsupport::child<QLineEdit>(dialog, "txtArrMax"), typed);
+            auto *apply = testsupport::child<QPushButton>(dialog, "cmdApply_0");
+            pressable = apply->isEnabled();
+            apply->click();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QVERIFY(pressable);
+        QCOMPARE(boxTexts(hall), QStringList { stored == typed ? kRefreshNote : kStationsRefused });
+        QCOMPARE(stringData(hall, 9), stored);
     }
     void stationCountTyped()
     {
