@@ -346,7 +346,10 @@ bool clsMain::Get_StringDataCollection()
         proc.step("03");
         while (!rs.Eof()) {
             auto item = std::make_shared<clsStringData>();
-            item->setStringDesc(rs.Fields(QStringLiteral("StringDesc")).Value().toString());
+            // A string stored as NULL (a database edited by hand) holds no text: it is read as
+            // empty, so that it does not end the load, and with it the console's start.
+            const vbrt::Variant desc = rs.Fields(QStringLiteral("StringDesc")).Value();
+            item->setStringDesc(desc.isNull() ? QString() : desc.toString());
             item->setStringID(static_cast<enumStringID>(rs.Fields(QStringLiteral("StringID")).Value().toLong()));
             m_strings->add(item, QString::number(item->StringID()));
             rs.MoveNext();

@@ -10,12 +10,8 @@
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Currency.h"
-#include "platform/vbrt/Format.h"
+#include "platform/vbrt/TypedMoney.h"
 
-#include <QLocale>
-
-#include <limits>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -35,45 +31,27 @@ bool hasRows(const ovcalc::ICalcName &plan)
     return plan.CalcItems() && plan.CalcItems()->count() > 0;
 }
 
-// The hall's way of writing numbers: "." before the decimals, "," between groups of three.
-QLocale hallNumbers()
+// A goods price is typed money that may be below 0 (a refund item). Every named row needs one:
+// a blank price would make the item free without a word, where "0" typed says so.
+constexpr vbrt::MoneyForm PriceForm = vbrt::MoneyForm::SignedAmount;
+
+QString priceField(int row)
 {
-    QLocale numbers(QLocale::English, QLocale::UnitedKingdom);
-    numbers.setNumberOptions(QLocale::DefaultNumberOptions);
-    return numbers;
+    return QStringLiteral("Unit price in row %1").arg(row);
 }
 
-// The price the goods list takes: the amount rounded to cents.
-double inCents(double amount)
+// The price the goods list takes: the amount rounded to cents, half to even.
+vbrt::Currency inCents(vbrt::Currency amount)
 {
-    return vbrt::Val(vbrt::Format(amount, "####0.00"));
-}
-
-// A goods price as the hall writes amounts: digits, an optional sign, "," only between groups
-// of three digits, "." before the decimals; rounded to cents it is within the currency's range.
-// An empty cell is no price (0). A price below 0 is a refund item.
-std::optional<double> goodsPrice(const QString &text)
-{
-    const QString written = text.trimmed();
-    if (written.isEmpty())
-        return 0.0;
-    for (const QChar c : written) {
-        const bool digit = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-        if (!digit && c != QLatin1Char(',') && c != QLatin1Char('.') && c != QLatin1Char('-') && c != QLatin1Char('+'))
-            return std::nullopt;
-    }
-    bool ok = false;
-    const double value = hallNumbers().toDouble(written, &ok);
-    if (!ok || !vbrt::Currency::fits(value) || !vbrt::Currency::fits(inCents(value)))
-        return std::nullopt;
-    return value;
-}
-
-QString priceRefusedText(int row)
-{
-    const QString whole = hallNumbers().toString(std::numeric_limits<qint64>::max() / vbrt::Currency::kUnitsPerWhole);
-    return RefusedValueText(QStringLiteral("Unit price"), QStringLiteral("in row %1").arg(row),
-        QStringLiteral("an amount written as in 1,234.50, from -%1 to %1").arg(whole));
+    constexpr qint64 unitsPerCent = vbrt::Currency::kUnitsPerWhole / 100;
+    qint64 cents = amount.units() / unitsPerCent;
+    const qint64 rest = amount.units() % unitsPerCent;
+    const qint64 half = unitsPerCent / 2;
+    if (rest > half || (rest == half && cents % 2 != 0))
+        ++cents;
+    else if (rest < -half || (rest == -half && cents % 2 != 0))
+        --cents;
+    return vbrt::Currency::fromUnits(cents * unitsPerCent);
 }
 
 // Whether a row other than the given one names the category, as the engine finds names:
@@ -318,15 +296,18 @@ void BillingTab::fgPointOfSales_AfterEdit(int Row, int Col)
     if (Col == ColGoodsName) {
         common::CheckForBlankRows(goods, ColGoodsName, 0);
     } else if (Col == ColGoodsPrice) {
-        const std::optional<double> price = goodsPrice(goods.TextMatrix(Row, ColGoodsPrice));
-        if (!price) {
-            // The cell keeps the price it had.
-            goods.setTextMatrix(Row, ColGoodsPrice, m_editedPrice);
-            platform::MsgBox(priceRefusedText(Row), platform::vb::Exclamation, kOptionsModule.title());
-            return;
+        const vbrt::TypedMoney price = vbrt::TypedMoney::read(goods.TextMatrix(Row, ColGoodsPrice), PriceForm);
+        if (price.outcome() != vbrt::TypedMoney::Outcome::Empty) {
+            if (!price.taken()) {
+                // The cell keeps the price it had.
+                goods.setTextMatrix(Row, ColGoodsPrice, m_editedPrice);
+                platform::MsgBox(price.refusal(priceField(Row)), platform::vb::Exclamation, kOptionsModule.title());
+                return;
+            }
+            // A blank price stays blank, for Apply to ask for.
+            goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(inCents(price.amount()).toDouble()));
+            goods.setCell(platform::flexcpFormat, Row, ColGoodsPrice, kMoneyFormat);
         }
-        goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(*price));
-        goods.setCell(platform::flexcpFormat, Row, ColGoodsPrice, kMoneyFormat);
         common::AddRowIfNeeded(goods, Row);
     }
     common::SetColumnForAllRows(goods, ColGoodsNo);
@@ -374,24 +355,24 @@ void BillingTab::mApplyBilling()
     proc.run([&] {
         proc.step("01");
         FlexGridModel &goods = fgPointOfSales.grid();
-        // Every price is checked before anything is taken: a refused one leaves the whole tab as
-        // it was (a price stored before the check, or one the grid was given by code).
+        // Every price is checked before anything is taken: a refused one (a blank one, one stored
+        // before the check, or one the grid was given by code) leaves the whole tab as it was.
         std::vector<double> prices;
         for (int i = goods.FixedRows(); i < goods.Rows(); ++i) {
             if (goods.TextMatrix(i, ColGoodsName).isEmpty())
                 continue;
-            const std::optional<double> price = goodsPrice(goods.TextMatrix(i, ColGoodsPrice));
-            if (!price) {
+            const vbrt::TypedMoney price = vbrt::TypedMoney::read(goods.TextMatrix(i, ColGoodsPrice), PriceForm);
+            if (!price.taken()) {
                 goods.setRow(i);
                 goods.setCol(ColGoodsPrice);
-                m_form.mRefuse(BillingTabIndex, fgPointOfSales, priceRefusedText(i));
+                m_form.mRefuse(BillingTabIndex, fgPointOfSales, price.refusal(priceField(i)));
                 // Never applied, the tab hands back what is stored (the goods and categories
                 // are the data service's own until then).
                 if (!m_applied)
                     m_hideTotal = m_form.settings().HideTotal();
                 return;
             }
-            prices.push_back(inCents(*price));
+            prices.push_back(inCents(price.amount()).toDouble());
         }
         const auto values = vbrt::makeCollection<ovdblib::clsPOSItem>();
         m_form.dataService().setValuesCollection(values);

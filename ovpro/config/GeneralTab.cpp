@@ -8,6 +8,9 @@
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <optional>
 
 namespace ovpro::config {
@@ -16,9 +19,23 @@ namespace {
 // The tab's index among the dialog's tabs.
 constexpr int GeneralTabIndex = 0;
 // What the boxes take: a station count, and the auto-recovery minutes (empty: off).
-constexpr int MinStations = 1;
+constexpr int MinStations = 2;
 constexpr int MaxStations = 999;
+constexpr int MinAutorecoveryMinutes = 1;
 constexpr int MaxAutorecoveryMinutes = 59;
+// The currency sign stands beside every amount of the daily log and the recovery file, whose
+// readers take these characters as part of an amount or of the line around it.
+constexpr int MaxSignLength = 8;
+const QString kNotInSign = QStringLiteral(".,-+|@\"");
+
+const QString kStationsCaption = QStringLiteral("Number of client systems");
+const QString kMinutesCaption = QStringLiteral("Save information every ... minutes");
+const QString kSignCaption = QStringLiteral("Currency sign");
+const QString kStationsTaken = QStringLiteral("a whole number from %1 to %2").arg(MinStations).arg(MaxStations);
+const QString kMinutesTaken
+    = QStringLiteral("a whole number from %1 to %2, or empty").arg(MinAutorecoveryMinutes).arg(MaxAutorecoveryMinutes);
+const QString kSignTaken
+    = QStringLiteral("at most %1 characters, with no digit and none of \" . , - + | @").arg(MaxSignLength);
 
 // A whole number written in digits alone (blanks around them aside) within low..high; no sign,
 // point, grouping or exponent, so that what is stored is what the box shows.
@@ -36,6 +53,19 @@ std::optional<int> wholeNumberIn(const QString &text, int low, int high)
     if (!ok || value < low || value > high)
         return std::nullopt;
     return value;
+}
+
+bool minutesTaken(int minutes)
+{
+    return minutes == 0 || (minutes >= MinAutorecoveryMinutes && minutes <= MaxAutorecoveryMinutes);
+}
+
+// The sign as it is applied: without blanks around it.
+bool signTaken(const QString &sign)
+{
+    if (sign.toUcs4().size() > MaxSignLength)
+        return false;
+    return std::none_of(sign.cbegin(), sign.cend(), [](QChar c) { return c.isDigit() || kNotInSign.contains(c); });
 }
 
 } // namespace
@@ -77,13 +107,17 @@ void GeneralTab::mSetGeneral()
         ovdblib::clsOVRegItem &settings = m_form.settings();
         chkHidePatronAccnt.setValue(common::BoolToCheckValue(settings.HidePatronAccnt()));
 
+        // A period stored beyond what the box takes (below 0 too) is shown as it is, not made 15
+        // by the rule for typing nor taken for none, and reported below.
+        const int16_t minutes = settings.AutorecoveryMin();
         proc.step("03");
-        chkAutorecovery.setValue(settings.AutorecoveryMin() >= 1 ? vbChecked : vbUnchecked);
+        chkAutorecovery.setValue(minutes != 0 ? vbChecked : vbUnchecked);
         chkAutorecovery_Click();
 
         proc.step("04");
-        txtAutorecovery.setText(
-            settings.AutorecoveryMin() >= 1 ? QString::number(settings.AutorecoveryMin()) : QString());
+        m_loading = true;
+        txtAutorecovery.setText(minutes != 0 ? QString::number(minutes) : QString());
+        m_loading = false;
 
         proc.step("05");
         chkAskBeforePrint.setValue(common::BoolToCheckValue(settings.AskBeforePrint()));
@@ -97,7 +131,24 @@ void GeneralTab::mSetGeneral()
             optMoneyB4.setValue(true);
         else
             optMoneyAfter.setValue(true);
+
+        proc.step("07");
+        mReportStoredValues(strings.ArrMax(), minutes);
     });
+}
+
+void GeneralTab::mReportStoredValues(int nStations, int nMinutes)
+{
+    // Nobody could put right what a tab the account cannot use holds.
+    if (!m_form.SSTabOptions.TabEnabled(GeneralTabIndex))
+        return;
+    QStringList outside;
+    if (nStations < MinStations || nStations > MaxStations)
+        outside << RefusedValueText(kStationsCaption, QStringLiteral("(stored: %1)").arg(nStations), kStationsTaken);
+    if (!minutesTaken(nMinutes))
+        outside << RefusedValueText(kMinutesCaption, QStringLiteral("(stored: %1)").arg(nMinutes), kMinutesTaken);
+    if (!outside.isEmpty())
+        platform::MsgBox(outside.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kOptionsModule.title());
 }
 
 void GeneralTab::mRefuse(TextBox &box, const QString &sMessage)
@@ -125,32 +176,30 @@ void GeneralTab::mApplyGeneral()
         proc.step("01");
         m_form.mShowProgress(30);
         // Every value is checked before any is taken: a refused one leaves the whole tab as it
-        // was.
+        // was, whichever Apply button runs the step.
         const std::optional<int> stations = wholeNumberIn(txtArrMax.Text(), MinStations, MaxStations);
         if (!stations) {
-            mRefuse(txtArrMax,
-                RefusedValueText(QStringLiteral("Number of client systems"), QString(),
-                    QStringLiteral("a whole number from %1 to %2").arg(MinStations).arg(MaxStations)));
+            mRefuse(txtArrMax, RefusedValueText(kStationsCaption, QString(), kStationsTaken));
             return;
         }
         std::optional<int> minutes = 0;
         if (!txtAutorecovery.Text().trimmed().isEmpty())
-            minutes = wholeNumberIn(txtAutorecovery.Text(), 0, MaxAutorecoveryMinutes);
+            minutes = wholeNumberIn(txtAutorecovery.Text(), MinAutorecoveryMinutes, MaxAutorecoveryMinutes);
         if (!minutes) {
-            mRefuse(txtAutorecovery,
-                RefusedValueText(QStringLiteral("Save information every ... minutes"), QString(),
-                    QStringLiteral("a whole number from 1 to %1, or empty").arg(MaxAutorecoveryMinutes)));
+            mRefuse(txtAutorecovery, RefusedValueText(kMinutesCaption, QString(), kMinutesTaken));
+            return;
+        }
+        const QString sign = txtCurrencySign.Text().trimmed();
+        if (!signTaken(sign)) {
+            mRefuse(txtCurrencySign, RefusedValueText(kSignCaption, QString(), kSignTaken));
             return;
         }
 
         clsOV_Strings &strings = m_form.strings();
-        // A count the tab's own Apply button refuses (below 2) is refused whichever button
-        // applies: the previous count stays, so no station's record is dropped at the next load.
-        if (*stations >= 2)
-            strings.setArrMax(static_cast<int16_t>(*stations));
+        strings.setArrMax(static_cast<int16_t>(*stations));
         // The box shows the count as it is stored.
         txtArrMax.setText(QString::number(strings.ArrMax()));
-        strings.setSign(txtCurrencySign.Text().trimmed());
+        strings.setSign(sign);
 
         proc.step("02");
         m_form.mShowProgress(60);
@@ -204,15 +253,15 @@ void GeneralTab::chkUsePrint_Click()
 
 void GeneralTab::txtArrMax_Change()
 {
+    // A count the tab does not take ("1", "0") leaves the button pressable, so that Apply says
+    // what the count must be; only an empty box has nothing to apply.
     CommandButton &apply = m_form.cmdApply(0);
-    apply.setEnabled(true);
-    if (txtArrMax.Text().isEmpty() || vbrt::Val(txtArrMax.Text()) < 2)
-        apply.setEnabled(false);
+    apply.setEnabled(!txtArrMax.Text().isEmpty());
 }
 
 void GeneralTab::txtAutorecovery_Change()
 {
-    if (vbrt::Val(txtAutorecovery.Text()) >= 60)
+    if (!m_loading && vbrt::Val(txtAutorecovery.Text()) >= MaxAutorecoveryMinutes + 1)
         txtAutorecovery.setText(QStringLiteral("15"));
     m_form.mValidateGeneral();
 }

@@ -70,6 +70,9 @@ private:
     ovprint::clsPrintMain *billPrinter() const;
     // The apply step refuses the box's value (the frame's mRefuse).
     void mRefuse(TextBox &box, const QString &sMessage);
+    // Once, as the dialog opens: stored values the boxes would not take. They are shown as
+    // stored, and Apply refuses them until they are put right.
+    void mReportStoredValues(int nStations, int nMinutes);
 
     frmOV_OptionsForm &m_form;
     bool m_hideDontPrintReciept = false;
@@ -81,6 +84,8 @@ private:
     bool m_hideMemDBAccount = false;
     // An apply step has taken the tab.
     bool m_applied = false;
+    // The load step is filling the boxes with what is stored.
+    bool m_loading = false;
 };
 
 } // namespace ovpro::config

@@ -183,6 +183,7 @@ void frmOV_OptionsForm::mApplyAll()
         m_warden->mApplyScreenWarden();
         m_logons->mApplyLogonAccounts();
         m_other->mApplyOther();
+        m_applied = m_applied || !m_refused;
         proc.step("12");
         mShowProgress(0);
         platform::DoEvents();
@@ -228,9 +229,14 @@ void frmOV_OptionsForm::mValidateGeneral()
 void frmOV_OptionsForm::cmdOK_Click()
 {
     common::ignoringErrors([&] {
-        platform::MsgBox(QStringLiteral("Some changes will take effect only after you select Refresh from File menu")
-                + QStringLiteral("\r\n") + QStringLiteral("or restart the program."),
-            platform::vb::Information, kOptionsModule.title());
+        // After an Apply that refused a value, and none before it that took the tabs, there
+        // are no changes to wait for.
+        if (m_applied) {
+            platform::MsgBox(
+                QStringLiteral("Some changes will take effect only after you select Refresh from File menu")
+                    + QStringLiteral("\r\n") + QStringLiteral("or restart the program."),
+                platform::vb::Information, kOptionsModule.title());
+        }
         if (m_view)
             m_view->Hide();
     });

@@ -172,6 +172,8 @@ private:
     ovlogon::ProgramPtr mobjProgram;
     FormControl *m_refused = nullptr;
     int m_refusedTab = 0;
+    // An apply step has run without a refusal to tell: OK then has changes to speak of.
+    bool m_applied = false;
     bool m_updateCancel = false;
     int m_helpContextID = 2001;
 };

@@ -5,6 +5,7 @@
 #include "ovcalc/clsCalcMain.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/TypedMoney.h"
 
 #include <QTime>
 
@@ -45,6 +46,32 @@ QString timeOf(int32_t minutes)
     return common::FormatMyTime(-1, minutes);
 }
 
+// A charge is typed money without a sign, read as a goods price is: a key the reader would not
+// take is refused with the whole text, never dropped from the middle of a number. A blank
+// charge is none (0).
+constexpr vbrt::MoneyForm ChargeForm = vbrt::MoneyForm::Amount;
+
+QString chargeField(int row)
+{
+    return QStringLiteral("Charge in row %1").arg(row);
+}
+
+// An amount as the rows text carries it: "." before the decimals, no grouping, no trailing
+// zeros ("2.5", "1234", "0.05").
+QString plainAmount(vbrt::Currency amount)
+{
+    const qint64 units = amount.units();
+    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
+    constexpr quint64 perWhole = vbrt::Currency::kUnitsPerWhole;
+    QString text = QString::number(magnitude / perWhole);
+    QString fraction = QStringLiteral("%1").arg(magnitude % perWhole, 4, 10, QLatin1Char('0'));
+    while (fraction.endsWith(QLatin1Char('0')))
+        fraction.chop(1);
+    if (!fraction.isEmpty())
+        text += QLatin1Char('.') + fraction;
+    return units < 0 ? QLatin1Char('-') + text : text;
+}
+
 // A time of day past midnight comes round again.
 int32_t wrapped(int32_t minutes)
 {
@@ -80,10 +107,6 @@ frmOV_RatesForm::frmOV_RatesForm(RatesViewFactory makeView)
         [this](int row, int col) { fgChargeMatrix_AfterEdit(row, col); });
     QObject::connect(&grid, &FlexGridModel::EnterCell, &fgChargeMatrix, [this] { fgChargeMatrix_EnterCell(); });
 
-    txtMinCharge.KeyPress = [](int16_t &key) {
-        if (key != '.')
-            common::NumericKeyFilter(nullptr, key);
-    };
     cmdAddRow.Click = [this] { cmdAddRow_Click(); };
     cmdDelRow.Click = [this] { cmdDelRow_Click(); };
     cmdApply.Click = [this] { cmdApply_Click(); };
@@ -388,6 +411,8 @@ void frmOV_RatesForm::fgChargeMatrix_BeforeEdit(int Row, int Col, bool &Cancel)
         const QString end = grid.TextMatrix(Row, ColEnd);
         if (end.isEmpty() || vbrt::Val(end) == 0)
             Cancel = true;
+        else
+            m_editedCharge = grid.TextMatrix(Row, ColCharge);
     } else if (Col == ColTimeSlice) {
         Cancel = true;
     }
@@ -397,11 +422,9 @@ void frmOV_RatesForm::fgChargeMatrix_KeyPressEdit(int, int Col, int &KeyAscii)
 {
     if (KeyAscii <= 10)
         return;
+    // A charge takes every key: its reader refuses what is no amount once the cell is left.
     if (Col == ColEnd) {
         if (!isDigit(KeyAscii) && !(meCalcType == ovcalc::ctDayTime && KeyAscii == ':'))
-            KeyAscii = 0;
-    } else if (Col == ColCharge) {
-        if (!isDigit(KeyAscii) && KeyAscii != '.')
             KeyAscii = 0;
     }
 }
@@ -444,6 +467,14 @@ void frmOV_RatesForm::fgChargeMatrix_AfterEdit(int Row, int Col)
             mFollowEditedRow(end);
         } else if (Col == ColCharge) {
             proc.step("03");
+            const vbrt::TypedMoney charge = vbrt::TypedMoney::read(grid.TextMatrix(Row, ColCharge), ChargeForm);
+            if (charge.taken()) {
+                grid.setTextMatrix(Row, ColCharge, plainAmount(charge.amount()));
+            } else if (charge.outcome() != vbrt::TypedMoney::Outcome::Empty) {
+                // The cell keeps the charge it had.
+                grid.setTextMatrix(Row, ColCharge, m_editedCharge);
+                platform::MsgBox(charge.refusal(chargeField(Row)), platform::vb::Exclamation, kRatesModule.title());
+            }
             grid.setTextMatrix(Row, ColRate, msRate(Row));
         } else if (Col == ColByMinute) {
             proc.step("04");
@@ -560,6 +591,24 @@ QString frmOV_RatesForm::msGetRowsText()
     return text;
 }
 
+bool frmOV_RatesForm::mbChargesTaken()
+{
+    // A charge the editor did not type itself (one stored before charges were read so) is read
+    // here as if typed: the first one not taken is refused, and the plan stays as it is.
+    FlexGridModel &grid = fgChargeMatrix.grid();
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const vbrt::TypedMoney charge = vbrt::TypedMoney::read(grid.TextMatrix(r, ColCharge), ChargeForm);
+        if (charge.taken() || charge.outcome() == vbrt::TypedMoney::Outcome::Empty)
+            continue;
+        platform::MsgBox(charge.refusal(chargeField(r)), platform::vb::Exclamation, kRatesModule.title());
+        grid.setRow(r);
+        grid.setCol(ColCharge);
+        emit fgChargeMatrix.focusRequested();
+        return false;
+    }
+    return true;
+}
+
 bool frmOV_RatesForm::mbWritePlan(const QString &sRows, double dMinCharge)
 {
     if (!mobjCalcMain)
@@ -594,11 +643,19 @@ void frmOV_RatesForm::cmdApply_Click()
         if (!mbValidate())
             return;
         proc.step("02");
-        const QString rows = msGetRowsText();
+        if (!mbChargesTaken())
+            return;
+        const vbrt::TypedMoney minCharge = vbrt::TypedMoney::read(txtMinCharge.Text(), ChargeForm);
+        if (!minCharge.taken() && minCharge.outcome() != vbrt::TypedMoney::Outcome::Empty) {
+            platform::MsgBox(
+                minCharge.refusal(QStringLiteral("Minimum charge")), platform::vb::Exclamation, kRatesModule.title());
+            txtMinCharge.setFocus();
+            return;
+        }
         proc.step("03");
-        const double minCharge = MoneyValue(txtMinCharge.Text());
+        const QString rows = msGetRowsText();
         proc.step("04");
-        if (mbWritePlan(rows, minCharge) && m_view)
+        if (mbWritePlan(rows, minCharge.amount().toDouble()) && m_view)
             m_view->Hide();
     });
     platform::pointer().setScreen(platform::PointerDefault);

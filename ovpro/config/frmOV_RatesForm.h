@@ -131,6 +131,8 @@ private:
     void mCheckTimeEntries();
     QString msGetGridRow(int Row);
     QString msGetRowsText();
+    // Every charge of the grid is one the editor takes; the first that is not is refused.
+    bool mbChargesTaken();
     // The plan the model and rows stand for, in the engine: the plan handed in, or a new plan
     // of the chosen model in its place.
     bool mbWritePlan(const QString &sRows, double dMinCharge);
@@ -145,6 +147,8 @@ private:
     std::shared_ptr<ovcalc::clsCalcMain> mobjCalcMain;
     ovcalc::ECalcType meCalcType = ovcalc::ctSimple;
     QString m_caption;
+    // The charge cell's text when its edit began.
+    QString m_editedCharge;
 };
 
 } // namespace ovpro::config

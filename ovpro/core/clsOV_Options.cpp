@@ -22,15 +22,19 @@ qint64 octetValue(const QString &part)
     return vbrt::toWhole<qint64>(vbrt::Round(vbrt::Val(part)));
 }
 
-// The number of stations read as it always was, the text's leading number rounded to a whole
-// number ("12abc" is 12), when that is a count a hall may have: 1 to the most there may be.
-// Text without a number, 0, and numbers beyond it (100000, 1e300) are no count.
+// The number of stations as stored: a whole number in digits (blanks around it aside) from 1 to
+// the most there may be. Anything else ("abc", "3.5", "12abc", 0, 1e300) is no count: rounding
+// it into one would drop the records of the stations above it.
 std::optional<int16_t> stationCount(const QString &sStored)
 {
-    const double count = vbrt::Round(vbrt::Val(sStored));
-    if (!(count >= 1 && count <= ovdblib::clsMain::MaxStations))
+    const QString digits = sStored.trimmed();
+    const bool allDigits = !digits.isEmpty()
+        && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool ok = false;
+    const int count = allDigits ? digits.toInt(&ok) : 0;
+    if (!ok || count < 1 || count > ovdblib::clsMain::MaxStations)
         return std::nullopt;
-    return vbrt::CInt(count);
+    return static_cast<int16_t>(count);
 }
 
 } // namespace

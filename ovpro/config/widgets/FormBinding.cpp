@@ -65,7 +65,11 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        auto *edit = static_cast<QLineEdit *>(watched);
+        // A box being destroyed is a line edit no more: the focus it gives up then is not the
+        // operator's doing.
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit)
+            return false;
         if (event->type() == QEvent::KeyPress) {
             const QString text = static_cast<QKeyEvent *>(event)->text();
             if (text.size() != 1 || edit->isReadOnly())

@@ -19,6 +19,7 @@
 #include "ovpro/config/widgets/frmOV_Rates.h"
 #include "ovpro/config/widgets/frmOV_SettingsTest.h"
 #include "ovpro/config/widgets/frmOV_WardenConfig.h"
+#include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinControllers.h"
 #include "ovpro/window/frmOV_OneWin.h"
@@ -290,6 +291,46 @@ private slots:
         });
         window->menus()->mnuOptions->trigger();
         QCOMPARE(enabled, QList<bool>({ true, false, true, false, true, true }));
+    }
+
+    // A currency sign stored as NULL (a main database edited by hand) is read as no sign: the
+    // console starts without a word, and the options dialog shows the sign box empty and
+    // stores the sign typed into it.
+    void aSignStoredAsNullIsReadAsNone()
+    {
+        startuptest::Console c;
+        const QString database = platform::joinPath(c.env.dllFolder(), QStringLiteral("ovdb21.mdb"));
+        testsupport::dbpeek::exec(
+            database, QStringLiteral("UPDATE Account SET Password=? WHERE Account_ID=1"), { QStringLiteral("secret") });
+        testsupport::dbpeek::exec(
+            database, QStringLiteral("UPDATE StringData SET StringDesc=NULL WHERE StringID=8"), {});
+        ovpro::installConfigurationDialogs(c.start());
+        c.start().Sub_Main();
+        QStringList boxes;
+        for (const auto &call : c.env.messageBox.calls)
+            boxes << call.text;
+        QCOMPARE(boxes.join(QStringLiteral(" / ")), QString());
+        QVERIFY(!c.start().Ended());
+        QVERIFY(c.start().Main());
+
+        QVERIFY(c.start().LogonMain()->GetAllLogons());
+        c.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        QString shown = QStringLiteral("not shown");
+        auto options = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
+            const windowcheck::LeftOpen guard(dialog);
+            QApplication::setActiveWindow(dialog);
+            auto *sign = child<QLineEdit>(dialog, "txtCurrencySign");
+            shown = sign->text();
+            sign->setFocus();
+            QTest::keyClicks(sign, QStringLiteral("\u00a3"));
+            child<QPushButton>(dialog, "cmdApply_0")->click();
+            child<QPushButton>(dialog, "cmdOK")->click();
+        });
+        QVERIFY(ovpro::ShowFormOptions(*c.start().Main(), c.start().Forms(), 1));
+        QCOMPARE(shown, QString());
+        QCOMPARE(
+            testsupport::dbpeek::column(database, QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=8")),
+            QStringList { QStringLiteral("\u00a3") });
     }
 };
 

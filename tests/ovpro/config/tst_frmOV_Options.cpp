@@ -8,7 +8,9 @@
 #include "ovdblib/clsHooks.h"
 #include "ovdblib/clsRegMain.h"
 #include "ovpro/config/widgets/frmOV_Options.h"
+#include "ovpro/config/widgets/frmOV_Rates.h"
 #include "ovpro/core/modOV_CodeShare.h"
+#include "platform/vbrt/TypedMoney.h"
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/widgets/Children.h"
 #include "tests/support/widgets/ModalDriver.h"
@@ -23,12 +25,14 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 
 using optionstest::Hall;
 using ovpro::config::frmOV_Options;
+using ovpro::config::frmOV_Rates;
 
 namespace {
 
@@ -126,13 +130,61 @@ QStringList categoriesReadBack(const QList<QStringList> &rows)
     return plans;
 }
 
-const QString kStationsRefused = QStringLiteral("\"Number of client systems\" must be a whole number from 1 to 999.");
+const QString kStationsRefused = QStringLiteral("\"Number of client systems\" must be a whole number from 2 to 999.");
+const QString kMinutesRefused
+    = QStringLiteral("\"Save information every ... minutes\" must be a whole number from 1 to 59, or empty.");
+const QString kSignRefused
+    = QStringLiteral("\"Currency sign\" must be at most 8 characters, with no digit and none of \" . , - + | @.");
+const QString kRefreshNote = QStringLiteral(
+    "Some changes will take effect only after you select Refresh from File menu\r\nor restart the program.");
 
-QString priceRefused(int row)
+// What the dialog says of a goods price or a rate-plan charge it does not take: the suite's one
+// reading of typed money, the row named.
+QString priceRefused(int row, const QString &typed)
 {
-    return QStringLiteral("\"Unit price\" in row %1 must be an amount written as in 1,234.50, from "
-                          "-922,337,203,685,477 to 922,337,203,685,477.")
-        .arg(row);
+    return vbrt::TypedMoney::read(typed, vbrt::MoneyForm::SignedAmount)
+        .refusal(QStringLiteral("Unit price in row %1").arg(row));
+}
+QString chargeRefused(int row, const QString &typed)
+{
+    return vbrt::TypedMoney::read(typed, vbrt::MoneyForm::Amount).refusal(QStringLiteral("Charge in row %1").arg(row));
+}
+
+QStringList boxTexts(const Hall &hall)
+{
+    QStringList texts;
+    for (const auto &call : hall.console.env.messageBox.calls)
+        texts << call.text;
+    return texts;
+}
+
+const QString kCategories = QStringLiteral("SELECT CalcName, CalcData FROM CalcNames ORDER BY CalcName");
+
+// The charge of one band of a stored category, as an engine reads it.
+double storedCharge(Hall &hall, const QString &category, int band)
+{
+    ovcalc::clsCalcMain engine;
+    engine.CreateCalcElement(category + QLatin1Char(',')
+        + hall.value(QStringLiteral("SELECT CalcData FROM CalcNames WHERE CalcName=?"), { category }).toString());
+    return engine.GetCalcName(category)->CalcItems()->item(QString::number(band))->Charge();
+}
+
+// Opens the rate-plan editor of a category row with a click on its button, and runs the action
+// while the editor is up.
+void inTheRateEditor(frmOV_Options *dialog, int row, const std::function<void(frmOV_Rates *)> &action)
+{
+    dialog->tabs()->setCurrentIndex(1);
+    auto *names = testsupport::child<platform::FlexGrid>(dialog, "fgCalcNames");
+    bool ran = false;
+    auto editor = testsupport::whenModalShows<frmOV_Rates>([&](frmOV_Rates *rates) {
+        const windowcheck::LeftOpen guard(rates);
+        QApplication::setActiveWindow(rates);
+        action(rates);
+        ran = true;
+    });
+    QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, names->cellButtonRect(row, 1).center());
+    QVERIFY(ran);
+    QApplication::setActiveWindow(dialog);
 }
 
 } // namespace
@@ -247,7 +299,8 @@ private slots:
 
     // One value the General tab cannot take, then OK: the operator is told which field and
     // what it takes, the focus waits in it, and nothing of the tab is stored: neither the
-    // values changed beside it nor blanks for the values the tab never applied.
+    // values changed beside it nor blanks for the values the tab never applied, and OK has no
+    // note of changes to come.
     void aRefusedValueLeavesItsTabAsStored()
     {
         Hall hall;
@@ -272,8 +325,7 @@ private slots:
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
         }));
         const auto &boxes = hall.console.env.messageBox.calls;
-        QCOMPARE(boxes.size(), 2);
-        QCOMPARE(boxes.first().text, kStationsRefused);
+        QCOMPARE(boxTexts(hall), QStringList { kStationsRefused });
         QCOMPARE(boxes.first().title, QStringLiteral("Orvane Pro"));
         QCOMPARE(boxes.first().icon(), platform::vb::Exclamation);
         QVERIFY(focused);
@@ -286,7 +338,7 @@ private slots:
         QCOMPARE(stringData(hall, 8), sign);
     }
 
-    // The station count is a whole number from 1 to 999 in digits; anything else is refused
+    // The station count is a whole number from 2 to 999 in digits; anything else is refused
     // whichever Apply button runs, and the box shows what is stored after an apply.
     void stationCountTyped_data()
     {
@@ -312,8 +364,38 @@ private slots:
                                         << "16";
         QTest::newRow("the most") << "999" << false << "999"
                                   << "999";
-        QTest::newRow("one keeps the count the tab's own button refuses") << "1" << false << "12"
-                                                                          << "12";
+        QTest::newRow("one station, below what a hall has") << "1" << true << "12"
+                                                            << "1";
+    }
+    // The tab's own Apply button takes the same: "1" leaves it pressable, and it says why the
+    // count is refused.
+    void stationCountTypedOnItsOwnTab_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("one station: refused with the message") << "1"
+                                                               << "12";
+        QTest::newRow("no station: refused with the message") << "0"
+                                                              << "12";
+        QTest::newRow("two stations") << "2"
+                                      << "2";
+    }
+    void stationCountTypedOnItsOwnTab()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        Hall hall;
+        bool pressable = false;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            retype(testsupport::child<QLineEdit>(dialog, "txtArrMax"), typed);
+            auto *apply = testsupport::child<QPushButton>(dialog, "cmdApply_0");
+            pressable = apply->isEnabled();
+            apply->click();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QVERIFY(pressable);
+        QCOMPARE(boxTexts(hall), QStringList { stored == typed ? kRefreshNote : kStationsRefused });
+        QCOMPARE(stringData(hall, 9), stored);
     }
     void stationCountTyped()
     {
@@ -331,19 +413,20 @@ private slots:
             after = stations->text();
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
         }));
-        const auto &boxes = hall.console.env.messageBox.calls;
-        QCOMPARE(boxes.size(), refused ? 2 : 1);
-        if (refused)
-            QCOMPARE(boxes.first().text, kStationsRefused);
+        QCOMPARE(boxTexts(hall), QStringList { refused ? kStationsRefused : kRefreshNote });
         QCOMPARE(after, shown);
         QCOMPARE(stringData(hall, 9), stored);
     }
 
-    // A count stored beyond what the box takes by typing is shown whole, and refused by Apply.
+    // A count stored beyond what the box takes by typing is shown whole, reported as the dialog
+    // opens, and refused by Apply.
     void theBoxShowsTheStoredCount()
     {
         Shown shown(1, [](Hall &hall) { hall.console.root().OV_Options()->Strings()->setArrMax(1000); });
         QCOMPARE(shown.child<QLineEdit>("txtArrMax")->text(), QStringLiteral("1000"));
+        QCOMPARE(boxTexts(shown.hall),
+            QStringList {
+                QStringLiteral("\"Number of client systems\" (stored: 1000) must be a whole number from 2 to 999.") });
         shown.child<QPushButton>("cmdApply_0")->click();
         QCOMPARE(shown.hall.console.env.messageBox.last().text, kStationsRefused);
         QCOMPARE(int(shown.hall.console.root().OV_Options()->Strings()->ArrMax()), 1000);
@@ -384,7 +467,7 @@ private slots:
         const auto &boxes = hall.console.env.messageBox.calls;
         QCOMPARE(boxes.size(), refused ? 2 : 1);
         if (refused) {
-            QCOMPARE(boxes.first().text, priceRefused(2));
+            QCOMPARE(boxes.first().text, priceRefused(2, typed));
             QCOMPARE(after, QStringLiteral("0.1"));
         }
         QCOMPARE(hall.value(QStringLiteral("SELECT Goods_Rate FROM Goods WHERE Goods_ID=2")).toDouble(), stored);
@@ -410,7 +493,7 @@ private slots:
             focused = goods->hasFocus() && goods->grid().Row() == 2 && goods->grid().Col() == 2;
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
         }));
-        QCOMPARE(hall.console.env.messageBox.calls.first().text, priceRefused(2));
+        QCOMPARE(hall.console.env.messageBox.calls.first().text, priceRefused(2, QStringLiteral("1E+300")));
         QVERIFY(focused);
         QCOMPARE(hall.rows(QStringLiteral("SELECT Goods_Caption FROM Goods ORDER BY Goods_ID")),
             QList<QStringList>({ { "Coffee" }, { "Printing" } }));
@@ -451,6 +534,303 @@ private slots:
         QCOMPARE(boxes.first().icon(), platform::vb::Exclamation);
         QCOMPARE(shown, QStringList({ "Example1", "Example2", "Example3" }));
         QCOMPARE(categoriesReadBack(hall.rows(categories)), before);
+    }
+
+    // The currency sign stands beside every amount of the daily log and the recovery file: a
+    // sign that could be read as part of an amount or of the line around it, or longer than 8
+    // characters, is refused as the tab's other values are (the field named, the focus in it,
+    // nothing of the tab stored); any other is taken.
+    void currencySignTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a digit") << "1" << true << "";
+        QTest::newRow("a digit after letters") << "US1" << true << "";
+        QTest::newRow("a point") << "L." << true << "";
+        QTest::newRow("a comma") << "," << true << "";
+        QTest::newRow("a minus") << "-" << true << "";
+        QTest::newRow("a plus") << "+" << true << "";
+        QTest::newRow("the bar between a line's parts") << "|" << true << "";
+        QTest::newRow("the at between rates") << "@" << true << "";
+        QTest::newRow("a double quote") << "\"" << true << "";
+        QTest::newRow("nine characters") << "ABCDEFGHI" << true << "";
+        QTest::newRow("a pound sign") << "\u00a3" << false << "\u00a3";
+        QTest::newRow("eight characters") << "ABCDEFGH" << false << "ABCDEFGH";
+        QTest::newRow("a blank inside") << "US $" << false << "US $";
+        QTest::newRow("blanks only: no sign") << "   " << false << "";
+    }
+    void currencySignTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QString, stored);
+        Hall hall;
+        hall.settings().setHidePatronAccnt(false);
+        hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        const QString before = stringData(hall, 8);
+        bool focused = false;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            auto *sign = testsupport::child<QLineEdit>(dialog, "txtCurrencySign");
+            retype(sign, typed);
+            testsupport::child<QCheckBox>(dialog, "chkHidePatronAccnt")->click();
+            dialog->tabs()->setCurrentIndex(4);
+            testsupport::child<QPushButton>(dialog, "cmdApply_4")->click();
+            focused = dialog->tabs()->currentIndex() == 0 && sign->hasFocus();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(boxTexts(hall), QStringList { refused ? kSignRefused : kRefreshNote });
+        QCOMPARE(focused, refused);
+        QCOMPARE(stringData(hall, 8), refused ? before : stored);
+        QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt")),
+            refused ? QStringLiteral("False") : QStringLiteral("True"));
+    }
+
+    // The auto-recovery period is what its message says, 1 to 59 minutes or empty for none:
+    // 0 is refused like any other value the box does not take.
+    void autorecoveryTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("0") << "0" << true << "5";
+        QTest::newRow("59") << "59" << false << "59";
+        QTest::newRow("empty: none") << "" << false << "0";
+    }
+    void autorecoveryTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(QString, stored);
+        Hall hall;
+        hall.settings().setAutorecoveryMin(5);
+        hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            retype(testsupport::child<QLineEdit>(dialog, "txtAutorecovery"), typed);
+            dialog->tabs()->setCurrentIndex(5);
+            testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(boxTexts(hall), QStringList { refused ? kMinutesRefused : kRefreshNote });
+        QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("Autorecovery")), stored);
+    }
+
+    // A value stored outside what its box takes (a count of 1, which the console starts with but
+    // the tab does not take; a period of 100 minutes) is reported once as the dialog opens and
+    // shown as stored; Apply refuses it until it is put right, and OK leaves it as stored.
+    void aStoredValueOutsideItsBoxIsReportedOnce_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("stations");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("one station") << "txtArrMax" << 1 << 5
+                                     << "\"Number of client systems\" (stored: 1) must be a whole number from 2 to 999."
+                                     << kStationsRefused;
+        QTest::newRow("100 minutes") << "txtAutorecovery" << 12 << 100
+                                     << "\"Save information every ... minutes\" (stored: 100) must be a whole number "
+                                        "from 1 to 59, or empty."
+                                     << kMinutesRefused;
+    }
+    void aStoredValueOutsideItsBoxIsReportedOnce()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, stations);
+        QFETCH(int, minutes);
+        QFETCH(QString, report);
+        QFETCH(QString, refusal);
+        Hall hall(stations);
+        hall.settings().setAutorecoveryMin(int16_t(minutes));
+        hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        QStringList atOpen;
+        QString shown;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            atOpen = boxTexts(hall);
+            shown = testsupport::child<QLineEdit>(dialog, box.toLatin1().constData())->text();
+            dialog->tabs()->setCurrentIndex(5);
+            testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(atOpen, QStringList { report });
+        QCOMPARE(shown, QString::number(box == QLatin1String("txtArrMax") ? stations : minutes));
+        QCOMPARE(boxTexts(hall), QStringList({ report, refusal }));
+        QCOMPARE(stringData(hall, 9), QString::number(stations));
+        QCOMPARE(
+            fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("Autorecovery")), QString::number(minutes));
+    }
+
+    // OK's note that the changes wait for Refresh comes only when an Apply took the dialog's
+    // values, not after an Apply that refused one.
+    void theRefreshNoteFollowsAnApply_data()
+    {
+        QTest::addColumn<QStringList>("counts");
+        QTest::addColumn<bool>("note");
+        QTest::newRow("a refused Apply") << QStringList { "9e9" } << false;
+        QTest::newRow("refused, then put right and applied") << QStringList { "9e9", "16" } << true;
+        QTest::newRow("applied, then refused") << QStringList { "16", "9e9" } << true;
+    }
+    void theRefreshNoteFollowsAnApply()
+    {
+        QFETCH(QStringList, counts);
+        QFETCH(bool, note);
+        Hall hall;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            for (const QString &count : counts) {
+                retype(testsupport::child<QLineEdit>(dialog, "txtArrMax"), count);
+                testsupport::child<QPushButton>(dialog, "cmdApply_0")->click();
+            }
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(boxTexts(hall).contains(kRefreshNote), note);
+        QCOMPARE(stringData(hall, 9), note ? QStringLiteral("16") : QStringLiteral("12"));
+    }
+
+    // A goods row needs a price: one whose price was never typed is refused by Apply, its row
+    // named, and the goods stay as stored; a price of 0 typed makes a free item.
+    void aGoodsRowNeedsAPrice_data()
+    {
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the price never typed") << "" << true;
+        QTest::newRow("0 typed: a free item") << "0" << false;
+    }
+    void aGoodsRowNeedsAPrice()
+    {
+        QFETCH(QString, price);
+        QFETCH(bool, refused);
+        Hall hall;
+        hall.console.exec(QStringLiteral("INSERT INTO Goods (Goods_ID,Goods_Caption,Goods_Rate) VALUES "
+                                         "(1,'Coffee',1.5),(2,'Printing',0.1),(3,'Sandwich',3.25)"));
+        hall.data().Get_ValuesCollection();
+        bool focused = false;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            dialog->tabs()->setCurrentIndex(1);
+            testsupport::child<QPushButton>(dialog, "cmdAddRow_0")->click();
+            auto *goods = testsupport::child<platform::FlexGrid>(dialog, "fgPointOfSales");
+            windowcheck::typeIntoCell(goods, 4, 1, QStringLiteral("Tea"));
+            if (!price.isEmpty())
+                windowcheck::typeIntoCell(goods, 4, 2, price);
+            testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
+            focused = goods->hasFocus() && goods->grid().Row() == 4 && goods->grid().Col() == 2;
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(boxTexts(hall), QStringList { refused ? priceRefused(4, price) : kRefreshNote });
+        QCOMPARE(focused, refused);
+        QList<QStringList> stored { { "Coffee", "1.5" }, { "Printing", "0.1" }, { "Sandwich", "3.25" } };
+        if (!refused)
+            stored << QStringList { "Tea", "0" };
+        QCOMPARE(hall.rows(QStringLiteral("SELECT Goods_Caption, Goods_Rate FROM Goods ORDER BY Goods_ID")), stored);
+    }
+
+    // A charge typed into the rate-plan editor is read as a goods price is, without a sign: text
+    // that is no such amount is refused as the cell is left, its row named, the cell keeps its
+    // charge and the category its rates; "2.5", ".5" and "2" are taken.
+    void aChargeTypedInTheRateEditor_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("charge");
+        QTest::newRow("a comma for the point") << "2,5" << true << 1.0;
+        QTest::newRow("below zero") << "-3" << true << 1.0;
+        QTest::newRow("an exponent form") << "1e300" << true << 1.0;
+        QTest::newRow("letters") << "abc" << true << 1.0;
+        QTest::newRow("2.5") << "2.5" << false << 2.5;
+        QTest::newRow(".5") << ".5" << false << 0.5;
+        QTest::newRow("2") << "2" << false << 2.0;
+    }
+    void aChargeTypedInTheRateEditor()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(double, charge);
+        Hall hall;
+        hall.ratesEditor = [] { return frmOV_Rates::create(); };
+        const QStringList before = categoriesReadBack(hall.rows(kCategories));
+        QString cell;
+        QStringList inTheEditor;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            inTheRateEditor(dialog, 1, [&](frmOV_Rates *rates) {
+                auto *matrix = testsupport::child<platform::FlexGrid>(rates, "fgChargeMatrix");
+                windowcheck::typeIntoCell(matrix, 2, 2, typed);
+                cell = matrix->grid().TextMatrix(2, 2);
+                inTheEditor = boxTexts(hall);
+                testsupport::child<QPushButton>(rates, "cmdApply")->click();
+            });
+            testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(inTheEditor, refused ? QStringList { chargeRefused(2, typed) } : QStringList());
+        if (refused) {
+            QCOMPARE(cell, QStringLiteral("1"));
+            QCOMPARE(categoriesReadBack(hall.rows(kCategories)), before);
+        }
+        QCOMPARE(storedCharge(hall, QStringLiteral("Example1"), 2), charge);
+    }
+
+    // The editor's Apply reads every charge and the minimum charge as they were typed: a plan
+    // holding one it cannot take (a charge below 0 stored before charges were read so, a minimum
+    // charge typed with a comma) is refused, the field named and the focus in it; the editor
+    // stays open, and the category keeps its model, minimum charge and rates.
+    void theRateEditorsApplyRefuses_data()
+    {
+        QTest::addColumn<QString>("storedCharge");
+        QTest::addColumn<QString>("minimum");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("a stored charge below 0") << "-3"
+                                                 << "" << chargeRefused(2, QStringLiteral("-3")) << "fgChargeMatrix";
+        QTest::newRow("a minimum charge with a comma")
+            << "1"
+            << "2,5"
+            << vbrt::TypedMoney::read(QStringLiteral("2,5"), vbrt::MoneyForm::Amount)
+                   .refusal(QStringLiteral("Minimum charge"))
+            << "txtMinCharge";
+    }
+    void theRateEditorsApplyRefuses()
+    {
+        QFETCH(QString, storedCharge);
+        QFETCH(QString, minimum);
+        QFETCH(QString, message);
+        QFETCH(QString, focus);
+        Hall hall;
+        hall.console.exec(QStringLiteral("UPDATE CalcNames SET CalcData=? WHERE CalcName='Example1'"),
+            { QStringLiteral("0,1=1I5I0I0I5I0I5@2I10I%1I1I10I0I10@3I20I2I1I20I0.1I20").arg(storedCharge) });
+        hall.data().Get_UsersCollection();
+        hall.ratesEditor = [] { return frmOV_Rates::create(); };
+        const QStringList before = categoriesReadBack(hall.rows(kCategories));
+        bool stayedOpen = false;
+        QString focused;
+        bool onTheCharge = false;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            inTheRateEditor(dialog, 1, [&](frmOV_Rates *rates) {
+                testsupport::child<QRadioButton>(rates, "optCalcType_2")->click();
+                auto *matrix = testsupport::child<platform::FlexGrid>(rates, "fgChargeMatrix");
+                auto *minCharge = testsupport::child<QLineEdit>(rates, "txtMinCharge");
+                if (!minimum.isEmpty())
+                    retype(minCharge, minimum);
+                // The focus and the current cell are elsewhere when Apply is pressed.
+                matrix->grid().setRow(1);
+                matrix->grid().setCol(1);
+                if (focus == QLatin1String("fgChargeMatrix"))
+                    minCharge->setFocus();
+                else
+                    matrix->setFocus();
+                testsupport::child<QPushButton>(rates, "cmdApply")->click();
+                stayedOpen = rates->isVisible();
+                focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                onTheCharge = matrix->grid().Row() == 2 && matrix->grid().Col() == 2;
+                testsupport::child<QPushButton>(rates, "cmdCancel")->click();
+            });
+            testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(boxTexts(hall).value(0), message);
+        QVERIFY(stayedOpen);
+        QCOMPARE(focused, focus);
+        if (focus == QLatin1String("fgChargeMatrix"))
+            QVERIFY(onTheCharge);
+        QCOMPARE(categoriesReadBack(hall.rows(kCategories)), before);
     }
 };
 

@@ -294,7 +294,8 @@ private slots:
         QSignalSpy focus(&form.general().txtArrMax, &ovpro::config::FormControl::focusRequested);
         form.cmdConfigurationTest.click();
         QCOMPARE(shown, !generalRight);
-        QCOMPARE(hall.console.env.messageBox.calls.size(), generalRight ? 1 : 0);
+        // Reported as the dialog opens, then refused.
+        QCOMPARE(hall.console.env.messageBox.calls.size(), generalRight ? 2 : 0);
         QCOMPARE(focus.count(), generalRight ? 1 : 0);
         QCOMPARE(form.SSTabOptions.Tab(), generalRight ? 0 : 5);
         QCOMPARE(int(hall.console.root().OV_Options()->Strings()->ArrMax()), 1000);

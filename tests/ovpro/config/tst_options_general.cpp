@@ -58,17 +58,17 @@ private slots:
         QVERIFY(form.HideMemDBAccount());
     }
 
-    // The tab's own Apply button after each input: enabled, or not for a missing sign or a
-    // station count below 2; minutes of 60 or more become 15 at once.
+    // The tab's own Apply button after each input: enabled, or not for a missing sign or station
+    // count; minutes of 60 or more become 15 at once.
     void inputRules_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("applyEnabled");
-        QTest::newRow("one station") << "txtArrMax"
-                                     << "1"
-                                     << "1" << false;
+        QTest::newRow("one station: Apply says it is refused") << "txtArrMax"
+                                                               << "1"
+                                                               << "1" << true;
         QTest::newRow("no station count") << "txtArrMax"
                                           << ""
                                           << "" << false;

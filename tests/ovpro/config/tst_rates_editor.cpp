@@ -173,14 +173,16 @@ private slots:
             return kept;
         };
         QCOMPARE(typed(frmOV_RatesForm::ColEnd, QStringLiteral("1a:2.")), QStringLiteral("1:2"));
-        QCOMPARE(typed(frmOV_RatesForm::ColCharge, QStringLiteral("1a:2.5")), QStringLiteral("12.5"));
+        // Every key reaches the charge: its reader refuses a text that is no amount, whole.
+        QCOMPARE(typed(frmOV_RatesForm::ColCharge, QStringLiteral("1a:2.5")), QStringLiteral("1a:2.5"));
         QCOMPARE(grid.keyPressEdit(1, frmOV_RatesForm::ColEnd, 8), 8);
         editor.form->optCalcType_0.click();
         QCOMPARE(typed(frmOV_RatesForm::ColEnd, QStringLiteral("1a:2.")), QStringLiteral("12"));
 
+        // So does every key the minimum charge box is given.
         editor.form->txtMinCharge.setText(QString());
         editor.form->txtMinCharge.type(QStringLiteral("1a,2.5"));
-        QCOMPARE(editor.form->txtMinCharge.Text(), QStringLiteral("12.5"));
+        QCOMPARE(editor.form->txtMinCharge.Text(), QStringLiteral("1a,2.5"));
     }
 
     // Choosing another model shows the plan as the engine holds it in that model: what was

@@ -99,11 +99,12 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("stations");
         QTest::newRow("plain number") << "12" << 12;
-        QTest::newRow("number then letters") << "12abc" << 12;
+        QTest::newRow("blanks around it") << " 12 " << 12;
+        QTest::newRow("number then letters: no count") << "12abc" << 0;
         QTest::newRow("letters only: no count") << "abc" << 0;
         QTest::newRow("a fraction below one half: no count") << "0.4" << 0;
-        QTest::newRow("half rounds to even") << "12.5" << 12;
-        QTest::newRow("blank inside") << " 1 3" << 13;
+        QTest::newRow("a half: no count") << "12.5" << 0;
+        QTest::newRow("blank inside: no count") << " 1 3" << 0;
     }
 
     void stationCountFromStringNine()

@@ -188,8 +188,8 @@ private slots:
         QVERIFY(!hall.start().OneWin());
     }
 
-    // A station count in the main database that the console cannot run on (not a number, no
-    // stations, more than the 999 a hall may have, more than 16 bits hold) is reported once and
+    // A station count in the main database that the console cannot run on (not a whole number in
+    // digits, no stations, more than the 999 a hall may have, more than 16 bits hold) is reported once and
     // the console ends at once with a failure code. Nothing is written: the station records keep
     // their addresses, the database, the settings and the day's log stay as they were.
     void unusableStationCountEndsWithoutWriting_data()
@@ -202,6 +202,8 @@ private slots:
         QTest::newRow("beyond 16 bits") << "100000";
         QTest::newRow("the largest 16-bit number") << "32767";
         QTest::newRow("an exponent beyond every integer") << "1e300";
+        QTest::newRow("a fraction, which would drop stations 3 and 4 as 2") << "2.5";
+        QTest::newRow("a number then letters") << "3abc";
     }
     void unusableStationCountEndsWithoutWriting()
     {
