@@ -523,8 +523,10 @@ bool frmMemberDetails::eventFilter(QObject *watched, QEvent *event)
             cboMemberID_LostFocus();
         } else if (watched == txtAmount) {
             // A refused amount has taken the focus back with its text selected, to be typed
-            // over: the box is not told it was left, which would drop the selection.
-            if (!txtAmount_LostFocus() && QApplication::focusWidget() == txtAmount)
+            // over: the box is not told it was left, which would drop the selection. The
+            // window's own focus is asked, as the message box may have left the window
+            // inactive for a moment.
+            if (!txtAmount_LostFocus() && focusWidget() == txtAmount)
                 return true;
         } else if (watched == txtMinutesUsed) {
             txtMinutesUsed_Validate();
