@@ -15,8 +15,8 @@ class clsMemberItem;
 class clsRegistry;
 } // namespace patronstore
 
-// The members program's texts that need no window: money typed into a box, the date pattern of
-// the preferences, and the columns of its member lists.
+// The members program's texts that need no window: the balance shown, the date pattern of the
+// preferences, and the columns of its member lists.
 namespace ovmemdb {
 
 inline constexpr auto Program = common::Deliverable::OVMemDB;
@@ -57,31 +57,9 @@ inline constexpr int ColTimeUsed = 8;
 // comments and the last change.
 QStringList MemberListTexts(const patronstore::clsMemberItem &member);
 
-// A typed amount made into money text: leading characters that are not digits go (a minus sign
-// too), "," becomes ".", and the decimals are cut or filled to two ("12" -> "12.00", "12,5" ->
-// "12.50", "7.125" -> "7.12", "5." -> "5.0", "abc" -> ".00"). The argument is left stripped.
-QString MoneyValidate(QString &sMoney);
-// One stripping step: True when the text starts with a digit or has become empty; otherwise
-// its first character is removed and the answer is False.
-bool mbIsNumber(QString &sText);
-
-// Keeps the digits and, up to allowedCount times, the allowed character, and cuts the text
-// before the first other character. True when something was cut.
-bool NumericEntryValidation(QString &text, QChar allowed, int allowedCount);
-
 // A balance as the details window shows it after a change: the decimals cut (not rounded) to
-// two, the sign kept, in the pattern "####0.00".
-QString BallanceText(double balance);
-// A balance cut (not rounded) to whole cents, its sign kept: what the details window keeps
-// after a change.
-vbrt::Currency CutToCents(vbrt::Currency balance);
-
-// What a typed amount is: nothing, a plain amount (digits with one "." at most, nothing else:
-// no sign, no exponent, no grouping) that the currency holds, a plain amount beyond the
-// currency's range, or no plain amount at all.
-enum class AmountText { Empty, Plain, BeyondRange, NotPlain };
-// The amount, exact to the fourth decimal (further decimals are cut), when the text is Plain.
-AmountText ReadAmount(const QString &text, vbrt::Currency &amount);
+// two, the sign kept, in the pattern "####0.00", to the last digit however large.
+QString BallanceText(vbrt::Currency balance);
 
 // The date pattern of the stored DateFormat ("mm/dd/yyyy" for 2, "dd/mm/yyyy" for anything
 // else) into sPattern, and the date text written in it; "" after a reported failure

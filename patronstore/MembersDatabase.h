@@ -1,6 +1,16 @@
 #pragma once
 
+#include "platform/vbrt/Currency.h"
+
 #include <QString>
+#include <QVariant>
+
+namespace db {
+class Connection;
+}
+namespace vbrt {
+class Variant;
+}
 
 // The members database "memdb.mdb": members, their accounts and the accounts' transactions.
 // The service itself never creates a table; the file comes from here (the installer and the
@@ -17,5 +27,55 @@ void CreateMembersDatabase(const QString &path);
 // What the installer left on a hall's first machine: "memdb.mdb" in the Dll folder, made empty
 // when it is missing (the folder must exist). Raises as CreateMembersDatabase does.
 void CreateDefaultMembersDatabase();
+
+// Brings a members database made by an earlier release to this release's layout, in one
+// transaction: the money columns of Accounts and Transactions, once columns of numbers with a
+// binary fraction, keep each amount exactly (StoredMoney), carried over as the amount it was
+// written as.
+// A file already in this layout, or a table of a layout the suite never made, is left as it
+// is. Raises the database layer's error; the file is then as it was.
+void UpgradeMembersDatabase(db::Connection &connection);
+
+// An amount of the members database: the balance of an account, or the credit, debit or
+// balance line of a transaction. It is read back to the ten-thousandth however large, where a
+// number with a binary fraction loses the last digits of amounts beyond fifteen digits: stored
+// as a number where a number holds it exactly, as exact decimal text ("922337203685477.01")
+// where none does. A number written into the file by hand beyond the currency's range is kept
+// as that number: it can be shown, but never computed with or stored.
+class StoredMoney
+{
+public:
+    StoredMoney() = default;
+    StoredMoney(vbrt::Currency amount)
+        : m_amount(amount)
+    { }
+
+    // A number as the console's pane and older files hand it over: the amount whose shortest
+    // decimal text is the number's, rounded half to even to the ten-thousandth.
+    static StoredMoney fromDouble(double value);
+    // A field of a row. Raises 94 for Null and 13 for a text that is no number, as reading the
+    // field as a number does.
+    static StoredMoney read(const vbrt::Variant &field);
+
+    bool fits() const { return m_fits; }
+    // Raises 6 (Overflow) for a number beyond the currency's range.
+    vbrt::Currency amount() const;
+    double toDouble() const;
+    // The value bound into a statement: a whole number, a number with a fraction for an amount
+    // of up to fifteen significant digits, or else the exact decimal text. Raises as amount()
+    // does.
+    QVariant bound() const;
+
+    // The same amount, or the same number beyond the range.
+    friend bool operator==(const StoredMoney &a, const StoredMoney &b)
+    {
+        return a.m_fits == b.m_fits && (a.m_fits ? a.m_amount == b.m_amount : a.m_beyond == b.m_beyond);
+    }
+
+private:
+    vbrt::Currency m_amount;
+    bool m_fits = true;
+    double m_beyond = 0;
+};
 
 } // namespace patronstore

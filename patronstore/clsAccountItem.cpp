@@ -72,7 +72,7 @@ bool clsAccountItem::PopulateFileds(const db::Recordset &objRS)
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
-        m_Ballance = objRS.Fields(QStringLiteral("Ballance")).Value().toDouble();
+        m_Ballance = StoredMoney::read(objRS.Fields(QStringLiteral("Ballance")).Value());
         m_AccountNo = objRS.Fields(QStringLiteral("AccountNo")).Value().toLong();
         m_MemberID = objRS.Fields(QStringLiteral("Member_ID")).Value().toString();
         m_Comment = objRS.Fields(QStringLiteral("Comments")).Value().toString();
@@ -100,13 +100,27 @@ int32_t clsAccountItem::mlGetNextID()
 
 bool clsAccountItem::CreateNewAccount()
 {
+    return mbCreateNewAccount(true);
+}
+
+bool clsAccountItem::CreateNewAccountWithinTransaction()
+{
+    return mbCreateNewAccount(false);
+}
+
+bool clsAccountItem::mbCreateNewAccount(bool bOwnTransaction)
+{
     common::Procedure proc = kModule.procedure("CreateNewAccount");
     bool result = false;
     const int32_t previousNumber = m_AccountNo;
-    db::Connection *connection = nullptr;
     proc.run(
         [&] {
             platform::HourglassScope hourglass;
+            db::Connection &connection = m_host->connection();
+            // Numbered under the write lock, so no other program takes the same number.
+            std::optional<db::Transaction> transaction;
+            if (bOwnTransaction)
+                transaction.emplace(connection);
             const int32_t next = mlGetNextID();
             if (next <= 0)
                 return;
@@ -116,25 +130,21 @@ bool clsAccountItem::CreateNewAccount()
                 ConvertDateTime(m_host->Registry(), pattern);
                 m_Comment = QStringLiteral("Account created on ") + vbrt::Format(platform::clock().now(), pattern);
             }
-            connection = &m_host->connection();
-            connection->BeginTrans();
-            connection->Execute(
+            connection.Execute(
                 QStringLiteral("INSERT INTO Accounts (AccountNo,Member_ID,Ballance,Comments) VALUES (?,?,?,?);"),
-                { m_AccountNo, m_MemberID, m_Ballance, m_Comment });
-            if (mbCreateNewTransaction(true)) {
-                connection->CommitTrans();
-                GetTransactions();
-                result = true;
-            } else {
-                connection->RollbackTrans();
+                { m_AccountNo, m_MemberID, m_Ballance.bound(), m_Comment });
+            if (!mbCreateNewTransaction(true)) {
                 // The number belongs to no row now; keeping it would let Update write
                 // transactions under an account that does not exist.
                 m_AccountNo = previousNumber;
+                return;
             }
+            if (transaction)
+                transaction->commit();
+            GetTransactions();
+            result = true;
         },
         [&](const vbrt::VbError &) {
-            if (connection)
-                rollBackQuietly(*connection);
             m_AccountNo = previousNumber;
             return false;
         });
@@ -150,20 +160,19 @@ bool clsAccountItem::mbCreateNewTransaction(bool bOpening)
         clsTransactionItem last(m_host);
         if (!last.FetchLastTransaction(m_AccountNo))
             return;
-        const double L = last.BallanceLine();
-        const double B = m_Ballance;
-        // The change is worked out as currency: exact to the cent, where the difference of two
-        // doubles would be stored with a binary remainder. A balance the currency cannot hold
-        // fails here (overflow) rather than be stored as something else.
-        const auto change = [&] { return (vbrt::Currency::fromDouble(B) - vbrt::Currency::fromDouble(L)).toDouble(); };
+        // The change is worked out in whole ten-thousandths, so it is exact however large the
+        // balance. A balance or a change the currency cannot hold fails here (overflow) rather
+        // than be stored as something else.
+        const vbrt::Currency L = last.BallanceLineAmount();
+        const vbrt::Currency B = m_Ballance.amount();
         clsTransactionItem transaction(m_host);
         if (B > L) {
-            transaction.setCredit(change());
-            transaction.setBallanceLine(vbrt::Currency::fromDouble(B).toDouble());
+            transaction.setCredit(B - L);
+            transaction.setBallanceLine(B);
             transaction.setComment(m_TransactDetails.isEmpty() ? QStringLiteral("Payment in.") : m_TransactDetails);
         } else if (B < L) {
-            transaction.setDebit(change());
-            transaction.setBallanceLine(vbrt::Currency::fromDouble(B).toDouble());
+            transaction.setDebit(B - L);
+            transaction.setBallanceLine(B);
             transaction.setComment(m_TransactDetails.isEmpty() ? QStringLiteral("Payment out.") : m_TransactDetails);
         } else if (!bOpening) {
             result = true;
@@ -199,14 +208,10 @@ bool clsAccountItem::mbUpdate(bool bOwnTransaction)
         std::optional<db::Transaction> transaction;
         if (bOwnTransaction)
             transaction.emplace(connection);
-        // Money is kept as the currency keeps it, to the ten-thousandth, so a balance reached by
-        // adding doubles is stored without their binary remainder.
-        if (vbrt::Currency::fits(m_Ballance))
-            m_Ballance = vbrt::Currency::fromDouble(m_Ballance).toDouble();
         proc.step("01");
         connection.Execute(
             QStringLiteral("UPDATE Accounts SET Ballance=?,Comments=? WHERE Member_ID=? AND AccountNo=?"),
-            { m_Ballance, m_Comment, m_MemberID, m_AccountNo });
+            { m_Ballance.bound(), m_Comment, m_MemberID, m_AccountNo });
         proc.step("02");
         if (mbCreateNewTransaction(false)) {
             proc.step("04");

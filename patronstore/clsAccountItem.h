@@ -32,8 +32,15 @@ public:
     QString Comment() const { return m_Comment; }
     void setComment(const QString &value) { m_Comment = value; }
     // Setting only stores; Update writes it.
-    double Ballance() const { return m_Ballance; }
-    void setBallance(double value) { m_Ballance = value; }
+    double Ballance() const { return m_Ballance.toDouble(); }
+    // A balance reckoned as a number (the console's pane charges sessions so): the amount the
+    // number stands for.
+    void setBallance(double value) { m_Ballance = StoredMoney::fromDouble(value); }
+    // The balance to the ten-thousandth. Raises 6 (Overflow) for a number beyond the currency's
+    // range written into the file by hand.
+    vbrt::Currency BallanceAmount() const { return m_Ballance.amount(); }
+    void setBallanceAmount(vbrt::Currency value) { m_Ballance = value; }
+    StoredMoney BallanceStored() const { return m_Ballance; }
     int32_t AccountNo() const { return m_AccountNo; }
     QString MemberID() const { return m_MemberID; }
     void setMemberID(const QString &value) { m_MemberID = value; }
@@ -52,21 +59,25 @@ public:
     // Used inside the service.
     bool PopulateFileds(const db::Recordset &objRS);
     // The account row for MemberID with the balance, comment and details already set, and its
-    // opening transaction.
+    // opening transaction, in one database transaction.
     bool CreateNewAccount();
+    // The same inside the database transaction the caller has begun (the factory writes a new
+    // member's row in the same one); the caller commits or rolls back.
+    bool CreateNewAccountWithinTransaction();
     // Update's writes, inside the database transaction the caller has begun (the factory writes
     // the member row in the same one); the caller commits or rolls back.
     bool UpdateWithinTransaction();
 
 private:
     bool mbUpdate(bool bOwnTransaction);
+    bool mbCreateNewAccount(bool bOwnTransaction);
     int32_t mlGetNextID();
     bool mbCreateNewTransaction(bool bOpening);
 
     HostPtr m_host;
     QString m_MemberID;
     int32_t m_AccountNo = 0;
-    double m_Ballance = 0;
+    StoredMoney m_Ballance;
     QString m_Comment;
     TransactionCollection m_Transactions;
     QString m_TransactDetails;

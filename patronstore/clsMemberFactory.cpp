@@ -68,12 +68,15 @@ bool clsMemberFactory::ConnectTo(const QString &sDBpath_IN)
         proc.step("04");
         signOn.setDBPath(path);
         proc.step("05");
-        result = signOn.IsConnectedOK();
-        if (result) {
-            proc.step("06");
-            m_host->Registry().setDBPath(path);
-            m_host->Registry().SaveSettings();
-        }
+        if (!signOn.IsConnectedOK())
+            return;
+        // A file of an earlier release is brought to this one's layout before any amount is
+        // read from it or written to it.
+        UpgradeMembersDatabase(m_host->connection());
+        result = true;
+        proc.step("06");
+        m_host->Registry().setDBPath(path);
+        m_host->Registry().SaveSettings();
     });
     return result;
 }
@@ -88,6 +91,9 @@ bool clsMemberFactory::InsertNew(const MemberPtr &objNewMember_IN)
             if (!objNewMember_IN)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
             const clsMemberItem &m = *objNewMember_IN;
+            // The member, its account and its first transaction are stored together or not at
+            // all: a member is never reported created with its first payment lost.
+            db::Transaction transaction(m_host->connection());
             proc.step("00");
             m_host->connection().Execute(
                 QStringLiteral("INSERT INTO Members (ID,FirstName,LastName,Address,CreatedDate,DueDate, "
@@ -98,7 +104,9 @@ bool clsMemberFactory::InsertNew(const MemberPtr &objNewMember_IN)
             const AccountPtr account = objNewMember_IN->Account();
             account->setMemberID(m.ID());
             proc.step("02");
-            account->CreateNewAccount();
+            if (!account->CreateNewAccountWithinTransaction())
+                return;
+            transaction.commit();
             result = true;
         },
         [&](const vbrt::VbError &e) {

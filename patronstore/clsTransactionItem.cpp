@@ -76,7 +76,8 @@ bool clsTransactionItem::Insert()
         m_host->connection().Execute(
             QStringLiteral("INSERT INTO Transactions (AccountNo,Transact_ID,Credit,Debit,TransDate,BallanceLine,"
                            "Comments) VALUES (?,?,?,?,?,?,?)"),
-            { m_AccountNo, m_TransactionID, m_Credit, m_Debit, m_TransactionDate, m_BallanceLine, m_Comment });
+            { m_AccountNo, m_TransactionID, m_Credit.bound(), m_Debit.bound(), m_TransactionDate,
+                m_BallanceLine.bound(), m_Comment });
         result = true;
     });
     return result;
@@ -101,9 +102,9 @@ bool clsTransactionItem::PopulateFileds(const db::Recordset &objRS)
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
-        m_BallanceLine = objRS.Fields(QStringLiteral("BallanceLine")).Value().toDouble();
-        m_Credit = objRS.Fields(QStringLiteral("Credit")).Value().toDouble();
-        m_Debit = objRS.Fields(QStringLiteral("Debit")).Value().toDouble();
+        m_BallanceLine = StoredMoney::read(objRS.Fields(QStringLiteral("BallanceLine")).Value());
+        m_Credit = StoredMoney::read(objRS.Fields(QStringLiteral("Credit")).Value());
+        m_Debit = StoredMoney::read(objRS.Fields(QStringLiteral("Debit")).Value());
         m_TransactionDate = vbrt::CDate(objRS.Fields(QStringLiteral("TransDate")).Value().toString());
         m_AccountNo = objRS.Fields(QStringLiteral("AccountNo")).Value().toLong();
         m_TransactionID = objRS.Fields(QStringLiteral("Transact_ID")).Value().toLong();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patronstore/MembersDatabase.h"
 #include "patronstore/PatronStoreHost.h"
 
 #include <QDateTime>
@@ -19,16 +20,19 @@ class clsTransactionItem
 public:
     explicit clsTransactionItem(HostPtr host);
 
-    double BallanceLine() const { return m_BallanceLine; }
-    void setBallanceLine(double value) { m_BallanceLine = value; }
+    double BallanceLine() const { return m_BallanceLine.toDouble(); }
+    // The balance after the transaction to the ten-thousandth; raises 6 (Overflow) for a number
+    // beyond the currency's range written into the file by hand.
+    vbrt::Currency BallanceLineAmount() const { return m_BallanceLine.amount(); }
+    void setBallanceLine(vbrt::Currency value) { m_BallanceLine = value; }
     QString Comment() const { return m_Comment; }
     void setComment(const QString &value) { m_Comment = value; }
     QDateTime TransactionDate() const { return m_TransactionDate; }
     void setTransactionDate(const QDateTime &value) { m_TransactionDate = value; }
-    double Credit() const { return m_Credit; }
-    void setCredit(double value) { m_Credit = value; }
-    double Debit() const { return m_Debit; }
-    void setDebit(double value) { m_Debit = value; }
+    double Credit() const { return m_Credit.toDouble(); }
+    void setCredit(vbrt::Currency value) { m_Credit = value; }
+    double Debit() const { return m_Debit.toDouble(); }
+    void setDebit(vbrt::Currency value) { m_Debit = value; }
     int32_t AccountNo() const { return m_AccountNo; }
     void setAccountNo(int32_t value) { m_AccountNo = value; }
     int32_t TransactionID() const { return m_TransactionID; }
@@ -48,12 +52,12 @@ private:
 
     HostPtr m_host;
     QDateTime m_TransactionDate;
-    double m_Credit = 0;
-    double m_Debit = 0;
+    StoredMoney m_Credit;
+    StoredMoney m_Debit;
     int32_t m_AccountNo = 0;
     int32_t m_TransactionID = 0;
     QString m_Comment;
-    double m_BallanceLine = 0;
+    StoredMoney m_BallanceLine;
 };
 
 } // namespace patronstore

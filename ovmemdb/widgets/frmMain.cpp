@@ -482,8 +482,24 @@ void frmMain::mPrint(bool bToPrinter)
 
 void frmMain::mPreferences()
 {
-    if (m_program.Show_Preferences())
-        UpdateClientView();
+    if (!m_program.Show_Preferences())
+        return;
+    UpdateClientView();
+    common::ignoringErrors([&] {
+        // The stored dates were rewritten in the other order and the lists read anew: the
+        // member picked and the one the pane shows are taken from them again, so that neither
+        // shows, nor an update writes back, dates in the order left; today's date follows.
+        const patronstore::MemberCollection all = m_program.Globals().DBMember().AllMemebersCollection();
+        const auto reread = [&all](const QString &id) -> patronstore::MemberPtr {
+            return all && !id.isEmpty() && all->contains(id) ? all->item(id) : nullptr;
+        };
+        if (m_selected)
+            m_selected = reread(m_selected->ID());
+        if (const patronstore::MemberPtr shown = reread(ucPatronAccnt1->MemberID()))
+            ucPatronAccnt1->Initialise(shown);
+        m_datePattern = m_program.DatePattern();
+        stbMain->setPanelText(QStringLiteral("Date"), vbrt::Format(platform::clock().today(), m_datePattern));
+    });
 }
 
 void frmMain::Unload()

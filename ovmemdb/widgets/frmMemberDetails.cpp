@@ -15,6 +15,7 @@
 #include "platform/VbColor.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/TypedMoney.h"
 #include "platform/widgets/StatusBar.h"
 #include "platform/widgets/VbGraphics.h"
 
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,8 +39,6 @@ namespace {
 
 constexpr common::Module kModule(Program, "frmMembersDetails");
 
-const QString kNotPlainAmount = QStringLiteral(
-    "Amount: \"%1\" is not a plain amount. Type digits with one decimal point at most, without a sign.");
 const QString kAmountBeyondRange
     = QStringLiteral("Amount: the balance would leave the range an account holds (922337203685477.58 either way).");
 
@@ -342,7 +340,8 @@ bool frmMemberDetails::mbSet_GUI()
                 txtDueDate->setText(today);
                 txtAmount->setText(QStringLiteral("0.00"));
                 // Every new member starts from nothing plus what is typed for it.
-                mShowBallance(0);
+                m_openedBallance = vbrt::Currency();
+                mShowBallance(vbrt::Currency());
                 txtMinutesUsed->setText(QStringLiteral("0"));
                 lblTimeUsed->setText(QStringLiteral("00:00"));
                 EnableControls(true, { cboMemberID, cmdOK }, rule);
@@ -440,15 +439,15 @@ void frmMemberDetails::mFillFields()
     txtMinutesUsed->setText(QString::number(m_member->MinutesUsed()));
     lblTimeUsed->setText(common::MinutesToTimeStringUnpadded(m_member->MinutesUsed()));
     const patronstore::AccountPtr account = m_member->Account();
-    m_ballance = account->Ballance();
-    lblAccntBallance->setText(vbrt::Format(m_ballance, QStringLiteral("####0.00")));
+    m_openedBallance = account->BallanceStored();
+    m_ballance = m_openedBallance;
+    lblAccntBallance->setText(vbrt::Format(account->Ballance(), QStringLiteral("####0.00")));
     txtAccntComents->setText(account->Comment());
     txtTransComments->setText(account->TransactDetails());
     txtAmount->setText(QStringLiteral("0.00"));
     // Long texts show from their start, as typed.
     for (QLineEdit *box : findChildren<QLineEdit *>())
         box->setCursorPosition(0);
-    m_openedBallance = account->Ballance();
     m_openedMinutes = m_member->MinutesUsed();
 }
 
@@ -523,7 +522,12 @@ bool frmMemberDetails::eventFilter(QObject *watched, QEvent *event)
         if (watched == cboMemberID) {
             cboMemberID_LostFocus();
         } else if (watched == txtAmount) {
-            txtAmount_LostFocus();
+            // A refused amount has taken the focus back with its text selected, to be typed
+            // over: the box is not told it was left, which would drop the selection. The
+            // window's own focus is asked, as the message box may have left the window
+            // inactive for a moment.
+            if (!txtAmount_LostFocus() && focusWidget() == txtAmount)
+                return true;
         } else if (watched == txtMinutesUsed) {
             txtMinutesUsed_Validate();
         } else if (watched == txtDueDate) {
@@ -552,49 +556,33 @@ void frmMemberDetails::cboMemberID_LostFocus()
 
 void frmMemberDetails::txtAmount_Change()
 {
+    // The box keeps the text as it is typed; it is read when the box is left.
     cmdOK->setEnabled(false);
-    QString text = txtAmount->text();
-    // Only digits and points are put into shape as they are typed (a point typed before the
-    // decimals the box shows ends the whole part); any other character stays as typed, to be
-    // refused when the box is left, instead of being cut into another amount.
-    static const QRegularExpression digitsAndPoints(QStringLiteral("^[0-9.]*$"));
-    if (!digitsAndPoints.match(text).hasMatch())
-        return;
-    int caret = txtAmount->cursorPosition();
-    if (NumericEntryValidation(text, QLatin1Char('.'), 1))
-        caret = text.size();
-    QString stripped = text;
-    const QString money = MoneyValidate(stripped);
-    if (money == txtAmount->text())
-        return;
-    // Setting the text runs this again, until the text stays as it is; the caret stays where
-    // the user typed.
-    txtAmount->setText(money);
-    txtAmount->setCursorPosition(std::min<int>(caret, money.size()));
 }
 
-void frmMemberDetails::txtAmount_LostFocus()
+bool frmMemberDetails::txtAmount_LostFocus()
 {
     if (!optIncrease->isChecked() && !optDecrease->isChecked())
-        return;
-    vbrt::Currency amount;
-    switch (ReadAmount(txtAmount->text(), amount)) {
-    case AmountText::NotPlain:
-        mRefuseAmount(kNotPlainAmount.arg(txtAmount->text()));
-        return;
-    case AmountText::BeyondRange:
-        mRefuseAmount(kAmountBeyondRange);
-        return;
-    case AmountText::Plain:
-        if (amount > vbrt::Currency() && !mUpdateBallance(amount, optIncrease->isChecked()))
-            return;
-        if (amount > vbrt::Currency())
-            txtAmount->setText(QStringLiteral("0"));
+        return true;
+    const vbrt::TypedMoney typed = vbrt::TypedMoney::read(txtAmount->text(), vbrt::MoneyForm::Amount);
+    switch (typed.outcome()) {
+    case vbrt::TypedMoney::Outcome::NotAnAmount:
+    case vbrt::TypedMoney::Outcome::BeyondRange:
+        mRefuseAmount(typed.refusal(QStringLiteral("Amount")));
+        return false;
+    case vbrt::TypedMoney::Outcome::Taken:
+        if (typed.amount() > vbrt::Currency()) {
+            if (!mUpdateBallance(typed.amount(), optIncrease->isChecked()))
+                return false;
+            txtAmount->setText(QStringLiteral("0.00"));
+        }
         break;
-    case AmountText::Empty:
+    case vbrt::TypedMoney::Outcome::Empty:
+        // An empty box credits nothing.
         break;
     }
     cmdOK->setEnabled(true);
+    return true;
 }
 
 void frmMemberDetails::mRefuseAmount(const QString &message)
@@ -605,7 +593,7 @@ void frmMemberDetails::mRefuseAmount(const QString &message)
     txtAmount->setFocus(Qt::OtherFocusReason);
 }
 
-void frmMemberDetails::mShowBallance(double balance)
+void frmMemberDetails::mShowBallance(vbrt::Currency balance)
 {
     m_ballance = balance;
     lblAccntBallance->setText(BallanceText(balance));
@@ -619,14 +607,12 @@ bool frmMemberDetails::mUpdateBallance(vbrt::Currency amount, bool bIncrease)
     proc.run(
         [&] {
             proc.step("00");
-            // Added as currency, exact to the cent; a balance the currency cannot hold takes no
-            // amount.
+            // Added in whole ten-thousandths to the balance the file holds plus what was typed
+            // before, never to the balance as shown; a balance the currency cannot hold takes
+            // no amount.
             vbrt::Currency balance;
             try {
-                if (!vbrt::Currency::fits(m_ballance))
-                    vbrt::raise(vbrt::errnum::Overflow);
-                const vbrt::Currency shown = vbrt::Currency::fromDouble(m_ballance);
-                balance = bIncrease ? shown + amount : shown - amount;
+                balance = bIncrease ? m_ballance.amount() + amount : m_ballance.amount() - amount;
             } catch (const vbrt::VbError &e) {
                 if (e.number() != vbrt::errnum::Overflow)
                     throw;
@@ -647,7 +633,7 @@ bool frmMemberDetails::mUpdateBallance(vbrt::Currency amount, bool bIncrease)
                 }
             }
             proc.step("02");
-            mShowBallance(CutToCents(balance).toDouble());
+            mShowBallance(balance);
             result = true;
         },
         [&](const vbrt::VbError &e) { return reportWithDescription(proc, e); });
@@ -732,7 +718,7 @@ void frmMemberDetails::cmdOK_Click()
             auto member = std::make_shared<patronstore::clsMemberItem>(m_program.Globals().host());
             mTakeFields(*member);
             const patronstore::AccountPtr account = member->Account();
-            account->setBallance(m_ballance);
+            account->setBallanceAmount(m_ballance.amount());
             account->setComment(txtAccntComents->text());
             account->setTransactDetails(txtTransComments->text());
             proc.step("02");
@@ -742,7 +728,7 @@ void frmMemberDetails::cmdOK_Click()
             platform::pointer().setScreen(platform::PointerDefault);
             platform::MsgBox(QStringLiteral("Created successfully!"), platform::vb::Information, Title);
             // The next member starts from nothing.
-            mShowBallance(0);
+            mShowBallance(vbrt::Currency());
             if (cboMemberID->count() > 0) {
                 const QString typed = cboMemberID->currentText();
                 cboMemberID->removeItem(0);
@@ -752,19 +738,26 @@ void frmMemberDetails::cmdOK_Click()
             m_member.reset();
         } else if (m_mode == eUpdate) {
             proc.step("03");
-            const double shown = m_ballance;
             const int32_t typedMinutes = vbrt::CLng(vbrt::Val(txtMinutesUsed->text()));
             mTakeFields(*m_member);
             // The changes made here go over what the file holds by now, so a session the
             // console booked meanwhile is not written over.
             RefreshBalanceAndMinutes(m_program.Globals().host(), *m_member);
             const patronstore::AccountPtr account = m_member->Account();
-            const double fresh = account->Ballance();
-            account->setBallance(fresh == m_openedBallance
-                    ? shown
-                    : (vbrt::Currency::fromDouble(fresh)
-                        + (vbrt::Currency::fromDouble(shown) - vbrt::Currency::fromDouble(m_openedBallance)))
-                          .toDouble());
+            if (m_ballance != m_openedBallance) {
+                const patronstore::StoredMoney fresh = account->BallanceStored();
+                try {
+                    account->setBallanceAmount(fresh == m_openedBallance
+                            ? m_ballance.amount()
+                            : fresh.amount() + (m_ballance.amount() - m_openedBallance.amount()));
+                } catch (const vbrt::VbError &e) {
+                    if (e.number() != vbrt::errnum::Overflow)
+                        throw;
+                    platform::pointer().setScreen(platform::PointerDefault);
+                    platform::MsgBox(kAmountBeyondRange, platform::vb::Exclamation, windowTitle());
+                    return;
+                }
+            }
             const int32_t freshMinutes = m_member->MinutesUsed();
             m_member->setMinutesUsed(freshMinutes == m_openedMinutes
                     ? typedMinutes

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "patronstore/MembersDatabase.h"
 #include "patronstore/clsMemberItem.h"
 #include "platform/vbrt/Currency.h"
 
@@ -58,11 +59,12 @@ private:
     void mProposeMemberID();
     void cboMemberID_LostFocus();
     void txtAmount_Change();
-    void txtAmount_LostFocus();
+    // False when the amount was refused and the box has the focus again.
+    bool txtAmount_LostFocus();
     // False when the new balance would leave the currency's range (refused with a message).
     bool mUpdateBallance(vbrt::Currency amount, bool bIncrease);
     void mRefuseAmount(const QString &message);
-    void mShowBallance(double balance);
+    void mShowBallance(vbrt::Currency balance);
     void txtMinutesUsed_Validate();
     void txtDueDate_Validate();
     void cmdOK_Click();
@@ -79,12 +81,12 @@ private:
     patronstore::MemberPtr m_member;
     QString m_datePattern;
     bool m_RefreshMain = false;
-    // The balance and minutes shown when the member was opened: OK writes the changes made here
-    // over what the file holds by then.
-    double m_openedBallance = 0;
-    // The balance the label shows, as OK writes it: kept as a number, never read back from the
-    // label's text.
-    double m_ballance = 0;
+    // The balance and minutes the file held when the member was opened: OK writes the changes
+    // made here over what the file holds by then.
+    patronstore::StoredMoney m_openedBallance;
+    // The balance OK writes, to the ten-thousandth: what the file held plus the amounts typed,
+    // never read back from the label, which shows it cut to the cent.
+    patronstore::StoredMoney m_ballance;
     int32_t m_openedMinutes = 0;
 
     QGroupBox *fraMemberID = nullptr;

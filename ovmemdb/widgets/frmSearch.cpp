@@ -182,10 +182,12 @@ bool frmSearch::ShowResultsForTurret()
 
 void frmSearch::mShowResults(const patronstore::MemberCollection &results)
 {
-    if (!results || results->count() == 0)
+    // The count is the list's: a search that found nobody says so, never the count of the one
+    // before.
+    const int found = results ? results->count() : 0;
+    stbSearch->setPanelText(QStringLiteral("MatchesFound"), QStringLiteral("Matches Found:") + QString::number(found));
+    if (found == 0)
         return;
-    stbSearch->setPanelText(
-        QStringLiteral("MatchesFound"), QStringLiteral("Matches Found:") + QString::number(results->count()));
     m_listed = results;
     gPopulateListView(*lvwSearch, results);
 }
@@ -207,6 +209,7 @@ void frmSearch::cmdSearch_Click()
         stbSearch->setPanelText(QStringLiteral("SearchStatus"), QStringLiteral("Searching..."));
         lvwSearch->clearItems();
         m_listed.reset();
+        stbSearch->setPanelText(QStringLiteral("MatchesFound"), QString());
         proc.step("01");
         if (!m_criteria)
             m_criteria = std::make_shared<patronstore::clsMemberItem>(m_program.Globals().host());

@@ -8,6 +8,7 @@
 #include "ovmemdb/widgets/frmPreferences.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "patronstore/clsMemberFactory.h"
+#include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/StatusBar.h"
 #include "platform/widgets/VbGraphics.h"
@@ -360,6 +361,61 @@ private slots:
         QCOMPARE(f.all->topLevelItem(0)->text(4), QStringLiteral("01/01/2026"));
         QCOMPARE(f.rows(QStringLiteral("SELECT DueDate FROM Members WHERE ID='2'")).value(0).value(0),
             QStringLiteral("01/01/2026"));
+    }
+
+    // Preferences that rewrote the stored dates in the other order leave nothing shown in the
+    // order left: the pane shows the member picked with its dates as the list shows them, the
+    // member picked is the one read again, so an update writes the dates in the new order, and
+    // the status bar's date follows.
+    void thePaneShowsTheDatesInTheOrderChosen_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("dueDate");
+        QTest::addColumn<QString>("today");
+        QTest::newRow("switched to month first") << QStringList() << "10/12/2027"
+                                                 << "optUSA"
+                                                 << "12/10/2027"
+                                                 << "12/14/2026";
+        QTest::newRow("switched back to day first") << QStringList { "optUSA" } << "12/10/2027"
+                                                    << "optEuro"
+                                                    << "10/12/2027"
+                                                    << "14/12/2026";
+    }
+    void thePaneShowsTheDatesInTheOrderChosen()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QString, picked);
+        QFETCH(QString, after);
+        QFETCH(QString, dueDate);
+        QFETCH(QString, today);
+        MainFixture f(eShowAll);
+        f.exec(QStringLiteral("UPDATE Members SET DueDate='10/12/2027' WHERE ID='2'"));
+        f.trigger("tbr_ShowAll");
+        f.main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.main));
+        const auto choose = [&f](const QString &option) {
+            f.env.messageBox.expect(platform::vb::ResultOK);
+            auto drive = testsupport::whenModalShows<frmPreferences>([&option](frmPreferences *preferences) {
+                QTest::mouseClick(child<QRadioButton>(preferences, option.toLatin1().constData()), Qt::LeftButton);
+                preferences->close();
+            });
+            f.trigger("mnuPreferences");
+        };
+        for (const QString &option : std::as_const(before))
+            choose(option);
+        clickRow(f.all, f.rowOf(f.all, QStringLiteral("2")));
+        auto *pane = child<patronaccnt::ucPatronAccnt>(f.main, "ucPatronAccnt1");
+        const auto paneDueDate = [pane] { return pane->memberGrid()->grid().TextMatrix(1, 4); };
+        QCOMPARE(paneDueDate(), picked);
+
+        choose(after);
+
+        QCOMPARE(f.all->topLevelItem(f.rowOf(f.all, QStringLiteral("2")))->text(5), dueDate);
+        QCOMPARE(paneDueDate(), dueDate);
+        QCOMPARE(f.main->SelectedMember()->DueDate(), dueDate);
+        QCOMPARE(f.status->panelText(QStringLiteral("Date")), today);
     }
 
     // A column sorts ascending on the first click, descending on the second.

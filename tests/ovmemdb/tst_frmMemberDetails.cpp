@@ -7,6 +7,7 @@
 #include "ovmemdb/widgets/frmMemberDetails.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "patronstore/clsMemberFactory.h"
+#include "platform/vbrt/TypedMoney.h"
 #include "platform/widgets/StatusBar.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestMain.h"
@@ -69,6 +70,30 @@ struct DetailsFixture : MemDBFixture
         widget->setFocus(Qt::TabFocusReason);
         QLineEdit *comments = box("txtComments");
         (widget == comments ? box("txtEmail") : comments)->setFocus(Qt::TabFocusReason);
+    }
+    // Into the amount box as a person gets there: Shift+Tab back from the box after it, which
+    // selects the amount the box shows, the text typed over it, and Tab on (unless told to stay).
+    void typeAmount(const QString &text, bool tabOn = true) const
+    {
+        QLineEdit *after = box("txtAccntComents");
+        after->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+        QLineEdit *amount = box("txtAmount");
+        QVERIFY(amount->hasFocus());
+        QCOMPARE(amount->selectedText(), amount->text());
+        QTest::keyClicks(amount, text);
+        if (tabOn)
+            QTest::keyClick(amount, Qt::Key_Tab);
+    }
+    // The stored balance of the member, and the credit and debit of its last transaction, as
+    // another program reads them from the file.
+    QStringList storedMoney(const QString &id) const
+    {
+        return QStringList { balanceOf(id) }
+        + rows(QStringLiteral("SELECT Credit,Debit FROM Transactions WHERE AccountNo=(SELECT AccountNo FROM "
+                              "Accounts WHERE Member_ID=?) ORDER BY Transact_ID DESC LIMIT 1"),
+            { id })
+              .value(0);
     }
     void choose(bool increase) const { box<QRadioButton>(increase ? "optCreditDebit0" : "optCreditDebit1")->click(); }
     void fillRequired(const QString &id) const
@@ -144,37 +169,61 @@ private slots:
         QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Membership DB Service"));
     }
 
-    // Whatever is put into the amount box is cut at the first character that is no digit (or a
-    // second point), and shown with two decimals.
-    void theAmountBox_data()
+    // An amount is read as the hall writes numbers, straight into money: what is typed stays in
+    // the box as typed, the balance shows it to the cent, and Create stores the member's first
+    // payment to the ten-thousandth, however large.
+    void anAmountIsTakenAsTyped_data()
     {
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("one decimal") << "12.5"
-                                     << "12.50";
-        QTest::newRow("a comma stays, to be refused") << "12,5"
-                                                      << "12,5";
-        QTest::newRow("second point cut with what follows") << "12.5.3"
-                                                            << "12.50";
-        QTest::newRow("three decimals") << "3.456"
-                                        << "3.45";
-        QTest::newRow("letters stay, to be refused") << "ab"
-                                                     << "ab";
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a leading point is half, not fifty") << ".5"
+                                                            << "0.50"
+                                                            << "0.5";
+        QTest::newRow("a leading point, a quarter") << ".25"
+                                                    << "0.25"
+                                                    << "0.25";
+        QTest::newRow("a blank after the digits") << "5 "
+                                                  << "5.00"
+                                                  << "5";
+        QTest::newRow("groups of three") << "1,234.50"
+                                         << "1234.50"
+                                         << "1234.5";
+        QTest::newRow("a fourth decimal place kept") << "20.005"
+                                                     << "20.00"
+                                                     << "20.005";
+        QTest::newRow("beyond what a double holds exactly") << "900000000000005"
+                                                            << "900000000000005.00"
+                                                            << "900000000000005";
+        QTest::newRow("the largest amount") << "922337203685477.5807"
+                                            << "922337203685477.58"
+                                            << "922337203685477.5807";
     }
-    void theAmountBox()
+    void anAmountIsTakenAsTyped()
     {
-        QFETCH(QString, text);
+        QFETCH(QString, typed);
         QFETCH(QString, shown);
+        QFETCH(QString, stored);
         DetailsFixture f;
         QVERIFY(f.open(eCreate));
+        f.fillRequired(QStringLiteral("1"));
         f.choose(true);
+
+        f.typeAmount(typed, false);
+        QCOMPARE(f.box("txtAmount")->text(), typed);
+        QTest::keyClick(f.box("txtAmount"), Qt::Key_Tab);
+
+        QVERIFY(f.env.messageBox.calls.isEmpty());
+        QCOMPARE(f.balance(), shown);
+        QCOMPARE(f.box("txtAmount")->text(), QStringLiteral("0.00"));
         QVERIFY(f.ok()->isEnabled());
-        f.box("txtAmount")->setText(text);
-        QCOMPARE(f.box("txtAmount")->text(), shown);
-        QVERIFY(!f.ok()->isEnabled());
+        QTest::mouseClick(f.ok(), Qt::LeftButton);
+        QCOMPARE(f.env.messageBox.last().text, QStringLiteral("Created successfully!"));
+        QCOMPARE(f.storedMoney(QStringLiteral("1")), QStringList({ stored, stored, "0" }));
     }
 
-    void typingAnAmount()
+    // The box keeps the text as it is typed: nothing is put into shape under the caret.
+    void theAmountBoxKeepsWhatIsTyped()
     {
         DetailsFixture f;
         QVERIFY(f.open(eCreate));
@@ -182,10 +231,13 @@ private slots:
         QVERIFY(amount->isReadOnly());
         f.choose(false);
         QVERIFY(!amount->isReadOnly());
-        amount->setFocus();
-        amount->selectAll();
-        QTest::keyClicks(amount, QStringLiteral("25.5"));
-        QCOMPARE(amount->text(), QStringLiteral("25.50"));
+        amount->setFocus(Qt::TabFocusReason);
+        for (const QString &typed :
+            { QStringLiteral("."), QStringLiteral(".5"), QStringLiteral(".5."), QStringLiteral(".5.3") }) {
+            QTest::keyClick(amount, typed.back().toLatin1());
+            QCOMPARE(amount->text(), typed);
+            QVERIFY(!f.ok()->isEnabled());
+        }
     }
 
     // Leaving the amount box applies it to the balance shown; the account changes only with OK.
@@ -225,7 +277,8 @@ private slots:
             QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Update Member details"));
         }
         QCOMPARE(f.balance(), balance);
-        QCOMPARE(f.box("txtAmount")->text(), QStringLiteral("0.00"));
+        // An amount taken is cleared; nothing taken leaves the box as typed.
+        QCOMPARE(f.box("txtAmount")->text(), amount == QLatin1String("0") ? amount : QStringLiteral("0.00"));
         QVERIFY(f.ok()->isEnabled());
         QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("10"));
     }
@@ -543,32 +596,97 @@ private slots:
             QList<QStringList>({ { "5", "Payment in." } }));
     }
 
-    // An amount is taken only as a plain number (digits and one decimal point) that the
-    // currency holds, without a sign; anything else is refused in a message that names the box,
-    // and nothing of it is credited. The amount typed next counts on its own.
-    void anAmountThatIsNoPlainNumberIsRefused_data()
+    // A top-up is worked out from the balance the file holds and the amount as typed, in whole
+    // ten-thousandths: neither a double nor the balance as the label shows it (cut to the
+    // cent) takes any of it away, also in a file an earlier release made, whose money columns
+    // held numbers.
+    void aTopUpIsAddedToTheStoredBalanceExactly_data()
     {
-        QTest::addColumn<double>("balance");
+        QTest::addColumn<bool>("earlierFile");
+        QTest::addColumn<QString>("balance");
         QTest::addColumn<bool>("increase");
-        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("five on a balance beyond 2^53 ten-thousandths")
+            << false << "900000000000000" << true << "5"
+            << "900000000000005.00" << QStringList { "900000000000005", "5", "0" };
+        QTest::newRow("five on a balance with a fourth decimal place") << false << "20.005" << true << "5"
+                                                                       << "25.00" << QStringList { "25.005", "5", "0" };
+        QTest::newRow("a cent on the largest whole balance")
+            << false << "922337203685477" << true << "0.01"
+            << "922337203685477.01" << QStringList { "922337203685477.01", "0.01", "0" };
+        QTest::newRow("half a cent off") << false << "20.005" << false << ".005"
+                                         << "20.00" << QStringList { "20", "0", "-0.005" };
+        QTest::newRow("five on 2^53 ten-thousandths, in an earlier file")
+            << true << "900000000000000" << true << "5"
+            << "900000000000005.00" << QStringList { "900000000000005", "5", "0" };
+        QTest::newRow("a cent on the largest whole balance, in an earlier file")
+            << true << "922337203685477" << true << "0.01"
+            << "922337203685477.01" << QStringList { "922337203685477.01", "0.01", "0" };
+    }
+    void aTopUpIsAddedToTheStoredBalanceExactly()
+    {
+        QFETCH(bool, earlierFile);
+        QFETCH(QString, balance);
+        QFETCH(bool, increase);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, stored);
+        DetailsFixture f;
+        if (earlierFile)
+            f.applyFixture("earlier-money-layout.sql");
+        f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.exec(QStringLiteral("INSERT INTO Accounts VALUES (1,'1',?,'Opened')"), { balance });
+        f.exec(QStringLiteral("INSERT INTO Transactions VALUES (1,1,?,0,'2026-01-01 10:00:00',?,'Opening balance')"),
+            { balance, balance });
+        // The program starts on the file.
+        QVERIFY(f.factory->ConnectTo(f.path));
+        QVERIFY(f.open(eUpdate, f.listed(QStringLiteral("1"))));
+
+        f.choose(increase);
+        f.typeAmount(typed);
+
+        QVERIFY(f.env.messageBox.calls.isEmpty());
+        QCOMPARE(f.balance(), shown);
+        QTest::mouseClick(f.ok(), Qt::LeftButton);
+        QCOMPARE(f.env.messageBox.last().text, QStringLiteral("Updated successfully!"));
+        QCOMPARE(f.storedMoney(QStringLiteral("1")), stored);
+    }
+
+    // An amount that is no amount in the hall's number format, or carries a sign, is refused in
+    // a message that names the box and quotes the text exactly as typed; a balance that would
+    // leave the currency's range gets the window's own message. Nothing of it is credited, and
+    // the amount typed next counts on its own.
+    void aRefusedAmountCreditsNothing_data()
+    {
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<bool>("increase");
+        QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        const QString plain = QStringLiteral("Amount: \"%1\" is not a plain amount. Type digits with one decimal "
-                                             "point at most, without a sign.");
         const QString range = QStringLiteral(
             "Amount: the balance would leave the range an account holds (922337203685477.58 either way).");
-        QTest::newRow("an exponent") << 10.0 << true << "1e300" << plain.arg("1e300.00");
-        QTest::newRow("a minus sign") << 10.0 << true << "-5" << plain.arg("-5");
-        QTest::newRow("a plus sign") << 10.0 << false << "+5" << plain.arg("+5");
-        QTest::newRow("letters after the digits") << 10.0 << true << "12abc" << plain.arg("12abc.00");
-        QTest::newRow("a comma") << 10.0 << true << "12,5" << plain.arg("12,5.00");
-        QTest::newRow("beyond the currency's range") << 10.0 << true << "99999999999999999999999" << range;
-        QTest::newRow("a balance beyond the range plus a little") << 1.5e15 << true << "5" << range;
+        const auto refusal = [](const char *typed) {
+            return vbrt::TypedMoney::read(QLatin1String(typed), vbrt::MoneyForm::Amount)
+                .refusal(QStringLiteral("Amount"));
+        };
+        QTest::newRow("a comma before the decimals") << "10" << true << "2,5" << refusal("2,5");
+        QTest::newRow("an exponent") << "10" << true << "1e300" << refusal("1e300");
+        QTest::newRow("a minus sign") << "10" << true << "-5" << refusal("-5");
+        QTest::newRow("a plus sign") << "10" << false << "+5" << refusal("+5");
+        QTest::newRow("letters after the digits") << "10" << true << "12abc" << refusal("12abc");
+        QTest::newRow("a second point") << "10" << true << "1.2.3" << refusal("1.2.3");
+        QTest::newRow("beyond the currency's range")
+            << "10" << true << "922337203685477.5808" << refusal("922337203685477.5808");
+        QTest::newRow("a balance beyond the range plus a little") << "1.5e15" << true << "5" << range;
+        QTest::newRow("a sum beyond the range") << "922337203685477.5" << true << ".0808" << range;
+        QTest::newRow("a difference beyond the range") << "-922337203685477.5" << false << ".0809" << range;
     }
-    void anAmountThatIsNoPlainNumberIsRefused()
+    void aRefusedAmountCreditsNothing()
     {
-        QFETCH(double, balance);
+        QFETCH(QString, balance);
         QFETCH(bool, increase);
-        QFETCH(QString, amount);
+        QFETCH(QString, typed);
         QFETCH(QString, message);
         DetailsFixture f;
         f.addMember(QStringLiteral("1"), QStringLiteral("Ann"), QStringLiteral("Lee"));
@@ -580,23 +698,77 @@ private slots:
         const QList<QStringList> before = f.everything();
 
         f.choose(increase);
-        f.type("txtAmount", amount);
+        f.typeAmount(typed);
 
         QCOMPARE(f.env.messageBox.calls.size(), 1);
         QCOMPARE(f.env.messageBox.last().text, message);
         QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Update Member details"));
         QCOMPARE(f.env.messageBox.last().icon(), platform::vb::Exclamation);
         QCOMPARE(f.balance(), shown);
+        QCOMPARE(f.box("txtAmount")->text(), typed);
         QVERIFY(!f.ok()->isEnabled());
         QCOMPARE(f.everything(), before);
 
-        if (balance > 100)
+        if (balance != QLatin1String("10"))
             return;
-        f.type("txtAmount", QStringLiteral("2"));
+        // The refused text stays selected in the box, for the amount typed over it.
+        QLineEdit *amount = f.box("txtAmount");
+        QCOMPARE(QApplication::focusWidget(), amount);
+        QCOMPARE(amount->selectedText(), typed);
+        QTest::keyClicks(amount, QStringLiteral("2"));
+        QTest::keyClick(amount, Qt::Key_Tab);
         QCOMPARE(f.balance(), increase ? QStringLiteral("12.00") : QStringLiteral("8.00"));
-        f.ok()->click();
+        QTest::mouseClick(f.ok(), Qt::LeftButton);
         QCOMPARE(f.env.messageBox.last().text, QStringLiteral("Updated successfully!"));
         QCOMPARE(f.balanceOf(QStringLiteral("1")), increase ? QStringLiteral("12") : QStringLiteral("8"));
+    }
+
+    // A member is created whole or not at all: the member row, its account and its first
+    // transaction are written together, so a failure on the way is reported and leaves nothing
+    // behind, and the window does not say the member was created.
+    void aCreationThatCannotBeStoredWholeStoresNothing_data()
+    {
+        QTest::addColumn<QString>("fixture");
+        QTest::addColumn<QString>("failing");
+        QTest::newRow("the account cannot be written") << ""
+                                                       << "INSERT INTO Accounts";
+        QTest::newRow("the first transaction cannot be written") << ""
+                                                                 << "INSERT INTO Transactions";
+        QTest::newRow("the Transactions table is missing") << "missing-transactions-table.sql"
+                                                           << "";
+    }
+    void aCreationThatCannotBeStoredWholeStoresNothing()
+    {
+        QFETCH(QString, fixture);
+        QFETCH(QString, failing);
+        DetailsFixture f;
+        if (!fixture.isEmpty())
+            f.applyFixture(fixture.toLatin1().constData());
+        f.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        QVERIFY(f.open(eCreate));
+        const QStringList proposed = f.proposed();
+        f.fillRequired(QStringLiteral("7"));
+        f.choose(true);
+        f.typeAmount(QStringLiteral("25"));
+        const QList<QStringList> before = f.everything();
+        testsupport::DatabaseFaults faults;
+        if (!failing.isEmpty())
+            faults.failStatement(failing, 1, vbrt::errnum::E_FAIL);
+
+        QTest::mouseClick(f.ok(), Qt::LeftButton);
+
+        const auto said = f.env.messageBox.calls;
+        QVERIFY(!said.isEmpty());
+        for (const auto &box : said) {
+            QVERIFY2(box.text != QStringLiteral("Created successfully!"), qPrintable(box.text));
+            QCOMPARE(box.title, QStringLiteral("Membership DB Service"));
+            QCOMPARE(box.icon(), platform::vb::Critical);
+        }
+        QCOMPARE(f.everything(), before);
+        QVERIFY(f.details->isVisible());
+        QVERIFY(!f.details->RefreshMain());
+        QCOMPARE(f.proposed(), proposed);
+        QCOMPARE(f.balance(), QStringLiteral("25.00"));
     }
 
     // Money is added as currency: the amounts stored carry no binary noise.

@@ -39,10 +39,14 @@ struct SearchFixture : MemDBFixture
     platform::StatusBar *status = nullptr;
 
     QLineEdit *box(const char *name) const { return child<QLineEdit>(search, name); }
+    // Types the criterion over what the box holds and clicks Search.
     void find(const char *boxName, const QString &text) const
     {
-        box(boxName)->setText(text);
-        child<QPushButton>(search, "cmdSearch")->click();
+        QLineEdit *criterion = box(boxName);
+        criterion->setFocus(Qt::TabFocusReason);
+        criterion->selectAll();
+        QTest::keyClicks(criterion, text);
+        QTest::mouseClick(child<QPushButton>(search, "cmdSearch"), Qt::LeftButton);
     }
     QString panel(const char *key) const { return status->panelText(QLatin1String(key)); }
 };
@@ -84,12 +88,12 @@ private slots:
         QCOMPARE(f.panel("SearchStatus"), QStringLiteral("Done"));
         QVERIFY(f.search->isEnabled());
 
-        // A search that matches nobody leaves an empty list and the earlier count.
+        // A search that matches nobody leaves an empty list, counted.
         f.box("txtForename")->clear();
         f.find("txtSurname", QStringLiteral("Zed*"));
         QCOMPARE(f.list->itemCount(), 0);
         QCOMPARE(f.panel("SearchStatus"), QStringLiteral("Done"));
-        QCOMPARE(f.panel("MatchesFound"), QStringLiteral("Matches Found:2"));
+        QCOMPARE(f.panel("MatchesFound"), QStringLiteral("Matches Found:0"));
 
         child<QPushButton>(f.search, "cmdClear")->click();
         QCOMPARE(f.box("txtSurname")->text(), QString());
@@ -98,22 +102,27 @@ private slots:
     }
 
     // A search that ran and found nobody is done, whether its criterion was exact or a
-    // pattern: an empty list, "Done", and the count of the search before; only a search that
-    // failed stays at "Searching...".
+    // pattern: an empty list, "Done", and a count of none, never the count of the search
+    // before; a search that failed stays at "Searching..." and counts nothing.
     void aSearchThatFindsNobodyIsDone_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("criterion");
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("count");
         QTest::newRow("an exact name") << "txtForename"
-                                       << "Zed" << false << "Done";
+                                       << "Zed" << false << "Done"
+                                       << "Matches Found:0";
         QTest::newRow("an exact identifier") << "txtMemberID"
-                                             << "99" << false << "Done";
+                                             << "99" << false << "Done"
+                                             << "Matches Found:0";
         QTest::newRow("a pattern") << "txtSurname"
-                                   << "Zed*" << false << "Done";
+                                   << "Zed*" << false << "Done"
+                                   << "Matches Found:0";
         QTest::newRow("a search that fails") << "txtForename"
-                                             << "Zed" << true << "Searching...";
+                                             << "Zed" << true << "Searching..."
+                                             << "";
     }
     void aSearchThatFindsNobodyIsDone()
     {
@@ -121,6 +130,7 @@ private slots:
         QFETCH(QString, criterion);
         QFETCH(bool, fails);
         QFETCH(QString, status);
+        QFETCH(QString, count);
         SearchFixture f;
         f.find("txtForename", QStringLiteral("Ann"));
         QCOMPARE(f.panel("MatchesFound"), QStringLiteral("Matches Found:2"));
@@ -135,7 +145,7 @@ private slots:
 
         QCOMPARE(f.list->itemCount(), 0);
         QCOMPARE(f.panel("SearchStatus"), status);
-        QCOMPARE(f.panel("MatchesFound"), QStringLiteral("Matches Found:2"));
+        QCOMPARE(f.panel("MatchesFound"), count);
         QCOMPARE(f.env.messageBox.calls.size(), fails ? 1 : 0);
         QVERIFY(f.search->isEnabled());
     }

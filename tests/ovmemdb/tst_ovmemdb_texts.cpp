@@ -1,5 +1,5 @@
-// The members program's texts that need no window: money typed into the amount box, the balance
-// shown after a change, the member list columns and the date pattern of the preferences.
+// The members program's texts that need no window: the balance shown after a change, the member
+// list columns and the date pattern of the preferences.
 
 #include "ovmemdb/MemberTexts.h"
 #include "patronstore/PatronStoreHost.h"
@@ -10,94 +10,36 @@
 
 #include <QTest>
 
+#include <limits>
+
 class TestMemDBTexts : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void moneyValidate_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("money");
-        QTest::addColumn<QString>("stripped");
-        QTest::newRow("whole number") << "12"
-                                      << "12.00"
-                                      << "12";
-        QTest::newRow("comma decimal") << "12,5"
-                                       << "12.50"
-                                       << "12.5";
-        QTest::newRow("third decimal cut, not rounded") << "7.125"
-                                                        << "7.12"
-                                                        << "7.125";
-        QTest::newRow("point without decimals gets one zero") << "5."
-                                                              << "5.0"
-                                                              << "5.";
-        QTest::newRow("letters only") << "abc"
-                                      << ".00"
-                                      << "";
-        QTest::newRow("minus sign removed") << "-4.5"
-                                            << "4.50"
-                                            << "4.5";
-        QTest::newRow("currency sign removed") << "\u00A3 3"
-                                               << "3.00"
-                                               << "3";
-        QTest::newRow("empty") << ""
-                               << ""
-                               << "";
-    }
-    void moneyValidate()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, money);
-        QFETCH(QString, stripped);
-        testsupport::TestEnvironment env;
-        QCOMPARE(ovmemdb::MoneyValidate(typed), money);
-        QCOMPARE(typed, stripped);
-        QVERIFY(env.messageBox.calls.isEmpty());
-    }
-
-    void numericEntryValidation_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("kept");
-        QTest::addColumn<bool>("cut");
-        QTest::newRow("digits and one point pass") << "12.5"
-                                                   << "12.5" << false;
-        QTest::newRow("comma and what follows are cut") << "12,5"
-                                                        << "12" << true;
-        QTest::newRow("a second point and what follows are cut") << "12.5.3"
-                                                                 << "12.5" << true;
-        QTest::newRow("a sign is cut") << "-3"
-                                       << "" << true;
-    }
-    void numericEntryValidation()
-    {
-        QFETCH(QString, typed);
-        QFETCH(QString, kept);
-        QFETCH(bool, cut);
-        QCOMPARE(ovmemdb::NumericEntryValidation(typed, QLatin1Char('.'), 1), cut);
-        QCOMPARE(typed, kept);
-    }
-
     // The balance label after an increase or decrease: two decimals cut, not rounded, and the
     // sign of a negative balance kept.
     void ballanceText_data()
     {
-        QTest::addColumn<double>("balance");
+        QTest::addColumn<qint64>("units");
         QTest::addColumn<QString>("text");
-        QTest::newRow("whole") << 15.0 << "15.00";
-        QTest::newRow("negative") << -5.0 << "-5.00";
-        QTest::newRow("sum with a binary remainder") << 10.1 + 0.2 << "10.30";
-        QTest::newRow("third decimal cut") << 7.129 << "7.12";
-        QTest::newRow("large, no grouping") << 12345.6 << "12345.60";
-        QTest::newRow("zero") << 0.0 << "0.00";
+        QTest::newRow("whole") << qint64(150000) << "15.00";
+        QTest::newRow("negative") << qint64(-50000) << "-5.00";
+        QTest::newRow("third decimal cut") << qint64(71290) << "7.12";
+        QTest::newRow("fourth decimal cut") << qint64(250050) << "25.00";
+        QTest::newRow("a negative cut toward zero") << qint64(-71299) << "-7.12";
+        QTest::newRow("less than a cent below zero") << qint64(-50) << "0.00";
+        QTest::newRow("large, no grouping") << qint64(123456000) << "12345.60";
+        QTest::newRow("beyond what a double holds exactly") << qint64(9000000000000050000) << "900000000000005.00";
+        QTest::newRow("the largest amount") << std::numeric_limits<qint64>::max() << "922337203685477.58";
+        QTest::newRow("the smallest amount") << std::numeric_limits<qint64>::min() << "-922337203685477.58";
+        QTest::newRow("zero") << qint64(0) << "0.00";
     }
     void ballanceText()
     {
-        QFETCH(double, balance);
+        QFETCH(qint64, units);
         QFETCH(QString, text);
-        testsupport::TestEnvironment env;
-        QCOMPARE(ovmemdb::BallanceText(balance), text);
+        QCOMPARE(ovmemdb::BallanceText(vbrt::Currency::fromUnits(units)), text);
     }
 
     void memberListTexts()

@@ -5,6 +5,7 @@
 #include "patronstore/clsRegistry.h"
 #include "platform/AppPaths.h"
 #include "platform/settings/SettingsStore.h"
+#include "tests/support/Raised.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -142,6 +143,57 @@ private slots:
             QList<QStringList>({ { "1", "12", "20" } }));
         QCOMPARE(f.rows(QStringLiteral("SELECT Credit,Comments FROM Transactions")),
             QList<QStringList>({ { "20", "Joining" } }));
+    }
+
+    // A file of an earlier release, whose money columns held numbers, is brought to this
+    // release's layout when connected: every row stays, in its order, with the amount it held
+    // (a word or Null too), the keys still hold, a second connection changes nothing, and from
+    // then on an amount that no number holds is stored to the ten-thousandth.
+    void connectingToAnEarlierFileKeepsEveryRow()
+    {
+        MembersFixture f;
+        f.exec(QStringLiteral("DROP TABLE Accounts"));
+        f.exec(QStringLiteral("DROP TABLE Transactions"));
+        f.exec(QStringLiteral("CREATE TABLE Accounts (AccountNo INTEGER CONSTRAINT AccountsNo UNIQUE, "
+                              "Member_ID TEXT COLLATE NOCASE, Ballance REAL, Comments TEXT COLLATE NOCASE)"));
+        f.exec(QStringLiteral("CREATE INDEX AccountsMember ON Accounts (Member_ID)"));
+        f.exec(QStringLiteral("CREATE TABLE Transactions (AccountNo INTEGER, Transact_ID INTEGER, Credit REAL, "
+                              "Debit REAL, TransDate TEXT, BallanceLine REAL, Comments TEXT COLLATE NOCASE)"));
+        f.exec(QStringLiteral("CREATE UNIQUE INDEX TransactionsKey ON Transactions (AccountNo, Transact_ID)"));
+        f.addMember(QStringLiteral("a"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        f.exec(QStringLiteral("INSERT INTO Accounts VALUES (2,'b',10.15,'x'),(1,'a',900000000000000,'y'),"
+                              "(3,'c','ten','z'),(4,'d',NULL,'w')"));
+        f.exec(QStringLiteral("INSERT INTO Transactions VALUES (2,1,10.15,0,'2026-01-01 10:00:00',10.15,'Opening'),"
+                              "(1,1,900000000000000,0,'2026-01-01 10:00:00',900000000000000,'Opening'),"
+                              "(2,2,0,-7.05,'2026-01-02 10:00:00',3.1,'PC 3')"));
+        const QList<QStringList> accounts { { "2", "b", "10.15", "x" }, { "1", "a", "900000000000000", "y" },
+            { "3", "c", "ten", "z" }, { "4", "d", "<null>", "w" } };
+        const QList<QStringList> transactions {
+            { "2", "1", "10.15", "0", "2026-01-01 10:00:00", "10.15", "Opening" },
+            { "1", "1", "900000000000000", "0", "2026-01-01 10:00:00", "900000000000000", "Opening" },
+            { "2", "2", "0", "-7.05", "2026-01-02 10:00:00", "3.1", "PC 3" },
+        };
+
+        for (int connection = 1; connection <= 2; ++connection) {
+            QVERIFY(f.factory->ConnectTo(f.path));
+            QCOMPARE(f.rows(QStringLiteral("SELECT * FROM Accounts")), accounts);
+            QCOMPARE(f.rows(QStringLiteral("SELECT * FROM Transactions")), transactions);
+        }
+        QCOMPARE(testsupport::errorOf([&f] {
+            f.exec(QStringLiteral("INSERT INTO Transactions VALUES (2,2,0,0,'2026-01-03 10:00:00',3.1,'again')"));
+        }),
+            vbrt::errnum::E_FAIL);
+
+        QVERIFY(f.factory->CollectAll());
+        const AccountPtr account = f.factory->AllMemebersCollection()->item(QStringLiteral("a"))->Account();
+        QCOMPARE(account->BallanceAmount(), vbrt::Currency::fromUnits(9000000000000000000));
+        account->setBallanceAmount(vbrt::Currency::fromUnits(9223372036854770100));
+        QVERIFY(account->Update());
+        QCOMPARE(f.rows(QStringLiteral("SELECT Ballance FROM Accounts WHERE AccountNo=1")).value(0).value(0),
+            QStringLiteral("922337203685477.01"));
+        QCOMPARE(f.rows(QStringLiteral("SELECT Credit,BallanceLine FROM Transactions WHERE AccountNo=1 AND "
+                                       "Transact_ID=2")),
+            QList<QStringList>({ { "22337203685477.01", "922337203685477.01" } }));
     }
 
     void aDuplicateIdentifierIsExplainedAndNothingCreated()
