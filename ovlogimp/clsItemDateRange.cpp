@@ -1,5 +1,6 @@
 #include "ovlogimp/clsItemDateRange.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovlogimp/clsConnection.h"
@@ -42,19 +43,18 @@ bool clsItemDateRange::SetUp(
         }
         if (field == 2) {
             proc.step("05");
-            // The end totals are added as currency, to the cent however many there are.
-            m_dateTotal
-                = (vbrt::Currency::fromDouble(m_dateTotal) + vbrt::Currency::fromDouble(mdblCleanUpEndTotal(line)))
-                      .toDouble();
+            // The end totals are added as currency, to the cent however many there are and up to
+            // the largest amount the console can write.
+            m_dateTotal += mdblCleanUpEndTotal(line);
         }
         result = true;
     });
     return result;
 }
 
-double clsItemDateRange::mdblCleanUpEndTotal(const QString &line)
+vbrt::Currency clsItemDateRange::mdblCleanUpEndTotal(const QString &line)
 {
-    return vbrt::Val(QString(line).remove(QStringLiteral("End Total"), Qt::CaseInsensitive));
+    return common::ValMoney(QString(line).remove(QStringLiteral("End Total"), Qt::CaseInsensitive));
 }
 
 qint32 clsItemDateRange::mlGetID(const clsConnection &connection, const QDate &date)
@@ -86,11 +86,11 @@ bool clsItemDateRange::DBUpdate(const clsConnection &connection, oveDBAction act
         if (action == enuInsert) {
             connection.DBConnection()->Execute(
                 QStringLiteral("INSERT INTO DateRange (Date_ID,LogDate,DateTotal,DateImported) VALUES (?,?,?,?)"),
-                { m_dateId, m_logDate, m_dateTotal, m_importedDate });
+                { m_dateId, m_logDate, MoneyColumn(m_dateTotal), m_importedDate });
         } else {
             connection.DBConnection()->Execute(
                 QStringLiteral("UPDATE DateRange SET LogDate=?,DateTotal=?,DateImported=? WHERE Date_ID=?"),
-                { m_logDate, m_dateTotal, m_importedDate, m_dateId });
+                { m_logDate, MoneyColumn(m_dateTotal), m_importedDate, m_dateId });
         }
         result = true;
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovlogimp/oveDBAction.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -19,8 +20,8 @@ public:
     void setDate_ID(qint32 id) { m_dateId = id; }
     QDate LogDate() const { return m_logDate; }
     void setLogDate(const QDate &date) { m_logDate = date; }
-    double DateTotal() const { return m_dateTotal; }
-    void setDateTotal(double total) { m_dateTotal = total; }
+    vbrt::Currency DateTotal() const { return m_dateTotal; }
+    void setDateTotal(vbrt::Currency total) { m_dateTotal = total; }
     QDateTime ImportedDate() const { return m_importedDate; }
     void setImportedDate(const QDateTime &when) { m_importedDate = when; }
 
@@ -34,15 +35,15 @@ public:
     bool DBUpdate(const clsConnection &connection, oveDBAction action);
 
     // The amount of an end-total line: every "End Total" removed, whatever its case, then the
-    // number at the start of the rest.
-    static double mdblCleanUpEndTotal(const QString &line);
+    // number at the start of the rest, read exactly (common::ValMoney).
+    static vbrt::Currency mdblCleanUpEndTotal(const QString &line);
 
 private:
     qint32 mlGetID(const clsConnection &connection, const QDate &date);
 
     qint32 m_dateId = 0;
     QDate m_logDate;
-    double m_dateTotal = 0;
+    vbrt::Currency m_dateTotal;
     QDateTime m_importedDate;
 };
 

@@ -1,9 +1,11 @@
 #include "ovlogimp/clsItemGoods.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovlogimp/ImportStatements.h"
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovlogimp/clsConnection.h"
+#include "ovlogimp/modMainLog.h"
 #include "platform/db/Recordset.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Currency.h"
@@ -45,16 +47,16 @@ bool clsItemGoods::SetUp(const QString &sGoodsLine, GoodsColumns &columns)
         proc.step("01");
         m_amounts = sGoodsLine.isEmpty() ? QStringList { QStringLiteral("0") } : sGoodsLine.split(QLatin1Char(','));
         m_values.clear();
-        m_total = 0;
+        m_total = {};
         proc.step("02");
-        // The amounts are added as currency: 0.1 and 0.2 make 0.3.
+        // Each amount is read exactly and they are added as currency: 0.1 and 0.2 make 0.3.
         vbrt::Currency total;
         for (const QString &amount : std::as_const(m_amounts)) {
-            const double value = vbrt::Val(amount);
+            const vbrt::Currency value = common::ValMoney(amount);
             m_values.append(value);
-            total += vbrt::Currency::fromDouble(value);
+            total += value;
         }
-        m_total = total.toDouble();
+        m_total = total;
         proc.step("03");
         m_checked = false;
         m_checked = proc.run([&] { columns.ensure(Count()); });
@@ -74,8 +76,8 @@ bool clsItemGoods::DBUpdate(oveDBAction, ImportStatements &statements)
         QVariantList values;
         values.reserve(m_values.size() + 2);
         values << m_dateId << m_sessionId;
-        for (double value : std::as_const(m_values))
-            values << value;
+        for (const vbrt::Currency value : std::as_const(m_values))
+            values << MoneyColumn(value);
         proc.step("02");
         statements.insertGoods(values);
         result = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovlogimp/oveDBAction.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,7 @@ private:
 class clsItemGoods
 {
 public:
-    double TotalGoods() const { return m_total; }
+    vbrt::Currency TotalGoods() const { return m_total; }
     qint32 Date_ID() const { return m_dateId; }
     void setDate_ID(qint32 id) { m_dateId = id; }
     qint32 Session_ID() const { return m_sessionId; }
@@ -49,13 +50,13 @@ public:
 
     int Count() const { return static_cast<int>(m_amounts.size()); }
     // The amounts as stored (the number at the start of each text, 0 when none).
-    const QList<double> &Amounts() const { return m_values; }
+    const QList<vbrt::Currency> &Amounts() const { return m_values; }
     bool Checked() const { return m_checked; }
 
 private:
     QStringList m_amounts;
-    QList<double> m_values;
-    double m_total = 0;
+    QList<vbrt::Currency> m_values;
+    vbrt::Currency m_total;
     bool m_checked = false;
     qint32 m_dateId = 0;
     qint32 m_sessionId = 0;

@@ -158,11 +158,11 @@ bool clsItemLogFile::DBUpdateALL(oveDBAction eWhatAction)
         // Without a date line the day has no row to hang its sessions on.
         if (m_dateRange->Date_ID() < 1)
             vbrt::raise(vbrt::errnum::InvalidProcedureCall, QStringLiteral("The log file holds no date line."));
-        if (m_dateRange->DateTotal() == 0) {
+        if (m_dateRange->DateTotal() == vbrt::Currency()) {
             vbrt::Currency total;
             for (const auto &session : m_sessions)
-                total += vbrt::Currency::fromDouble(session->Total());
-            m_dateRange->setDateTotal(total.toDouble());
+                total += session->Total();
+            m_dateRange->setDateTotal(total);
         }
         proc.step("02");
         if (!m_dateRange->DBUpdate(connection(), enuUpdate))

@@ -1,5 +1,6 @@
 #include "ovlogimp/clsItemSession.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovlogimp/ImportStatements.h"
 #include "ovlogimp/clsItemLogFile.h"
@@ -26,7 +27,7 @@ QString clsItemSession::msConvertToNewFormat(const QString &line)
         proc.step("02");
         // Amounts go back as plain number text, whatever currency sign the old line carried.
         for (int i = 4; i <= 12; ++i)
-            text += vbrt::CStr(CleanUpMoney(vbrt::field(fields, i))) + QLatin1Char(',');
+            text += common::MoneyText(CleanUpMoney(vbrt::field(fields, i))) + QLatin1Char(',');
         text.chop(1);
         text += QLatin1Char('|');
         proc.step("03");
@@ -101,8 +102,9 @@ bool clsItemSession::DBUpdate(oveDBAction action, ImportStatements &statements)
     bool written = false;
     proc.run([&] {
         proc.step("01");
-        statements.insertSession({ m_sessionId, m_dateId, static_cast<int>(m_lineNo), m_pcNo, m_startTime, m_endTime,
-            m_totalTime, m_totalGoods, m_userId, m_userCharge, m_total, m_memberId });
+        statements.insertSession(
+            { m_sessionId, m_dateId, static_cast<int>(m_lineNo), m_pcNo, m_startTime, m_endTime, m_totalTime,
+                MoneyColumn(m_totalGoods), m_userId, MoneyColumn(m_userCharge), MoneyColumn(m_total), m_memberId });
         written = true;
     });
     if (!written)

@@ -2,6 +2,7 @@
 
 #include "ovlogimp/clsItemGoods.h"
 #include "ovlogimp/oveDBAction.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QString>
 
@@ -26,10 +27,10 @@ public:
     QString StartTime() const { return m_startTime; }
     QString EndTime() const { return m_endTime; }
     QString TotalTime() const { return m_totalTime; }
-    double TotalGoods() const { return m_totalGoods; }
+    vbrt::Currency TotalGoods() const { return m_totalGoods; }
     qint32 User_ID() const { return m_userId; }
-    double UserCharge() const { return m_userCharge; }
-    double Total() const { return m_total; }
+    vbrt::Currency UserCharge() const { return m_userCharge; }
+    vbrt::Currency Total() const { return m_total; }
     QString MemberID() const { return m_memberId; }
     const clsItemGoods &Goods() const { return m_goods; }
 
@@ -53,10 +54,10 @@ private:
     QString m_startTime;
     QString m_endTime;
     QString m_totalTime;
-    double m_totalGoods = 0;
+    vbrt::Currency m_totalGoods;
     qint32 m_userId = 0;
-    double m_userCharge = 0;
-    double m_total = 0;
+    vbrt::Currency m_userCharge;
+    vbrt::Currency m_total;
     QString m_memberId;
     clsItemGoods m_goods;
 };

@@ -7,6 +7,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
 #include "platform/vbrt/Format.h"
 
 #include <QElapsedTimer>
@@ -107,7 +108,7 @@ void clsLogAnalysis::GetHistoryDates()
         while (!rs.Eof()) {
             auto item = std::make_shared<clsItemDateRange>();
             item->setDate_ID(rs.Fields(QStringLiteral("Date_ID")).Value().toLong());
-            item->setDateTotal(rs.Fields(QStringLiteral("DateTotal")).Value().toDouble());
+            item->setDateTotal(vbrt::Currency::fromDouble(rs.Fields(QStringLiteral("DateTotal")).Value().toDouble()));
             item->setLogDate(vbrt::CDate(rs.Fields(QStringLiteral("LogDate")).Value().toString()).date());
             item->setImportedDate(vbrt::CDate(rs.Fields(QStringLiteral("DateImported")).Value().toString()));
             m_history.add(item, dateKey(item->LogDate()));

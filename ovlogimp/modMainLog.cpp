@@ -1,10 +1,13 @@
 #include "ovlogimp/modMainLog.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovlogimp/clsConnection.h"
 #include "platform/db/Recordset.h"
 #include "platform/vbrt/Convert.h"
+
+#include <cmath>
 
 namespace ovlogimp {
 
@@ -57,14 +60,15 @@ qint32 GetExistingID(const clsConnection &connection, int table, int lineNumber,
     return result;
 }
 
-double CleanUpMoney(const QString &text)
+vbrt::Currency CleanUpMoney(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && !(text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9')))
-        ++i;
-    if (i >= text.size())
-        return 0;
-    return vbrt::Val(text.mid(i));
+    return common::CleanUpMoney(text);
+}
+
+double MoneyColumn(vbrt::Currency amount)
+{
+    const double nearest = amount.toDouble();
+    return vbrt::Currency::fits(nearest) ? nearest : std::nextafter(nearest, 0.0);
 }
 
 bool HoldsDate(const QString &text)

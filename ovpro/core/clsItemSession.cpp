@@ -1,5 +1,6 @@
 #include "ovpro/core/clsItemSession.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "platform/vbrt/Convert.h"
@@ -35,13 +36,9 @@ QString trimmedBlanks(const QString &text)
 
 } // namespace
 
-double clsItemSession::CleanUpMoney(const QString &sText)
+vbrt::Currency clsItemSession::CleanUpMoney(const QString &sText)
 {
-    for (qsizetype i = 0; i < sText.size(); ++i) {
-        if (sText.at(i) >= QLatin1Char('0') && sText.at(i) <= QLatin1Char('9'))
-            return vbrt::Val(sText.mid(i));
-    }
-    return 0.0;
+    return common::CleanUpMoney(sText);
 }
 
 QString clsItemSession::msConvertToNewFormat(const QString &sLine)
@@ -56,7 +53,7 @@ QString clsItemSession::msConvertToNewFormat(const QString &sLine)
         proc.step("02");
         QStringList goods;
         for (int i = 4; i < 13; ++i)
-            goods << vbrt::CStr(CleanUpMoney(fields.at(i)));
+            goods << common::MoneyText(CleanUpMoney(fields.at(i)));
         QString user = fields.mid(13).join(QLatin1Char(','));
         if (fields.size() <= 15)
             user += QLatin1Char(',');
@@ -106,9 +103,10 @@ bool clsItemSession::SetUp(const QString &sLine)
         m_isPrePaid = vbrt::CStr(prePaid);
 
         proc.step("07");
-        double goodsTotal = 0.0;
+        // Added as currency: a goods part of 12.3 and a refund of -12.1 is 0.2, not 0.200000000000001.
+        vbrt::Currency goodsTotal;
         for (const QString &amount : parts.at(1).split(QLatin1Char(',')))
-            goodsTotal += vbrt::Val(amount);
+            goodsTotal += common::ValMoney(amount);
         m_totalGoods = goodsTotal;
 
         proc.step("08");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vbrt/Currency.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -15,17 +17,19 @@ public:
     // Parses the line; false when it is no session line (nothing is shown for that).
     bool SetUp(const QString &sLine);
 
-    // The amount in a text that may begin with a currency sign: everything up to the first
-    // digit is skipped, so "EUR 13.95" gives 13.95 and "-5" gives 5; no digit gives 0.
-    static double CleanUpMoney(const QString &sText);
+    // The amount in a text that may begin with a currency sign (common::CleanUpMoney, the rule
+    // the log import reads by too): "EUR 13.95" gives 13.95, a refund's "£-5" gives -5; no digit
+    // gives 0.
+    static vbrt::Currency CleanUpMoney(const QString &sText);
 
     // "True" or "False".
     QString IsPrePaid() const { return m_isPrePaid; }
     QString ChargeName() const { return m_chargeName; }
     QString MemberID() const { return m_memberID; }
-    double Total() const { return m_total; }
-    double UserCharge() const { return m_userCharge; }
-    double TotalGoods() const { return m_totalGoods; }
+    // The amounts as the line carries them, kept exactly, for the report to add up.
+    vbrt::Currency Total() const { return m_total; }
+    vbrt::Currency UserCharge() const { return m_userCharge; }
+    vbrt::Currency TotalGoods() const { return m_totalGoods; }
     QString TotalTime() const { return m_totalTime; }
     QString EndTime() const { return m_endTime; }
     QString StartTime() const { return m_startTime; }
@@ -43,9 +47,9 @@ private:
     QString m_isPrePaid;
     QString m_chargeName;
     QString m_memberID;
-    double m_total = 0.0;
-    double m_userCharge = 0.0;
-    double m_totalGoods = 0.0;
+    vbrt::Currency m_total;
+    vbrt::Currency m_userCharge;
+    vbrt::Currency m_totalGoods;
     QString m_totalTime;
     QString m_endTime;
     QString m_startTime;

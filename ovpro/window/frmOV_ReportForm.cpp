@@ -1,5 +1,6 @@
 #include "ovpro/window/frmOV_ReportForm.h"
 
+#include "common/LoggedMoney.h"
 #include "common/ovComFuncs.h"
 #include "ovlogon/clsLogonMain.h"
 #include "platform/AppPaths.h"
@@ -236,9 +237,9 @@ void frmOV_ReportForm::mSetCaptionsAndRights()
 void frmOV_ReportForm::mBuildGrid()
 {
     HourglassScope hourglass;
-    m_goodsSum = 0.0;
-    m_timeChargeSum = 0.0;
-    m_totalSum = 0.0;
+    m_goodsSum = {};
+    m_timeChargeSum = {};
+    m_totalSum = {};
     m_minutesSum = 0;
     mFormatGrid();
     mAddHeader();
@@ -350,9 +351,9 @@ void frmOV_ReportForm::mAddRow(const clsItemSession &objSession)
         m_grid.setTextMatrix(row, colStart, objSession.StartTime());
         m_grid.setTextMatrix(row, colEnd, objSession.EndTime());
         m_grid.setTextMatrix(row, colTimeSpent, objSession.TotalTime());
-        m_grid.setTextMatrix(row, colGoods, vbrt::CStr(objSession.TotalGoods()));
-        m_grid.setTextMatrix(row, colTimeCharge, vbrt::CStr(objSession.UserCharge()));
-        m_grid.setTextMatrix(row, colTotalPaid, vbrt::CStr(objSession.Total()));
+        m_grid.setTextMatrix(row, colGoods, common::MoneyText(objSession.TotalGoods()));
+        m_grid.setTextMatrix(row, colTimeCharge, common::MoneyText(objSession.UserCharge()));
+        m_grid.setTextMatrix(row, colTotalPaid, common::MoneyText(objSession.Total()));
         proc.step("04");
         m_minutesSum += common::GetMinutesFromTime(objSession.TotalTime(), m_host.deliverable);
         m_goodsSum += objSession.TotalGoods();
@@ -368,9 +369,9 @@ void frmOV_ReportForm::mAddTotals()
         proc.step("01");
         const int row = m_rowBase + 5;
         m_grid.setTextMatrix(row, colTimeSpent, common::FormatMyTime(-1, m_minutesSum, m_host.deliverable));
-        m_grid.setTextMatrix(row, colGoods, common::FormatMoney(m_goodsSum, 0));
-        m_grid.setTextMatrix(row, colTimeCharge, common::FormatMoney(m_timeChargeSum, 0));
-        m_grid.setTextMatrix(row, colTotalPaid, common::FormatMoney(m_totalSum, 0));
+        m_grid.setTextMatrix(row, colGoods, common::FormatMoney(m_goodsSum.toDouble(), 0));
+        m_grid.setTextMatrix(row, colTimeCharge, common::FormatMoney(m_timeChargeSum.toDouble(), 0));
+        m_grid.setTextMatrix(row, colTotalPaid, common::FormatMoney(m_totalSum.toDouble(), 0));
         proc.step("02");
         m_grid.setCell(flexcpFontBold, row, colTimeSpent, row, colTotalPaid, true);
         m_grid.setCell(flexcpFontSize, row, colTimeSpent, row, colTotalPaid, 10.0);

@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsItemSession.h"
 #include "platform/vbrt/Collection.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QObject>
 #include <QSize>
@@ -100,9 +101,9 @@ public:
     QString LogFileName() const { return m_logFileName; }
     QString StaffList() const { return m_staffList; }
     const vbrt::Collection<clsItemSession> &Sessions() const { return *m_sessions; }
-    double GoodsSum() const { return m_goodsSum; }
-    double TimeChargeSum() const { return m_timeChargeSum; }
-    double TotalSum() const { return m_totalSum; }
+    vbrt::Currency GoodsSum() const { return m_goodsSum; }
+    vbrt::Currency TimeChargeSum() const { return m_timeChargeSum; }
+    vbrt::Currency TotalSum() const { return m_totalSum; }
     int32_t MinutesSum() const { return m_minutesSum; }
 
     // The program's title, on the report's boxes.
@@ -137,9 +138,10 @@ private:
 
     int32_t m_rowBase = 1;
     vbrt::CollectionPtr<clsItemSession> m_sessions;
-    double m_goodsSum = 0.0;
-    double m_timeChargeSum = 0.0;
-    double m_totalSum = 0.0;
+    // Added as currency, so a day of thousands of sessions still totals to the cent.
+    vbrt::Currency m_goodsSum;
+    vbrt::Currency m_timeChargeSum;
+    vbrt::Currency m_totalSum;
     int32_t m_minutesSum = 0;
     QString m_logFolder;
     QString m_logFileName;

@@ -11,6 +11,7 @@
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/TypedMoney.h"
 #include "platform/widgets/VbGraphics.h"
 
 #include <QCheckBox>
@@ -44,6 +45,10 @@ const OleColor RunningColor = platform::RGB(0, 192, 192);
 const OleColor EndedColor = platform::RGB(255, 128, 128);
 
 const common::Module kModule(kLib, "ucB4Screen");
+
+// The money boxes as a refusal names them.
+const QString kUnitsBox = QStringLiteral("Money, whole units");
+const QString kHundredthsBox = QStringLiteral("Money, hundredths");
 
 void setBase(QWidget *widget, QPalette::ColorRole role, OleColor color)
 {
@@ -634,6 +639,8 @@ void ucB4Screen::optTime_Click()
 
 void ucB4Screen::cmdReady_Click()
 {
+    QString refusal;
+    QLineEdit *refusedBox = nullptr;
     {
         FrameBracket bracket(*this);
         common::Procedure proc = kModule.procedure("cmdReady_Click");
@@ -647,7 +654,23 @@ void ucB4Screen::cmdReady_Click()
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
             if (!m.timeMode) {
                 proc.step("01");
-                double charge = vbrt::Val(m.txt1) + vbrt::Val(m.txt2) / 100;
+                // Whole units in the first box, hundredths in the second, each in digits alone:
+                // "2,50" or "1e3" is no amount to guess at, so nothing is priced and the box is
+                // named. An emptied box counts 0.
+                const vbrt::TypedMoney units = vbrt::TypedMoney::read(m.txt1, vbrt::MoneyForm::Digits);
+                const vbrt::TypedMoney hundredths = vbrt::TypedMoney::read(m.txt2, vbrt::MoneyForm::Digits);
+                const auto refused = [](const vbrt::TypedMoney &money) {
+                    return !money.taken() && money.outcome() != vbrt::TypedMoney::Outcome::Empty;
+                };
+                if (refused(units) || refused(hundredths)) {
+                    const bool first = refused(units);
+                    refusal = first ? units.refusal(kUnitsBox) : hundredths.refusal(kHundredthsBox);
+                    refusedBox = first ? txt1stValue : txt2ndValue;
+                    return;
+                }
+                const vbrt::Currency typed
+                    = units.amount() + vbrt::Currency::fromUnits(hundredths.amount().units() / 100);
+                double charge = typed.toDouble();
                 proc.step("02");
                 const int32_t minutes = mobjCalc->DeriveTimeFromCharge(msCalcName, charge, startMinute);
                 proc.step("03");
@@ -671,6 +694,10 @@ void ucB4Screen::cmdReady_Click()
             mShow();
             common::SafeSetFocus(cmdAction);
         });
+    }
+    if (!refusal.isEmpty()) {
+        platform::MsgBox(refusal, platform::vb::Exclamation, kModule.title());
+        common::SafeSetFocus(refusedBox);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "panes/ovpos/ucPOS.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "panes/ovpos/PosGrid.h"
@@ -175,14 +176,16 @@ void ucPOS::GetPOSs(const POSItems &colCol)
 
 double ucPOS::GetTotal()
 {
-    double total = 0.0;
+    // Added as currency: a sale of 12.30 and a refund of 12.10 come to 0.2, where doubles give
+    // the panels 0.200000000000001 to log.
+    vbrt::Currency total;
     common::Procedure proc = kModule.procedure("GetTotal");
     const bool done = proc.run([&] {
         const platform::FlexGridModel &grid = *mCells;
         for (int row = 1; row <= goodsRows(); ++row)
-            total += vbrt::Val(grid.TextMatrix(row, ColAmount));
+            total += common::ValMoney(grid.TextMatrix(row, ColAmount));
     });
-    return done ? total : 0.0;
+    return done ? total.toDouble() : 0.0;
 }
 
 bool ucPOS::Enabled() const

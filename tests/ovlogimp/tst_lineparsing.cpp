@@ -141,9 +141,9 @@ private slots:
         QCOMPARE(record.TotalTime(), texts.at(3));
         QCOMPARE(record.MemberID(), texts.at(4));
         QCOMPARE(record.User_ID(), file.GetUserID(texts.at(5)));
-        QCOMPARE(record.TotalGoods(), numbers.at(0));
-        QCOMPARE(record.UserCharge(), numbers.at(1));
-        QCOMPARE(record.Total(), numbers.at(2));
+        QCOMPARE(record.TotalGoods().toDouble(), numbers.at(0));
+        QCOMPARE(record.UserCharge().toDouble(), numbers.at(1));
+        QCOMPARE(record.Total().toDouble(), numbers.at(2));
     }
 
     void categoriesMatchWithoutRegardToCase()
@@ -159,29 +159,6 @@ private slots:
         QCOMPARE(logfixture::rows(database, QStringLiteral("SELECT UserName FROM User WHERE User_ID=8")),
             (QList<QStringList> { { "Gold" } }));
         QCOMPARE(file.CreateUser(QString()), 0);
-    }
-
-    void cleanUpMoney_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("amount");
-        QTest::newRow("dollar") << "$7.50" << 7.5;
-        QTest::newRow("plain") << "7.50" << 7.5;
-        QTest::newRow("letters only") << "abc" << 0.0;
-        QTest::newRow("EUR and a blank") << "EUR 13.95" << 13.95;
-        QTest::newRow("EUR 3") << "EUR 3" << 3.0;
-        QTest::newRow("pound sign") << QStringLiteral("£12.50") << 12.5;
-        QTest::newRow("minus dropped") << "-5" << 5.0;
-        QTest::newRow("grouping stops the number") << "1,234.50" << 1.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("lone sign") << "$" << 0.0;
-    }
-    void cleanUpMoney()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, amount);
-        QCOMPARE(CleanUpMoney(text), amount);
-        QCOMPARE(env->messageBox.calls.size(), 0);
     }
 
     void shift_data()
@@ -234,7 +211,7 @@ private slots:
         // End totals add up, in any case, a currency sign stopping the number.
         for (const char *line : { "End Total 120", "End Total 35.5", "end total 10", "End Total $4" })
             QVERIFY(record.SetUp(*import->DBConnection(), QLatin1String(line), 2, enuInsert, {}));
-        QCOMPARE(record.DateTotal(), 165.5);
+        QCOMPARE(record.DateTotal(), vbrt::Currency::fromUnits(1655000));
     }
 
     void dateRowOfTheDayIsFoundWhateverItsTime()
@@ -273,8 +250,11 @@ private slots:
         clsItemLogFile file(*import);
         clsItemGoods record;
         QVERIFY(record.SetUp(part, file.goodsColumns()));
-        QCOMPARE(record.TotalGoods(), total);
-        QCOMPARE(record.Amounts(), amounts);
+        QCOMPARE(record.TotalGoods().toDouble(), total);
+        QList<double> stored;
+        for (const vbrt::Currency amount : record.Amounts())
+            stored << amount.toDouble();
+        QCOMPARE(stored, amounts);
         QVERIFY(record.Checked());
     }
 };

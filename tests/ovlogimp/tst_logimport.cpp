@@ -191,6 +191,68 @@ private slots:
         QCOMPARE(rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), dayTotal);
     }
 
+    // A goods item of a negative price sold alone is a refund: the console logs its charge and
+    // total with the sign after the currency sign, and the day's total is negative.
+    void refundsAreImportedAsRefunds_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<QStringList>>("sessions");
+        QTest::addColumn<QString>("dayTotal");
+        const QString refund = QStringLiteral("PC 1, 10:00,10:05,0:05|-5|Example1:£0, £-5,");
+        QTest::newRow("a refund alone") << QStringList { text(refund), text(QStringLiteral("End Total -5")) }
+                                        << QList<QStringList> { { "-5", "0", "-5", "-5" } } << "-5";
+        QTest::newRow("a refund in the older layout")
+            << QStringList { text(QStringLiteral("PC 1, 10:00,10:05,0:05,£-5,,,,,,,,,Example1:£0, £-5")),
+                   text(QStringLiteral("End Total -5")) }
+            << QList<QStringList> { { "-5", "0", "-5", "-5" } } << "-5";
+        QTest::newRow("a sale and a refund, the day's total from the sessions")
+            << QStringList { text(QStringLiteral("PC 2, 09:00,10:00,1:00|7|Example1:£2, £9,")), text(refund) }
+            << QList<QStringList> { { "7", "2", "9", "7" }, { "-5", "0", "-5", "-5" } } << "4";
+    }
+    void refundsAreImportedAsRefunds()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<QStringList>, sessions);
+        QFETCH(QString, dayTotal);
+        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
+        writeLog(path, QStringList { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) } + lines);
+        clsLogAnalysis import;
+        import.Initialize(database);
+        QVERIFY(import.ProcessLogFile(path));
+        QCOMPARE(env->messageBox.calls.size(), 0);
+        QCOMPARE(rows(database,
+                     QStringLiteral("SELECT Session.TotalGoods,Session.UserCharge,Session.Total,Goods.Goods_1 FROM "
+                                    "Session JOIN Goods ON Goods.Session_ID=Session.Session_ID ORDER BY LineNo")),
+            sessions);
+        QCOMPARE(rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), dayTotal);
+    }
+
+    // The console names 922,337,203,685,477.58 as the largest total it writes. The day's total
+    // is held exactly; its column holds doubles, which near the limit are an eighth apart, so it
+    // keeps the nearest one that still lies within the currency's range.
+    void endTotalAtTheLimit_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QString>("dayTotal");
+        QTest::newRow("the largest total")
+            << QStringList { text(QStringLiteral("End Total 922337203685477.58")) } << "922337203685477.5";
+        QTest::newRow("two totals adding up to the largest")
+            << QStringList { text(QStringLiteral("End Total 922337203685477")), text(QStringLiteral("End Total 0.58")) }
+            << "922337203685477.5";
+    }
+    void endTotalAtTheLimit()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QString, dayTotal);
+        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
+        writeLog(path, QStringList { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) } + lines);
+        clsLogAnalysis import;
+        import.Initialize(database);
+        QVERIFY(import.ProcessLogFile(path));
+        QCOMPARE(env->messageBox.calls.size(), 0);
+        QCOMPARE(rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), dayTotal);
+    }
+
     void failedSessionLineLeavesAGapAndTheFileImports()
     {
         const QString path = logPath(QStringLiteral("27-10-2005.txt"));

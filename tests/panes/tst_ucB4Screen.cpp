@@ -207,6 +207,8 @@ private slots:
     void panelShownBehindBuildsItsControlsInFront();
     void timeModeThroughTheEngine();
     void moneyBelowTheMinimumBuysTheMinimum();
+    void moneyBoxesTakeDigitsOnly_data();
+    void moneyBoxesTakeDigitsOnly();
     void signFromThePropertyBag();
     void hostStartAndStopTimeRunTheActionButton();
     void startTakesTheLimitAsTheHostLeftIt();
@@ -374,6 +376,84 @@ void tst_ucB4Screen::moneyBelowTheMinimumBuysTheMinimum()
     QCOMPARE(p.text("lblTotalTimeCharge"), QStringLiteral("£0.50"));
     QCOMPARE(p.text("lblB4Time"), common::FormatMyTime(-1, minutes));
     QVERIFY(p.panel.CanStart());
+}
+
+void tst_ucB4Screen::moneyBoxesTakeDigitsOnly_data()
+{
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QString>("hundredths");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("charge");
+    const auto notWhole = [](const QString &box, const QString &typed) {
+        return box + QStringLiteral(": \"") + typed + QStringLiteral("\" is not a whole number. Type digits only.");
+    };
+    const QString units = QStringLiteral("Money, whole units");
+    QTest::newRow("a decimal comma is no amount, not 2.00") << "2,50"
+                                                            << "00" << notWhole(units, QStringLiteral("2,50")) << 0.0;
+    QTest::newRow("an exponent is no amount, not 144.00") << "1e3"
+                                                          << "00" << notWhole(units, QStringLiteral("1e3")) << 0.0;
+    QTest::newRow("a sign is no amount, not 1.00") << "-1"
+                                                   << "00" << notWhole(units, QStringLiteral("-1")) << 0.0;
+    QTest::newRow("a decimal point in the units box") << "2.5"
+                                                      << "00" << notWhole(units, QStringLiteral("2.5")) << 0.0;
+    QTest::newRow("letters") << "two"
+                             << "00" << notWhole(units, QStringLiteral("two")) << 0.0;
+    QTest::newRow("the hundredths box is named")
+        << "2"
+        << "5.0" << notWhole(QStringLiteral("Money, hundredths"), QStringLiteral("5.0")) << 0.0;
+    QTest::newRow("digits in both boxes are priced") << "1"
+                                                     << "25"
+                                                     << "" << 1.25;
+    QTest::newRow("an emptied hundredths box counts 0") << "1"
+                                                        << ""
+                                                        << "" << 1.0;
+}
+
+// The operator picks Money, types over the two boxes and presses Ready.
+void tst_ucB4Screen::moneyBoxesTakeDigitsOnly()
+{
+    QFETCH(QString, units);
+    QFETCH(QString, hundredths);
+    QFETCH(QString, refusal);
+    QFETCH(double, charge);
+    testsupport::TestEnvironment env;
+    Panel p;
+    QApplication::setActiveWindow(&p.panel);
+    QVERIFY(QTest::qWaitForWindowActive(&p.panel));
+    p.choose(QStringLiteral("Day"));
+    QTest::mouseClick(p.get<QRadioButton>("optMoney"), Qt::LeftButton);
+    for (const auto &[name, typed] : { std::pair("txt1stValue", units), std::pair("txt2ndValue", hundredths) }) {
+        auto *box = p.get<QLineEdit>(name);
+        box->setFocus(Qt::MouseFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        if (typed.isEmpty())
+            QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, typed);
+        QCOMPARE(box->text(), typed);
+    }
+    QTest::mouseClick(p.get<QPushButton>("cmdReady"), Qt::LeftButton);
+
+    if (refusal.isEmpty()) {
+        QVERIFY(env.messageBox.calls.isEmpty());
+        int32_t start = 600;
+        const int32_t minutes = p.calc->DeriveTimeFromCharge(QStringLiteral("Day"), charge, start);
+        QCOMPARE(p.text("lblTotalTimeCharge"), QStringLiteral("£") + common::FormatMoney(charge));
+        QCOMPARE(p.text("lblB4Time"), common::FormatMyTime(-1, minutes));
+        QVERIFY(p.panel.CanStart());
+        return;
+    }
+    QCOMPARE(env.messageBox.calls.size(), 1);
+    QCOMPARE(env.messageBox.last().text, refusal);
+    QCOMPARE(env.messageBox.last().title, QStringLiteral("PC panel"));
+    QCOMPARE(env.messageBox.last().icon(), int(platform::vb::Exclamation));
+    // Nothing is priced, so nothing can be started.
+    QCOMPARE(p.text("lblTotalTimeCharge"), QString());
+    QCOMPARE(p.text("lblB4Time"), QString());
+    QVERIFY(!p.panel.CanStart());
+    QTest::mouseClick(p.get<QPushButton>("cmdAction"), Qt::LeftButton);
+    QVERIFY(p.events.log.isEmpty());
+    QVERIFY(!p.panel.isCountingDown());
 }
 
 void tst_ucB4Screen::signFromThePropertyBag()

@@ -3,6 +3,7 @@
 #include "panes/ovpos/PosGrid.h"
 #include "panes/ovpos/ucPOS.h"
 #include "platform/grid/FlexGridModel.h"
+#include "platform/vbrt/Convert.h"
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
@@ -67,6 +68,8 @@ private slots:
     void clickElsewhereOnlyMovesTheCursor();
     void rightClickAtZeroWritesZero();
     void clearEmptiesTheGridButNotTheItems();
+    void totalAddsTheAmountsAsCurrency_data();
+    void totalAddsTheAmountsAsCurrency();
     void propertyBag();
     void goodsNumberOutsideTheRowsIsReported();
     void editOfAGoodsNumberWithoutItemIsReported();
@@ -329,6 +332,41 @@ void tst_ucPOS::clearEmptiesTheGridButNotTheItems()
     pane.GetPOSs(*record);
     for (const auto &item : *record)
         QCOMPARE(item->Qty(), 0);
+}
+
+void tst_ucPOS::totalAddsTheAmountsAsCurrency_data()
+{
+    QTest::addColumn<QList<double>>("prices");
+    QTest::addColumn<QString>("total");
+    // A refund is a goods line of a negative price; its amount and a sale's nearly cancel out.
+    QTest::newRow("a sale of 12.30 and a refund of 12.10") << QList<double> { 12.3, -12.1 } << QStringLiteral("0.2");
+    QTest::newRow("2.335 and 10.10 less a refund of 12.10")
+        << QList<double> { 2.335, 10.1, -12.1 } << QStringLiteral("0.335");
+}
+
+// The operator types a quantity of 1 into each goods row; the total is what the panels log.
+void tst_ucPOS::totalAddsTheAmountsAsCurrency()
+{
+    QFETCH(QList<double>, prices);
+    QFETCH(QString, total);
+    testsupport::TestEnvironment env;
+    ShownPane shown;
+    ucPOS &pane = shown.pane;
+    std::vector<Goods> lines;
+    for (int i = 0; i < prices.size(); ++i)
+        lines.push_back({ i + 1, QStringLiteral("G%1").arg(i + 1), prices.at(i), 0 });
+    pane.Initialize(goods(lines));
+    for (int row = 1; row <= prices.size(); ++row) {
+        pane.grid()->grid().setRow(row);
+        pane.grid()->grid().setCol(2);
+        pane.grid()->setFocus();
+        QTest::keyClicks(pane.grid(), QStringLiteral("1"));
+        QVERIFY(pane.grid()->isEditing());
+        QTest::keyClick(pane.grid()->editor(), Qt::Key_Return);
+        QCOMPARE(cell(pane, row, 2), QStringLiteral("1"));
+    }
+    QCOMPARE(vbrt::CStr(pane.GetTotal()), total);
+    QVERIFY(env.messageBox.calls.isEmpty());
 }
 
 void tst_ucPOS::propertyBag()

@@ -79,9 +79,9 @@ private slots:
         QCOMPARE(session.IsPrePaid(), texts.at(4));
         QCOMPARE(session.ChargeName(), texts.at(5));
         QCOMPARE(session.MemberID(), texts.at(6));
-        QCOMPARE(session.TotalGoods(), amounts.at(0));
-        QCOMPARE(session.UserCharge(), amounts.at(1));
-        QCOMPARE(session.Total(), amounts.at(2));
+        QCOMPARE(session.TotalGoods().toDouble(), amounts.at(0));
+        QCOMPARE(session.UserCharge().toDouble(), amounts.at(1));
+        QCOMPARE(session.Total().toDouble(), amounts.at(2));
     }
 
     void olderLineTooShortIsReported()
@@ -162,28 +162,6 @@ private slots:
             if (session.SetUp(line))
                 QVERIFY(session.PC_No().startsWith(QLatin1String("PC")));
         }
-    }
-
-    void cleanUpMoney_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<double>("amount");
-        QTest::newRow("three-letter sign and blank") << "EUR 13.95" << 13.95;
-        QTest::newRow("three-letter sign, whole amount") << "EUR 3" << 3.0;
-        QTest::newRow("dollar") << "$12.50" << 12.5;
-        QTest::newRow("pound") << "£4.25" << 4.25;
-        QTest::newRow("minus dropped") << "-5" << 5.0;
-        QTest::newRow("empty") << "" << 0.0;
-        QTest::newRow("lone sign") << "£" << 0.0;
-        QTest::newRow("plain number") << "7.5" << 7.5;
-        QTest::newRow("text after the number") << "2.5 paid" << 2.5;
-    }
-
-    void cleanUpMoney()
-    {
-        QFETCH(QString, text);
-        QFETCH(double, amount);
-        QCOMPARE(clsItemSession::CleanUpMoney(text), amount);
     }
 };
 

@@ -54,6 +54,18 @@ void setLog(const QString &path, const QStringList &records)
         file.write((record + QStringLiteral("\r\n")).toUtf8());
 }
 
+// A day of the given session lines, written by the console's own log writer, with its date line
+// first; returns the daily log's path.
+QString dayOfSessions(Console &hall, const QStringList &sessions)
+{
+    hall.env.clock.set(QDateTime(reporttest::kDay, QTime(8, 0, 0)));
+    hall.startLog(true, false);
+    ovpro::AppendData(hall.root(), QString(), 0);
+    for (const QString &line : sessions)
+        ovpro::AppendData(hall.root(), line, 0);
+    return hall.mainFile(QStringLiteral("13-12-2026.txt"));
+}
+
 } // namespace
 
 class TestReportForm : public QObject
@@ -128,6 +140,59 @@ private slots:
         QVERIFY(report.grid.ColWidth(4) > report.grid.ColWidth(7));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
         QCOMPARE(report.form->Caption(), QStringLiteral("Daily report"));
+    }
+
+    // A goods item of a negative price sold is a refund: the report shows it as one.
+    void refundsKeepTheirSign_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("a refund alone") << "PC 1, 10:00,10:05,0:05|-5|Example1:£0, £-5,"
+                                        << QStringList { "-5", "0", "-5" } << QStringList { "-5.00", "0.00", "-5.00" };
+        QTest::newRow("a refund in the older layout")
+            << "PC 1, 10:00,10:05,0:05,£-5,,,,,,,,,Example1:£0, £-5" << QStringList { "-5", "0", "-5" }
+            << QStringList { "-5.00", "0.00", "-5.00" };
+        QTest::newRow("a sale of 12.30 and a refund of 12.10")
+            << "PC 1, 10:00,10:05,0:05|12.3,-12.1|Example1:£0, £0.2," << QStringList { "0.2", "0", "0.2" }
+            << QStringList { "0.20", "0.00", "0.20" };
+    }
+    void refundsKeepTheirSign()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, amounts);
+        QFETCH(QStringList, totals);
+        Console hall;
+        const QString log = dayOfSessions(hall, { line, QStringLiteral("End Total -5") });
+        Report report;
+        QVERIFY(report.form->Initialise(log, false, -1));
+        QCOMPARE(report.row(6, 8, 10), amounts);
+        QCOMPARE(report.row(8, 8, 10), totals);
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    // Amounts with a half cent added up 41 times: a sum of doubles falls short of the half and
+    // the total shows a cent too few.
+    void totalsAreAddedToTheCent_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("totals");
+        QTest::newRow("goods at 2.335") << "PC 1, 10:00,10:05,0:05|2.335|Day:£0, £2.335,"
+                                        << QStringList { "95.74", "0.00", "95.74" };
+        QTest::newRow("time at 2.335") << "PC 1, 10:00,11:05,1:05||Day:£2.335, £2.335,"
+                                       << QStringList { "0.00", "95.74", "95.74" };
+    }
+    void totalsAreAddedToTheCent()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, totals);
+        Console hall;
+        const QString log = dayOfSessions(hall, QStringList(41, line));
+        Report report;
+        QVERIFY(report.form->Initialise(log, false, -1));
+        QCOMPARE(report.form->Sessions().count(), 41);
+        QCOMPARE(report.row(48, 8, 10), totals);
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
     void blankLayouts_data()

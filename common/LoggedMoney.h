@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/vbrt/Currency.h"
+
+#include <QString>
+
+// Money carried as plain number text, read back into whole ten-thousandths: the amounts of the
+// daily log (the console writes each as plain number text, the charge and the total with the
+// currency sign in front) and the goods pane's amount cells, of which the log's goods part is
+// made. The console's log report, the log import and the goods pane read them here, so each sees
+// the same amount, to the last digit the currency holds.
+namespace common {
+
+// The number a text begins with, as Val reads it (blanks, tabs and line feeds dropped wherever
+// they stand, then a sign, digits, one ".", an exponent; "," ends the number, so "1,234.50" is
+// 1), straight into the currency without a double on the way: "922337203685477.58" is kept to
+// the cent. No number gives 0; digits beyond the fourth decimal place round half to even; a
+// number beyond the currency's range raises 6 (Overflow).
+vbrt::Currency ValMoney(const QString &text);
+
+// The amount in a money text that may begin with a currency sign: every character up to the
+// first digit is skipped, then the number is read as ValMoney reads it. A "-" standing right
+// before the first digit (after the sign, if any) makes it negative, so a refund stays one:
+// "£-5" is -5, "EUR 13.95" is 13.95, "" or a lone sign is 0.
+vbrt::Currency CleanUpMoney(const QString &text);
+
+// The amount as plain number text, every digit kept: "." before the decimals, no grouping, no
+// trailing zeros ("1234.5", "-5", "922337203685477.58"), as the log's numbers are written.
+QString MoneyText(vbrt::Currency amount);
+
+} // namespace common
