@@ -1093,7 +1093,8 @@ private slots:
         h.window->show();
         QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
         platform::FlexGrid *grid = h.window->fgSystems();
-        const auto cell = [grid](int row, int col) { return grid->visualRect(grid->model()->index(row, col)).center(); };
+        const auto cell
+            = [grid](int row, int col) { return grid->visualRect(grid->model()->index(row, col)).center(); };
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(2, ovpro::onewincols::ColName));
         QCOMPARE(h.stations().mnSelectedStation(), 2);
         QCOMPARE(grid->model()->index(0, column).data().toString(), grid->grid().TextMatrix(0, column));
