@@ -312,7 +312,7 @@ void modOV_Main::QuitProgram()
 
     common::ignoringErrors([&] {
         if (m_objMain)
-            AppendData(*m_objMain, QStringLiteral("End Total ") + m_objMain->Total(), 0);
+            m_objMain->WriteEndTotal();
     });
 
     common::ignoringErrors([&] {
