@@ -36,6 +36,7 @@ bool isSeparator(QChar c)
 void clsSignOn::setDBPath(const QString &path)
 {
     m_connected = false;
+    m_inUse = false;
     m_path = path;
     if (mbSet_DBConnection())
         m_connected = true;
@@ -59,6 +60,7 @@ bool clsSignOn::mbSet_DBConnection()
         }
         if (isLocked(e)) {
             m_failCount = 0;
+            m_inUse = true;
             showExclamation(QStringLiteral("The database is in use by another program."),
                 QStringLiteral("Please try again when that program has finished with it."), title());
             return true;

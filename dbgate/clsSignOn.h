@@ -41,6 +41,9 @@ public:
 
     // True when the last assignment to DBPath opened the database.
     bool IsConnectedOK() const { return m_connected; }
+    // True when the last assignment to DBPath found the file held locked by another program in
+    // the middle of a write; the operator has been told, and any other file would be no answer.
+    bool IsInUse() const { return m_inUse; }
 
 private:
     bool mbSet_DBConnection();
@@ -55,6 +58,7 @@ private:
     QString m_foundPath;
     std::shared_ptr<db::Connection> m_connection;
     bool m_connected = false;
+    bool m_inUse = false;
     int m_providerMissingCount = 0; // error 3706
     int m_failCount = 0; // E_FAIL
 };

@@ -147,6 +147,10 @@ clsMain::clsMain(QObject *parent)
         m_signOn->setDBPath(path);
 
         proc.step("02");
+        // A file another program holds locked is the hall's database all the same: the sign-on
+        // has said so, and the library's own file would be another hall's.
+        if (m_signOn->IsInUse())
+            return;
         if (m_signOn->IsConnectedOK()) {
             // Kept in memory: the store is written only when the fallback changed the path.
             settings->setDBFilePath(path);
@@ -201,6 +205,11 @@ std::shared_ptr<clsRegMain> clsMain::OVRegObj()
 bool clsMain::IsConnected() const
 {
     return m_signOn && m_signOn->IsConnectedOK();
+}
+
+bool clsMain::IsInUse() const
+{
+    return m_signOn && m_signOn->IsInUse();
 }
 
 std::shared_ptr<db::Connection> clsMain::mConnectionPtr() const

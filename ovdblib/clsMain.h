@@ -56,6 +56,9 @@ public:
     void setOVRegObj(std::shared_ptr<clsRegMain> regMain) { m_regMain = std::move(regMain); }
 
     bool IsConnected() const;
+    // True when another program held the database locked as it was opened: nothing else was
+    // tried, and the holder may end without a word, the operator having been told.
+    bool IsInUse() const;
 
     // Billing categories counted by the last load.
     int16_t TotalUsersCount() const { return m_totalUsersCount; }

@@ -56,6 +56,28 @@ double clsOV_Main::DeriveRunningTotal() const
     return vbrt::Val(m_previousTotal) + vbrt::Val(m_total);
 }
 
+vbrt::Currency clsOV_Main::UnwrittenTotal() const
+{
+    return m_unwrittenPrevious + vbrt::Currency::fromDouble(vbrt::Val(m_total)) - m_totalWritten;
+}
+
+QString clsOV_Main::mEndTotalAmount() const
+{
+    if (m_unwrittenPrevious == vbrt::Currency())
+        return m_total;
+    return vbrt::CStr((m_unwrittenPrevious + vbrt::Currency::fromDouble(vbrt::Val(m_total))).toDouble());
+}
+
+bool clsOV_Main::WriteEndTotal()
+{
+    if (!AppendData(*this, QStringLiteral("End Total ") + mEndTotalAmount(), 0))
+        return false;
+    m_unwrittenPrevious = vbrt::Currency();
+    m_totalWritten = vbrt::Currency::fromDouble(vbrt::Val(m_total));
+    emit EndTotalWritten();
+    return true;
+}
+
 std::shared_ptr<ovcalc::clsCalcMain> clsOV_Main::OVCalculation()
 {
     if (!m_objCalc) {
@@ -282,7 +304,9 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         }
 
         proc.step("03");
-        const QString endTotal = QStringLiteral("End Total ") + m_total;
+        // The day ends with the takings that no "End Total" line holds yet, those a Refresh or
+        // a crash carried over included.
+        const QString endTotal = QStringLiteral("End Total ") + mEndTotalAmount();
         log->WriteLog(logFolder, endTotal, sOldName);
         proc.step("04");
         log->SetFileAttribute(logFolder, 3, sOldName);
@@ -293,6 +317,8 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         proc.step("06");
         m_previousTotal = QStringLiteral("0");
         m_total = QStringLiteral("0");
+        m_unwrittenPrevious = vbrt::Currency();
+        m_totalWritten = vbrt::Currency();
 
         proc.step("07");
         // A file of the new day that is already there (the clock was set back) keeps its lines.

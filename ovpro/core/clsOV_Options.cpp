@@ -89,6 +89,11 @@ bool clsOV_Options::IsConnected() const
     return m_objOVDBLib && m_objOVDBLib->IsConnected();
 }
 
+bool clsOV_Options::DatabaseInUse() const
+{
+    return m_objOVDBLib && m_objOVDBLib->IsInUse();
+}
+
 bool clsOV_Options::IsLoaded() const
 {
     return IsConnected() && m_objStrings && m_objOVDBLib->ValuesCollection() && m_objOVDBLib->UsersCollection()

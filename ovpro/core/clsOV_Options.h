@@ -42,6 +42,9 @@ public:
     QStringList UserCaptionsArray() const { return m_userCaptions; }
 
     bool IsConnected() const;
+    // Another program held the main database locked as the data service opened it; the
+    // operator has been told so, and nothing was loaded.
+    bool DatabaseInUse() const;
     // True when the load ran to its end: the strings, goods, billing categories, PC records and
     // hooks are all there. A database that opens but lacks a table (a file of no bytes, say)
     // leaves some of them out, and the console cannot run on it.

@@ -14,6 +14,7 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -49,7 +50,25 @@ QString stationRecord(const clsOW_Member &m)
 clsOneWindow::clsOneWindow(clsOV_Main &objMain, SaveFileFactory saveFile)
     : m_objMain(objMain)
     , m_saveFile(std::move(saveFile))
-{ }
+{
+    m_endTotalWritten
+        = QObject::connect(&objMain, &clsOV_Main::EndTotalWritten, [this] { m_objMain_EndTotalWritten(); });
+}
+
+clsOneWindow::~clsOneWindow()
+{
+    QObject::disconnect(m_endTotalWritten);
+}
+
+// The exit has written the takings into the day's books. A recovery file that stays for the next
+// start (Save and exit) is written again without them, so that start's "End Total" line does not
+// repeat them. A file this object never read nor wrote (a start that stopped before the recovery)
+// is another run's, and its takings are in no "End Total" line yet: it stays as it is.
+void clsOneWindow::m_objMain_EndTotalWritten()
+{
+    if (m_bFileIsOurs && QFileInfo::exists(ARFilePath()))
+        mAutoSave(false);
+}
 
 QString clsOneWindow::ARFilePath()
 {
@@ -176,15 +195,19 @@ void clsOneWindow::mAutoSave(bool bQuiet)
                     write(stationRecord(*member));
             }
             proc.step("03");
-            // Plain number text: the total reads back the same whatever the machine's locale.
+            // Plain number text: the totals read back the same whatever the machine's locale.
+            const vbrt::Currency unwritten = m_objMain.UnwrittenTotal();
+            if (unwritten != vbrt::Currency())
+                write(QLatin1Char('#') + vbrt::CStr(unwritten.toDouble()));
             write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
             proc.step("04");
             platform::commitChecked(*file);
         },
         [&](const vbrt::VbError &) { return bQuiet; });
-    if (saved)
+    if (saved) {
         m_bSaveFailureShown = false;
-    else if (!bQuiet)
+        m_bFileIsOurs = true;
+    } else if (!bQuiet)
         m_bSaveFailureShown = true;
 }
 
@@ -261,18 +284,33 @@ void clsOneWindow::AutoRecover()
 
         proc.step("03");
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
+        m_bFileIsOurs = true;
         const auto members = OWMembers();
+        // The last "#" record is the running total; one just before it, the takings that no
+        // "End Total" line holds yet.
+        qsizetype totalAt = -1;
+        qsizetype unwrittenAt = -1;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (records.at(i).startsWith(QLatin1Char('#'))) {
+                unwrittenAt = totalAt;
+                totalAt = i;
+            }
+        }
         proc.step("04");
         // A damaged record costs only itself: every readable one is restored, the damaged ones
         // are reported together at the end, and the file is kept as it is, beside the next save.
         QStringList damaged;
         int firstError = 0;
-        for (const QString &text : records) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QString &text = records.at(i);
             if (text.isEmpty())
                 continue;
             RecoveryRecord record;
+            vbrt::Currency unwritten;
             try {
                 record = ReadRecoveryRecord(text);
+                if (record.isTotal && i == unwrittenAt)
+                    unwritten = vbrt::Currency::fromDouble(vbrt::CDbl(record.fields.at(0)));
             } catch (const vbrt::VbError &e) {
                 if (damaged.isEmpty())
                     firstError = e.number();
@@ -280,7 +318,10 @@ void clsOneWindow::AutoRecover()
                 continue;
             }
             if (record.isTotal) {
-                m_objMain.setPreviousTotal(record.fields.at(0));
+                if (i == totalAt)
+                    m_objMain.setPreviousTotal(record.fields.at(0));
+                else if (i == unwrittenAt)
+                    m_objMain.setUnwrittenPreviousTotal(unwritten);
                 continue;
             }
             // A station beyond the hall's is passed over without a word.

@@ -3,6 +3,7 @@
 #include "ovpro/core/clsOW_Member.h"
 #include "platform/vbrt/Collection.h"
 
+#include <QMetaObject>
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +39,13 @@ RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
 // The console's station records, one per configured station, and the auto-recovery file
 // "arf.dat" that brings the stations in use and the takings back after a crash or a planned
 // restart. The file is replaced in one step: a save that fails leaves the previous one whole.
+//
+// The takings go into the file's last record, "#" and the running total, which the next run's
+// status bar goes on from. Takings that no "End Total" line of the daily log holds yet (all of
+// them until the exit writes its line) go into a record of the same form just before it, when
+// there are any, and the next run's "End Total" line writes them. A file with the total alone
+// carries none: Save and exit leaves such a file, its own "End Total" line holding the takings.
+// A reader that knows only the total record takes the last "#" record, which is still the total.
 class clsOneWindow
 {
 public:
@@ -46,6 +54,9 @@ public:
     using SaveFileFactory = std::function<std::unique_ptr<QSaveFile>(const QString &sPath)>;
 
     explicit clsOneWindow(clsOV_Main &objMain, SaveFileFactory saveFile = {});
+    ~clsOneWindow();
+    clsOneWindow(const clsOneWindow &) = delete;
+    clsOneWindow &operator=(const clsOneWindow &) = delete;
 
     // Keyed by the station number in decimal; the n-th item is station n. Reading it while unset
     // gives a new, empty collection.
@@ -80,10 +91,14 @@ public:
 
 private:
     void mAutoSave(bool bQuiet);
+    void m_objMain_EndTotalWritten();
 
     clsOV_Main &m_objMain;
     SaveFileFactory m_saveFile;
     vbrt::CollectionPtr<clsOW_Member> m_colMembers;
+    QMetaObject::Connection m_endTotalWritten;
+    // The recovery file holds what these records hold: this object read it back or wrote it.
+    bool m_bFileIsOurs = false;
     // A save failed and the operator was told; no save has succeeded since.
     bool m_bSaveFailureShown = false;
 };

@@ -3,19 +3,47 @@
 #include "common/modErrorHandling.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
+#include "platform/files/RecordReader.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/VbFile.h"
+#include "platform/vbrt/VbError.h"
+
+#include <algorithm>
 
 namespace ovpro {
 namespace {
 
 const common::Module kModule(common::Deliverable::OVPro, "clsShiftLog");
 
+// What IsBlank counts: a line of a station's session, or a staff name holding the letters.
+bool holdsStation(const QString &sLine)
+{
+    return sLine.contains(QLatin1String("PC"), Qt::CaseInsensitive);
+}
+
 } // namespace
 
 clsShiftLog::clsShiftLog()
 {
-    Initialise();
+    if (!mbContinue())
+        Initialise();
+}
+
+bool clsShiftLog::mbContinue()
+{
+    m_folder = platform::dllFolder();
+    QStringList records;
+    try {
+        records = platform::RecordReader::readAll(FullFilePath(), platform::RecordReader::Mode::Line);
+    } catch (const vbrt::VbError &) {
+        return false;
+    }
+    // A shift log starts with the date and time it was begun.
+    if (records.isEmpty() || !records.constFirst().startsWith(QLatin1Char('#'))
+        || records.constLast().startsWith(QLatin1String("End Total ")))
+        return false;
+    m_hasStationLine = std::any_of(records.cbegin() + 1, records.cend(), holdsStation);
+    return true;
 }
 
 QString clsShiftLog::FullFilePath() const
@@ -50,7 +78,7 @@ void clsShiftLog::AddToLog(const QString &sLine)
         platform::RecordWriter(file).write(sLine);
         file.close();
         proc.step("03");
-        if (sLine.contains(QLatin1String("PC"), Qt::CaseInsensitive))
+        if (holdsStation(sLine))
             m_hasStationLine = true;
     });
 }

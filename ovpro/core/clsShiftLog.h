@@ -5,8 +5,12 @@
 namespace ovpro {
 
 // The shift log "sft.tmp" in the program's Dll folder: the start of the shift, then every text
-// line written into the main daily log since, for the end-of-shift report. Creating the object
-// starts a new shift log.
+// line written into the main daily log since, for the end-of-shift report.
+//
+// A shift outlives the console's runs that are broken off: creating the object goes on with the
+// shift log the last run left when that run ended in a Refresh or a crash. Only the first start
+// after an orderly exit, whose "End Total" line is the last of the file, and the end-of-shift
+// report (Initialise) begin a new shift.
 class clsShiftLog
 {
 public:
@@ -21,6 +25,9 @@ public:
     void AddToLog(const QString &sLine);
 
 private:
+    // Goes on with the shift log on file; false when a new one is to begin.
+    bool mbContinue();
+
     QString m_folder;
     bool m_hasStationLine = false;
 };

@@ -79,6 +79,13 @@ void modOV_Main::Sub_Main()
 
         proc.step("04");
         mSetProgress(40);
+        // The data service has said that another program holds the database: the staff
+        // accounts, the settings strings and the log are all in it, so there is nothing to run
+        // on, and nothing more to say.
+        if (m_objMain->OV_Options()->DatabaseInUse()) {
+            mEndFailedStart();
+            return;
+        }
         mInitLogons();
         if (const auto stored = m_objMain->OV_Options()->UnusableStationCount()) {
             mRefuseStationCount(*stored);
@@ -157,6 +164,13 @@ void modOV_Main::mRefuseStationCount(const QString &sStored)
             + QStringLiteral("Database: ") + database + kCrLf
             + QStringLiteral("The program ends without changing anything."),
         platform::vb::Critical, kModule.title());
+    mEndFailedStart();
+}
+
+void modOV_Main::mEndFailedStart()
+{
+    m_splash.reset();
+    platform::pointer().setScreen(platform::PointerDefault);
     m_login.reset();
     m_objMain.reset();
     m_exitCode = FailedStart;
@@ -298,7 +312,7 @@ void modOV_Main::QuitProgram()
 
     common::ignoringErrors([&] {
         if (m_objMain)
-            AppendData(*m_objMain, QStringLiteral("End Total ") + m_objMain->Total(), 0);
+            m_objMain->WriteEndTotal();
     });
 
     common::ignoringErrors([&] {

@@ -82,6 +82,8 @@ private:
     bool mbLoadOWForm();
     void mSetProgress(int16_t nPercent);
     void mRefuseStationCount(const QString &sStored);
+    // Ends a start that cannot go on, before it has written anything.
+    void mEndFailedStart();
     void mEnd();
 
     ComponentRegistry &m_components;

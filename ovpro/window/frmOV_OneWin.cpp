@@ -153,6 +153,15 @@ bool frmOV_OneWin::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_frame.client && event->type() == QEvent::Resize && m_controllers->stations.oneWindow())
         m_layout->Form_Resize();
+    if (watched == m_frame.fgSystems->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // The header row names the columns and is no station: a click there leaves the station
+        // that is selected, and its panel, as they are.
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const int row = m_frame.fgSystems->rowAt(mouse->position().toPoint().y());
+        if (row >= 0 && row < m_frame.fgSystems->grid().FixedRows())
+            return true;
+    }
     if (watched == m_frame.fgSystems->viewport() && event->type() == QEvent::MouseButtonRelease) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() == Qt::RightButton && m_controllers->stations.oneWindow())

@@ -3,6 +3,7 @@
 #include "platform/db/CreateDatabase.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/DatabasePeek.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
@@ -39,34 +40,7 @@ QString makeDatabase(const QString &path)
     return path;
 }
 
-// Another program on the same file, through a connection of its own.
-class OtherProgram
-{
-public:
-    explicit OtherProgram(const QString &path)
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
-        database.setDatabaseName(path);
-        database.open();
-    }
-    ~OtherProgram()
-    {
-        QSqlDatabase::database(kName, false).close();
-        QSqlDatabase::removeDatabase(kName);
-    }
-
-    // In the middle of a write: no other connection may read the file until it ends.
-    bool lockForWriting() const
-    {
-        return QSqlQuery(QStringLiteral("BEGIN EXCLUSIVE"), QSqlDatabase::database(kName, false)).isActive()
-            && QSqlQuery(QStringLiteral("INSERT INTO Goods VALUES (2, 'Tea')"), QSqlDatabase::database(kName, false))
-                   .isActive();
-    }
-    void letGo() const { QSqlQuery(QStringLiteral("ROLLBACK"), QSqlDatabase::database(kName, false)); }
-
-private:
-    inline static const QString kName = QStringLiteral("other program");
-};
+using testsupport::dbpeek::OtherProgram;
 
 } // namespace
 
@@ -172,6 +146,7 @@ private slots:
         signOn.setDBPath(path);
 
         QVERIFY(!signOn.IsConnectedOK());
+        QVERIFY(signOn.IsInUse());
         QCOMPARE(faults.openedProviders, QStringList { k351 });
         QCOMPARE(env.messageBox.calls.size(), 1);
         QCOMPARE(env.messageBox.last().text, kInUse);
@@ -182,6 +157,7 @@ private slots:
         other.letGo();
         signOn.setDBPath(path);
         QVERIFY(signOn.IsConnectedOK());
+        QVERIFY(!signOn.IsInUse());
         QCOMPARE(env.messageBox.calls.size(), 1);
     }
 

@@ -2,6 +2,9 @@
 
 #include "platform/db/Recordset.h"
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
 namespace testsupport::dbpeek {
 
 QList<QStringList> rows(db::Connection &connection, const QString &sql, const QVariantList &params)
@@ -69,6 +72,32 @@ void exec(const QString &path, const QString &sql, const QVariantList &params)
 QStringList tables(const QString &path)
 {
     return column(path, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' ORDER BY name"));
+}
+
+OtherProgram::OtherProgram(const QString &path)
+    : m_name(QStringLiteral("other program %1").arg(quintptr(this)))
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    database.setDatabaseName(path);
+    database.open();
+}
+
+OtherProgram::~OtherProgram()
+{
+    QSqlDatabase::database(m_name, false).close();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+bool OtherProgram::lockForWriting() const
+{
+    const QSqlDatabase database = QSqlDatabase::database(m_name, false);
+    return QSqlQuery(QStringLiteral("BEGIN EXCLUSIVE"), database).isActive()
+        && QSqlQuery(QStringLiteral("CREATE TABLE OtherProgramsWrite (Pending INTEGER)"), database).isActive();
+}
+
+void OtherProgram::letGo() const
+{
+    QSqlQuery(QStringLiteral("ROLLBACK"), QSqlDatabase::database(m_name, false));
 }
 
 } // namespace testsupport::dbpeek

@@ -31,4 +31,23 @@ void exec(const QString &path, const QString &sql, const QVariantList &params);
 // The names of the tables, sorted.
 QStringList tables(const QString &path);
 
+// Another program on the same file, through a connection of its own (Qt's SQLite driver, not
+// the suite's), that can hold the file locked as it does in the middle of a write.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString &path);
+    ~OtherProgram();
+    OtherProgram(const OtherProgram &) = delete;
+    OtherProgram &operator=(const OtherProgram &) = delete;
+
+    // In the middle of a write: no other connection may read the file until it ends.
+    bool lockForWriting() const;
+    // The write is given up; the file is as it was.
+    void letGo() const;
+
+private:
+    QString m_name;
+};
+
 } // namespace testsupport::dbpeek

@@ -5,6 +5,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -57,6 +58,52 @@ private slots:
         shift.Initialise();
         QVERIFY(shift.IsBlank());
         QCOMPARE(fileLines(shift.FullFilePath()), QStringList { QStringLiteral("#2026-12-14 11:00:00#") });
+    }
+
+    // The shift log a run left goes on when that run was broken off (a Refresh, a crash): its
+    // lines stay, the next line follows them, and a session among them counts for IsBlank. A
+    // log that an orderly exit closed with its "End Total" line, or none at all, begins a new
+    // shift.
+    void aShiftBrokenOffGoesOn_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<bool>("goesOn");
+        QTest::addColumn<bool>("blank");
+        const QString started = QStringLiteral("#2026-12-14 08:00:00#");
+        const QString session = quoted(QStringLiteral("PC 2, 09:00,09:20,0:20|,,|Example1:£2, £2,"));
+        const QString signOn = quoted(QStringLiteral(">> 14/12/2026 08:01:00 Sign On: Ann >>"));
+        QTest::newRow("a Refresh or a crash after a session")
+            << QStringList { started, signOn, session } << true << false;
+        QTest::newRow("a Refresh or a crash after a sign-on alone") << QStringList { started, signOn } << true << true;
+        QTest::newRow("an end-of-shift report made, nothing since") << QStringList { started } << true << true;
+        QTest::newRow("an orderly exit: a new shift")
+            << QStringList { started, session, quoted(QStringLiteral("End Total 2")) } << false << true;
+        QTest::newRow("no shift log yet: a new shift") << QStringList() << false << true;
+    }
+    void aShiftBrokenOffGoesOn()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(bool, goesOn);
+        QFETCH(bool, blank);
+        testsupport::TestEnvironment env;
+        const QString path = platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"));
+        if (!left.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(left.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        }
+        env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(11, 0, 0)));
+
+        ovpro::clsShiftLog shift;
+
+        QCOMPARE(shift.IsBlank(), blank);
+        const QStringList begun { QStringLiteral("#2026-12-14 11:00:00#") };
+        QCOMPARE(fileLines(path), goesOn ? left : begun);
+        const QString next = QStringLiteral("PC 3, 10:50,11:00,0:10|,,|Example1:£1, £1,");
+        shift.AddToLog(next);
+        QCOMPARE(fileLines(path), (goesOn ? left : begun) + QStringList { quoted(next) });
+        QVERIFY(!shift.IsBlank());
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     // A line the full disk took only part of is taken back: the shift still reads blank, and the

@@ -245,6 +245,38 @@ private slots:
         QVERIFY(!QFile::exists(hall.dailyLog()));
     }
 
+    // Another program holds the main database locked in the middle of a write: the console says
+    // so once, in the words the members and reports programs use, and ends with a failure code
+    // before it has written anything. Once that program has finished, the console starts.
+    void aDatabaseInUseEndsTheStartWithOneBox()
+    {
+        Console hall;
+        const QString mainDb = platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        testsupport::dbpeek::OtherProgram other(mainDb);
+        QVERIFY(other.lockForWriting());
+        const QByteArray settings = fileBytes(hall.env.settingsFile());
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+
+        hall.start().Sub_Main();
+
+        QCOMPARE(boxTexts(hall.env.messageBox).join(QLatin1String(" | ")),
+            QStringLiteral("The database is in use by another program.\r\n"
+                           "Please try again when that program has finished with it."));
+        QCOMPARE(hall.env.messageBox.last().icon(), platform::vb::Exclamation);
+        QVERIFY(hall.start().Ended());
+        QCOMPARE(hall.exitCode, int(ovpro::modOV_Main::FailedStart));
+        QVERIFY(!hall.events.list.contains(QStringLiteral("Initialise")));
+        QCOMPARE(hall.events.list.constLast(), QStringLiteral("end"));
+        QVERIFY(!QFile::exists(hall.dailyLog()));
+        QVERIFY(fileBytes(hall.env.settingsFile()) == settings);
+
+        other.letGo();
+        hall.dropStart();
+        hall.start().Sub_Main();
+        QVERIFY(!hall.start().Ended());
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+    }
+
     // A stored setting of the wrong type is reported once per start, though the start-up reads
     // the settings after the data service did; it takes its default and the rest still load.
     void wrongTypedSettingIsReportedOnce_data()

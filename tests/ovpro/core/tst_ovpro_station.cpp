@@ -2,6 +2,7 @@
 #include "ovpro/core/clsOneWindow.h"
 
 #include "common/ovComFuncs.h"
+#include "ovpro/core/modOV_CodeShare.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
 #include "tests/support/FullDisk.h"
@@ -128,11 +129,21 @@ private:
     std::unique_ptr<clsOneWindow> m_stations;
 };
 
+// The takings: 12.5 of this run that no "End Total" line holds yet, then the running total.
 const QStringList kTwoSessions {
     quoted(QStringLiteral("1@True@Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40@0,2,0@M1")),
     quoted(QStringLiteral("2@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@")),
+    quoted(QStringLiteral("#12.5")),
     quoted(QStringLiteral("#15.5")),
 };
+
+void writeRecoveryFile(const QStringList &records)
+{
+    QFile file(clsOneWindow::ARFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const QString &record : records)
+        file.write(quoted(record).toUtf8() + "\r\n");
+}
 
 } // namespace
 
@@ -556,6 +567,83 @@ private slots:
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);
         QCOMPARE(QDir(hall.env.programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { "arf.dat" });
+    }
+
+    // The takings a run left in the recovery file that no "End Total" line holds yet (a Refresh or
+    // a crash ended it) go into the "End Total" line of the day that the midnight roll closes,
+    // with the takings of this run; a file of the total alone (Save and exit, whose own line
+    // holds them, or a console that wrote no other) adds nothing to it. The status bar goes on
+    // from the total either way, and after the roll nothing is carried any more.
+    void theRollWritesTheTakingsCarriedOver_data()
+    {
+        QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QString>("endTotal");
+        QTest::addColumn<double>("running");
+        QTest::newRow("left by a Refresh or a crash: 2 in no line yet")
+            << QStringList { "#2", "#2" } << "End Total 3" << 3.0;
+        QTest::newRow("left by Save and exit: the total alone") << QStringList { "#2" } << "End Total 1" << 3.0;
+        QTest::newRow("a Refresh after a start from Save and exit: 3 of 5 in no line yet")
+            << QStringList { "#3", "#5" } << "End Total 4" << 6.0;
+        QTest::newRow("a refund carried over") << QStringList { "#-0.5", "#1.5" } << "End Total 0.5" << 2.5;
+    }
+    void theRollWritesTheTakingsCarriedOver()
+    {
+        QFETCH(QStringList, file);
+        QFETCH(QString, endTotal);
+        QFETCH(double, running);
+        Hall hall;
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
+        hall.startLog(true, false);
+        QVERIFY(ovpro::AppendData(hall.root(), QString(), 0));
+        writeRecoveryFile(file);
+        hall.stations().AutoRecover();
+        hall.root().setTotal(QStringLiteral("1"));
+        QCOMPARE(hall.root().DeriveRunningTotal(), running);
+
+        hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
+        QVERIFY(ovpro::AppendData(hall.root(), QStringLiteral("PC 1, 0:00,0:01,0:01|,,|Standard:£0, £0,"), 0));
+
+        QCOMPARE(fileLines(hall.mainFile(QStringLiteral("20-02-2006.txt"))).constLast(), quoted(endTotal));
+        hall.stations().AutoSave();
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), QStringList { quoted(QStringLiteral("#0")) });
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    // Once the exit's "End Total" line holds the takings, a recovery file that stays for the next
+    // start is written again without them. A file the exit deleted stays deleted, and a file
+    // that no object of this run read or wrote (the start stopped before it recovered) is
+    // another run's, whose takings are in no line yet: it stays as it was.
+    void theExitsEndTotalLeavesNoTakingsInTheFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("after");
+        QTest::newRow("saved for the next start (Save and exit)")
+            << "saved" << QStringList(kTwoSessions).mid(0, 2) + QStringList { quoted(QStringLiteral("#15.5")) };
+        QTest::newRow("deleted (Exit)") << "deleted" << QStringList();
+        QTest::newRow("another run's, never read")
+            << "another run's" << QStringList { quoted(QStringLiteral("#2")), quoted(QStringLiteral("#2")) };
+    }
+    void theExitsEndTotalLeavesNoTakingsInTheFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, after);
+        Hall hall;
+        hall.startLog(true, false);
+        hall.openTwoSessions();
+        if (file != QLatin1String("another run's"))
+            hall.stations().AutoSave();
+        if (file == QLatin1String("deleted"))
+            hall.stations().DeleteARFile();
+        else if (file == QLatin1String("another run's"))
+            writeRecoveryFile({ QStringLiteral("#2"), QStringLiteral("#2") });
+
+        QVERIFY(hall.root().WriteEndTotal());
+
+        QCOMPARE(fileLines(hall.mainFile(hall.root().StartUpLogFileName())).constLast(),
+            quoted(QStringLiteral("End Total 12.5")));
+        QCOMPARE(hall.root().UnwrittenTotal().units(), qint64(0));
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), after);
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
     // On a full disk every change of a station fails to save the recovery file: the operator

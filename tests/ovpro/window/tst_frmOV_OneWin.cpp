@@ -1073,6 +1073,46 @@ private slots:
         QVERIFY(h.console.env.messageBox.calls.isEmpty());
     }
 
+    // The header row names the columns; it is no station. A click on it leaves the station that
+    // was selected selected, with its panel, says nothing, and the next click on a station row
+    // selects that one as usual.
+    void aClickOnTheHeaderRowSelectsNothing_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("button");
+        QTest::newRow("left click on \"Name\"") << int(ovpro::onewincols::ColName) << int(Qt::LeftButton);
+        QTest::newRow("left click on \"Time\"") << int(ovpro::onewincols::ColTime) << int(Qt::LeftButton);
+        QTest::newRow("right click on \"Name\"") << int(ovpro::onewincols::ColName) << int(Qt::RightButton);
+    }
+    void aClickOnTheHeaderRowSelectsNothing()
+    {
+        QFETCH(int, column);
+        QFETCH(int, button);
+        Hall h;
+        QVERIFY(h.window->Initialise());
+        h.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(h.window.get()));
+        platform::FlexGrid *grid = h.window->fgSystems();
+        const auto cell
+            = [grid](int row, int col) { return grid->visualRect(grid->model()->index(row, col)).center(); };
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(2, ovpro::onewincols::ColName));
+        QCOMPARE(h.stations().mnSelectedStation(), 2);
+        QCOMPARE(grid->model()->index(0, column).data().toString(), grid->grid().TextMatrix(0, column));
+
+        QTest::mouseClick(grid->viewport(), Qt::MouseButton(button), {}, cell(0, column));
+        QTest::qWait(0);
+
+        QCOMPARE(reports(h.console.env).join(QLatin1String(" | ")), QString());
+        QVERIFY(h.console.env.messageBox.calls.isEmpty());
+        QCOMPARE(h.stations().mnSelectedStation(), 2);
+        QCOMPARE(grid->currentIndex().row(), 2);
+        QCOMPARE(h.window->ovaScreen()->Caption(), QStringLiteral("PC 2"));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(3, ovpro::onewincols::ColName));
+        QCOMPARE(h.stations().mnSelectedStation(), 3);
+        QCOMPARE(h.window->ovaScreen()->Caption(), QStringLiteral("PC 3"));
+        QVERIFY(h.console.env.messageBox.calls.isEmpty());
+    }
+
     void transferFollowsTheRunningSession_data()
     {
         QTest::addColumn<QString>("first");

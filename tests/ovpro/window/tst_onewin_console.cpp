@@ -5,26 +5,36 @@
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/core/ConsoleInstall.h"
 #include "ovdblib/clsOVRegItem.h"
+#include "ovpro/core/clsItemSession.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovdblib/MainDatabase.h"
 #include "ovpro/window/OneWinControllers.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
+#include "ovpro/window/OneWinStations.h"
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/files/RecordReader.h"
+#include "platform/vbrt/Convert.h"
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/ConsoleFakes.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestMain.h"
 
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <numeric>
 
 #include <memory>
 #include <vector>
@@ -85,6 +95,114 @@ struct RealConsole
     Offline network;
     ovpro::OneWinWindow *made = nullptr;
 };
+
+const QString kSettingsApp = QStringLiteral("Quenlaris\\Orvane\\P");
+
+// The operator clicks the station's row in the grid.
+void selectStation(ovpro::frmOV_OneWin &window, int station)
+{
+    platform::FlexGrid *grid = window.fgSystems();
+    const QPoint at = grid->visualRect(grid->model()->index(station, ovpro::onewincols::ColName)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+}
+
+// A post-paid session of that many minutes on the selected station, started, ended, timed and
+// paid with the panel's own buttons.
+void payPostPaid(startuptest::Console &c, ovpro::frmOV_OneWin &window, int minutes)
+{
+    const auto click = [&window](const char *name) {
+        auto *button = window.ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(button && button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    };
+    click("cmbStart");
+    c.env.clock.advanceMinutes(minutes);
+    click("cmbFinish");
+    click("cmbTime");
+    // The first rate plan, picked from the keyboard.
+    auto *plans = window.ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
+    QVERIFY(plans && plans->isEnabled());
+    plans->setFocus();
+    QTest::keyClick(plans, Qt::Key_Down);
+    QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
+    click("cmbSave");
+}
+
+// The amounts of the day's log lines: what each "End Total" line holds, and what each session
+// line charged.
+struct DayBooks
+{
+    explicit DayBooks(const QString &dailyLog)
+    {
+        for (const QString &line : testsupport::fileLines(dailyLog)) {
+            const QString text = platform::RecordReader::unquoteLine(line);
+            ovpro::clsItemSession session;
+            if (text.startsWith(QLatin1String("End Total ")))
+                endTotals << vbrt::Val(text.mid(10));
+            else if (session.SetUp(text))
+                sessions << session.Total();
+        }
+    }
+    static double sum(const QList<double> &amounts) { return std::accumulate(amounts.cbegin(), amounts.cend(), 0.0); }
+    QList<double> endTotals;
+    QList<double> sessions;
+};
+
+// A session of 2 paid on PC 2, a break in the console's run ("refresh", "save and exit", "exit"
+// or "killed"), a session of 1 paid on PC 3 and File > Exit, answering the end-of-shift question
+// with eosAnswer.
+void runAcrossABreak(RealConsole &console, const QString &pause, int eosAnswer)
+{
+    auto &c = console.c;
+    // The recovery file follows every payment, as it does for a hall with auto-recovery on.
+    platform::SaveSetting(
+        kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
+    c.start().Sub_Main();
+    QVERIFY(console.made && console.made->window());
+    const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
+
+    ovpro::frmOV_OneWin *window = console.made->window();
+    // Twenty minutes on the first plan cost 2, ten cost 1.
+    selectStation(*window, 2);
+    payPostPaid(c, *window, 20);
+    QCOMPARE(window->statusPanelText(2), QStringLiteral("Total:") + sign + QStringLiteral("2"));
+
+    if (pause == QLatin1String("refresh")) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window, Qt::Key_R, Qt::ControlModifier);
+        QVERIFY(QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 3000));
+    } else {
+        if (pause != QLatin1String("killed")) {
+            // No end-of-shift report then.
+            c.env.messageBox.expect(ResultYes);
+            c.env.messageBox.expect(ResultNo);
+            QAction *command
+                = pause == QLatin1String("exit") ? window->menus()->mnuExit : window->menus()->mnuFileSaveExit;
+            command->trigger();
+            QVERIFY(c.start().Ended());
+        }
+        // Killed: the root object and the window go without a word, as with the process.
+        c.dropStart();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        c.start().Sub_Main();
+    }
+    QVERIFY(!c.start().Ended());
+    window = console.made->window();
+    QVERIFY(window);
+
+    selectStation(*window, 3);
+    payPostPaid(c, *window, 10);
+    const QString takings = pause == QLatin1String("exit") ? QStringLiteral("1") : QStringLiteral("3");
+    QCOMPARE(window->statusPanelText(2), QStringLiteral("Total:") + sign + takings);
+    c.env.messageBox.expect(ResultYes);
+    c.env.messageBox.expect(eosAnswer);
+    // "End of Shift report created in: ..."
+    if (eosAnswer == ResultYes)
+        c.env.messageBox.expect(ResultOK);
+    window->menus()->mnuExit->trigger();
+    QVERIFY(c.start().Ended());
+}
 
 } // namespace
 
@@ -242,6 +360,70 @@ private slots:
         QVERIFY(made->window()->isVisible());
         QVERIFY(made->window()->controllers().stations.oneWindow()->OWMembers()->item(1)->InUse());
         QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A day's takings across a break in the console's run: whatever the break, the day's "End
+    // Total" lines add up to the sessions the day's log holds, and the status bar went on from
+    // the takings before it. A Refresh and a console killed leave their takings in the recovery
+    // file, for the next run's "End Total" line; Save and exit writes its own, and the next run
+    // repeats none of them.
+    void theDaysEndTotalsAddUpToItsSessions_data()
+    {
+        QTest::addColumn<QString>("pause");
+        QTest::newRow("File > Refresh (Ctrl+R)") << "refresh";
+        QTest::newRow("File > Save and Exit, then a start") << "save and exit";
+        QTest::newRow("the console killed, then a start") << "killed";
+    }
+    void theDaysEndTotalsAddUpToItsSessions()
+    {
+        QFETCH(QString, pause);
+        RealConsole console;
+        runAcrossABreak(console, pause, ResultNo);
+        if (QTest::currentTestFailed())
+            return;
+
+        const DayBooks day(console.c.dailyLog());
+        QCOMPARE(day.sessions.size(), 2);
+        QCOMPARE(DayBooks::sum(day.sessions), 3.0);
+        QCOMPARE(DayBooks::sum(day.endTotals), 3.0);
+    }
+
+    // The shift goes on across a Refresh, and across a console killed and started again: the
+    // end-of-shift report made at Exit lists the sessions of before the break and of after it.
+    // The first start after an orderly exit begins a new shift.
+    void theEndOfShiftReportListsTheWholeShift_data()
+    {
+        QTest::addColumn<QString>("pause");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("File > Refresh (Ctrl+R)") << "refresh" << QStringList { "PC 2", "PC 3" };
+        QTest::newRow("the console killed, then a start") << "killed" << QStringList { "PC 2", "PC 3" };
+        QTest::newRow("File > Exit, then a start: a new shift") << "exit" << QStringList { "PC 3" };
+    }
+    void theEndOfShiftReportListsTheWholeShift()
+    {
+        QFETCH(QString, pause);
+        QFETCH(QStringList, listed);
+        RealConsole console;
+        auto &c = console.c;
+        c.setup.forms.createLogReport = [&c] { return std::make_unique<ovpro::LogReportWindow>(c.start()); };
+        runAcrossABreak(console, pause, ResultYes);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QStringList reports
+            = QDir(c.env.dllFolder()).entryList({ QStringLiteral("EOS_*.sft") }, QDir::Files, QDir::Name);
+        QCOMPARE(reports.size(), 1);
+        platform::FlexGridModel report;
+        report.LoadGrid(platform::joinPath(c.env.dllFolder(), reports.first()), platform::flexFileAll);
+        const QRegularExpression station(QStringLiteral("^PC \\d+$"));
+        QStringList stations;
+        for (int row = 0; row < report.Rows(); ++row)
+            for (int col = 0; col < report.Cols(); ++col)
+                if (station.match(report.TextMatrix(row, col)).hasMatch())
+                    stations << report.TextMatrix(row, col);
+        QCOMPARE(stations.join(QLatin1String(", ")), listed.join(QLatin1String(", ")));
+        // The next shift starts empty.
+        QCOMPARE(testsupport::fileLines(platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"))).size(), 2);
     }
 
     // The console's start records the suite's programs that lie beside it where its add-ins

@@ -4,7 +4,9 @@
 
 #include "tests/ovpro/window/RecoveryHall.h"
 
+#include "ovpro/core/clsItemSession.h"
 #include "ovpro/window/OneWinMenus.h"
+#include "platform/files/RecordReader.h"
 #include "platform/vbrt/Convert.h"
 #include "tests/support/FileLines.h"
 #include "tests/support/TestEnvironment.h"
@@ -166,6 +168,23 @@ private slots:
         QCOMPARE(window.statusPanelText(3), QStringLiteral("PC in Use: 1"));
         QCOMPARE(root->PreviousTotal(), takings);
         QCOMPARE(vbrt::CStr(root->DeriveRunningTotal()), takings);
+
+        // No "End Total" line holds the killed console's takings: this run's exit writes them,
+        // and the day's "End Total" lines add up to the sessions of its log.
+        QVERIFY(root->WriteEndTotal());
+        double sessions = 0;
+        double endTotals = 0;
+        for (const QString &line :
+            testsupport::fileLines(platform::joinPath(platform::programFolder(), root->StartUpLogFileName()))) {
+            const QString text = platform::RecordReader::unquoteLine(line);
+            ovpro::clsItemSession session;
+            if (text.startsWith(QLatin1String("End Total ")))
+                endTotals += vbrt::Val(text.mid(10));
+            else if (session.SetUp(text))
+                sessions += session.Total();
+        }
+        QCOMPARE(sessions, vbrt::Val(takings));
+        QCOMPARE(endTotals, sessions);
     }
 
     // Killed right after goods were sold on a running session, post-paid and pre-paid: the
