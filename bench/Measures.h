@@ -21,6 +21,7 @@ void chargeSpans(Report &report);
 void floodTick(Report &report);
 void hookWait(Report &report);
 void logImport(Report &report);
+void download(Report &report);
 
 // A console started by prePaidHall in a process of its own; gives the exit code.
 int hallChild(const QStringList &args);
@@ -45,6 +46,7 @@ inline const Measure kMeasures[] = {
     { "flood-tick", floodTick },
     { "hook-wait", hookWait },
     { "log-import", logImport },
+    { "download", download },
 };
 
 } // namespace bench

@@ -155,9 +155,11 @@ bool frmTransfer::ProceedWithDownload(const clsUpdateInfo &objUI)
         if (!platform::safeChildPath(sFolder, sSegment).isEmpty() && common::FileExists(sFolder, sName)) {
             const QString sPresent = platform::joinPath(sFolder, platform::Dir(platform::joinPath(sFolder, sName)));
             m_sSetupDigest = objUI.Sha256();
-            // A file under the setup's name that is not the published setup is fetched again:
-            // kept, it would stand in the setup's place at every later run.
-            if (!m_sSetupDigest.isEmpty() && !mbIsVerifiedSetup(sPresent)) {
+            // A setup under the entry's name that is not the published one is fetched again:
+            // kept, it would stand in the setup's place at every later run. Nothing else is ever
+            // replaced: an entry may name the hall's own files (the recovery file, a day's log,
+            // a database), and those stay as they are.
+            if (m_bExe && !m_sSetupDigest.isEmpty() && !mbIsVerifiedSetup(sPresent)) {
                 RemoveFile(sPresent);
             } else {
                 mStopAnimation();

@@ -47,7 +47,9 @@ public:
     void GetFile(const QString &sURL, const platform::TransferLimits &limits = {});
 
     void UpdateNotFound();
-    // Announces the update; False when its setup file is already in the program folder.
+    // Announces the update; False when its setup file is already in the program folder. A
+    // present ".EXE" that is not the published setup is deleted (and fetched again); any other
+    // file of that name is left alone.
     bool ProceedWithDownload(const clsUpdateInfo &objUI);
     void UpdateDownloaded(const QString &sFilePath, const clsUpdateInfo &objUI);
 

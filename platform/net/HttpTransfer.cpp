@@ -37,6 +37,13 @@ bool isTransportError(QNetworkReply::NetworkError error)
     vbrt::raise(httperror::RequestFailed, QStringLiteral("The file is larger than %1 bytes").arg(maxBytes));
 }
 
+// A body on its way to a file is held to this much between the network and the file: the
+// connection waits while it is full, so a server faster than the disk costs no memory, and the
+// events that carry the body never crowd out the window's own (Cancel among them).
+constexpr qint64 ReadBufferBytes = 1024 * 1024;
+// And taken from it in pieces of this size, each written before the next is read.
+constexpr qint64 WriteChunkBytes = 64 * 1024;
+
 } // namespace
 
 HttpReply IHttpTransfer::OpenURL(const QString &url, QFileDevice &file, const TransferLimits &limits)
@@ -107,10 +114,16 @@ HttpReply HttpTransfer::fetch(const QString &url, QFileDevice *file, const Trans
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     if (m_options.ssl)
         request.setSslConfiguration(*m_options.ssl);
+    // HTTP/2 tops its receive windows up whether or not the body has been read, so the read
+    // buffer below would not hold the server back; HTTP/1.1 stops reading the connection instead.
+    if (file)
+        request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
 
     raiseState(httpstate::ResolvingHost);
     raiseState(httpstate::Connecting);
     QNetworkReply *reply = m_manager->get(request);
+    if (file)
+        reply->setReadBufferSize(ReadBufferBytes);
     m_reply = reply;
     raiseState(httpstate::Requesting);
 
@@ -144,8 +157,12 @@ HttpReply HttpTransfer::fetch(const QString &url, QFileDevice *file, const Trans
             reply->abort();
         }
     };
+    const auto drain = [&] {
+        while (!failure && reply->isOpen() && reply->bytesAvailable() > 0)
+            take(reply->read(WriteChunkBytes));
+    };
     if (file)
-        QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] { take(reply->readAll()); });
+        QObject::connect(reply, &QNetworkReply::readyRead, &loop, drain);
     // The time-out between data does not end a transfer whose data keep coming, however slowly.
     QTimer overall;
     if (limits.overallTimeoutMs > 0) {
@@ -156,8 +173,8 @@ HttpReply HttpTransfer::fetch(const QString &url, QFileDevice *file, const Trans
     if (!reply->isFinished())
         loop.exec();
     overall.stop();
-    if (file && reply->isOpen())
-        take(reply->readAll());
+    if (file)
+        drain();
     // The wait also ends when the program leaves its event loops; the transfer goes with it.
     const bool cancelled = m_reply == nullptr || !reply->isFinished();
     m_reply = nullptr;

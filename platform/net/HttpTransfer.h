@@ -72,10 +72,12 @@ public:
 
     // Fetches the address. Raises (numbers above) when no answer came.
     virtual HttpReply OpenURL(const QString &url) = 0;
-    // Fetches the address into the file as the body comes, so a body of any size takes no memory;
-    // the reply carries no body, and an answer that is no success writes nothing. Raises as the
-    // other OpenURL does, and also RequestFailed for a body larger than the limit, TimedOut for a
-    // transfer that outlasts its time, and 61 (disk full) or 57 for a write the file refused.
+    // Fetches the address into the file as the body comes, so a body of any size, however fast
+    // it comes, takes a megabyte or two of memory, and the event loop keeps taking the window's
+    // events (Execute("CLOSE") among them) between its pieces. The reply carries no body, and an
+    // answer that is no success writes nothing. Raises as the other OpenURL does, and also
+    // RequestFailed for a body larger than the limit, TimedOut for a transfer that outlasts its
+    // time, and 61 (disk full) or 57 for a write the file refused.
     // Here the body is fetched whole first; the real transfer streams it.
     virtual HttpReply OpenURL(const QString &url, QFileDevice &file, const TransferLimits &limits);
     // The status and reason of the last answer, or of the failure.

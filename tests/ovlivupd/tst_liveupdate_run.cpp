@@ -6,6 +6,7 @@
 #include "tests/support/TestMain.h"
 
 #include <QFileInfo>
+#include <QMap>
 #include <QTimer>
 
 using namespace ovlivupd;
@@ -595,6 +596,61 @@ private slots:
         QVERIFY(QFileInfo(installed).isExecutable());
         QCOMPARE(
             QDir(run.env.programFolder()).entryList({ QStringLiteral("*.exe"), QStringLiteral("*.EXE") }).size(), 1);
+    }
+
+    // Only a setup is ever replaced. An entry that names one of the hall's own files in the
+    // program folder, with the digest of what the server gives for it, finds it "already
+    // present" and leaves it alone, whatever its bytes: nothing is fetched, deleted or written,
+    // and nothing can be installed.
+    void theHallsOwnFilesAreNeverReplaced_data()
+    {
+        QTest::addColumn<QString>("served"); // the last segment of the entry's address
+        QTest::addColumn<QString>("present"); // the hall's file it names
+        QTest::newRow("the recovery file") << "arf.dat"
+                                           << "arf.dat";
+        QTest::newRow("the day's log") << "15-12-2026.txt"
+                                       << "15-12-2026.txt";
+        QTest::newRow("the main database") << "ovdb21.mdb"
+                                           << "ovdb21.mdb";
+        QTest::newRow("the recovery file named in capitals") << "ARF.DAT"
+                                                             << "arf.dat";
+    }
+    void theHallsOwnFilesAreNeverReplaced()
+    {
+        QFETCH(QString, served);
+        QFETCH(QString, present);
+        Run run;
+        const QByteArray replacement("what the server gives under that name\r\n");
+        const QString servedPath = QStringLiteral("/setups/") + served;
+        run.publish(QStringLiteral("update.txt"),
+            updateFile(QStringLiteral("<Versions=3.8.4=%1==sha256:%2>")
+                           .arg(run.server.url(servedPath), sha256Of(replacement))));
+        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
+        run.server.serve(servedPath, replacement);
+        // The hall's program folder as the console leaves it during a day.
+        const QMap<QString, QByteArray> hall {
+            { QStringLiteral("arf.dat"), "\"2@True\"\r\n\"PC 1|14:05|0|Standard|2.00\"\r\n" },
+            { QStringLiteral("15-12-2026.txt"), "#2026-12-15 09:00:12#\r\n\"PC 1\",\"09:10\",\"10:10\",2.00\r\n" },
+            { QStringLiteral("ovdb21.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\1') },
+        };
+        for (auto file = hall.cbegin(); file != hall.cend(); ++file)
+            writeFile(run.download(file.key()), file.value());
+        QVERIFY(hall.contains(present));
+        const QStringList before = QDir(run.env.programFolder()).entryList(QDir::Files);
+
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true));
+
+        for (auto file = hall.cbegin(); file != hall.cend(); ++file)
+            QCOMPARE(fileContent(run.download(file.key())), file.value());
+        QCOMPARE(QDir(run.env.programFolder()).entryList(QDir::Files), before);
+        QVERIFY(!run.server.requests().contains(servedPath));
+        QVERIFY2(run.view->updateInfo.endsWith(served.toUpper() + QStringLiteral(" file is already present in ")
+                     + run.env.programFolder() + QLatin1Char('\n')),
+            qPrintable(run.view->updateInfo));
+        QCOMPARE(run.view->icons[0], QStringLiteral("pink"));
+        QVERIFY(!run.window()->InstallEnabled());
+        QVERIFY(run.env.processes.calls.isEmpty());
+        QCOMPARE(run.view->shownModal, 1);
     }
 
     // The closing page is opened after the modal window only when it is an http or https address.

@@ -3,14 +3,32 @@
 #include "tests/support/WebServer.h"
 #include "tests/support/TestMain.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <functional>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVANE_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVANE_TEST_ASAN 1
+#endif
+#endif
+#ifdef ORVANE_TEST_ASAN
+// The checker's own count of the heap in use (not every compiler ships its header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using namespace platform;
 using testsupport::WebServer;
+using testsupport::WebServerThread;
 
 namespace {
 
-HttpTransferOptions trusting(const WebServer &server, int timeoutMs = 10000)
+template <typename Server> HttpTransferOptions trusting(const Server &server, int timeoutMs = 10000)
 {
     HttpTransferOptions options;
     options.systemProxy = false;
@@ -30,6 +48,51 @@ int raisedBy(HttpTransfer &transfer, const QString &url, HttpReply *reply = null
     } catch (const vbrt::VbError &e) {
         return e.number();
     }
+}
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+
+// A download's file on a disk slower than the network (fifty megabytes a second), as a
+// hall's server disk is next to a fast line; every write is counted as it reaches the disk.
+class SlowDiskFile : public QFile
+{
+public:
+    using QFile::QFile;
+
+    std::function<void(qint64 written)> onWrite;
+    qint64 written = 0;
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        QThread::usleep(static_cast<unsigned long>(length / 50));
+        const qint64 done = QFile::writeData(data, length);
+        if (done > 0) {
+            written += done;
+            if (onWrite)
+                onWrite(written);
+        }
+        return done;
+    }
+};
+
+// What the process holds in memory, in bytes: its resident set. Under AddressSanitizer, the heap
+// in use instead: the checker keeps a quarter of a gigabyte of freed blocks aside, which the
+// resident set would count.
+qint64 heldBytes()
+{
+#ifdef ORVANE_TEST_ASAN
+    return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toLongLong() * 1024;
+    }
+    return -1;
+#endif
 }
 
 } // namespace
@@ -105,6 +168,78 @@ private slots:
         QCOMPARE(states.constLast(), status == 200 ? httpstate::ResponseCompleted : httpstate::Error);
         if (status == 200)
             QCOMPARE(reply.body, QByteArray("content"));
+    }
+
+    // A body far bigger than a download may hold, from a server on a thread of its own that sends
+    // as fast as the connection takes it, faster than the disk writes: the body reaches the file
+    // whole, while what the process holds grows by a few megabytes, not with the body.
+    void aFastBodyGoesToTheFileNotToMemory()
+    {
+        constexpr qint64 Body = 64 * kMegabyte;
+        WebServerThread served;
+        QVERIFY2(served.isListening(), qPrintable(served.errorString()));
+        served.call([](WebServer &server) { server.stream(QStringLiteral("/setup.exe"), Body); });
+        HttpTransfer transfer(trusting(served));
+        QTemporaryDir dir;
+        SlowDiskFile file(dir.filePath(QStringLiteral("setup.exe.part")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const qint64 before = heldBytes();
+        QVERIFY(before > 0);
+        qint64 most = before;
+        file.onWrite = [&](qint64) { most = qMax(most, heldBytes()); };
+
+        const HttpReply reply = transfer.OpenURL(served.url(QStringLiteral("/setup.exe")), file, {});
+
+        QVERIFY(reply.isSuccess());
+        QVERIFY(reply.body.isEmpty());
+        QCOMPARE(file.written, Body);
+        QVERIFY2(most - before < 16 * kMegabyte,
+            qPrintable(QStringLiteral("%1 MB more held").arg((most - before) / kMegabyte)));
+    }
+
+    // While a body comes in faster than the disk writes, the event loop keeps turning: between
+    // two of its turns no more than a few megabytes reach the file, so a click waiting for its
+    // turn (Cancel) is taken at once. A close given at a turn ends the transfer there, with
+    // nothing written after it.
+    void theEventLoopTurnsDuringAFastBody()
+    {
+        WebServerThread served;
+        QVERIFY2(served.isListening(), qPrintable(served.errorString()));
+        served.call([](WebServer &server) { server.stream(QStringLiteral("/setup.exe"), 3'000'000'000LL); });
+        HttpTransfer transfer(trusting(served));
+        QTemporaryDir dir;
+        SlowDiskFile file(dir.filePath(QStringLiteral("setup.exe.part")));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+
+        // One turn of the event loop: a call that queues itself again each time it runs.
+        QObject user;
+        qint64 atLastTurn = 0;
+        qint64 mostInOneTurn = 0;
+        qint64 closedAt = -1;
+        std::function<void()> turn = [&] {
+            mostInOneTurn = qMax(mostInOneTurn, file.written - atLastTurn);
+            atLastTurn = file.written;
+            if (file.written >= 32 * kMegabyte) {
+                closedAt = file.written;
+                transfer.Execute(QStringLiteral("CLOSE"));
+                return;
+            }
+            QMetaObject::invokeMethod(&user, turn, Qt::QueuedConnection);
+        };
+        QMetaObject::invokeMethod(&user, turn, Qt::QueuedConnection);
+
+        int raised = 0;
+        try {
+            transfer.OpenURL(served.url(QStringLiteral("/setup.exe")), file, {});
+        } catch (const vbrt::VbError &e) {
+            raised = e.number();
+        }
+
+        QVERIFY2(mostInOneTurn <= 4 * kMegabyte,
+            qPrintable(QStringLiteral("%1 MB written in one turn").arg(mostInOneTurn / kMegabyte)));
+        QCOMPARE(raised, int(httperror::RequestFailed));
+        QVERIFY(closedAt >= 32 * kMegabyte);
+        QCOMPARE(file.written, closedAt);
     }
 
     // Only the test's own certificate is trusted by the test's client, and only by it: without

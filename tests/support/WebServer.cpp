@@ -263,4 +263,35 @@ void WebServer::sendMade(QTcpSocket *socket, const QString &path, const Route &r
     more();
 }
 
+WebServerThread::WebServerThread(WebServer::Scheme scheme)
+    : m_context(std::make_unique<QObject>())
+{
+    m_thread.start();
+    m_context->moveToThread(&m_thread);
+    QMetaObject::invokeMethod(
+        m_context.get(),
+        [&] {
+            m_server = new WebServer(scheme);
+            m_listening = m_server->isListening();
+            m_error = m_server->errorString();
+            m_base = m_server->url();
+            m_clientSsl = m_server->clientSslConfiguration();
+        },
+        Qt::BlockingQueuedConnection);
+}
+
+WebServerThread::~WebServerThread()
+{
+    QMetaObject::invokeMethod(
+        m_context.get(), [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void WebServerThread::call(const std::function<void(WebServer &)> &work)
+{
+    QMetaObject::invokeMethod(
+        m_context.get(), [&] { work(*m_server); }, Qt::BlockingQueuedConnection);
+}
+
 } // namespace testsupport

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <functional>
 #include <memory>
 
 class QTcpServer;
@@ -102,6 +104,40 @@ private:
     QStringList m_requests;
     QHash<QString, qint64> m_sent;
     QString m_error;
+};
+
+// The same server on a thread of its own, so that it sends as fast as the connection takes its
+// data whatever the test's thread is busy with: a server on the client's thread can never send
+// faster than its client reads.
+//
+//     testsupport::WebServerThread served;
+//     served.call([](testsupport::WebServer &server) { server.stream("/big", 256 << 20); });
+//     fetch(served.url("/big"), served.clientSslConfiguration());
+class WebServerThread
+{
+public:
+    explicit WebServerThread(WebServer::Scheme scheme = WebServer::Scheme::Https);
+    ~WebServerThread();
+    WebServerThread(const WebServerThread &) = delete;
+    WebServerThread &operator=(const WebServerThread &) = delete;
+
+    // Runs the work on the server's thread and returns once it is done: routes are set, and
+    // requests and bytes sent read, this way.
+    void call(const std::function<void(WebServer &)> &work);
+
+    bool isListening() const { return m_listening; }
+    QString errorString() const { return m_error; }
+    QString url(const QString &path = {}) const { return m_base + path; }
+    QSslConfiguration clientSslConfiguration() const { return m_clientSsl; }
+
+private:
+    QThread m_thread;
+    std::unique_ptr<QObject> m_context;
+    WebServer *m_server = nullptr;
+    bool m_listening = false;
+    QString m_error;
+    QString m_base;
+    QSslConfiguration m_clientSsl;
 };
 
 } // namespace testsupport
