@@ -266,47 +266,50 @@ private slots:
         QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
     }
 
-    void reImportAsksAndReplaces_data()
+    // A day imported before is asked about again: Yes replaces its rows, No leaves them and
+    // skips that file without an error. Either way the other files chosen are imported and the
+    // run completes.
+    void reImportIsAskedAndTheRunGoesOn_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QStringList>("after");
-        QTest::newRow("Yes replaces the day's rows")
-            << int(vb::ResultYes)
-            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
-                   "OV Reports|Import of the log file(s) completed." };
-        QTest::newRow("No leaves them and ends the run")
-            << int(vb::ResultNo)
-            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
-                   "OV Reports|Error importing log file <log>" };
+        QTest::addColumn<QString>("importedAgain"); // the day's row after the run
+        QTest::newRow("Yes replaces the day's rows") << int(vb::ResultYes) << "11-12-2026.txt|Done|14/12/2026 16:00:00";
+        QTest::newRow("No skips the day, the other files are imported")
+            << int(vb::ResultNo) << "11-12-2026.txt|Done|14/12/2026 10:00:00";
     }
-    void reImportAsksAndReplaces()
+    void reImportIsAskedAndTheRunGoesOn()
     {
         QFETCH(int, answer);
-        QFETCH(QStringList, after);
+        QFETCH(QString, importedAgain);
         Hall hall;
         hall.writeWeek();
         Running running(hall);
         running.start();
         running.choose({ "11-12-2026.txt" });
         running.click("cmdImport");
-        const QList<QStringList> before = logfixture::rows(
-            Hall::reportsDatabase(), QStringLiteral("SELECT Date_ID, PC_No, Total FROM Session ORDER BY Session_ID"));
+        const QString daysSessions = QStringLiteral(
+            "SELECT Session.Date_ID, PC_No, Total FROM Session JOIN DateRange ON Session.Date_ID=DateRange.Date_ID "
+            "WHERE DateRange.LogDate=? ORDER BY Session_ID");
+        const QList<QStringList> before = logfixture::rows(Hall::reportsDatabase(), daysSessions, { kDay2 });
         QCOMPARE(before.size(), 2);
         hall.env.messageBox.calls.clear();
 
         hall.env.messageBox.expect(answer);
         hall.env.clock.set(QDateTime(kToday, QTime(16, 0, 0)));
-        running.choose({ "11-12-2026.txt" });
+        running.choose({ "10-12-2026.txt", "11-12-2026.txt", "12-12-2026.txt" });
         running.click("cmdImport");
 
-        QCOMPARE(boxes(hall.env.messageBox).replaceInStrings(hall.logPath(kDay2), "<log>"), after);
-        // The day's sessions are there once, under the same date row.
-        QCOMPARE(logfixture::rows(Hall::reportsDatabase(),
-                     QStringLiteral("SELECT Date_ID, PC_No, Total FROM Session ORDER BY Session_ID")),
-            before);
-        QCOMPARE(running.rows().at(1),
-            answer == vb::ResultYes ? QStringLiteral("11-12-2026.txt|Done|14/12/2026 16:00:00")
-                                    : QStringLiteral("11-12-2026.txt|Done|14/12/2026 10:00:00"));
+        QCOMPARE(boxes(hall.env.messageBox),
+            (QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
+                "OV Reports|Import of the log file(s) completed." }));
+        QCOMPARE(Hall::importedDates(), (QStringList { "2026-12-10", "2026-12-11", "2026-12-12" }));
+        // The day asked about has its sessions once, under the same date row.
+        QCOMPARE(logfixture::rows(Hall::reportsDatabase(), daysSessions, { kDay2 }), before);
+        QCOMPARE(Hall::sessionsOf(kDay1), 2);
+        QCOMPARE(Hall::sessionsOf(kDay3), 1);
+        QCOMPARE(running.rows(),
+            (QStringList {
+                "10-12-2026.txt|Done|14/12/2026 16:00:00", importedAgain, "12-12-2026.txt|Done|14/12/2026 16:00:00" }));
     }
 
     void aLogWithLinesLeftOutShowsThem()
