@@ -4,6 +4,7 @@
 #include "tests/ovreports/ReportsHall.h"
 #include "tests/support/TestMain.h"
 #include "tests/platform/ReadBack.h"
+#include "tests/support/widgets/FileDialogs.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include "ovreports/widgets/frmBadLines.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -512,6 +514,63 @@ private slots:
         QFile file(hall.env.path(QStringLiteral("saved/") + written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.read(start.size()) == start, qPrintable(written));
+    }
+
+    // Save As onto a report file that is there asks once whether to replace it, whatever name
+    // was typed into the real file dialog; nothing is asked when there is no such file.
+    void saveAsOverAFileAsksFirst_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("a name without its extension, Yes replaces the file") << "march" << int(vb::ResultYes) << true;
+        QTest::newRow("a name without its extension, No keeps the file") << "march" << int(vb::ResultNo) << false;
+        QTest::newRow("the file's whole name, No keeps it") << "march.rtf" << int(vb::ResultNo) << false;
+        QTest::newRow("no such file: written without a question") << "april" << 0 << true;
+    }
+    void saveAsOverAFileAsksFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.importWeek();
+        running.showTab(1);
+        running.pickDate(0, kDay1);
+        running.pickDate(1, kDay3);
+        running.click("cmdOVReportView");
+        const QString folder = hall.env.path(QStringLiteral("saved"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString written = folder + '/' + QFileInfo(typed).completeBaseName() + QStringLiteral(".rtf");
+        if (answer != 0) {
+            QFile old(written);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("kept\r\n");
+        }
+
+        testsupport::useRealFileDialog();
+        if (answer != 0)
+            hall.env.messageBox.expect(answer);
+        QStringList dialogsOwnQuestions;
+        const auto dialogAsks = testsupport::whenModalShows<QMessageBox>([&](QMessageBox *box) {
+            dialogsOwnQuestions << box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        const auto typing = testsupport::typeIntoFileDialog(folder + '/' + typed, 0);
+        running.click("cmdSaveRPT");
+
+        QCOMPARE(dialogsOwnQuestions, QStringList {});
+        QCOMPARE(boxes(hall.env.messageBox),
+            answer != 0 ? QStringList { "OV Reports|File exist. Overwrite?" } : QStringList {});
+        if (answer != 0)
+            QCOMPARE(hall.env.messageBox.last().style, vb::YesNo | vb::Question);
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray start = file.read(6);
+        QCOMPARE(start, replaced ? QByteArray("{\\rtf1") : QByteArray("kept\r\n"));
     }
 
     // Save As with nothing to save says so plainly and writes nothing.
