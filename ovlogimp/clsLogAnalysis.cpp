@@ -179,6 +179,7 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
 {
     platform::HourglassScope hourglass;
     m_uncategorised.clear();
+    m_updateDeclined = false;
     if (!IsConnected()) {
         platform::MsgBox(QStringLiteral("Not connected"), platform::vb::Critical | platform::vb::OKOnly,
             common::errorTitle(common::Deliverable::OVLogImp));
@@ -196,8 +197,10 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
             const int answer = platform::MsgBox(
                 QStringLiteral("Records are already imported.") + kCrLf + QStringLiteral("Do you wish to update?"),
                 platform::vb::YesNo | platform::vb::Question, common::errorTitle(common::Deliverable::OVLogImp));
-            if (answer != platform::vb::ResultYes)
+            if (answer != platform::vb::ResultYes) {
+                m_updateDeclined = true;
                 return;
+            }
             m_action = enuUpdate;
         } else {
             m_action = enuInsert;

@@ -44,6 +44,9 @@ public:
     // Reloads HistoryLogDates; empty while the database is not open.
     void GetHistoryDates();
     bool ProcessLogFile(const QString &sFilePath);
+    // The latest ProcessLogFile gave False because the operator answered No to updating a day
+    // imported before: the file was passed over, nothing failed.
+    bool UpdateDeclined() const { return m_updateDeclined; }
     // sDateImported (optional) receives when the date was imported.
     bool IsAlreadyImported(const QString &sFileName, QString *sDateImported = nullptr);
     bool DeleteLogDate(const QString &sDate);
@@ -62,6 +65,7 @@ private:
     vbrt::Collection<clsItemDateRange> m_history;
     QString m_uncategorised;
     oveDBAction m_action = enuUnspecified;
+    bool m_updateDeclined = false;
     QDate m_matchedLogDate;
 };
 

@@ -233,8 +233,10 @@ class Calc:
         if cells is None:
             raise Failure(1004, "Method 'Range' of object '_Worksheet' failed")
         # Written as text, so the cell shows the value exactly as the bill carries it. A value of
-        # several lines (times or goods one under the other) shows them all: the cell wraps at its
-        # line ends and its row takes the height they need, whatever the template set.
+        # several lines (times or goods one under the other) shows them all, each line whole: the
+        # cell breaks only at the bill's own line ends (Calc shows those in a cell that does not
+        # wrap), a line wider than the cell is printed smaller rather than broken or cut at the
+        # next cell, and the row takes the height the lines need, whatever the template set.
         value = request["value"]
         lines = "\n" in value
         area = cells.getRangeAddress()
@@ -243,7 +245,8 @@ class Calc:
                 cell = cells.getCellByPosition(column, row)
                 cell.setString(value)
                 if lines:
-                    cell.IsTextWrapped = True
+                    cell.IsTextWrapped = False
+                    cell.ShrinkToFit = True
         if lines:
             cells.getRows().OptimalHeight = True
         return {}

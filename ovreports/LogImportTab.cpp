@@ -91,8 +91,13 @@ void LogImportTab::mImportLogFile(const QStringList &selectedFileNames, bool del
             proc.step("02");
             const auto item = m_logFiles.item(name);
             QString lines;
-            if (!m_rptMain.ImportLogFile(item->FullPath(), lines))
+            const clsRPTMain::ImportResult imported = m_rptMain.ImportLogFile(item->FullPath(), lines);
+            // A file that failed ends the run (the operator has been told why); one the operator
+            // chose not to import again is left as it is, and the run goes on.
+            if (imported == clsRPTMain::ImportResult::Failed)
                 return;
+            if (imported == clsRPTMain::ImportResult::Skipped)
+                continue;
             proc.step("03");
             if (!lines.isEmpty()) {
                 badLinesMet = true;

@@ -8,6 +8,8 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 
+#include <QFileInfo>
+
 namespace ovreports {
 namespace {
 
@@ -158,6 +160,13 @@ void ReportsTab::mSaveReport()
                 chosen >= 0 && chosen <= 2 ? enuRPT_Save_RTF + chosen : enuRPT_Save_RTF);
             name += clsRPTFactory::ExtensionOf(type);
         }
+        proc.step("03");
+        // Asked here, of the name that is written: the dialog saw only the name typed.
+        if (QFileInfo::exists(name)
+            && platform::MsgBox(QStringLiteral("File exist. Overwrite?"), platform::vb::YesNo | platform::vb::Question,
+                   common::errorTitle(common::Deliverable::OVReports))
+                != platform::vb::ResultYes)
+            return;
         m_rptMain.OVReportFactory()->Report_Save(name);
     });
 }

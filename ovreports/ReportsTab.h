@@ -54,7 +54,7 @@ public:
     void mViewReport(const QString &sFromBox, const QString &sToBox, int reportType, const QString &sSortCaption);
     // "&Save As...": asks for a file and exports the report the factory handed out last, in
     // the format of the name's extension; a name without one of the formats' extensions gets
-    // that of the type chosen in the box.
+    // that of the type chosen in the box. A file of that name is replaced only after a Yes.
     void mSaveReport();
 
 private:

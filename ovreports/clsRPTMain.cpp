@@ -124,11 +124,11 @@ std::shared_ptr<ovdblib::clsMain> clsRPTMain::OV_DBService()
     return m_dbService;
 }
 
-bool clsRPTMain::ImportLogFile(const QString &sFilePath, QString &sBadLines)
+clsRPTMain::ImportResult clsRPTMain::ImportLogFile(const QString &sFilePath, QString &sBadLines)
 {
     platform::HourglassScope hourglass;
     auto proc = procedure("ImportLogFile");
-    bool result = false;
+    ImportResult result = ImportResult::Failed;
     proc.run([&] {
         proc.step("01");
         if (!m_logImport)
@@ -136,7 +136,12 @@ bool clsRPTMain::ImportLogFile(const QString &sFilePath, QString &sBadLines)
         if (m_logImport->ProcessLogFile(sFilePath)) {
             proc.step("02");
             sBadLines = m_logImport->UncategorisedLines();
-            result = true;
+            result = ImportResult::Imported;
+            return;
+        }
+        // A No to updating a day imported before is the operator's choice, not a failure.
+        if (m_logImport->UpdateDeclined()) {
+            result = ImportResult::Skipped;
             return;
         }
         proc.step("03");

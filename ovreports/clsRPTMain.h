@@ -62,9 +62,18 @@ public:
     std::shared_ptr<ovdblib::clsMain> OV_DBService();
     void setOV_DBService(std::shared_ptr<ovdblib::clsMain> service) { m_dbService = std::move(service); }
 
+    // What became of a daily log handed to ImportLogFile.
+    enum class ImportResult {
+        Imported,
+        // The day was imported before and the operator chose not to update it.
+        Skipped,
+        // Not imported; the operator has been told.
+        Failed,
+    };
+
     // Imports one daily log through the log import made by an earlier OVLogImport; sBadLines gets
     // the lines that fitted no line kind.
-    bool ImportLogFile(const QString &sFilePath, QString &sBadLines);
+    ImportResult ImportLogFile(const QString &sFilePath, QString &sBadLines);
     bool GetOVDBLibSettings();
     // Points the factory and the log import at another reports database. False when that
     // database does not open (the sign-on has said why) or after a run-time error: the program

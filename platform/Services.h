@@ -131,6 +131,7 @@ public:
     virtual ~IFileDialog() = default;
     // The chosen path, or "" on cancel. May raise 20477 for an invalid pre-set name.
     virtual QString showOpen(const FileDialogRequest &request) = 0;
+    // Asks nothing about a file that is there: the program that writes it asks.
     virtual QString showSave(const FileDialogRequest &request) = 0;
     // The file type the user chose in the last dialog shown: the position of its pair in the
     // request's filter, 0 for the first. A save gives a name typed without an ending the

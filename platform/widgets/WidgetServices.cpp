@@ -148,6 +148,11 @@ private:
         m_chosenFilter = 0;
         QFileDialog dialog(QApplication::activeWindow(), r.title);
         dialog.setAcceptMode(mode);
+        // Whether a file that is there is replaced is the writing program's to ask: it knows the
+        // name it ends up writing (an extension added to the one typed), and a question from the
+        // dialog too would ask twice.
+        if (mode == QFileDialog::AcceptSave)
+            dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setNameFilter(qtFileFilter(r.filter));
         if (!r.initialDir.isEmpty())
             dialog.setDirectory(r.initialDir);

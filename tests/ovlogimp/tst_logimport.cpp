@@ -383,6 +383,7 @@ private slots:
         QCOMPARE(env->messageBox.last().style, vb::YesNo | vb::Question);
         QCOMPARE(env->messageBox.last().title, QStringLiteral("OV Log Process"));
         QCOMPARE(import.WhatDBAction(), ovlogimp::enuUnspecified);
+        QVERIFY(import.UpdateDeclined());
         QCOMPARE(everyRow(), before);
     }
 
@@ -459,6 +460,7 @@ private slots:
         import.Initialize(database);
         const QString full = path.trimmed().isEmpty() ? path : env->path(path);
         QVERIFY(!import.ProcessLogFile(full));
+        QVERIFY(!import.UpdateDeclined());
         QCOMPARE(env->messageBox.calls.size(), 0);
         QCOMPARE(count(database, QStringLiteral("DateRange")), 0);
     }

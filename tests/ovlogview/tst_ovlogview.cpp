@@ -3,6 +3,8 @@
 
 #include "tests/ovpro/window/ReportFixture.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/widgets/FileDialogs.h"
+#include "tests/support/widgets/ModalDriver.h"
 
 #include "common/ovComFuncs.h"
 #include "ovlogon/ILogonDialog.h"
@@ -12,11 +14,16 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QScreen>
 #include <QTest>
+
+#include <optional>
 
 using consoletest::Console;
 using ovlogview::modMain;
@@ -63,7 +70,10 @@ public:
     {
         modMain::Setup s;
         s.createReportWindow = [this](ovpro::ReportHost host) {
-            return std::make_unique<ovlogview::LogViewWindow>(std::move(host), [this] { start.EndProgram(); });
+            auto made = std::make_unique<ovlogview::LogViewWindow>(std::move(host), [this] { start.EndProgram(); });
+            if (windowSystemPlace)
+                made->window()->move(*windowSystemPlace);
+            return made;
         };
         s.endProgram = [this] { ++ends; };
         return s;
@@ -91,6 +101,8 @@ public:
     Console &hall;
     QList<int> logons;
     int ends = 0;
+    // Where the window system puts the new window, when a test says so.
+    std::optional<QPoint> windowSystemPlace;
     modMain start;
 };
 
@@ -296,6 +308,83 @@ private slots:
             cells << grid.TextDisplay(6, col);
         QCOMPARE(lines.value(6), cells.join(separator));
         QVERIFY(cells.contains(QStringLiteral("PC 1")));
+    }
+
+    // Save As onto a file that is there asks once, in the program's words, whatever name was
+    // typed into the real file dialog; the answer decides whether the file is replaced.
+    void saveAsOverAFileAsksOnce_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("the file's whole name, Yes replaces it") << "DR_13-Dec-2026.csv" << int(vb::ResultYes);
+        QTest::newRow("the file's whole name, No keeps it") << "DR_13-Dec-2026.csv" << int(vb::ResultNo);
+        QTest::newRow("the name without its extension, Yes replaces it") << "DR_13-Dec-2026" << int(vb::ResultYes);
+    }
+    void saveAsOverAFileAsksOnce()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        Console hall;
+        const QString day = reporttest::WorkedDay::write(hall);
+        Viewer viewer(hall);
+        viewer.start.Main();
+        QVERIFY(viewer.window()->Initialise(day, false, 1));
+        const QString existing = QFileInfo(day).absolutePath() + QStringLiteral("/DR_13-Dec-2026.csv");
+        QFile old(existing);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("kept\r\n");
+        old.close();
+
+        testsupport::useRealFileDialog();
+        hall.env.messageBox.expect(answer);
+        QStringList dialogsOwnQuestions;
+        const auto dialogAsks = testsupport::whenModalShows<QMessageBox>([&](QMessageBox *box) {
+            dialogsOwnQuestions << box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        const auto typing = testsupport::typeIntoFileDialog(QFileInfo(day).absolutePath() + '/' + typed);
+        viewer.menu("mnuFileSaveAs")->trigger();
+
+        QCOMPARE(dialogsOwnQuestions, QStringList {});
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        QCOMPARE(hall.env.messageBox.last().text, QStringLiteral("File exist. Overwrite?"));
+        QCOMPARE(hall.env.messageBox.last().title, QStringLiteral("OVPro Log file viewer"));
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        const QByteArray now = old.readAll();
+        if (answer == vb::ResultYes)
+            QVERIFY2(now.contains("PC 1"), now.constData());
+        else
+            QCOMPARE(now, QByteArray("kept\r\n"));
+    }
+
+    // Wherever the window system would put it, the window opens whole on the screen.
+    void opensOnTheScreen_data()
+    {
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("at the top left") << QPoint(0, 0);
+        QTest::newRow("low on the screen") << QPoint(0, 479);
+        QTest::newRow("off to the right") << QPoint(700, 100);
+    }
+    void opensOnTheScreen()
+    {
+        QFETCH(QPoint, placed);
+        Console hall;
+        Viewer viewer(hall);
+        viewer.windowSystemPlace = placed;
+        viewer.start.Main();
+        ovpro::frmOV_Report *window = viewer.window();
+        QVERIFY(window && window->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        const QRect screen = window->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        QVERIFY2(screen.contains(frame),
+            qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                           .arg(frame.x())
+                           .arg(frame.y())
+                           .arg(frame.width())
+                           .arg(frame.height())
+                           .arg(screen.width())
+                           .arg(screen.height())));
     }
 
     // A machine without a printer gives the grid no device to print on: Print says so, once,

@@ -27,7 +27,11 @@ namespace calctemplate {
 // whose rows were sized by hand is saved.
 enum class Rows { Wrapped, NotWrapped, FixedHeight };
 
-inline QString makeWorkbook(const QString &path, Rows rows = Rows::Wrapped)
+// How wide column B is: wide enough for every line of a bill, or narrower than a goods line, with
+// a note in column C beside "Times:" and "Goods:" that shows where the column ends.
+enum class Column { Wide, Narrow };
+
+inline QString makeWorkbook(const QString &path, Rows rows = Rows::Wrapped, Column column = Column::Wide)
 {
     const QString script = QStringLiteral(
         "import sys, openpyxl\n"
@@ -36,7 +40,7 @@ inline QString makeWorkbook(const QString &path, Rows rows = Rows::Wrapped)
         "ws = wb.active\n"
         "ws.title = 'Bill'\n"
         "ws.column_dimensions['A'].width = 12\n"
-        "ws.column_dimensions['B'].width = 34\n"
+        "ws.column_dimensions['B'].width = 8 if sys.argv[3] == 'narrow' else 34\n"
         "labels = {1: 'Orvane Hall', 3: 'Station:', 4: 'Receipt:', 6: 'Times:', 7: 'From:', 8: 'To:', 9: 'Used:',\n"
         "          11: 'Goods:', 13: 'Plan:', 14: 'Charge:', 15: 'Total:', 16: 'Printed:', 18: 'Thank you'}\n"
         "for row, text in labels.items():\n"
@@ -44,6 +48,9 @@ inline QString makeWorkbook(const QString &path, Rows rows = Rows::Wrapped)
         "if sys.argv[2] == 'wrapped':\n"
         "    for row in (6, 11):\n"
         "        ws.cell(row=row, column=2).alignment = Alignment(wrap_text=True, vertical='top')\n"
+        "if sys.argv[3] == 'narrow':\n"
+        "    ws['C6'] = 'Note'\n"
+        "    ws['C11'] = 'Note'\n"
         "if sys.argv[2] == 'fixed':\n"
         "    for row in range(1, 19):\n"
         "        ws.row_dimensions[row].height = 15\n"
@@ -52,7 +59,8 @@ inline QString makeWorkbook(const QString &path, Rows rows = Rows::Wrapped)
         : rows == Rows::NotWrapped             ? QStringLiteral("plain")
                                                : QStringLiteral("fixed");
     QString error;
-    readback::run(readback::python(), { QStringLiteral("-c"), script, path, mode }, &error);
+    const QString width = column == Column::Narrow ? QStringLiteral("narrow") : QStringLiteral("wide");
+    readback::run(readback::python(), { QStringLiteral("-c"), script, path, mode, width }, &error);
     return QFile::exists(path) ? QString() : QStringLiteral("openpyxl could not make the template: ") + error;
 }
 
@@ -65,12 +73,15 @@ inline QStringList billText(const QString &pdf)
     return lines;
 }
 
-// A word of a PDF's first page and where it stands, in points from the top of the page.
+// A word of a PDF's first page and where it stands, in points from the top and the left of the
+// page.
 struct Word
 {
     QString text;
     double top = 0;
     double bottom = 0;
+    double left = 0;
+    double right = 0;
 };
 
 // The words as pdftotext places them (its -bbox output).
@@ -79,11 +90,12 @@ inline QList<Word> pdfWords(const QString &pdf)
     const QString page = readback::run(QStringLiteral("pdftotext"),
         { QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
     static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"[^\"]*\" yMin=\"([^\"]*)\" xMax=\"[^\"]*\" yMax=\"([^\"]*)\">([^<]*)</word>"));
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>"));
     QList<Word> words;
     for (auto match = word.globalMatch(page); match.hasNext();) {
         const QRegularExpressionMatch found = match.next();
-        words.append({ found.captured(3), found.captured(1).toDouble(), found.captured(2).toDouble() });
+        words.append({ found.captured(5), found.captured(2).toDouble(), found.captured(4).toDouble(),
+            found.captured(1).toDouble(), found.captured(3).toDouble() });
     }
     return words;
 }

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -68,6 +69,16 @@ private:
 
 enum class Fault { MissingWorkbook, RejectedCell, Killed, Hung };
 
+// The first word of that text on the page; a word "missing ..." at -1 when there is none.
+calctemplate::Word wordOf(const QList<calctemplate::Word> &words, const QString &text)
+{
+    for (const calctemplate::Word &word : words) {
+        if (word.text == text)
+            return word;
+    }
+    return calctemplate::Word { QStringLiteral("missing ") + text, -1, -1 };
+}
+
 } // namespace
 Q_DECLARE_METATYPE(Fault)
 Q_DECLARE_METATYPE(calctemplate::Rows)
@@ -97,9 +108,9 @@ class TestCalcBill : public QObject
     };
 
     void setUp(Hall &h, const Map &cells, bool vertical = true, bool onlyValues = false,
-        calctemplate::Rows rows = calctemplate::Rows::Wrapped)
+        calctemplate::Rows rows = calctemplate::Rows::Wrapped, calctemplate::Column column = calctemplate::Column::Wide)
     {
-        const QString made = calctemplate::makeWorkbook(h.workbook, rows);
+        const QString made = calctemplate::makeWorkbook(h.workbook, rows, column);
         QVERIFY2(made.isEmpty(), qPrintable(made));
         BillFixture::saveCellMap(kTemplate, cells);
         h.f.settings->setTemplate(kTemplate);
@@ -209,13 +220,7 @@ private slots:
         const QStringList pdfs = calctemplate::pdfFiles(h.bills);
         QCOMPARE(pdfs.size(), 1);
         const QList<calctemplate::Word> words = calctemplate::pdfWords(pdfs.first());
-        const auto at = [&](const QString &text) {
-            for (const calctemplate::Word &word : words) {
-                if (word.text == text)
-                    return word;
-            }
-            return calctemplate::Word { QStringLiteral("missing ") + text, -1, -1 };
-        };
+        const auto at = [&](const QString &text) { return wordOf(words, text); };
         // Each cell's lines in order, between what stands above the cell and the next row's label;
         // a line under another begins below the middle of that one (the boxes of two lines in a
         // row may touch, two lines printed over each other share their middle).
@@ -243,6 +248,74 @@ private slots:
             QFile::copy(pdfs.first(),
                 QDir(keep).filePath(
                     QStringLiteral("template-rows-%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag()))));
+    }
+
+    // A column narrower than a goods line: every line of the goods and of the times is printed
+    // whole, one under the other, inside its own column (left of the note in the next one),
+    // however the hall laid the cells out.
+    void eachLineOfACellStaysWhole_data()
+    {
+        QTest::addColumn<calctemplate::Rows>("rows");
+        QTest::newRow("cells that wrap") << calctemplate::Rows::Wrapped;
+        QTest::newRow("cells that do not wrap") << calctemplate::Rows::NotWrapped;
+        QTest::newRow("rows of a fixed height") << calctemplate::Rows::FixedHeight;
+    }
+
+    void eachLineOfACellStaysWhole()
+    {
+        QFETCH(calctemplate::Rows, rows);
+        Hall h;
+        setUp(h, Map { { 4, "B6" }, { 9, "B11" } }, true, false, rows, calctemplate::Column::Narrow);
+
+        clsPrintMain main(h.services(h.calc(m_calc)));
+        main.setPrintSettings(h.f.settings);
+        QVERIFY(main.PrintData(BillFixture::bill()));
+
+        QCOMPARE(h.f.env.messageBox.calls.size(), 0);
+        const QStringList pdfs = calctemplate::pdfFiles(h.bills);
+        QCOMPARE(pdfs.size(), 1);
+        const QList<calctemplate::Word> words = calctemplate::pdfWords(pdfs.first());
+        // Column C begins where its notes do.
+        double columnEnd = -1;
+        for (const calctemplate::Word &word : words) {
+            if (word.text == QLatin1String("Note") && (columnEnd < 0 || word.left < columnEnd))
+                columnEnd = word.left;
+        }
+        QVERIFY(columnEnd > 0);
+        const QList<QStringList> cells {
+            { QStringLiteral("PC"), QStringLiteral("14:05"), QStringLiteral("15:35"), QStringLiteral("1:30") },
+            { QStringLiteral("Coffee:\u00a31.20"), QStringLiteral("Cake:\u00a31234.50") },
+        };
+        QString seen;
+        for (const calctemplate::Word &word : words)
+            seen += QStringLiteral("%1 (%2-%3, %4-%5)\n")
+                        .arg(word.text)
+                        .arg(word.left)
+                        .arg(word.right)
+                        .arg(word.top)
+                        .arg(word.bottom);
+        for (const QStringList &lines : cells) {
+            for (int i = 0; i < lines.size(); ++i) {
+                const calctemplate::Word line = wordOf(words, lines.at(i));
+                QVERIFY2(line.top >= 0 && line.right < columnEnd,
+                    qPrintable(lines.at(i) + QStringLiteral(" is not whole in its column:\n") + seen));
+                if (i > 0) {
+                    const calctemplate::Word above = wordOf(words, lines.at(i - 1));
+                    QVERIFY2((above.top + above.bottom) / 2 < line.top,
+                        qPrintable(above.text + QStringLiteral(" is not above ") + line.text + '\n' + seen));
+                }
+            }
+        }
+        // "PC 3" is one line: the number beside the letters.
+        const calctemplate::Word pc = wordOf(words, QStringLiteral("PC"));
+        const auto three = std::find_if(words.cbegin(), words.cend(), [&](const calctemplate::Word &w) {
+            return w.text == QLatin1String("3") && w.left > pc.right && w.top < pc.bottom && w.bottom > pc.top;
+        });
+        QVERIFY2(three != words.cend() && three->right < columnEnd, qPrintable(seen));
+        if (const QString keep = qEnvironmentVariable("OVPRINT_SHOT_DIR"); !keep.isEmpty())
+            QFile::copy(pdfs.first(),
+                QDir(keep).filePath(
+                    QStringLiteral("template-narrow-%1.pdf").arg(QString::fromLatin1(QTest::currentDataTag()))));
     }
 
     // Each fault is reported once, prints nothing, and leaves the next bill to print.

@@ -4,6 +4,7 @@
 #include "tests/ovreports/ReportsHall.h"
 #include "tests/support/TestMain.h"
 #include "tests/platform/ReadBack.h"
+#include "tests/support/widgets/FileDialogs.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include "ovreports/widgets/frmBadLines.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -266,47 +268,50 @@ private slots:
         QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
     }
 
-    void reImportAsksAndReplaces_data()
+    // A day imported before is asked about again: Yes replaces its rows, No leaves them and
+    // skips that file without an error. Either way the other files chosen are imported and the
+    // run completes.
+    void reImportIsAskedAndTheRunGoesOn_data()
     {
         QTest::addColumn<int>("answer");
-        QTest::addColumn<QStringList>("after");
-        QTest::newRow("Yes replaces the day's rows")
-            << int(vb::ResultYes)
-            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
-                   "OV Reports|Import of the log file(s) completed." };
-        QTest::newRow("No leaves them and ends the run")
-            << int(vb::ResultNo)
-            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
-                   "OV Reports|Error importing log file <log>" };
+        QTest::addColumn<QString>("importedAgain"); // the day's row after the run
+        QTest::newRow("Yes replaces the day's rows") << int(vb::ResultYes) << "11-12-2026.txt|Done|14/12/2026 16:00:00";
+        QTest::newRow("No skips the day, the other files are imported")
+            << int(vb::ResultNo) << "11-12-2026.txt|Done|14/12/2026 10:00:00";
     }
-    void reImportAsksAndReplaces()
+    void reImportIsAskedAndTheRunGoesOn()
     {
         QFETCH(int, answer);
-        QFETCH(QStringList, after);
+        QFETCH(QString, importedAgain);
         Hall hall;
         hall.writeWeek();
         Running running(hall);
         running.start();
         running.choose({ "11-12-2026.txt" });
         running.click("cmdImport");
-        const QList<QStringList> before = logfixture::rows(
-            Hall::reportsDatabase(), QStringLiteral("SELECT Date_ID, PC_No, Total FROM Session ORDER BY Session_ID"));
+        const QString daysSessions = QStringLiteral(
+            "SELECT Session.Date_ID, PC_No, Total FROM Session JOIN DateRange ON Session.Date_ID=DateRange.Date_ID "
+            "WHERE DateRange.LogDate=? ORDER BY Session_ID");
+        const QList<QStringList> before = logfixture::rows(Hall::reportsDatabase(), daysSessions, { kDay2 });
         QCOMPARE(before.size(), 2);
         hall.env.messageBox.calls.clear();
 
         hall.env.messageBox.expect(answer);
         hall.env.clock.set(QDateTime(kToday, QTime(16, 0, 0)));
-        running.choose({ "11-12-2026.txt" });
+        running.choose({ "10-12-2026.txt", "11-12-2026.txt", "12-12-2026.txt" });
         running.click("cmdImport");
 
-        QCOMPARE(boxes(hall.env.messageBox).replaceInStrings(hall.logPath(kDay2), "<log>"), after);
-        // The day's sessions are there once, under the same date row.
-        QCOMPARE(logfixture::rows(Hall::reportsDatabase(),
-                     QStringLiteral("SELECT Date_ID, PC_No, Total FROM Session ORDER BY Session_ID")),
-            before);
-        QCOMPARE(running.rows().at(1),
-            answer == vb::ResultYes ? QStringLiteral("11-12-2026.txt|Done|14/12/2026 16:00:00")
-                                    : QStringLiteral("11-12-2026.txt|Done|14/12/2026 10:00:00"));
+        QCOMPARE(boxes(hall.env.messageBox),
+            (QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
+                "OV Reports|Import of the log file(s) completed." }));
+        QCOMPARE(Hall::importedDates(), (QStringList { "2026-12-10", "2026-12-11", "2026-12-12" }));
+        // The day asked about has its sessions once, under the same date row.
+        QCOMPARE(logfixture::rows(Hall::reportsDatabase(), daysSessions, { kDay2 }), before);
+        QCOMPARE(Hall::sessionsOf(kDay1), 2);
+        QCOMPARE(Hall::sessionsOf(kDay3), 1);
+        QCOMPARE(running.rows(),
+            (QStringList {
+                "10-12-2026.txt|Done|14/12/2026 16:00:00", importedAgain, "12-12-2026.txt|Done|14/12/2026 16:00:00" }));
     }
 
     void aLogWithLinesLeftOutShowsThem()
@@ -509,6 +514,63 @@ private slots:
         QFile file(hall.env.path(QStringLiteral("saved/") + written));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY2(file.read(start.size()) == start, qPrintable(written));
+    }
+
+    // Save As onto a report file that is there asks once whether to replace it, whatever name
+    // was typed into the real file dialog; nothing is asked when there is no such file.
+    void saveAsOverAFileAsksFirst_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer"); // 0: no question expected
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("a name without its extension, Yes replaces the file") << "march" << int(vb::ResultYes) << true;
+        QTest::newRow("a name without its extension, No keeps the file") << "march" << int(vb::ResultNo) << false;
+        QTest::newRow("the file's whole name, No keeps it") << "march.rtf" << int(vb::ResultNo) << false;
+        QTest::newRow("no such file: written without a question") << "april" << 0 << true;
+    }
+    void saveAsOverAFileAsksFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(bool, replaced);
+        Hall hall;
+        hall.writeWeek();
+        Running running(hall);
+        running.start();
+        running.importWeek();
+        running.showTab(1);
+        running.pickDate(0, kDay1);
+        running.pickDate(1, kDay3);
+        running.click("cmdOVReportView");
+        const QString folder = hall.env.path(QStringLiteral("saved"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString written = folder + '/' + QFileInfo(typed).completeBaseName() + QStringLiteral(".rtf");
+        if (answer != 0) {
+            QFile old(written);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("kept\r\n");
+        }
+
+        testsupport::useRealFileDialog();
+        if (answer != 0)
+            hall.env.messageBox.expect(answer);
+        QStringList dialogsOwnQuestions;
+        const auto dialogAsks = testsupport::whenModalShows<QMessageBox>([&](QMessageBox *box) {
+            dialogsOwnQuestions << box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        const auto typing = testsupport::typeIntoFileDialog(folder + '/' + typed, 0);
+        running.click("cmdSaveRPT");
+
+        QCOMPARE(dialogsOwnQuestions, QStringList {});
+        QCOMPARE(boxes(hall.env.messageBox),
+            answer != 0 ? QStringList { "OV Reports|File exist. Overwrite?" } : QStringList {});
+        if (answer != 0)
+            QCOMPARE(hall.env.messageBox.last().style, vb::YesNo | vb::Question);
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray start = file.read(6);
+        QCOMPARE(start, replaced ? QByteArray("{\\rtf1") : QByteArray("kept\r\n"));
     }
 
     // Save As with nothing to save says so plainly and writes nothing.

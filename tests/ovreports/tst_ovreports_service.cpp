@@ -149,19 +149,27 @@ private slots:
         QCOMPARE(storedPath(), other);
     }
 
-    void importLogFileReportsAFailureWithThePath_data()
+    // What became of one file: imported with its uncategorised lines; a re-import declined is
+    // skipped quietly (the question was the only box); a file that could not be imported is an
+    // error naming it.
+    void importLogFileTellsWhatBecameOfTheFile_data()
     {
-        QTest::addColumn<bool>("secondTime");
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<int>("result");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("a first import gives its uncategorised lines") << false << QStringList {};
-        QTest::newRow("a re-import declined is an error of this file")
-            << true
-            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
-                   "OV Reports|Error importing log file <path>" };
+        QTest::newRow("a first import gives its uncategorised lines")
+            << "first" << int(clsRPTMain::ImportResult::Imported) << QStringList {};
+        QTest::newRow("a re-import declined is skipped without an error")
+            << "declined" << int(clsRPTMain::ImportResult::Skipped)
+            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?" };
+        QTest::newRow("a file gone is an error of this file")
+            << "gone" << int(clsRPTMain::ImportResult::Failed)
+            << QStringList { "OV Reports|Error importing log file <path>" };
     }
-    void importLogFileReportsAFailureWithThePath()
+    void importLogFileTellsWhatBecameOfTheFile()
     {
-        QFETCH(bool, secondTime);
+        QFETCH(QString, situation);
+        QFETCH(int, result);
         QFETCH(QStringList, expected);
         Hall hall;
         hall.writeWeek();
@@ -169,21 +177,24 @@ private slots:
         service.OVLogImport();
         const QString path = hall.copyPath(kDay2);
         QString lines = QStringLiteral("<unchanged>");
-        if (secondTime) {
-            QVERIFY(service.ImportLogFile(path, lines));
+        if (situation == QLatin1String("declined")) {
+            QCOMPARE(service.ImportLogFile(path, lines), clsRPTMain::ImportResult::Imported);
             hall.env.messageBox.expect(vb::ResultNo);
             lines = QStringLiteral("<unchanged>");
+        } else if (situation == QLatin1String("gone")) {
+            LogImportTab::mDeleteLogFile(path);
         }
-        const bool imported = service.ImportLogFile(path, lines);
-        QCOMPARE(imported, !secondTime);
+        QCOMPARE(int(service.ImportLogFile(path, lines)), result);
         QCOMPARE(boxes(hall.env.messageBox).replaceInStrings(path, QStringLiteral("<path>")), expected);
-        if (secondTime) {
-            QCOMPARE(lines, QStringLiteral("<unchanged>"));
-            QCOMPARE(hall.env.messageBox.last().icon(), vb::Critical);
-        } else {
+        if (situation == QLatin1String("first")) {
             // The copy of the log holds the two comment lines the import has no kind for.
             QCOMPARE(lines.count(QStringLiteral("\r\n******")), 2);
+        } else {
+            QCOMPARE(lines, QStringLiteral("<unchanged>"));
         }
+        if (situation == QLatin1String("gone"))
+            QCOMPARE(hall.env.messageBox.last().icon(), vb::Critical);
+        QCOMPARE(Hall::importedDates().size(), situation == QLatin1String("gone") ? 0 : 1);
     }
 
     void readsTheCurrencySignFromTheSettingsStrings()
@@ -260,12 +271,14 @@ private slots:
     void importRun_data()
     {
         QTest::addColumn<QString>("before"); // imported before the run
-        QTest::addColumn<QStringList>("chosen"); // "main:<day>" or "copy:<day>" (copies have comment lines)
+        // "main:<day>", "copy:<day>" (copies have comment lines) or "gone:<day>" (a main log that goes
+        // after the list is filled)
+        QTest::addColumn<QStringList>("chosen");
         QTest::addColumn<bool>("deleteAfter");
         QTest::addColumn<QList<int>>("answers");
         QTest::addColumn<QStringList>("boxes");
         QTest::addColumn<int>("badLinesShown");
-        QTest::addColumn<QStringList>("deleted");
+        QTest::addColumn<QStringList>("deleted"); // not there after the run
         QTest::addColumn<int>("imported");
 
         const QString done = QStringLiteral("OV Reports|Import of the log file(s) completed.");
@@ -298,11 +311,13 @@ private slots:
             << QList<int> { vb::ResultNo, vb::ResultYes, vb::ResultNo }
             << QStringList { bad, deleteQuestion("10"), deleteQuestion("13"), done } << 0 << QStringList { "copy:10" }
             << 2;
+        QTest::newRow("a re-import declined skips that file, the others are imported and deleted")
+            << "main:11" << QStringList { "main:10", "main:11", "main:12" } << true << QList<int> { vb::ResultNo }
+            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?", done } << 0
+            << QStringList { "main:10", "main:12" } << 3;
         QTest::newRow("a failing file stops the run, no completion")
-            << "main:11" << QStringList { "main:10", "main:11", "main:12" } << false << QList<int> { vb::ResultNo }
-            << QStringList { "OV Log Process|Records are already imported.\r\nDo you wish to update?",
-                   "OV Reports|Error importing log file <main:11>" }
-            << 0 << QStringList {} << 2;
+            << "" << QStringList { "main:10", "gone:11", "main:12" } << false << QList<int> {}
+            << QStringList { "OV Reports|Error importing log file <gone:11>" } << 0 << QStringList { "gone:11" } << 1;
     }
     void importRun()
     {
@@ -337,6 +352,10 @@ private slots:
         tab.setLogFolder(
             chosen.value(0).startsWith(QLatin1String("copy")) ? hall.console.copyFolder : hall.console.logFolder);
         tab.mPopulateLogFilesList();
+        for (const QString &code : chosen) {
+            if (code.startsWith(QLatin1String("gone")))
+                LogImportTab::mDeleteLogFile(pathOf(code));
+        }
         QStringList names;
         for (const QString &code : chosen)
             names << QFileInfo(pathOf(code)).fileName();
