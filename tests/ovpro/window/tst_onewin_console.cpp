@@ -140,7 +140,7 @@ struct DayBooks
             if (text.startsWith(QLatin1String("End Total ")))
                 endTotals << vbrt::Val(text.mid(10));
             else if (session.SetUp(text))
-                sessions << session.Total();
+                sessions << session.Total().toDouble();
         }
     }
     static double sum(const QList<double> &amounts) { return std::accumulate(amounts.cbegin(), amounts.cend(), 0.0); }

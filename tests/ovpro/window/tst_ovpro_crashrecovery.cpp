@@ -181,7 +181,7 @@ private slots:
             if (text.startsWith(QLatin1String("End Total ")))
                 endTotals += vbrt::Val(text.mid(10));
             else if (session.SetUp(text))
-                sessions += session.Total();
+                sessions += session.Total().toDouble();
         }
         QCOMPARE(sessions, vbrt::Val(takings));
         QCOMPARE(endTotals, sessions);
