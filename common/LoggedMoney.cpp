@@ -110,20 +110,4 @@ vbrt::Currency CleanUpMoney(const QString &text)
     return {};
 }
 
-QString MoneyText(vbrt::Currency amount)
-{
-    const qint64 units = amount.units();
-    // The magnitude as unsigned, so the most negative amount has one too.
-    const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
-    const quint64 perWhole = vbrt::Currency::kUnitsPerWhole;
-    QString text = QString::number(magnitude / perWhole);
-    if (const quint64 fraction = magnitude % perWhole; fraction != 0) {
-        QString digits = QStringLiteral("%1").arg(fraction, 4, 10, QLatin1Char('0'));
-        while (digits.endsWith(QLatin1Char('0')))
-            digits.chop(1);
-        text += QLatin1Char('.') + digits;
-    }
-    return units < 0 ? QLatin1Char('-') + text : text;
-}
-
 } // namespace common

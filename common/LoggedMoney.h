@@ -24,8 +24,4 @@ vbrt::Currency ValMoney(const QString &text);
 // "£-5" is -5, "EUR 13.95" is 13.95, "" or a lone sign is 0.
 vbrt::Currency CleanUpMoney(const QString &text);
 
-// The amount as plain number text, every digit kept: "." before the decimals, no grouping, no
-// trailing zeros ("1234.5", "-5", "922337203685477.58"), as the log's numbers are written.
-QString MoneyText(vbrt::Currency amount);
-
 } // namespace common

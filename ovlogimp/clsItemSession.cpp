@@ -27,7 +27,7 @@ QString clsItemSession::msConvertToNewFormat(const QString &line)
         proc.step("02");
         // Amounts go back as plain number text, whatever currency sign the old line carried.
         for (int i = 4; i <= 12; ++i)
-            text += common::MoneyText(CleanUpMoney(vbrt::field(fields, i))) + QLatin1Char(',');
+            text += vbrt::CStr(CleanUpMoney(vbrt::field(fields, i))) + QLatin1Char(',');
         text.chop(1);
         text += QLatin1Char('|');
         proc.step("03");

@@ -10,10 +10,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QFileInfo>
-#include <QLocale>
 #include <QStringList>
-
-#include <cmath>
 
 namespace patronstore {
 namespace {
@@ -126,24 +123,6 @@ void upgradeTable(db::Connection &connection, const MoneyTable &table)
         connection.Execute(index);
 }
 
-QString exactText(vbrt::Currency amount)
-{
-    const qint64 units = amount.units();
-    // The magnitude as unsigned: the smallest amount has no positive counterpart in 64 bits.
-    const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
-    constexpr quint64 perWhole = vbrt::Currency::kUnitsPerWhole;
-    QString text = QString::number(magnitude / perWhole);
-    if (const quint64 fraction = magnitude % perWhole; fraction != 0) {
-        QString decimals = QString::number(fraction).rightJustified(4, QLatin1Char('0'));
-        while (decimals.endsWith(QLatin1Char('0')))
-            decimals.chop(1);
-        text += QLatin1Char('.') + decimals;
-    }
-    if (units < 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
-}
-
 } // namespace
 
 void CreateMembersDatabase(const QString &path)
@@ -184,15 +163,8 @@ void UpgradeMembersDatabase(db::Connection &connection)
 
 StoredMoney StoredMoney::fromDouble(double value)
 {
-    // The shortest text that reads back as the same number is the amount it was made from:
-    // 900000000000005 stays whole, 25.005 keeps its fourth place, where the number itself
-    // lies a binary hair beside it.
-    if (std::isfinite(value)) {
-        const vbrt::TypedMoney read = vbrt::TypedMoney::read(
-            QString::number(value, 'f', QLocale::FloatingPointShortest), vbrt::MoneyForm::SignedAmount);
-        if (read.taken())
-            return StoredMoney(read.amount());
-    }
+    if (vbrt::Currency::fits(value))
+        return StoredMoney(vbrt::Currency::fromDouble(value));
     StoredMoney beyond;
     beyond.m_fits = false;
     beyond.m_beyond = value;
@@ -233,7 +205,7 @@ QVariant StoredMoney::bound() const
     const vbrt::Currency money = amount();
     if (money.units() % vbrt::Currency::kUnitsPerWhole == 0)
         return QVariant::fromValue(static_cast<qlonglong>(money.units() / vbrt::Currency::kUnitsPerWhole));
-    const QString text = exactText(money);
+    const QString text = vbrt::CStr(money);
     qsizetype digits = 0;
     for (const QChar c : text) {
         if (c.isDigit() && (digits > 0 || c != QLatin1Char('0')))

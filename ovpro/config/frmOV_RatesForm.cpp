@@ -56,22 +56,6 @@ QString chargeField(int row)
     return QStringLiteral("Charge in row %1").arg(row);
 }
 
-// An amount as the rows text carries it: "." before the decimals, no grouping, no trailing
-// zeros ("2.5", "1234", "0.05").
-QString plainAmount(vbrt::Currency amount)
-{
-    const qint64 units = amount.units();
-    const quint64 magnitude = units < 0 ? quint64(0) - quint64(units) : quint64(units);
-    constexpr quint64 perWhole = vbrt::Currency::kUnitsPerWhole;
-    QString text = QString::number(magnitude / perWhole);
-    QString fraction = QStringLiteral("%1").arg(magnitude % perWhole, 4, 10, QLatin1Char('0'));
-    while (fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
-    if (!fraction.isEmpty())
-        text += QLatin1Char('.') + fraction;
-    return units < 0 ? QLatin1Char('-') + text : text;
-}
-
 // A time of day past midnight comes round again.
 int32_t wrapped(int32_t minutes)
 {
@@ -469,7 +453,7 @@ void frmOV_RatesForm::fgChargeMatrix_AfterEdit(int Row, int Col)
             proc.step("03");
             const vbrt::TypedMoney charge = vbrt::TypedMoney::read(grid.TextMatrix(Row, ColCharge), ChargeForm);
             if (charge.taken()) {
-                grid.setTextMatrix(Row, ColCharge, plainAmount(charge.amount()));
+                grid.setTextMatrix(Row, ColCharge, vbrt::CStr(charge.amount()));
             } else if (charge.outcome() != vbrt::TypedMoney::Outcome::Empty) {
                 // The cell keeps the charge it had.
                 grid.setTextMatrix(Row, ColCharge, m_editedCharge);

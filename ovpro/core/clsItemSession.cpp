@@ -53,7 +53,7 @@ QString clsItemSession::msConvertToNewFormat(const QString &sLine)
         proc.step("02");
         QStringList goods;
         for (int i = 4; i < 13; ++i)
-            goods << common::MoneyText(CleanUpMoney(fields.at(i)));
+            goods << vbrt::CStr(CleanUpMoney(fields.at(i)));
         QString user = fields.mid(13).join(QLatin1Char(','));
         if (fields.size() <= 15)
             user += QLatin1Char(',');

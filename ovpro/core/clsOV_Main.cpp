@@ -65,7 +65,7 @@ QString clsOV_Main::mEndTotalAmount() const
 {
     if (m_unwrittenPrevious == vbrt::Currency())
         return m_total;
-    return vbrt::CStr((m_unwrittenPrevious + vbrt::Currency::fromDouble(vbrt::Val(m_total))).toDouble());
+    return vbrt::CStr(m_unwrittenPrevious + vbrt::Currency::fromDouble(vbrt::Val(m_total)));
 }
 
 bool clsOV_Main::WriteEndTotal()

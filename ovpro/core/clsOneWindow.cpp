@@ -198,7 +198,7 @@ void clsOneWindow::mAutoSave(bool bQuiet)
             // Plain number text: the totals read back the same whatever the machine's locale.
             const vbrt::Currency unwritten = m_objMain.UnwrittenTotal();
             if (unwritten != vbrt::Currency())
-                write(QLatin1Char('#') + vbrt::CStr(unwritten.toDouble()));
+                write(QLatin1Char('#') + vbrt::CStr(unwritten));
             write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
             proc.step("04");
             platform::commitChecked(*file);

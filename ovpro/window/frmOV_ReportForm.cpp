@@ -351,9 +351,9 @@ void frmOV_ReportForm::mAddRow(const clsItemSession &objSession)
         m_grid.setTextMatrix(row, colStart, objSession.StartTime());
         m_grid.setTextMatrix(row, colEnd, objSession.EndTime());
         m_grid.setTextMatrix(row, colTimeSpent, objSession.TotalTime());
-        m_grid.setTextMatrix(row, colGoods, common::MoneyText(objSession.TotalGoods()));
-        m_grid.setTextMatrix(row, colTimeCharge, common::MoneyText(objSession.UserCharge()));
-        m_grid.setTextMatrix(row, colTotalPaid, common::MoneyText(objSession.Total()));
+        m_grid.setTextMatrix(row, colGoods, vbrt::CStr(objSession.TotalGoods()));
+        m_grid.setTextMatrix(row, colTimeCharge, vbrt::CStr(objSession.UserCharge()));
+        m_grid.setTextMatrix(row, colTotalPaid, vbrt::CStr(objSession.Total()));
         proc.step("04");
         m_minutesSum += common::GetMinutesFromTime(objSession.TotalTime(), m_host.deliverable);
         m_goodsSum += objSession.TotalGoods();

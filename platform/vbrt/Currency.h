@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include <compare>
@@ -18,8 +19,9 @@ public:
 
     // Whether CCur can take the value: finite and within +-922,337,203,685,477.5807.
     static bool fits(double value);
-    // CCur: rounded half to even to four decimal places (on the value's decimal digits, as
-    // Round does); a value that does not fit raises 6 (Overflow).
+    // CCur: rounded half to even to four decimal places on the value's decimal digits (the
+    // shortest that read back as the value, so 900000000000005 is that amount exactly, where
+    // the value times 10,000 is no whole double); a value that does not fit raises 6 (Overflow).
     static Currency fromDouble(double value);
     static constexpr Currency fromUnits(qint64 units)
     {
@@ -43,5 +45,10 @@ public:
 private:
     qint64 m_units = 0;
 };
+
+// CStr of a Currency: plain number text with every digit the amount holds, "." before the
+// decimals, no grouping and no trailing zeros ("1234.5", "-5", "922337203685477.5807"), as
+// the daily log, the recovery file and the rate-plan text carry amounts.
+QString CStr(Currency amount);
 
 } // namespace vbrt

@@ -67,7 +67,8 @@ private slots:
         QTest::newRow("far below a ten-thousandth") << "1E-300" << qint64(0) << false;
         QTest::newRow("the largest amount") << "922337203685477.5807" << kLargest << false;
         QTest::newRow("the smallest amount") << "-922337203685477.5808" << kSmallest << false;
-        QTest::newRow("beyond 2^53 ten-thousandths, still exact") << "900000000000000.01" << qint64(9000000000000000100) << false;
+        QTest::newRow("beyond 2^53 ten-thousandths, still exact")
+            << "900000000000000.01" << qint64(9000000000000000100) << false;
         QTest::newRow("just beyond the largest") << "922337203685477.5808" << qint64(0) << true;
         QTest::newRow("far beyond") << "1e300" << qint64(0) << true;
     }
@@ -97,7 +98,7 @@ private slots:
     {
         QFETCH(qint64, units);
         QFETCH(QString, text);
-        QCOMPARE(common::MoneyText(vbrt::Currency::fromUnits(units)), text);
+        QCOMPARE(vbrt::CStr(vbrt::Currency::fromUnits(units)), text);
         QCOMPARE(common::ValMoney(text).units(), units);
     }
 };

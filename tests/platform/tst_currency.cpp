@@ -25,6 +25,11 @@ private slots:
         QTest::newRow("tie rounds to even, up") << 1.00015 << qint64(10002);
         QTest::newRow("float noise dropped") << 7008.00000000006 << qint64(70080000);
         QTest::newRow("a trillion") << 1e12 << qint64(10000000000000000);
+        // Beyond 2^53 ten-thousandths the product in doubles is no longer the amount: 9e14 + 5
+        // gave 900000000000005.0176.
+        QTest::newRow("beyond 2^53 units, whole") << 900000000000005.0 << qint64(9000000000000050000);
+        QTest::newRow("beyond 2^53 units, a fraction") << 123456789012.34 << qint64(1234567890123400);
+        QTest::newRow("the largest double the range holds") << 922337203685477.5 << qint64(9223372036854775000);
     }
     void fromDouble()
     {
@@ -45,6 +50,24 @@ private slots:
         }
         QCOMPARE(Currency::fromDouble(123456789.12).units(), qint64(1234567891200));
         QCOMPARE(Currency::fromDouble(0.1 + 0.2).units(), qint64(3000));
+    }
+
+    void plainText_data()
+    {
+        QTest::addColumn<qint64>("units");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << qint64(30000) << "3";
+        QTest::newRow("trailing zeros dropped") << qint64(12345000) << "1234.5";
+        QTest::newRow("every place") << qint64(1) << "0.0001";
+        QTest::newRow("a refund") << qint64(-50000) << "-5";
+        QTest::newRow("the largest") << std::numeric_limits<qint64>::max() << "922337203685477.5807";
+        QTest::newRow("the smallest") << std::numeric_limits<qint64>::min() << "-922337203685477.5808";
+    }
+    void plainText()
+    {
+        QFETCH(qint64, units);
+        QFETCH(QString, text);
+        QCOMPARE(vbrt::CStr(Currency::fromUnits(units)), text);
     }
 
     void outOfRange_data()
