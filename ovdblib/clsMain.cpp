@@ -12,6 +12,7 @@
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/VbError.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -369,6 +370,18 @@ bool clsMain::Get_StringDataCollection()
         rs.Close();
     });
     return result;
+}
+
+std::optional<int16_t> clsMain::StationCount(const QString &sStored)
+{
+    const QString digits = sStored.trimmed();
+    const bool allDigits = !digits.isEmpty()
+        && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    bool ok = false;
+    const int count = allDigits ? digits.toInt(&ok) : 0;
+    if (!ok || count < 1 || count > MaxStations)
+        return std::nullopt;
+    return static_cast<int16_t>(count);
 }
 
 bool clsMain::Get_PCItems()

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace db {
 class Connection;
@@ -65,6 +66,11 @@ public:
 
     // The most stations a hall may have.
     static constexpr int16_t MaxStations = 999;
+
+    // The number of stations as a settings string stores it: a whole number in digits (blanks
+    // around it aside) from 1 to MaxStations. Anything else ("abc", "3.5", "12abc", 0, 1e300)
+    // is no count: rounding it into one would drop the records of the stations above it.
+    static std::optional<int16_t> StationCount(const QString &sStored);
 
     // Station slots; set by the holder before it loads the PCs.
     int16_t ArrMax() const { return m_arrMax; }

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/report/IReportViewer.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/VbError.h"
 
 namespace ovrptfct {
 
@@ -51,7 +52,17 @@ bool MainDataReport::mbGetRecords()
         if (!m_data->Get_StringDataCollection())
             return;
         proc.step("04");
-        m_data->setArrMax(vbrt::CInt(m_data->StringDataCollection()->item(9)->StringDesc()));
+        // A stored count that is no whole number is reported, not rounded: "2.5" would have
+        // dropped the records of every station above 2.
+        const QString stored = m_data->StringDataCollection()->item(9)->StringDesc();
+        const std::optional<int16_t> stations = ovdblib::clsMain::StationCount(stored);
+        if (!stations)
+            vbrt::raise(vbrt::errnum::InvalidProcedureCall,
+                QStringLiteral("The number of PCs stored (\"%1\") is not a whole number from 1 to %2: no PC record "
+                               "was changed.")
+                    .arg(stored)
+                    .arg(ovdblib::clsMain::MaxStations));
+        m_data->setArrMax(*stations);
         proc.step("05");
         result = m_data->Get_PCItems();
     });

@@ -5,7 +5,6 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
-#include <algorithm>
 #include <array>
 
 namespace ovpro {
@@ -20,21 +19,6 @@ const common::Module kModule(common::Deliverable::OVPro, "clsOV_Options");
 qint64 octetValue(const QString &part)
 {
     return vbrt::toWhole<qint64>(vbrt::Round(vbrt::Val(part)));
-}
-
-// The number of stations as stored: a whole number in digits (blanks around it aside) from 1 to
-// the most there may be. Anything else ("abc", "3.5", "12abc", 0, 1e300) is no count: rounding
-// it into one would drop the records of the stations above it.
-std::optional<int16_t> stationCount(const QString &sStored)
-{
-    const QString digits = sStored.trimmed();
-    const bool allDigits = !digits.isEmpty()
-        && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    bool ok = false;
-    const int count = allDigits ? digits.toInt(&ok) : 0;
-    if (!ok || count < 1 || count > ovdblib::clsMain::MaxStations)
-        return std::nullopt;
-    return static_cast<int16_t>(count);
 }
 
 } // namespace
@@ -149,7 +133,7 @@ bool clsOV_Options::mbGet_StringData()
                 m_objStrings->setSign(text);
                 break;
             case ovdblib::eArrMax:
-                if (const auto count = stationCount(text))
+                if (const auto count = ovdblib::clsMain::StationCount(text))
                     m_objStrings->setArrMax(*count);
                 else
                     m_unusableStationCount = text;

@@ -163,6 +163,39 @@ private slots:
             (QStringList { "PC 1", "PC 2", "PC 3" }));
     }
 
+    // A stored count that is no whole number is no count: the report says so and no station
+    // loses its record, where rounding "2.5" to 2 dropped PC 3 and those above it.
+    void aStoredCountThatIsNoWholeNumberChangesNoStation_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a fraction") << "2.5";
+        QTest::newRow("a fraction rounding up") << "3.5";
+        QTest::newRow("digits then letters") << "2abc";
+        QTest::newRow("a word") << "abc";
+    }
+    void aStoredCountThatIsNoWholeNumberChangesNoStation()
+    {
+        QFETCH(QString, stored);
+        Hall hall;
+        testsupport::dbpeek::exec(hall.main, QStringLiteral("UPDATE StringData SET StringDesc = ? WHERE StringID = 9"),
+            { QStringLiteral("5") });
+        QVERIFY(shown(hall, enuRPT_WardenConfig));
+        const QStringList stations
+            = testsupport::dbpeek::column(hall.main, QStringLiteral("SELECT PC_ID FROM PCItems"));
+        QCOMPARE(stations.size(), 5);
+        testsupport::dbpeek::exec(
+            hall.main, QStringLiteral("UPDATE StringData SET StringDesc = ? WHERE StringID = 9"), { stored });
+        hall.env.messageBox.answerAllWith(vb::ResultOK);
+
+        auto report = hall.factory->GetReport(enuRPT_WardenConfig);
+        QVERIFY(!report->CreateReport());
+
+        QVERIFY(!hall.env.messageBox.calls.isEmpty());
+        QVERIFY2(hall.env.messageBox.calls.first().text.contains(QStringLiteral("(\"%1\")").arg(stored)),
+            qPrintable(hall.env.messageBox.calls.first().text));
+        QCOMPARE(testsupport::dbpeek::column(hall.main, QStringLiteral("SELECT PC_ID FROM PCItems")), stations);
+    }
+
     // A report is laid out when it is shown: before that there is nothing to save.
     void nothingIsLaidOutBeforeTheReportIsShown_data()
     {
