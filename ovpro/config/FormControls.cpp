@@ -277,11 +277,6 @@ void GridControl::setUp(const QStringList &headers, const QList<int> &widths, in
     m_grid->setEditable(platform::flexEDKbdMouse);
 }
 
-double MoneyValue(const QString &text)
-{
-    return vbrt::IsNumeric(text) ? vbrt::CDbl(text) : vbrt::Val(text);
-}
-
 void EnableControls(bool enable, std::initializer_list<FormControl *> controls)
 {
     const platform::OleColor colour = enable ? platform::vbcolor::WindowBackground : platform::vbcolor::ButtonFace;

@@ -299,11 +299,6 @@ private:
     platform::FlexGridModel *m_grid;
 };
 
-// The amount a money text of these dialogs stands for: the number written in it, the digit
-// grouping of the money form ("1,234.50") not being part of the value; a text that is no such
-// number gives the number at its start.
-double MoneyValue(const QString &text);
-
 // The shared helper's EnableControls on these controls: every control gets the flag as its
 // Enabled state; a text box is also locked while disabled and takes the window colour
 // when enabled, the button face when not; a grid's scrollable cells take the same colours.

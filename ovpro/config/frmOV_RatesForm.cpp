@@ -731,7 +731,7 @@ void frmOV_RatesForm::cmdCalcPrePaid_Click()
             if (amount < plan().MinCharge())
                 amount = plan().MinCharge();
         } else if (!txtMoneyToSpend.Text().isEmpty()) {
-            amount = MoneyValue(txtMoneyToSpend.Text());
+            amount = vbrt::TypedMoney::read(txtMoneyToSpend.Text(), vbrt::MoneyForm::Amount).amount().toDouble();
             if (amount < plan().MinCharge())
                 amount = plan().MinCharge();
             time = plan().DeriveTime(amount, start);
@@ -773,8 +773,9 @@ void frmOV_RatesForm::txtMoneyToSpend_LostFocus()
         const QString text = txtMoneyToSpend.Text();
         if (text.isEmpty())
             return;
-        // A text that is no amount is taken away rather than read as some number.
-        txtMoneyToSpend.setText(vbrt::IsNumeric(text) ? common::FormatMoney(vbrt::CDbl(text)) : QString());
+        // A text that is no amount is taken away rather than read as some number ("2,5" as 25).
+        const vbrt::TypedMoney money = vbrt::TypedMoney::read(text, vbrt::MoneyForm::Amount);
+        txtMoneyToSpend.setText(money.taken() ? common::FormatMoney(money.amount().toDouble()) : QString());
     });
 }
 

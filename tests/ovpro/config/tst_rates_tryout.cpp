@@ -225,6 +225,15 @@ private slots:
         QTest::newRow("money not a number") << "txtMoneyToSpend"
                                             << "abc"
                                             << "";
+        QTest::newRow("money, a leading point") << "txtMoneyToSpend"
+                                                << ".5"
+                                                << "0.50";
+        QTest::newRow("money, a comma for the point") << "txtMoneyToSpend"
+                                                      << "2,5"
+                                                      << "";
+        QTest::newRow("money, an exponent") << "txtMoneyToSpend"
+                                            << "1e3"
+                                            << "";
     }
     void leavingABoxNormalises()
     {
