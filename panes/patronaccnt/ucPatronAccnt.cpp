@@ -5,9 +5,11 @@
 #include "patronstore/clsAccountItem.h"
 #include "patronstore/clsSerach.h"
 #include "patronstore/clsTransactionItem.h"
+#include "platform/Services.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/TypedMoney.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbGraphics.h"
 
@@ -523,8 +525,10 @@ void ucPatronAccnt::fgAccnt_BeforeEdit(int, int col, bool &cancel)
 
 void ucPatronAccnt::fgAccnt_KeyPressEdit(int &keyAscii) const
 {
+    // "," reaches the cell, so that "2,5" is refused as a whole by the money reader instead of
+    // becoming 25 with its comma dropped.
     const bool digit = keyAscii >= '0' && keyAscii <= '9';
-    if (!digit && keyAscii != '-' && keyAscii != '.')
+    if (!digit && keyAscii != '-' && keyAscii != '+' && keyAscii != '.' && keyAscii != ',')
         keyAscii = 0;
 }
 
@@ -550,9 +554,15 @@ void ucPatronAccnt::fgAccnt_AfterEdit(int, int col)
     if (col != ColAmount)
         return;
     FlexGridModel &grid = fgAccnt->grid();
-    const double amount = vbrt::Val(grid.TextMatrix(1, ColAmount));
-    UpdateBallance(amount, QString());
+    const vbrt::TypedMoney amount
+        = vbrt::TypedMoney::read(grid.TextMatrix(1, ColAmount), vbrt::MoneyForm::SignedAmount);
     grid.setTextMatrix(1, ColAmount, QString());
+    // An empty cell is an amount of 0, as it always was; a text that is no amount credits
+    // nothing and says what was typed.
+    if (amount.taken() || amount.outcome() == vbrt::TypedMoney::Outcome::Empty)
+        UpdateBallance(amount.amount().toDouble(), QString());
+    else
+        platform::MsgBox(amount.refusal(QStringLiteral("Amount +/-")), platform::vb::Exclamation, kModule.title());
 }
 
 void ucPatronAccnt::fgAccnt_Click(int row, int col)
@@ -807,15 +817,17 @@ bool ucPatronAccnt::UpdateBallance(double dblDCAmount, const QString &strTransDe
         if (bolCancel)
             return;
         proc.step("02");
-        const double before = account->Ballance();
+        // Added in whole ten-thousandths to the balance the file holds, so that a large balance
+        // keeps its last digits and a sum beyond the range (error 6) changes nothing.
+        const patronstore::StoredMoney before = account->BallanceStored();
         proc.step("03");
-        account->setBallance(before + dblDCAmount);
+        account->setBallanceAmount(before.amount() + vbrt::Currency::fromDouble(dblDCAmount));
         proc.step("04");
         account->setTransactDetails(strTransDetails);
         proc.step("05");
         if (!account->Update()) {
             // The record keeps showing what the file holds.
-            account->setBallance(before);
+            account->setBallanceAmount(before.amount());
             return;
         }
         proc.step("06");

@@ -101,6 +101,9 @@ struct AccountFixture : MembersFixture
     }
 };
 
+// The account grid's entry cell for an amount.
+constexpr int ColAmountCell = 3;
+
 QStringList row(const platform::FlexGrid *grid, int r)
 {
     QStringList texts;
@@ -245,6 +248,67 @@ private slots:
         QCOMPARE(row(grid, 1), QStringList({ "+", "1", "35", "", "Opened" }));
         QCOMPARE(pane.transactionGrid()->grid().Rows(), 6);
         QCOMPARE(pane.transactionGrid()->grid().TextMatrix(4, 3), QStringLiteral("-5"));
+    }
+
+    // The amount cell reads what is typed as the rest of the suite reads money: "2,5" or "1-2"
+    // are refused with the text quoted and credit nothing, where the comma used to be dropped
+    // (25) and "1-2" read as 1.
+    void theAmountCellReadsMoneyAsTyped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QString>("message");
+        const QString notAnAmount = QStringLiteral("Amount +/-: \"%1\" is not an amount. Type digits with \".\" "
+                                                   "before the decimals, as in 1,234.50, .5 or -2.50.");
+        QTest::newRow("a comma for the point") << "2,5"
+                                               << "40" << notAnAmount.arg(QStringLiteral("2,5"));
+        QTest::newRow("a sign inside") << "1-2"
+                                       << "40" << notAnAmount.arg(QStringLiteral("1-2"));
+        QTest::newRow("grouped thousands") << "1,000"
+                                           << "1040" << QString();
+        QTest::newRow("a leading point") << ".5"
+                                         << "40.5" << QString();
+        QTest::newRow("taken off") << "-2.25"
+                                   << "37.75" << QString();
+    }
+    void theAmountCellReadsMoneyAsTyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, balance);
+        QFETCH(QString, message);
+        AccountFixture f;
+        ucPatronAccnt pane(f.host);
+        pane.setEditMode(patronaccnt::enuEditAccount);
+        pane.setHideTransactions(false);
+        QVERIFY(pane.Initialise(f.member(QStringLiteral("1"))));
+        const int transactions = f.count(QStringLiteral("Transactions"));
+        if (!message.isEmpty())
+            f.env.messageBox.expect(platform::vb::ResultOK);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+
+        platform::FlexGrid *grid = pane.accountGrid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 3));
+        QTest::keyClick(grid, typed.at(0).toLatin1());
+        auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("amountEditor"));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, typed.mid(1));
+        QCOMPARE(editor->text(), typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+
+        if (message.isEmpty()) {
+            QTRY_COMPARE(f.balanceOf(QStringLiteral("1")), balance);
+            QCOMPARE(f.count(QStringLiteral("Transactions")), transactions + 1);
+            QVERIFY(f.env.messageBox.calls.isEmpty());
+        } else {
+            QTRY_COMPARE(f.env.messageBox.calls.size(), 1);
+            QCOMPARE(f.env.messageBox.last().text, message);
+            QCOMPARE(f.env.messageBox.last().title, QStringLiteral("PatronAccnt.ocx"));
+            QCOMPARE(f.balanceOf(QStringLiteral("1")), balance);
+            QCOMPARE(f.count(QStringLiteral("Transactions")), transactions);
+        }
+        QCOMPARE(grid->grid().TextMatrix(1, ColAmountCell), QString());
     }
 
     void aCancelledChangeKeepsEverything()
