@@ -161,8 +161,9 @@ void ReportsTab::mSaveReport()
             name += clsRPTFactory::ExtensionOf(type);
         }
         proc.step("03");
-        // Asked here, of the name that is written: the dialog saw only the name typed.
-        if (QFileInfo::exists(name)
+        // Asked here, of the name that is written: the dialog saw only the name typed. Without a
+        // report there is nothing to replace the file with, and the save says so instead.
+        if (m_rptMain.OVReportFactory()->HasReportToSave() && QFileInfo::exists(name)
             && platform::MsgBox(QStringLiteral("File exist. Overwrite?"), platform::vb::YesNo | platform::vb::Question,
                    common::errorTitle(common::Deliverable::OVReports))
                 != platform::vb::ResultYes)

@@ -153,14 +153,18 @@ QString clsRPTFactory::ExtensionOf(enumOVReprotSaveType type)
     return QString();
 }
 
+bool clsRPTFactory::HasReportToSave() const
+{
+    return m_current && m_current->CurrentReport();
+}
+
 void clsRPTFactory::Report_Save(const QString &sFullPath)
 {
     common::Procedure proc = kModule.procedure("Report_Save");
     proc.run([&] {
         proc.step("01");
         // No report handed out, or one that found no records: nothing to write, and no error.
-        report::BandReport *layout = m_current ? m_current->CurrentReport() : nullptr;
-        if (!layout) {
+        if (!HasReportToSave()) {
             platform::MsgBox(QStringLiteral("There is no report to save. View a report first."),
                 platform::vb::Exclamation, kModule.title());
             return;
@@ -184,7 +188,7 @@ void clsRPTFactory::Report_Save(const QString &sFullPath)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         filter->FileName = sFullPath;
         proc.step("03");
-        layout->Export(*filter);
+        m_current->CurrentReport()->Export(*filter);
     });
     platform::pointer().setScreen(platform::PointerDefault);
 }

@@ -67,6 +67,9 @@ public:
     void Initialize(const QString &sDBPath = {});
 
     int CurrentReportType() const { return m_currentType; }
+    // Whether a report has been laid out that Report_Save can write: one handed out and
+    // viewed, with records.
+    bool HasReportToSave() const;
     report::IReportViewer *viewer() const { return m_viewer; }
 
     // The members service, for the membership reports: made and connected to its own configured

@@ -598,7 +598,13 @@ private slots:
             hall.env.messageBox.calls.clear();
         }
 
+        // A file of the name is there: with nothing to write over it, nobody is asked about it.
         QVERIFY(QDir().mkpath(hall.env.path(QStringLiteral("saved"))));
+        {
+            QFile old(hall.env.path(QStringLiteral("saved/march.rtf")));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("kept\r\n");
+        }
         hall.env.fileDialog.expect(hall.env.path(QStringLiteral("saved/march")), 0);
         hall.env.messageBox.expect(vb::ResultOK);
         running.click("cmdSaveRPT");
@@ -606,7 +612,8 @@ private slots:
         QCOMPARE(boxes(hall.env.messageBox),
             QStringList { "OV Reports Factory|There is no report to save. View a report first." });
         QCOMPARE(hall.env.messageBox.last().icon(), vb::Exclamation);
-        QCOMPARE(QDir(hall.env.path(QStringLiteral("saved"))).entryList(QDir::Files), QStringList {});
+        QCOMPARE(QDir(hall.env.path(QStringLiteral("saved"))).entryList(QDir::Files), QStringList { "march.rtf" });
+        QCOMPARE(testsupport::fileLines(hall.env.path(QStringLiteral("saved/march.rtf"))), QStringList { "kept" });
     }
 
     // --- maintenance --------------------------------------------------------------------------
