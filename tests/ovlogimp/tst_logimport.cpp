@@ -71,6 +71,16 @@ private:
 
     QString logPath(const QString &name) const { return env->path(name); }
 
+    // Imports the log of 27 October 2005 made of these lines after its date line.
+    bool importDayOf(const QStringList &lines) const
+    {
+        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
+        writeLog(path, QStringList { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) } + lines);
+        clsLogAnalysis import;
+        import.Initialize(database);
+        return import.ProcessLogFile(path);
+    }
+
     QList<QStringList> sessions() const
     {
         return rows(database,
@@ -181,11 +191,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QString, goods);
         QFETCH(QString, dayTotal);
-        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
-        writeLog(path, QStringList { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) } + lines);
-        clsLogAnalysis import;
-        import.Initialize(database);
-        QVERIFY(import.ProcessLogFile(path));
+        QVERIFY(importDayOf(lines));
         QCOMPARE(
             rows(database, QStringLiteral("SELECT TotalGoods FROM Session WHERE LineNo=2")).value(0).value(0), goods);
         QCOMPARE(rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), dayTotal);
@@ -214,11 +220,7 @@ private slots:
         QFETCH(QStringList, lines);
         QFETCH(QList<QStringList>, sessions);
         QFETCH(QString, dayTotal);
-        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
-        writeLog(path, QStringList { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) } + lines);
-        clsLogAnalysis import;
-        import.Initialize(database);
-        QVERIFY(import.ProcessLogFile(path));
+        QVERIFY(importDayOf(lines));
         QCOMPARE(env->messageBox.calls.size(), 0);
         QCOMPARE(rows(database,
                      QStringLiteral("SELECT Session.TotalGoods,Session.UserCharge,Session.Total,Goods.Goods_1 FROM "
@@ -244,11 +246,7 @@ private slots:
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, dayTotal);
-        const QString path = logPath(QStringLiteral("27-10-2005.txt"));
-        writeLog(path, QStringList { date(QDateTime(QDate(2005, 10, 27), QTime(8, 0, 0))) } + lines);
-        clsLogAnalysis import;
-        import.Initialize(database);
-        QVERIFY(import.ProcessLogFile(path));
+        QVERIFY(importDayOf(lines));
         QCOMPARE(env->messageBox.calls.size(), 0);
         QCOMPARE(rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), dayTotal);
     }

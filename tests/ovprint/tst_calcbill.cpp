@@ -253,13 +253,7 @@ private slots:
     // A column narrower than a goods line: every line of the goods and of the times is printed
     // whole, one under the other, inside its own column (left of the note in the next one),
     // however the hall laid the cells out.
-    void eachLineOfACellStaysWhole_data()
-    {
-        QTest::addColumn<calctemplate::Rows>("rows");
-        QTest::newRow("cells that wrap") << calctemplate::Rows::Wrapped;
-        QTest::newRow("cells that do not wrap") << calctemplate::Rows::NotWrapped;
-        QTest::newRow("rows of a fixed height") << calctemplate::Rows::FixedHeight;
-    }
+    void eachLineOfACellStaysWhole_data() { linesOfACellGrowItsRow_data(); }
 
     void eachLineOfACellStaysWhole()
     {

@@ -102,6 +102,14 @@ public:
         }
     }
 
+    // Shows the report of the three days on the report tab.
+    void viewDays1To3() const
+    {
+        showTab(1);
+        pickDate(0, kDay1);
+        pickDate(1, kDay3);
+        click("cmdOVReportView");
+    }
     // Picks a date in the date window of a date button.
     void pickDate(int button, const QDate &date) const
     {
@@ -500,10 +508,7 @@ private slots:
         Running running(hall);
         running.start();
         running.importWeek();
-        running.showTab(1);
-        running.pickDate(0, kDay1);
-        running.pickDate(1, kDay3);
-        running.click("cmdOVReportView");
+        running.viewDays1To3();
 
         QVERIFY(QDir().mkpath(hall.env.path(QStringLiteral("saved"))));
         hall.env.fileDialog.expect(hall.env.path(QStringLiteral("saved/") + typed), type);
@@ -538,10 +543,7 @@ private slots:
         Running running(hall);
         running.start();
         running.importWeek();
-        running.showTab(1);
-        running.pickDate(0, kDay1);
-        running.pickDate(1, kDay3);
-        running.click("cmdOVReportView");
+        running.viewDays1To3();
         const QString folder = hall.env.path(QStringLiteral("saved"));
         QVERIFY(QDir().mkpath(folder));
         const QString written = folder + '/' + QFileInfo(typed).completeBaseName() + QStringLiteral(".rtf");
@@ -642,10 +644,7 @@ private slots:
         QCOMPARE(dates->findText(QStringLiteral("11/Dec/2026")), -1);
         QVERIFY(!remove->isEnabled());
 
-        running.showTab(1);
-        running.pickDate(0, kDay1);
-        running.pickDate(1, kDay3);
-        running.click("cmdOVReportView");
+        running.viewDays1To3();
         QStringList days;
         for (const QStringList &row : sessionsfixture::detailRows(running.program.viewer.shown.last()))
             days << row.at(8);
@@ -730,10 +729,7 @@ private slots:
         hall.env.messageBox.calls.clear();
         running.showTab(0);
         QCOMPARE(running.rows().at(1), QStringLiteral("11-12-2026.txt|Done|14/12/2026 10:00:00"));
-        running.showTab(1);
-        running.pickDate(0, kDay1);
-        running.pickDate(1, kDay3);
-        running.click("cmdOVReportView");
+        running.viewDays1To3();
         QCOMPARE(sessionsfixture::detailRows(running.program.viewer.shown.last()).size(), 5);
         running.showTab(2);
         QCOMPARE(dates->count(), 3);
