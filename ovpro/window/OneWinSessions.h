@@ -29,7 +29,7 @@ class clsOW_Member;
 // The station panels' session events: Start, End, Save, Clear of both panel kinds, and the
 // pre-paid panels' Add Time, minute count, don't-run-guard box and countdown end. Each turns
 // into its hook runs, guard messages, station record, grid row and status bar, takings, member
-// charge, log lines and bill, in the order the console has always kept. The window routes the
+// charge, log lines and bill, in that order. The window routes the
 // panels' events here; the post-paid panel's events concern the selected station, a pre-paid
 // element's (Index) station Index + 1, selected or not.
 class OneWinSessions

@@ -251,8 +251,8 @@ private slots:
     }
 
     // The amount cell reads what is typed as the rest of the suite reads money: "2,5" or "1-2"
-    // are refused with the text quoted and credit nothing, where the comma used to be dropped
-    // (25) and "1-2" read as 1.
+    // are refused with the text quoted and credit nothing; dropping the comma would credit 25,
+    // and a cut at the inner sign would credit 1.
     void theAmountCellReadsMoneyAsTyped_data()
     {
         QTest::addColumn<QString>("typed");

@@ -46,7 +46,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 }
 
 // A line of a few hundred bytes: well inside what a file keeps in its buffer before writing,
-// which is where a failed write used to go unnoticed.
+// so the write itself succeeds and only the flush at close or commit meets the full disk.
 QString longLine(char c)
 {
     return QString(300, QLatin1Char(c));
