@@ -131,14 +131,19 @@ void frmDiscount::refresh()
 void frmDiscount::refuse(QLineEdit *box, const QString &refusal)
 {
     refresh();
-    // The focus is on its way elsewhere while a box validates; the refusal is shown and the box
-    // called back once the move has finished.
+    // The focus is on its way elsewhere while a box validates: the box is called back once the
+    // move has finished, and only then is the refusal shown, so that closing it gives the focus
+    // back to the box.
     QTimer::singleShot(0, box, [this, box, refusal] {
         if (!box->isVisible())
             return;
-        if (!refusal.isEmpty())
-            platform::MsgBox(refusal, platform::vb::Exclamation, windowTitle());
         box->setFocus(Qt::OtherFocusReason);
+        if (refusal.isEmpty())
+            return;
+        platform::MsgBox(refusal, platform::vb::Exclamation, windowTitle());
+        // The box's text is selected again, as the refresh left it, so that what is typed next
+        // replaces it.
+        box->selectAll();
     });
 }
 
