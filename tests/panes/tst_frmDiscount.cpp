@@ -288,7 +288,7 @@ void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes()
         if (ok->isEnabled())
             QTest::mouseClick(ok, Qt::LeftButton);
         else
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClick(dialog, Qt::Key_Escape);
     });
     QTest::mouseClick(child<QPushButton>(&at.panel, "cmbSave"), Qt::LeftButton);
 
