@@ -1,9 +1,9 @@
 #include "panes/discount/frmDiscount.h"
 
-#include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "common/widgets/ovComFuncsWidgets.h"
-#include "platform/vbrt/Convert.h"
+#include "platform/Services.h"
+#include "platform/vbrt/TypedMoney.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -22,6 +22,24 @@ QLabel *heading(const QString &text, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setObjectName(QStringLiteral("Label1"));
     return label;
+}
+
+// The boxes are named by their headings in a refusal.
+const QString kPercentBox = QStringLiteral("Disc %");
+const QString kAmountBox = QStringLiteral("Amount");
+
+// Both boxes are read as amounts by the one money reader, so that "2,5" or "1e1" is refused
+// here as in every other box where money is typed, not taken as some other number.
+vbrt::TypedMoney typedValue(const QLineEdit *box)
+{
+    return vbrt::TypedMoney::read(box->text(), vbrt::MoneyForm::Amount);
+}
+
+// A box left empty holds no number, which counts 0; any other text the reader does not take is
+// refused.
+bool refused(const vbrt::TypedMoney &typed)
+{
+    return !typed.taken() && typed.outcome() != vbrt::TypedMoney::Outcome::Empty;
 }
 
 } // namespace
@@ -85,15 +103,6 @@ frmDiscount::frmDiscount(QWidget *parent)
 
 frmDiscount::~frmDiscount() = default;
 
-double frmDiscount::boxValue(const QString &text)
-{
-    QString digits = text;
-    digits.remove(QLatin1Char(','));
-    double value = 0.0;
-    common::ignoringErrors([&] { value = vbrt::Val(digits); });
-    return value;
-}
-
 void frmDiscount::Initialsie(double dToPay)
 {
     m_toPay = dToPay;
@@ -119,22 +128,35 @@ void frmDiscount::refresh()
     txtDiscAmt->selectAll();
 }
 
-void frmDiscount::keepFocus(QLineEdit *box)
+void frmDiscount::refuse(QLineEdit *box, const QString &refusal)
 {
-    // The focus is on its way elsewhere while a box validates; it is called back once the move
-    // has finished.
-    QTimer::singleShot(0, box, [box] {
-        if (box->isVisible())
-            box->setFocus(Qt::OtherFocusReason);
+    refresh();
+    // The focus is on its way elsewhere while a box validates: the box is called back once the
+    // move has finished, and only then is the refusal shown, so that closing it gives the focus
+    // back to the box.
+    QTimer::singleShot(0, box, [this, box, refusal] {
+        if (!box->isVisible())
+            return;
+        box->setFocus(Qt::OtherFocusReason);
+        if (refusal.isEmpty())
+            return;
+        platform::MsgBox(refusal, platform::vb::Exclamation, windowTitle());
+        // The box's text is selected again, as the refresh left it, so that what is typed next
+        // replaces it.
+        box->selectAll();
     });
 }
 
 bool frmDiscount::txtDiscount_Validate()
 {
-    const double p = boxValue(txtDiscount->text());
-    if (p > 100 || p < 0) {
-        refresh();
-        keepFocus(txtDiscount);
+    const vbrt::TypedMoney typed = typedValue(txtDiscount);
+    if (refused(typed)) {
+        refuse(txtDiscount, typed.refusal(kPercentBox));
+        return false;
+    }
+    const double p = typed.amount().toDouble();
+    if (p > 100) {
+        refuse(txtDiscount);
         return false;
     }
     if (p > 0) {
@@ -150,10 +172,14 @@ bool frmDiscount::txtDiscount_Validate()
 
 bool frmDiscount::txtDiscAmt_Validate()
 {
-    const double a = boxValue(txtDiscAmt->text());
-    if (a > m_toPay || a < 0) {
-        refresh();
-        keepFocus(txtDiscAmt);
+    const vbrt::TypedMoney typed = typedValue(txtDiscAmt);
+    if (refused(typed)) {
+        refuse(txtDiscAmt, typed.refusal(kAmountBox));
+        return false;
+    }
+    const double a = typed.amount().toDouble();
+    if (a > m_toPay) {
+        refuse(txtDiscAmt);
         return false;
     }
     if (a > 0) {
@@ -199,7 +225,7 @@ void frmDiscount::cmdOK_Click()
     m_validating = false;
     if (!accepted || !cmdOK->isEnabled())
         return;
-    m_discountAmount = boxValue(txtDiscAmt->text());
+    m_discountAmount = typedValue(txtDiscAmt).amount().toDouble();
     accept();
 }
 

@@ -27,9 +27,6 @@ public:
     // Forgets everything for the next session.
     void Reset();
 
-    // What a box's text counts: the number it starts with, thousands separators ignored.
-    static double boxValue(const QString &text);
-
 public slots:
     void reject() override;
 
@@ -42,7 +39,9 @@ private:
     bool txtDiscount_Validate();
     bool txtDiscAmt_Validate();
     void cmdOK_Click();
-    void keepFocus(QLineEdit *box);
+    // A rejected entry: the boxes show the kept values again, the refusal (when there is one) is
+    // shown, and the box keeps the focus.
+    void refuse(QLineEdit *box, const QString &refusal = {});
 
     QLabel *lblToPay;
     QLineEdit *txtDiscount;

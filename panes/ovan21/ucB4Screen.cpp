@@ -49,6 +49,7 @@ const common::Module kModule(kLib, "ucB4Screen");
 // The money boxes as a refusal names them.
 const QString kUnitsBox = QStringLiteral("Money, whole units");
 const QString kHundredthsBox = QStringLiteral("Money, hundredths");
+const QString kMoneyBoxes = QStringLiteral("Money");
 
 void setBase(QWidget *widget, QPalette::ColorRole role, OleColor color)
 {
@@ -668,9 +669,26 @@ void ucB4Screen::cmdReady_Click()
                     refusedBox = first ? txt1stValue : txt2ndValue;
                     return;
                 }
-                const vbrt::Currency typed
-                    = units.amount() + vbrt::Currency::fromUnits(hundredths.amount().units() / 100);
-                double charge = typed.toDouble();
+                // A hundred hundredths are a unit of the first box, not more of the second.
+                const qint64 cents = hundredths.amount().units() / vbrt::Currency::kUnitsPerWhole;
+                if (cents > 99) {
+                    refusal = kHundredthsBox + QStringLiteral(": \"") + m.txt2
+                        + QStringLiteral("\" is more than 99 hundredths. Type 0 to 99.");
+                    refusedBox = txt2ndValue;
+                    return;
+                }
+                // The amount as the boxes show it, with the "." between them: units at the top of
+                // the range with hundredths above its last cents leave it.
+                const vbrt::TypedMoney typed
+                    = vbrt::TypedMoney::read(QString::number(units.amount().units() / vbrt::Currency::kUnitsPerWhole)
+                            + QLatin1Char('.') + common::TwoDigits(static_cast<int32_t>(cents)),
+                        vbrt::MoneyForm::Amount);
+                if (!typed.taken()) {
+                    refusal = typed.refusal(kMoneyBoxes);
+                    refusedBox = txt1stValue;
+                    return;
+                }
+                double charge = typed.amount().toDouble();
                 proc.step("02");
                 const int32_t minutes = mobjCalc->DeriveTimeFromCharge(msCalcName, charge, startMinute);
                 proc.step("03");

@@ -1,13 +1,17 @@
 #include "PanesFixture.h"
 
 #include "panes/discount/frmDiscount.h"
+#include "panes/ovan21/ucB4Screen.h"
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace panestest;
 using panes::frmDiscount;
@@ -48,6 +52,43 @@ struct ShownDialog
     frmDiscount dialog;
 };
 
+// A pre-paid panel that sold one goods line of the given amount and ended before any time was
+// spent: its Save, with "Add discount" ticked, shows the dialog on that amount.
+struct SaleAtSave
+{
+    explicit SaleAtSave(double amount)
+        : items(goods({ { 1, QStringLiteral("Pizza"), amount, 1 } }))
+    {
+        panel.setOVCalc(engine());
+        panel.setAssignUsersCaptions({ QStringLiteral("Day") });
+        panel.setGoodsCollection(items);
+        panel.setCaption(QStringLiteral("PC 3"));
+        panel.show();
+        QObject::connect(
+            &panel, &ovan21::ucB4Screen::SaveClick, &panel,
+            [this](double total, double, double, const QString &) { saved = total; }, Qt::DirectConnection);
+        auto *list = child<QComboBox>(&panel, "cboUser");
+        list->setCurrentIndex(0);
+        emit list->activated(0);
+        child<QPushButton>(&panel, "cmdReady")->click();
+        child<QPushButton>(&panel, "cmdAction")->click();
+        child<QPushButton>(&panel, "cmdAction")->click();
+        QTest::mouseClick(child<QCheckBox>(&panel, "chkAddDiscount"), Qt::LeftButton);
+    }
+
+    ovpos::POSItemsPtr items;
+    ovan21::ucB4Screen panel;
+    double saved = -1;
+};
+
+// What the operator saw in the dialog after leaving the box.
+struct Seen
+{
+    QString percentBox;
+    QString amountBox;
+    bool focusStayed = false;
+};
+
 } // namespace
 
 class tst_frmDiscount : public QObject
@@ -63,6 +104,8 @@ private slots:
     void zeroPercentLeavesOkDisabled();
     void cancelForgetsTheDiscount();
     void okReadsGroupedAmount();
+    void boxesTakeWhatTheMoneyReaderTakes_data();
+    void boxesTakeWhatTheMoneyReaderTakes();
 };
 
 void tst_frmDiscount::freshDialogShowsZeros()
@@ -162,7 +205,108 @@ void tst_frmDiscount::okReadsGroupedAmount()
     QCOMPARE(shown.text("txtDiscAmt"), QStringLiteral("1,250.00"));
     QTest::mouseClick(shown.ok(), Qt::LeftButton);
     QCOMPARE(shown.dialog.DiscountAmnt(), 1250.0);
-    QCOMPARE(frmDiscount::boxValue(QStringLiteral("1,250.00")), 1250.0);
+}
+
+void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes_data()
+{
+    QTest::addColumn<double>("sale");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<double>("saved");
+    QTest::addColumn<QString>("logged");
+    const auto notAnAmount = [](const QString &box, const QString &typed) {
+        return box + QStringLiteral(": \"") + typed
+            + QStringLiteral("\" is not an amount. Type digits with \".\" before the decimals, as in 1,234.50 or .5, "
+                             "without a sign.");
+    };
+    const QString amount = QStringLiteral("txtDiscAmt");
+    const QString percent = QStringLiteral("txtDiscount");
+    const QString undiscounted = QStringLiteral("|10|Day:£0, £10");
+    QTest::newRow("Amount 0,5 is refused, not 5.00 off")
+        << 10.0 << amount << "0,5" << notAnAmount(QStringLiteral("Amount"), QStringLiteral("0,5")) << 10.0
+        << undiscounted;
+    QTest::newRow("Amount 1,0 is refused, not all 10.00 off")
+        << 10.0 << amount << "1,0" << notAnAmount(QStringLiteral("Amount"), QStringLiteral("1,0")) << 10.0
+        << undiscounted;
+    QTest::newRow("Amount 1e1 is refused, not all 10.00 off")
+        << 10.0 << amount << "1e1" << notAnAmount(QStringLiteral("Amount"), QStringLiteral("1e1")) << 10.0
+        << undiscounted;
+    QTest::newRow("Amount 2.5abc is refused, not 2.50 off")
+        << 10.0 << amount << "2.5abc" << notAnAmount(QStringLiteral("Amount"), QStringLiteral("2.5abc")) << 10.0
+        << undiscounted;
+    QTest::newRow("Disc % 2,5 is refused, not 25 %")
+        << 10.0 << percent << "2,5" << notAnAmount(QStringLiteral("Disc %"), QStringLiteral("2,5")) << 10.0
+        << undiscounted;
+    QTest::newRow("Disc % -5 is refused")
+        << 10.0 << percent << "-5" << notAnAmount(QStringLiteral("Disc %"), QStringLiteral("-5")) << 10.0
+        << undiscounted;
+    QTest::newRow("Amount .5 takes 0.50 off")
+        << 10.0 << amount << ".5" << QString() << 9.5 << QStringLiteral("|10|Day%5:£0, £9.5");
+    QTest::newRow("Amount 1,234.50 takes that much off 2,000.00")
+        << 2000.0 << amount << "1,234.50" << QString() << 765.5 << QStringLiteral("|2000|Day%61.725:£0, £765.5");
+    QTest::newRow("Disc % 2.5 takes 0.25 off")
+        << 10.0 << percent << "2.5" << QString() << 9.75 << QStringLiteral("|10|Day%2.5:£0, £9.75");
+}
+
+// The operator ticks "Add discount" and presses Save; in the dialog he selects the box's text,
+// types over it and leaves it with Tab; then he presses OK when it is enabled, Escape otherwise.
+void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes()
+{
+    QFETCH(double, sale);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(double, saved);
+    QFETCH(QString, logged);
+    testsupport::TestEnvironment env;
+    SaleAtSave at(sale);
+    Seen seen;
+    const QByteArray boxName = box.toLatin1();
+    // Save shows the dialog modally; the operator answers it from inside.
+    QTimer::singleShot(0, &at.panel, [&] {
+        frmDiscount *dialog = at.panel.discountDialog();
+        QApplication::setActiveWindow(dialog);
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            dialog->reject();
+            return;
+        }
+        auto *typedInto = child<QLineEdit>(dialog, boxName.constData());
+        QTest::mouseClick(typedInto, Qt::LeftButton);
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typedInto, typed);
+        QTest::keyClick(typedInto, Qt::Key_Tab);
+        auto *ok = child<QPushButton>(dialog, "cmdOK");
+        if (refusal.isEmpty()) {
+            seen.focusStayed = !QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; });
+        } else {
+            seen.focusStayed = QTest::qWaitFor(
+                [&] { return !env.messageBox.calls.isEmpty() && QApplication::focusWidget() == typedInto; });
+        }
+        seen.percentBox = child<QLineEdit>(dialog, "txtDiscount")->text();
+        seen.amountBox = child<QLineEdit>(dialog, "txtDiscAmt")->text();
+        if (ok->isEnabled())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(child<QPushButton>(&at.panel, "cmbSave"), Qt::LeftButton);
+
+    QCOMPARE(at.saved, saved);
+    QVERIFY2(at.panel.LogString().endsWith(logged), qPrintable(at.panel.LogString()));
+    if (refusal.isEmpty()) {
+        QVERIFY(env.messageBox.calls.isEmpty());
+        QVERIFY(!seen.focusStayed);
+        return;
+    }
+    // A rejected entry: the kept values are back, the refusal names the box, the focus stays.
+    QCOMPARE(env.messageBox.calls.size(), 1);
+    QCOMPARE(env.messageBox.last().text, refusal);
+    QCOMPARE(env.messageBox.last().icon(), int(platform::vb::Exclamation));
+    QCOMPARE(env.messageBox.last().title, QStringLiteral("Apply discount:"));
+    QCOMPARE(seen.percentBox, QStringLiteral("0.00"));
+    QCOMPARE(seen.amountBox, QStringLiteral("0.00"));
+    QVERIFY(seen.focusStayed);
 }
 
 ORVANE_TEST_MAIN(tst_frmDiscount)

@@ -401,6 +401,27 @@ void tst_ucB4Screen::moneyBoxesTakeDigitsOnly_data()
     QTest::newRow("the hundredths box is named")
         << "2"
         << "5.0" << notWhole(QStringLiteral("Money, hundredths"), QStringLiteral("5.0")) << 0.0;
+    QTest::newRow("hundredths above 99 are refused, not 1.50 more")
+        << "1"
+        << "150" << QStringLiteral("Money, hundredths: \"150\" is more than 99 hundredths. Type 0 to 99.") << 0.0;
+    QTest::newRow("the top units with 99 hundredths leave the range, no Overflow box")
+        << "922337203685477"
+        << "99"
+        << QStringLiteral("Money: \"922337203685477.99\" is beyond the largest amount, 922,337,203,685,477.5807 "
+                          "either way.")
+        << 0.0;
+    QTest::newRow("units beyond the range are refused")
+        << "922337203685478"
+        << "00"
+        << QStringLiteral("Money, whole units: \"922337203685478\" is beyond the largest amount, "
+                          "922,337,203,685,477.5807 either way.")
+        << 0.0;
+    QTest::newRow("the top of the range is priced") << "922337203685477"
+                                                    << "58"
+                                                    << "" << 922337203685477.58;
+    QTest::newRow("99 hundredths are priced") << "1"
+                                              << "99"
+                                              << "" << 1.99;
     QTest::newRow("digits in both boxes are priced") << "1"
                                                      << "25"
                                                      << "" << 1.25;
