@@ -81,12 +81,12 @@ void clsUPDWorker::StartFTP()
         });
 }
 
-bool clsUPDWorker::mbTransfer(const QString &sURL, const platform::TransferLimits &limits)
+bool clsUPDWorker::mbTransfer(const QString &sURL, Download kind, const platform::TransferLimits &limits)
 {
     m_bTransferComplete = false;
     m_bTransferError = false;
     m_sDownloadedFile.clear();
-    m_objTransfer->GetFile(sURL, limits);
+    m_objTransfer->GetFile(sURL, kind, limits);
     WaitWhile([this] { return !m_bTransferComplete && !m_bTransferError; });
     return m_bTransferComplete && !m_bTransferError && !Ended();
 }
@@ -94,7 +94,7 @@ bool clsUPDWorker::mbTransfer(const QString &sURL, const platform::TransferLimit
 void clsUPDWorker::mGetLiveUpdInfo()
 {
     m_colUpdates.clear();
-    if (!mbTransfer(UpdateLocation() + QStringLiteral("/update.txt"), infoFileLimits()))
+    if (!mbTransfer(UpdateLocation() + QStringLiteral("/update.txt"), Download::Information, infoFileLimits()))
         return;
     // An answer that was no file (an error page) leaves the run without entries.
     if (!m_sDownloadedFile.isEmpty() && !mbIsRobotsReply(m_sDownloadedFile) && !Ended())
@@ -136,7 +136,7 @@ void clsUPDWorker::mGetMGIFile()
     const QString sLocalHost = platform::joinPath(sHost, QString());
     if (sHost.isEmpty() || !QFileInfo(sLocalHost).isDir())
         return;
-    if (!mbTransfer(UpdateLocation() + QStringLiteral("/mgi.txt"), infoFileLimits()))
+    if (!mbTransfer(UpdateLocation() + QStringLiteral("/mgi.txt"), Download::Information, infoFileLimits()))
         return;
     const QString sDestination = platform::joinPath(sHost, QStringLiteral("Dll\\mgi.mgi"));
     if (QDir::cleanPath(m_sDownloadedFile) != QDir::cleanPath(sDestination))
@@ -151,7 +151,7 @@ std::shared_ptr<clsUpdateInfo> clsUPDWorker::mGetEntryForVersion(const QString &
 
 bool clsUPDWorker::mGetUpdateFile(const QString &sURL)
 {
-    if (!mbTransfer(sURL, { 0, program().setupTransferLimitMs }) || m_sDownloadedFile.isEmpty())
+    if (!mbTransfer(sURL, Download::Setup, { 0, program().setupTransferLimitMs }) || m_sDownloadedFile.isEmpty())
         return false;
     if (mbIsRobotsReply(m_sDownloadedFile)) {
         RemoveFile(m_sDownloadedFile);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovlivupd/clsUpdateInfo.h"
+#include "ovlivupd/modFunctions.h"
 #include "platform/net/HttpTransfer.h"
 
 #include <QObject>
@@ -43,7 +44,7 @@ private:
     void mOfferUpdate();
     bool mGetUpdateFile(const QString &sURL);
     // Resets the flags and transfers the address within the limits; True when it completed.
-    bool mbTransfer(const QString &sURL, const platform::TransferLimits &limits);
+    bool mbTransfer(const QString &sURL, Download kind, const platform::TransferLimits &limits);
 
     void m_objTransfer_GetComplete(const QString &sLocation);
     void m_objTransfer_ErrorOcured();

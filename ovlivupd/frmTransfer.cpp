@@ -64,7 +64,7 @@ frmTransfer::~frmTransfer()
     m_inet->StateChanged = nullptr;
 }
 
-void frmTransfer::GetFile(const QString &sURL, const platform::TransferLimits &limits)
+void frmTransfer::GetFile(const QString &sURL, Download kind, const platform::TransferLimits &limits)
 {
     auto proc = kModule.procedure("GetFile");
     QString sPart;
@@ -73,16 +73,15 @@ void frmTransfer::GetFile(const QString &sURL, const platform::TransferLimits &l
             proc.step("01");
             m_bBusy = true;
             m_bTransferCanceled = false;
-            // The name is checked before anything is fetched: only a plain file name, inside the
-            // program folder.
+            // The name is checked before anything is fetched, and the file written is the one it
+            // allows.
             proc.step("02");
-            const QString sFolder = platform::programFolder();
-            const QString sPath = platform::safeChildPath(sFolder, platform::lastPathSegment(sURL));
+            const QString sPath = DownloadPath(sURL, kind);
             if (sPath.isEmpty())
                 vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
             proc.step("03");
             // Written as it comes, unbuffered, so a write the disk refuses fails the transfer there.
-            QDir().mkpath(sFolder);
+            QDir().mkpath(platform::programFolder());
             sPart = sPath + QStringLiteral(".part");
             QFile part(sPart);
             if (!part.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -141,25 +140,27 @@ bool frmTransfer::ProceedWithDownload(const clsUpdateInfo &objUI)
         proc.step("01");
         mSetStatusLine(QStringLiteral("Update available!\ndownloading..."));
         proc.step("02");
-        const QString sSegment = platform::lastPathSegment(objUI.WebUpdateLocation());
-        const QString sName = sSegment.toUpper();
+        // An entry may name anything; only a setup is looked for, fetched or written.
+        const QString sPath = DownloadPath(objUI.WebUpdateLocation(), Download::Setup);
+        if (sPath.isEmpty())
+            vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
+        const QString sName = QFileInfo(sPath).fileName().toUpper();
         proc.step("03");
-        if (sName.endsWith(QLatin1String(".EXE"))) {
+        const SetupKind kind = SetupKindOf(sName);
+        if (kind == SetupKind::Exe) {
             m_bExe = true;
-        } else if (sName.endsWith(QLatin1String(".ZIP"))) {
+        } else if (kind == SetupKind::Zip) {
             m_bZip = true;
             mSetInstallEnabled(false);
         }
         proc.step("04");
         const QString sFolder = platform::programFolder();
-        if (!platform::safeChildPath(sFolder, sSegment).isEmpty() && common::FileExists(sFolder, sName)) {
+        if (common::FileExists(sFolder, sName)) {
             const QString sPresent = platform::joinPath(sFolder, platform::Dir(platform::joinPath(sFolder, sName)));
             m_sSetupDigest = objUI.Sha256();
             // A setup under the entry's name that is not the published one is fetched again:
-            // kept, it would stand in the setup's place at every later run. Nothing else is ever
-            // replaced: an entry may name the hall's own files (the recovery file, a day's log,
-            // a database), and those stay as they are.
-            if (m_bExe && !m_sSetupDigest.isEmpty() && !mbIsVerifiedSetup(sPresent)) {
+            // kept, it would stand in the setup's place at every later run.
+            if (!m_sSetupDigest.isEmpty() && !mbIsVerifiedSetup(sPresent)) {
                 RemoveFile(sPresent);
             } else {
                 mStopAnimation();

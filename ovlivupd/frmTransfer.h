@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovlivupd/ITransferView.h"
+#include "ovlivupd/modFunctions.h"
 #include "platform/net/HttpTransfer.h"
 
 #include <QObject>
@@ -36,20 +37,22 @@ public:
     void setFilePath(const QString &sFilePath) { m_sFilePath = sFilePath; }
     bool IsBusy() const { return m_bBusy; }
 
-    // Fetches the address into the program folder, under the last segment of its path, and raises
-    // GetComplete with the file's path before it returns. The body goes to disk as it comes, into
-    // the part file (that name and ".part"), which takes the file's name once it is whole. An
-    // answer that is not a success (a 404 page) keeps nothing and completes with an empty path.
-    // A name that is not a plain file name, or a transfer that fails or exceeds its limits, keeps
-    // nothing, raises ErrorOcured and is reported to the error log, which ends the program; a
-    // shown window first says when the server did not answer in time, until Cancel. Cancel
-    // during the transfer stops it and ends the program without a report.
-    void GetFile(const QString &sURL, const platform::TransferLimits &limits = {});
+    // Fetches the address into the program folder, under the last segment of its path when
+    // DownloadPath allows that name for what is fetched, and raises GetComplete with the file's
+    // path before it returns. The body goes to disk as it comes, into the part file (that name
+    // and ".part"), which takes the file's name once it is whole. An answer that is not a success
+    // (a 404 page) keeps nothing and completes with an empty path. A name that is not allowed,
+    // or a transfer that fails or exceeds its limits, keeps nothing, raises ErrorOcured and is
+    // reported to the error log, which ends the program; a shown window first says when the
+    // server did not answer in time, until Cancel. Cancel during the transfer stops it and ends
+    // the program without a report.
+    void GetFile(const QString &sURL, Download kind, const platform::TransferLimits &limits = {});
 
     void UpdateNotFound();
-    // Announces the update; False when its setup file is already in the program folder. A
-    // present ".EXE" that is not the published setup is deleted (and fetched again); any other
-    // file of that name is left alone.
+    // Announces the update; False when its setup file is already in the program folder. An entry
+    // whose address names no setup (DownloadPath) is refused before anything is looked at,
+    // fetched or written: reported to the error log, which ends the program. A present setup that
+    // fails its entry's digest is deleted (and fetched again).
     bool ProceedWithDownload(const clsUpdateInfo &objUI);
     void UpdateDownloaded(const QString &sFilePath, const clsUpdateInfo &objUI);
 

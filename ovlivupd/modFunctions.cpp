@@ -3,9 +3,11 @@
 #include "common/SettingsTable.h"
 #include "common/modErrorHandling.h"
 #include "ovdblib/ProjectHost.h"
+#include "platform/AppPaths.h"
 #include "platform/Context.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileStatements.h"
+#include "platform/net/HttpTransfer.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -104,6 +106,26 @@ bool mbIsRobotsReply(const QString &sFilePath)
         result = item.startsWith(QLatin1String("<HTML")) || item.startsWith(QLatin1String("<!DOCTYPE"));
     });
     return result;
+}
+
+SetupKind SetupKindOf(const QString &sFileName)
+{
+    const QString sName = sFileName.toUpper();
+    const auto endsIn = [&](QLatin1String ending) { return sName.size() > ending.size() && sName.endsWith(ending); };
+    if (endsIn(QLatin1String(".EXE")))
+        return SetupKind::Exe;
+    if (endsIn(QLatin1String(".ZIP")))
+        return SetupKind::Zip;
+    return SetupKind::None;
+}
+
+QString DownloadPath(const QString &sURL, Download kind)
+{
+    const QString sName = platform::lastPathSegment(sURL);
+    const bool bAllowed = kind == Download::Setup
+        ? SetupKindOf(sName) != SetupKind::None
+        : sName == QLatin1String("update.txt") || sName == QLatin1String("mgi.txt");
+    return bAllowed ? platform::safeChildPath(platform::programFolder(), sName) : QString();
 }
 
 void RemoveFile(const QString &sFilePath)

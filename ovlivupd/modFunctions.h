@@ -61,6 +61,24 @@ void ShellOpenFile(const QString &sFilePath);
 // An error (no such file) is reported to the error log.
 bool mbIsRobotsReply(const QString &sFilePath);
 
+// What a transfer fetches: the program's own information files, or the setup an update entry
+// names.
+enum class Download { Information, Setup };
+
+// The two kinds of setup the transfer window acts on.
+enum class SetupKind { None, Exe, Zip };
+
+// A setup's kind by its file name: upper-cased, it ends in ".EXE" or ".ZIP" with something before
+// that ending; anything else is no setup.
+SetupKind SetupKindOf(const QString &sFileName);
+
+// The one rule of what the live update writes into the program folder: the path a download of
+// the address is written to, named by the last segment of its path. For a setup, a plain file name
+// of a setup kind; for the information, "update.txt" or "mgi.txt". "" for any other name, which is
+// neither fetched nor written: the hall's own files (the recovery file, the day's logs, the
+// databases, the settings) are never written by a download, present or not.
+QString DownloadPath(const QString &sURL, Download kind);
+
 // Deletes the file when the trimmed name is not empty; errors are ignored.
 void RemoveFile(const QString &sFilePath);
 

@@ -31,6 +31,15 @@ int recordsIn(const QString &log)
     return records;
 }
 
+// The files directly in a folder, with their bytes.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        files.insert(name, fileContent(folder + QLatin1Char('/') + name));
+    return files;
+}
+
 } // namespace
 
 class TestLiveUpdateRun : public QObject
@@ -525,132 +534,175 @@ private slots:
         QVERIFY(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))));
     }
 
-    // A setup address whose last segment is not a plain file name is a failed transfer: nothing
-    // is fetched or written, nothing started, one record in the log.
-    void unsafeSetupNames_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("encoded slashes climbing out") << "/setups/..%2F..%2Fevil.exe";
-        QTest::newRow("encoded slash") << "/setups/a%2Fevil.exe";
-        QTest::newRow("dot-dot") << "/setups/%2E%2E";
-        QTest::newRow("address ending in /") << "/setups/";
-    }
-    void unsafeSetupNames()
-    {
-        QFETCH(QString, path);
-        Run run;
-        run.publish(QStringLiteral("update.txt"),
-            updateFile(QStringLiteral("<Versions=3.8.4=%1==sha256:%2>").arg(run.server.url(path), sha256Of(kSetup))));
-        run.publish(QStringLiteral("mgi.txt"), kGoMenu);
-        run.server.serve(path, kSetup);
-        const QStringList before = QDir(run.env.path(QString())).entryList(QDir::Files);
-
-        QVERIFY(run.start(QStringLiteral("3.8.4"), true, QStringLiteral("https://home.example/thanks")));
-
-        QVERIFY2(run.errorLog().startsWith(QStringLiteral("\"52\r\n02/frmTransfer:GetFile\r\n")),
-            qPrintable(run.errorLog()));
-        QVERIFY(!run.server.requests().contains(path));
-        QCOMPARE(QDir(run.env.programFolder()).entryList(QDir::Files), QStringList { QStringLiteral("ovluelog.dat") });
-        QCOMPARE(QDir(run.env.path(QString())).entryList(QDir::Files), before);
-        QVERIFY(run.env.processes.calls.isEmpty());
-        QVERIFY(run.env.shell.webAddresses.isEmpty());
-        QCOMPARE(run.view->shownModal, 0);
-    }
-
     // A setup already in the program folder (under any case of its name) is not fetched again
-    // when it is the published one, and is offered for Install. Another file under its name (a
-    // setup that failed its check before) is deleted and the setup fetched again, so a bad file
-    // never blocks the update.
+    // when it is the published one, and an ".EXE" is offered for Install. Another file under its
+    // name (a setup that failed its check before) is deleted and the setup fetched again, so a
+    // bad file never blocks the update.
     void setupAlreadyPresent_data()
     {
+        QTest::addColumn<QString>("name"); // as the entry names it; on disk in lower case
         QTest::addColumn<QByteArray>("present");
         QTest::addColumn<bool>("fetched");
-        QTest::newRow("the published setup") << kSetup << false;
-        QTest::newRow("another file of that name") << QByteArray("older setup") << true;
+        QTest::newRow("the published .EXE") << "OrvaneSetup.EXE" << kSetup << false;
+        QTest::newRow("another file under the .EXE's name") << "OrvaneSetup.EXE" << QByteArray("older setup") << true;
+        QTest::newRow("the published .ZIP") << "OrvaneSetup.ZIP" << kSetup << false;
+        QTest::newRow("another file under the .ZIP's name") << "OrvaneSetup.ZIP" << QByteArray("older setup") << true;
     }
     void setupAlreadyPresent()
     {
+        QFETCH(QString, name);
         QFETCH(QByteArray, present);
         QFETCH(bool, fetched);
+        const bool exe = name.endsWith(QLatin1String(".EXE"));
         Run run;
-        const QString setupUrl = run.server.url(QStringLiteral("/setups/OrvaneSetup.EXE"));
+        const QString setupPath = QStringLiteral("/setups/") + name;
         run.publish(QStringLiteral("update.txt"),
-            updateFile(QStringLiteral("<Versions=3.8.4=%1==sha256:%2>").arg(setupUrl, sha256Of(kSetup))));
+            updateFile(
+                QStringLiteral("<Versions=3.8.4=%1==sha256:%2>").arg(run.server.url(setupPath), sha256Of(kSetup))));
         run.publish(QStringLiteral("mgi.txt"), kGoMenu);
-        run.server.serve(QStringLiteral("/setups/OrvaneSetup.EXE"), kSetup);
-        const QString onDisk = run.download(QStringLiteral("orvanesetup.exe"));
-        writeFile(onDisk, present);
+        run.server.serve(setupPath, kSetup);
+        writeFile(run.download(name.toLower()), present);
         run.whenModal = [](RecordingView &view) { view.onInstall(); };
 
         QVERIFY(run.start(QStringLiteral("3.8.4"), true));
 
-        QCOMPARE(run.server.requests().contains(QStringLiteral("/setups/OrvaneSetup.EXE")), fetched);
+        QCOMPARE(run.server.requests().contains(setupPath), fetched);
         QVERIFY(run.view->updateInfo.contains(QStringLiteral("Update intented for versions: 3.8.4\n")));
         QCOMPARE(run.view->updateInfo.contains(
-                     QStringLiteral("ORVANESETUP.EXE file is already present in ") + run.env.programFolder()),
+                     name.toUpper() + QStringLiteral(" file is already present in ") + run.env.programFolder()),
             !fetched);
-        QVERIFY(run.window()->InstallEnabled());
-        QCOMPARE(run.env.processes.calls.size(), 1);
-        const QString installed = run.env.processes.calls.first().program;
-        QCOMPARE(fileContent(installed), kSetup);
-        QVERIFY(QFileInfo(installed).isExecutable());
-        QCOMPARE(
-            QDir(run.env.programFolder()).entryList({ QStringLiteral("*.exe"), QStringLiteral("*.EXE") }).size(), 1);
+        const QStringList onDisk
+            = QDir(run.env.programFolder()).entryList({ name.toLower(), name }, QDir::Files | QDir::CaseSensitive);
+        QCOMPARE(onDisk.size(), 1);
+        QCOMPARE(fileContent(run.download(onDisk.first())), kSetup);
+        QCOMPARE(run.window()->InstallEnabled(), exe);
+        QCOMPARE(run.env.processes.calls.size(), exe ? 1 : 0);
+        if (exe) {
+            const QString installed = run.env.processes.calls.first().program;
+            QCOMPARE(installed, run.download(onDisk.first()));
+            QVERIFY(QFileInfo(installed).isExecutable());
+        }
+        QVERIFY(!QFile::exists(run.download(QStringLiteral("ovluelog.dat"))));
     }
 
-    // Only a setup is ever replaced. An entry that names one of the hall's own files in the
-    // program folder, with the digest of what the server gives for it, finds it "already
-    // present" and leaves it alone, whatever its bytes: nothing is fetched, deleted or written,
-    // and nothing can be installed.
-    void theHallsOwnFilesAreNeverReplaced_data()
+    // Only a setup is ever written: an entry whose address names anything else (one of the hall's
+    // own files, present or not, or a name that is no plain setup name) is refused with one record
+    // before anything is looked for, fetched or written. What the server gives under the name,
+    // with the entry's digest, is a recovery file worth a million. In the race the console writes
+    // its recovery file once the server has been asked for it and before it answers, as it would
+    // during a slow download.
+    void onlySetupsAreWritten_data()
     {
-        QTest::addColumn<QString>("served"); // the last segment of the entry's address
-        QTest::addColumn<QString>("present"); // the hall's file it names
-        QTest::newRow("the recovery file") << "arf.dat"
-                                           << "arf.dat";
-        QTest::newRow("the day's log") << "15-12-2026.txt"
-                                       << "15-12-2026.txt";
-        QTest::newRow("the main database") << "ovdb21.mdb"
-                                           << "ovdb21.mdb";
-        QTest::newRow("the recovery file named in capitals") << "ARF.DAT"
-                                                             << "arf.dat";
+        QTest::addColumn<QString>("served"); // the last segment of the entry's address, as written there
+        QTest::addColumn<QString>("hallFile"); // the hall's file it names ("" for none)
+        QTest::addColumn<QString>("hall"); // that file "absent", "present" or "written while asked for"
+        QTest::newRow("the recovery file, absent as after every orderly exit") << "arf.dat"
+                                                                               << "arf.dat"
+                                                                               << "absent";
+        QTest::newRow("the recovery file, present") << "arf.dat"
+                                                    << "arf.dat"
+                                                    << "present";
+        QTest::newRow("the recovery file named in capitals, present") << "ARF.DAT"
+                                                                      << "arf.dat"
+                                                                      << "present";
+        QTest::newRow("the recovery file, written by the console while the server is asked for it")
+            << "arf.dat"
+            << "arf.dat"
+            << "written while asked for";
+        QTest::newRow("tomorrow's daily log") << "<tomorrow>.txt"
+                                              << "<tomorrow>.txt"
+                                              << "absent";
+        QTest::newRow("today's daily log, present") << "<today>.txt"
+                                                    << "<today>.txt"
+                                                    << "present";
+        QTest::newRow("the main database, present") << "ovdb21.mdb"
+                                                    << "ovdb21.mdb"
+                                                    << "present";
+        QTest::newRow("the error log") << "ovluelog.dat"
+                                       << ""
+                                       << "absent";
+        QTest::newRow(".exe alone") << ".exe"
+                                    << ""
+                                    << "absent";
+        QTest::newRow(".ZIP alone") << ".ZIP"
+                                    << ""
+                                    << "absent";
+        QTest::newRow("a name that ends in exe without the dot") << "OrvaneSetupexe"
+                                                                 << ""
+                                                                 << "absent";
+        QTest::newRow("a setup's part file") << "OrvaneSetup.exe.part"
+                                             << ""
+                                             << "absent";
+        QTest::newRow("encoded slashes climbing out") << "..%2F..%2Fevil.exe"
+                                                      << ""
+                                                      << "absent";
+        QTest::newRow("encoded slash") << "a%2Fevil.exe"
+                                       << ""
+                                       << "absent";
+        QTest::newRow("dot-dot") << "%2E%2E"
+                                 << ""
+                                 << "absent";
+        QTest::newRow("address ending in /") << ""
+                                             << ""
+                                             << "absent";
     }
-    void theHallsOwnFilesAreNeverReplaced()
+    void onlySetupsAreWritten()
     {
         QFETCH(QString, served);
-        QFETCH(QString, present);
+        QFETCH(QString, hallFile);
+        QFETCH(QString, hall);
         Run run;
-        const QByteArray replacement("what the server gives under that name\r\n");
+        const QDate today = run.env.clock.now().date();
+        for (QString *name : { &served, &hallFile }) {
+            name->replace(QStringLiteral("<today>"), today.toString(QStringLiteral("dd-MM-yyyy")));
+            name->replace(QStringLiteral("<tomorrow>"), today.addDays(1).toString(QStringLiteral("dd-MM-yyyy")));
+        }
+        const QByteArray million("\"#1000000\"\r\n\"#1000000\"\r\n");
         const QString servedPath = QStringLiteral("/setups/") + served;
         run.publish(QStringLiteral("update.txt"),
-            updateFile(QStringLiteral("<Versions=3.8.4=%1==sha256:%2>")
-                           .arg(run.server.url(servedPath), sha256Of(replacement))));
+            updateFile(
+                QStringLiteral("<Versions=3.8.4=%1==sha256:%2>").arg(run.server.url(servedPath), sha256Of(million))));
         run.publish(QStringLiteral("mgi.txt"), kGoMenu);
-        run.server.serve(servedPath, replacement);
+        run.server.serve(servedPath, million);
         // The hall's program folder as the console leaves it during a day.
-        const QMap<QString, QByteArray> hall {
-            { QStringLiteral("arf.dat"), "\"2@True\"\r\n\"PC 1|14:05|0|Standard|2.00\"\r\n" },
-            { QStringLiteral("15-12-2026.txt"), "#2026-12-15 09:00:12#\r\n\"PC 1\",\"09:10\",\"10:10\",2.00\r\n" },
+        const QByteArray recovery("\"2@True\"\r\n\"PC 1|14:05|0|Standard|2.00\"\r\n");
+        QMap<QString, QByteArray> files {
+            { QStringLiteral("arf.dat"), recovery },
+            { today.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt"),
+                "#2026-12-14 09:00:12#\r\n\"PC 1\",\"09:10\",\"10:10\",2.00\r\n" },
             { QStringLiteral("ovdb21.mdb"), QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\1') },
         };
-        for (auto file = hall.cbegin(); file != hall.cend(); ++file)
+        if (hall != QLatin1String("present"))
+            files.remove(hallFile);
+        else
+            QVERIFY(files.contains(hallFile));
+        for (auto file = files.cbegin(); file != files.cend(); ++file)
             writeFile(run.download(file.key()), file.value());
-        QVERIFY(hall.contains(present));
-        const QStringList before = QDir(run.env.programFolder()).entryList(QDir::Files);
+        if (hall == QLatin1String("written while asked for")) {
+            run.server.whenAsked(servedPath, [&] {
+                writeFile(run.download(hallFile), recovery);
+                files.insert(hallFile, recovery);
+            });
+        }
+        const QMap<QString, QByteArray> around = filesIn(run.env.path(QString()));
 
-        QVERIFY(run.start(QStringLiteral("3.8.4"), true));
+        QVERIFY(run.start(QStringLiteral("3.8.4"), true, QStringLiteral("https://home.example/thanks")));
 
-        for (auto file = hall.cbegin(); file != hall.cend(); ++file)
-            QCOMPARE(fileContent(run.download(file.key())), file.value());
-        QCOMPARE(QDir(run.env.programFolder()).entryList(QDir::Files), before);
-        QVERIFY(!run.server.requests().contains(servedPath));
-        QVERIFY2(run.view->updateInfo.endsWith(served.toUpper() + QStringLiteral(" file is already present in ")
-                     + run.env.programFolder() + QLatin1Char('\n')),
-            qPrintable(run.view->updateInfo));
-        QCOMPARE(run.view->icons[0], QStringLiteral("pink"));
+        QMap<QString, QByteArray> left = filesIn(run.env.programFolder());
+        const QString log = QString::fromUtf8(left.take(QStringLiteral("ovluelog.dat")));
+        QCOMPARE(left, files);
+        QCOMPARE(filesIn(run.env.path(QString())), around);
+        QCOMPARE(run.server.requests(),
+            (QStringList {
+                kLocationPath + QStringLiteral("/update.txt"), kLocationPath + QStringLiteral("/mgi.txt") }));
+        QVERIFY2(log.startsWith(QStringLiteral("\"52\r\n02/frmTransfer:ProceedWithDownload\r\n")), qPrintable(log));
+        QCOMPARE(recordsIn(log), 1);
+        QCOMPARE(run.view->shownModal, 0);
         QVERIFY(!run.window()->InstallEnabled());
         QVERIFY(run.env.processes.calls.isEmpty());
-        QCOMPARE(run.view->shownModal, 1);
+        QVERIFY(run.env.shell.webAddresses.isEmpty());
+        QVERIFY(run.env.messageBox.calls.isEmpty());
+        QCOMPARE(run.ends, 1);
     }
 
     // The closing page is opened after the modal window only when it is an http or https address.

@@ -173,7 +173,7 @@ private slots:
         QSignalSpy complete(w.form.get(), &frmTransfer::GetComplete);
         QSignalSpy failed(w.form.get(), &frmTransfer::ErrorOcured);
 
-        w.form->GetFile(url);
+        w.form->GetFile(url, Download::Information);
 
         const QString path = w.env.programFolder() + QStringLiteral("/mgi.txt");
         QCOMPARE(QFile::exists(path), written);

@@ -161,6 +161,11 @@ void WebServer::remove(const QString &path)
     m_routes.remove(path);
 }
 
+void WebServer::whenAsked(const QString &path, std::function<void()> step)
+{
+    m_whenAsked.insert(path, std::move(step));
+}
+
 QSslConfiguration WebServer::clientSslConfiguration() const
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -195,6 +200,8 @@ void WebServer::answer(QTcpSocket *socket, const QByteArray &request)
     const QString target = words.size() >= 2 ? QString::fromUtf8(words.at(1)) : QString();
     const QString path = QUrl(target).path(QUrl::FullyEncoded);
     m_requests.append(path);
+    if (const auto step = m_whenAsked.value(path))
+        step();
 
     Route route;
     const auto found = m_routes.constFind(path);

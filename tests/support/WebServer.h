@@ -32,6 +32,7 @@ class QTcpSocket;
 //     server.stream("/big", 3'000'000'000);       // 3 GB made as the client takes them
 //     server.stream("/stuck", 10'000'000, 65536); // 64 KiB of 10 MB, then nothing more
 //     server.drip("/drip", 50);                   // one byte every 50 ms, for ever
+//     server.whenAsked("/slow", [] { ... });      // runs once asked, before the answer
 //     fetch(server.url("/liveupdate/ovp/update.txt"), server.clientSslConfiguration());
 //
 // Each request is answered with "Connection: close"; an address with no route gets a 404 with
@@ -67,6 +68,10 @@ public:
     // Headers that announce a body of a megabyte, then one byte of it every intervalMs, for ever.
     void drip(const QString &path, int intervalMs);
     void remove(const QString &path);
+    // Runs the step when the path is asked for, before anything of the answer goes out: what a
+    // test does while a transfer is under way happens at a known point of it, not after a guessed
+    // time.
+    void whenAsked(const QString &path, std::function<void()> step);
 
     QStringList requests() const { return m_requests; }
     qint64 bytesSent(const QString &path) const { return m_sent.value(path); }
@@ -101,6 +106,7 @@ private:
     QSslKey m_key;
     std::unique_ptr<QTcpServer> m_server;
     QHash<QString, Route> m_routes;
+    QHash<QString, std::function<void()>> m_whenAsked;
     QStringList m_requests;
     QHash<QString, qint64> m_sent;
     QString m_error;
