@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
+#include "common/widgets/ovComFuncsWidgets.h"
 #include "ovcalc/clsCalcMain.h"
 #include "panes/discount/frmDiscount.h"
 #include "panes/ovan14/PanelLibrary.h"
@@ -37,6 +38,10 @@ constexpr int MinHeightTwips = 2880;
 const OleColor RunningColor = platform::RGB(150, 200, 255);
 
 const common::Module kModule(kLib, "ctlOvan 14");
+
+// The names the start and end boxes go by in a refusal.
+const QString kStartBox = QStringLiteral("Start time");
+const QString kEndBox = QStringLiteral("End time");
 
 void setColour(QWidget *widget, QPalette::ColorRole role, OleColor color)
 {
@@ -200,6 +205,8 @@ void ctlOvan14::mBuildControls()
     imgLogo = new QLabel(FraPC);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
 
+    connect(txtStart, &QLineEdit::editingFinished, this, [this] { mTimeBoxLeft(txtStart); });
+    connect(txtFinish, &QLineEdit::editingFinished, this, [this] { mTimeBoxLeft(txtFinish); });
     connect(cboUser, &QComboBox::activated, this, [this](int) { cboUser_Click(); });
     connect(cmbStart, &QPushButton::clicked, this, [this] { cmbStart_Click(); });
     connect(cmbFinish, &QPushButton::clicked, this, [this] { cmbFinish_Click(); });
@@ -509,14 +516,18 @@ QString ctlOvan14::mvTotalGoods()
     QString used;
     common::Procedure proc = kModule.procedure("mvTotalGoods");
     proc.run([&] {
-        const int32_t start = common::GetMinutesFromTime(txtStart->text(), kLib);
+        // An empty start counts from midnight; a text the reader refuses gives no time used.
+        const common::TypedTime start = common::TypedTime::read(txtStart->text());
         QString endText = txtFinish->text();
         if (endText.isEmpty())
             endText = nowHHMM();
-        int32_t end = common::GetMinutesFromTime(endText, kLib);
-        if (start > end)
+        const common::TypedTime finish = common::TypedTime::read(endText);
+        if ((!start.taken() && start.outcome() != common::TypedTime::Outcome::Empty) || !finish.taken())
+            return;
+        int32_t end = finish.minutes();
+        if (start.minutes() > end)
             end += 1440;
-        used = common::FormatMyTime(-1, end - start, kLib);
+        used = common::FormatMyTime(-1, end - start.minutes(), kLib);
     });
     return used;
 }
@@ -526,12 +537,19 @@ void ctlOvan14::mCalculateAndDisplayTotals()
     Bracket bracket(this);
     common::Procedure proc = kModule.procedure("mCalculateAndDisplayTotals");
     proc.run([&] {
-        mdUserCharge = 0;
-        if (!cboUser->currentText().isEmpty()) {
-            const std::shared_ptr<ovcalc::clsCalcMain> engine = mLibrary->engine();
-            if (!engine)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
-            mdUserCharge = engine->DeriveCharge(cboUser->currentText(), txtStart->text(), txtFinish->text());
+        const bool priced = !cboUser->currentText().isEmpty();
+        const common::TypedTime start = common::TypedTime::read(txtStart->text());
+        const common::TypedTime end = common::TypedTime::read(txtFinish->text());
+        // The time is priced only from two times of day: while a box holds anything else the
+        // charge stays the one last worked out (Time and Save refuse the box).
+        if (!priced || (start.taken() && end.taken())) {
+            mdUserCharge = 0;
+            if (priced) {
+                const std::shared_ptr<ovcalc::clsCalcMain> engine = mLibrary->engine();
+                if (!engine)
+                    vbrt::raise(vbrt::errnum::ObjectNotSet);
+                mdUserCharge = engine->DeriveCharge(cboUser->currentText(), start.text(), end.text());
+            }
         }
         proc.step("04");
         mdTotalGoods = ucPOS1->GetTotal();
@@ -567,6 +585,38 @@ void ctlOvan14::mConstructLogEntry(QString &sGoods)
     });
 }
 
+// One box read as a time of day. A time is shown as the panel stamps it ("9.05" becomes
+// "09:05"), so the session text carries times every reader of the log takes; any other text
+// is refused with a message naming the box, which takes the focus with its text selected.
+bool ctlOvan14::mbTimeBoxTaken(QLineEdit *box, bool bEmptyTaken)
+{
+    const common::TypedTime time = common::TypedTime::read(box->text());
+    if (time.taken()) {
+        if (box->text() != time.text())
+            box->setText(time.text());
+        return true;
+    }
+    if (bEmptyTaken && time.outcome() == common::TypedTime::Outcome::Empty)
+        return true;
+    platform::MsgBox(time.refusal(box == txtStart ? kStartBox : kEndBox), platform::vb::Exclamation, kModule.title());
+    common::SafeSetFocus(box);
+    box->selectAll();
+    return false;
+}
+
+// An emptied box is left as it is: Time and Save judge it.
+void ctlOvan14::mTimeBoxLeft(QLineEdit *box)
+{
+    mbTimeBoxTaken(box, true);
+}
+
+// Nothing is worked out from the boxes before both read as times of day: the start always, the
+// end when it is needed (Time takes an empty end as the clock now).
+bool ctlOvan14::mbTypedTimesTaken(bool bEndNeeded)
+{
+    return mbTimeBoxTaken(txtStart, false) && mbTimeBoxTaken(txtFinish, !bEndNeeded);
+}
+
 void ctlOvan14::mShowDiscount(double dTotal)
 {
     mfrmDiscount->Initialsie(dTotal);
@@ -577,6 +627,11 @@ void ctlOvan14::mShowDiscount(double dTotal)
 
 void ctlOvan14::cboUser_Click()
 {
+    const bool prices = !cboUser->currentText().trimmed().isEmpty() && !mbSkipUserClick;
+    if (prices && !mbTypedTimesTaken(true)) {
+        mbSkipUserClick = false;
+        return;
+    }
     {
         Bracket bracket(this);
         common::Procedure proc = kModule.procedure("cboUser_Click");
@@ -641,6 +696,8 @@ void ctlOvan14::cmbFinish_Click()
 
 void ctlOvan14::cmbTime_Click()
 {
+    if (!mbTypedTimesTaken(false))
+        return;
     Bracket bracket(this);
     common::Procedure proc = kModule.procedure("cmbTime_Click");
     proc.run([&] {
@@ -661,6 +718,8 @@ void ctlOvan14::cmbTime_Click()
 
 void ctlOvan14::cmbSave_Click()
 {
+    if (!mbTypedTimesTaken(true))
+        return;
     Bracket bracket(this);
     common::Procedure proc = kModule.procedure("cmbSave_Click");
     proc.run([&] {

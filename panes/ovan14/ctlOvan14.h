@@ -144,6 +144,9 @@ private:
     void lblTime_MouseMove();
 
     QString mvTotalGoods();
+    bool mbTimeBoxTaken(QLineEdit *box, bool bEmptyTaken);
+    void mTimeBoxLeft(QLineEdit *box);
+    bool mbTypedTimesTaken(bool bEndNeeded);
     void mCalculateAndDisplayTotals();
     double mdValueFromCaption(const QString &caption) const;
     void mConstructLogEntry(QString &sGoods);
