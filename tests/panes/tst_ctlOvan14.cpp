@@ -1121,11 +1121,11 @@ void tst_ctlOvan14::typedTimes()
 
     // No programmer's box, ever: every box shown is the refusal naming the box.
     for (const auto &call : env.messageBox.calls) {
-        QCOMPARE(call.title, QStringLiteral("PC Panel"));
-        QCOMPARE(call.icon(), int(platform::vb::Exclamation));
         QVERIFY2(
             call.text.startsWith(box + QStringLiteral(": \"") + typed + QStringLiteral("\" is not a time of day.")),
             qPrintable(call.text));
+        QCOMPARE(call.title, QStringLiteral("PC Panel"));
+        QCOMPARE(call.icon(), int(platform::vb::Exclamation));
     }
 
     if (taken) {
