@@ -330,22 +330,22 @@ void ctlOvan14::setCaption(const QString &caption)
 
 QString ctlOvan14::OW_StartTime() const
 {
-    return txtStart->text();
+    return msStartTime;
 }
 
 void ctlOvan14::setOW_StartTime(const QString &value)
 {
-    txtStart->setText(value);
+    mSetTime(txtStart, value);
 }
 
 QString ctlOvan14::OW_EndTime() const
 {
-    return txtFinish->text();
+    return msEndTime;
 }
 
 void ctlOvan14::setOW_EndTime(const QString &value)
 {
-    txtFinish->setText(value);
+    mSetTime(txtFinish, value);
 }
 
 QString ctlOvan14::OW_TotalTime() const
@@ -517,8 +517,8 @@ QString ctlOvan14::mvTotalGoods()
     common::Procedure proc = kModule.procedure("mvTotalGoods");
     proc.run([&] {
         // An empty start counts from midnight; a text the reader refuses gives no time used.
-        const common::TypedTime start = common::TypedTime::read(txtStart->text());
-        QString endText = txtFinish->text();
+        const common::TypedTime start = common::TypedTime::read(msStartTime);
+        QString endText = msEndTime;
         if (endText.isEmpty())
             endText = nowHHMM();
         const common::TypedTime finish = common::TypedTime::read(endText);
@@ -538,10 +538,10 @@ void ctlOvan14::mCalculateAndDisplayTotals()
     common::Procedure proc = kModule.procedure("mCalculateAndDisplayTotals");
     proc.run([&] {
         const bool priced = !cboUser->currentText().isEmpty();
-        const common::TypedTime start = common::TypedTime::read(txtStart->text());
-        const common::TypedTime end = common::TypedTime::read(txtFinish->text());
-        // The time is priced only from two times of day: while a box holds anything else the
-        // charge stays the one last worked out (Time and Save refuse the box).
+        const common::TypedTime start = common::TypedTime::read(msStartTime);
+        const common::TypedTime end = common::TypedTime::read(msEndTime);
+        // The time is priced only from two times of day; a host's text that is none leaves the
+        // charge as it was.
         if (!priced || (start.taken() && end.taken())) {
             mdUserCharge = 0;
             if (priced) {
@@ -569,8 +569,8 @@ void ctlOvan14::mConstructLogEntry(QString &sGoods)
         panes::SessionLine line;
         int16_t pcNo = 0;
         line.pcName = GetPCNameFromCaption(msCaption, pcNo);
-        line.firstTime = txtStart->text();
-        line.secondTime = txtFinish->text().isEmpty() ? QStringLiteral("--:--") : txtFinish->text();
+        line.firstTime = msStartTime;
+        line.secondTime = msEndTime.isEmpty() ? QStringLiteral("--:--") : msEndTime;
         line.thirdTime = lblTime->text();
         const QString category = cboUser->currentText();
         line.user = panes::userWithDiscount(category.isEmpty() ? QStringLiteral("Unknown") : category,
@@ -585,29 +585,39 @@ void ctlOvan14::mConstructLogEntry(QString &sGoods)
     });
 }
 
-// One box read as a time of day. A time is shown as the panel stamps it ("9.05" becomes
-// "09:05"), so the session text carries times every reader of the log takes; any other text
-// is refused with a message naming the box, which takes the focus with its text selected.
+// A box and the time the panel keeps for it, together.
+void ctlOvan14::mSetTime(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    (box == txtStart ? msStartTime : msEndTime) = text;
+}
+
+// One box read as a time of day. A time taken becomes the panel's time, shown as the panel
+// stamps it ("9.05" becomes "09:05"), so the session text carries times every reader of the log
+// takes. Any other text is refused with a message naming the box, which takes the focus with
+// its text selected; the panel, and through it the host, keeps the time it had.
 bool ctlOvan14::mbTimeBoxTaken(QLineEdit *box, bool bEmptyTaken)
 {
     const common::TypedTime time = common::TypedTime::read(box->text());
     if (time.taken()) {
-        if (box->text() != time.text())
-            box->setText(time.text());
+        mSetTime(box, time.text());
         return true;
     }
-    if (bEmptyTaken && time.outcome() == common::TypedTime::Outcome::Empty)
+    if (bEmptyTaken && time.outcome() == common::TypedTime::Outcome::Empty) {
+        mSetTime(box, QString());
         return true;
+    }
     platform::MsgBox(time.refusal(box == txtStart ? kStartBox : kEndBox), platform::vb::Exclamation, kModule.title());
     common::SafeSetFocus(box);
     box->selectAll();
     return false;
 }
 
-// An emptied box is left as it is: Time and Save judge it.
+// An emptied end box means the session runs on; an emptied start box is taken only while the
+// panel has no start to lose.
 void ctlOvan14::mTimeBoxLeft(QLineEdit *box)
 {
-    mbTimeBoxTaken(box, true);
+    mbTimeBoxTaken(box, box == txtFinish || msStartTime.isEmpty());
 }
 
 // Nothing is worked out from the boxes before both read as times of day: the start always, the
@@ -660,7 +670,7 @@ void ctlOvan14::cmbStart_Click()
         ucPOS1->setEnabled(true);
         ucPOS1->ChangeDisabledColor(platform::vbcolor::Button3DLight);
         proc.step("01");
-        txtStart->setText(nowHHMM());
+        mSetTime(txtStart, nowHHMM());
         mSetStartColor(RunningColor);
         mbInUse = true;
         proc.step("06");
@@ -682,7 +692,7 @@ void ctlOvan14::cmbFinish_Click()
     common::Procedure proc = kModule.procedure("cmbFinish_Click");
     proc.run([&] {
         cmbTime->setEnabled(true);
-        txtFinish->setText(nowHHMM());
+        mSetTime(txtFinish, nowHHMM());
         proc.step("01");
         if (mbDisableStartAfterEnd)
             cmbStart->setEnabled(false);
@@ -767,8 +777,8 @@ void ctlOvan14::ClearAll()
     });
     common::ignoringErrors([&] {
         mSetStartColor(platform::vbcolor::WindowBackground);
-        txtStart->clear();
-        txtFinish->clear();
+        mSetTime(txtStart, QString());
+        mSetTime(txtFinish, QString());
         for (QLabel *label : { lblTime, lblTimeCharge, lblTotalGoods, lblTotal })
             label->clear();
     });
@@ -783,7 +793,7 @@ void ctlOvan14::ClearAll()
 
 void ctlOvan14::ValidateGUI()
 {
-    if (txtStart->text().isEmpty()) {
+    if (msStartTime.isEmpty()) {
         ClearAll();
         return;
     }
@@ -793,7 +803,7 @@ void ctlOvan14::ValidateGUI()
     cmbClear->setEnabled(!mbEnableClear);
     mSetShapeColor(platform::vbcolor::Button3DLight);
 
-    if (txtFinish->text().isEmpty()) {
+    if (msEndTime.isEmpty()) {
         // Still running.
         cmbTime->setEnabled(false);
         mEnableUser(false);
@@ -841,9 +851,9 @@ void ctlOvan14::txtFinish_MouseMove()
 {
     common::ignoringErrors([&] {
         const QString used = mvTotalGoods();
-        if (txtStart->text().isEmpty())
+        if (msStartTime.isEmpty())
             txtFinish->setToolTip(QStringLiteral("Time: ") + used);
-        else if (txtFinish->text().isEmpty())
+        else if (msEndTime.isEmpty())
             txtFinish->setToolTip(QStringLiteral("Time elapsed: ") + used);
         else
             txtFinish->setToolTip(QStringLiteral("Timer stoped"));
@@ -853,7 +863,7 @@ void ctlOvan14::txtFinish_MouseMove()
 void ctlOvan14::lblTime_MouseMove()
 {
     common::ignoringErrors([&] {
-        if (lblTime->text().isEmpty() && !txtFinish->text().isEmpty())
+        if (lblTime->text().isEmpty() && !msEndTime.isEmpty())
             lblTime->setToolTip(QStringLiteral("Time spent: ") + mvTotalGoods());
     });
 }

@@ -254,6 +254,8 @@ private slots:
     void panelsShareOneEngine();
     void typedTimes_data();
     void typedTimes();
+    void emptiedBoxes_data();
+    void emptiedBoxes();
     void minimumSizeAndLayout_data();
     void minimumSizeAndLayout();
     void screenshots();
@@ -1148,8 +1150,12 @@ void tst_ctlOvan14::typedTimes()
     QCOMPARE(env.messageBox.calls.size(), afterPricing ? 3 : 2);
     QCOMPARE(typedBox->text(), typed);
     QCOMPARE(QApplication::focusWidget(), typedBox);
-    // Nothing was priced from the text and the host saw no save.
+    // Nothing was priced from the text and the host saw no save; what the host reads of the
+    // panel, and the session text, keep the time the clock stamped.
     QVERIFY(!p.events.log.contains(QStringLiteral("Save")));
+    QCOMPARE(p.panel.OW_StartTime(), QStringLiteral("10:00"));
+    QCOMPARE(p.panel.OW_EndTime(), QStringLiteral("13:30"));
+    QVERIFY2(p.panel.LogString().startsWith(QStringLiteral("PC 3, 10:00,13:30,")), qPrintable(p.panel.LogString()));
     QVERIFY(p.panel.InUse());
     if (afterPricing) {
         QCOMPARE(p.text("lblTime"), QStringLiteral("03:30"));
@@ -1171,6 +1177,46 @@ void tst_ctlOvan14::typedTimes()
     QVERIFY(env.messageBox.calls.isEmpty());
     QCOMPARE(p.events.log.last(), QStringLiteral("Save"));
     QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,13:30,03:30|,,|Day:£4.38, £4.38"));
+}
+
+void tst_ctlOvan14::emptiedBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("an emptied start is refused: the session keeps its start")
+        << "txtStart" << QStringList { "Start time: a time is needed.", "Start time: a time is needed." } << "";
+    QTest::newRow("an emptied end runs the session on to the clock") << "txtFinish" << QStringList {} << "04:00";
+}
+
+void tst_ctlOvan14::emptiedBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, used);
+    testsupport::TestEnvironment env;
+    Panel p;
+    showActive(p);
+    env.clock.set(at(10, 0));
+    press(p, "cmbStart");
+    env.clock.set(at(13, 30));
+    press(p, "cmbFinish");
+    auto *emptied = p.get<QLineEdit>(box.toLatin1().constData());
+    emptied->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), emptied);
+    QTest::keyClick(emptied, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(emptied, Qt::Key_Delete);
+    QTest::keyClick(emptied, Qt::Key_Tab);
+    env.clock.set(at(14, 0));
+    press(p, "cmbTime");
+
+    QStringList shown;
+    for (const auto &call : env.messageBox.calls)
+        shown << call.text;
+    QCOMPARE(shown, messages);
+    QCOMPARE(p.text("lblTime"), used);
+    QCOMPARE(p.panel.OW_StartTime(), QStringLiteral("10:00"));
+    QCOMPARE(p.panel.OW_EndTime(), box == QLatin1String("txtStart") ? QStringLiteral("13:30") : QString());
 }
 
 void tst_ctlOvan14::minimumSizeAndLayout_data()
