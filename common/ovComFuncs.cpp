@@ -269,4 +269,52 @@ int16_t BoolToCheckValue(bool flag)
     return flag ? 1 : 0;
 }
 
+TypedTime TypedTime::read(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return TypedTime(Outcome::Empty, typed);
+    const TypedTime refused(Outcome::NotATime, typed);
+
+    // One or two digits of hours, the separator, exactly two digits of minutes: "930" or "9:5"
+    // could mean more than one time.
+    qsizetype cut = text.indexOf(QLatin1Char(':'));
+    if (cut < 0)
+        cut = text.indexOf(QLatin1Char('.'));
+    if (cut < 1 || cut > 2 || text.size() != cut + 3)
+        return refused;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (i != cut && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return refused;
+    }
+    const int32_t hours = text.left(cut).toInt();
+    const int32_t minutes = text.mid(cut + 1).toInt();
+    if (minutes > 59 || hours > 24 || (hours == 24 && minutes > 0))
+        return refused;
+    return TypedTime(Outcome::Taken, typed, hours * 60 + minutes);
+}
+
+QString TypedTime::text() const
+{
+    if (!taken())
+        return QString();
+    return TwoDigits(m_minutes / 60) + QLatin1Char(':') + TwoDigits(m_minutes % 60);
+}
+
+QString TypedTime::refusal(const QString &field) const
+{
+    switch (m_outcome) {
+    case Outcome::Taken:
+        return QString();
+    case Outcome::Empty:
+        return field + QStringLiteral(": a time is needed.");
+    case Outcome::NotATime:
+        break;
+    }
+    return field + QStringLiteral(": \"") + m_typed
+        + QStringLiteral("\" is not a time of day. Type hours 0 to 23 and minutes 00 to 59 with \":\" or \".\" "
+                         "between, as in 9:05 or 12.00, or 24:00 for midnight at the day's end.");
+}
+
 } // namespace common

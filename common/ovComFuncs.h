@@ -74,4 +74,43 @@ int32_t GetMinutesFromTime(const QString &timeText, Deliverable deliverable = De
 // The value of a check box: 1 for true, 0 for false.
 int16_t BoolToCheckValue(bool flag);
 
+// A time of day as a person types it into a box that takes one (the post-paid panel's start and
+// end): hours 0 to 23, ":" or "." and minutes 00 to 59 ("9:05", "12.00"), or 24:00, the midnight
+// that ends a day. Blanks around the text are not part of it. A box that takes a time of day as
+// typed reads it here, so that no text is priced as a time it is not: "1200", "-5:00" or "99:99"
+// is no time to guess at.
+class TypedTime
+{
+public:
+    enum class Outcome {
+        Taken,
+        Empty, // nothing but blanks: each box decides whether that is a refusal
+        NotATime,
+    };
+
+    static TypedTime read(const QString &typed);
+
+    Outcome outcome() const { return m_outcome; }
+    bool taken() const { return m_outcome == Outcome::Taken; }
+    // Minutes since midnight, 0 to 1440; 0 unless taken().
+    int32_t minutes() const { return m_minutes; }
+    // The time as the panels stamp it, "HH:mm" ("9.05" gives "09:05"); empty unless taken().
+    QString text() const;
+
+    // The message for a text that was not taken: it names the box ("Start time") and quotes
+    // the text exactly as it was typed. Empty when the text was taken.
+    QString refusal(const QString &field) const;
+
+private:
+    TypedTime(Outcome outcome, const QString &typed, int32_t minutes = 0)
+        : m_outcome(outcome)
+        , m_typed(typed)
+        , m_minutes(minutes)
+    { }
+
+    Outcome m_outcome;
+    QString m_typed;
+    int32_t m_minutes;
+};
+
 } // namespace common

@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
+#include "common/widgets/ovComFuncsWidgets.h"
 #include "ovcalc/clsCalcMain.h"
 #include "panes/discount/frmDiscount.h"
 #include "panes/ovan14/PanelLibrary.h"
@@ -37,6 +38,10 @@ constexpr int MinHeightTwips = 2880;
 const OleColor RunningColor = platform::RGB(150, 200, 255);
 
 const common::Module kModule(kLib, "ctlOvan 14");
+
+// The names the start and end boxes go by in a refusal.
+const QString kStartBox = QStringLiteral("Start time");
+const QString kEndBox = QStringLiteral("End time");
 
 void setColour(QWidget *widget, QPalette::ColorRole role, OleColor color)
 {
@@ -200,6 +205,8 @@ void ctlOvan14::mBuildControls()
     imgLogo = new QLabel(FraPC);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
 
+    connect(txtStart, &QLineEdit::editingFinished, this, [this] { mTimeBoxLeft(txtStart); });
+    connect(txtFinish, &QLineEdit::editingFinished, this, [this] { mTimeBoxLeft(txtFinish); });
     connect(cboUser, &QComboBox::activated, this, [this](int) { cboUser_Click(); });
     connect(cmbStart, &QPushButton::clicked, this, [this] { cmbStart_Click(); });
     connect(cmbFinish, &QPushButton::clicked, this, [this] { cmbFinish_Click(); });
@@ -323,22 +330,22 @@ void ctlOvan14::setCaption(const QString &caption)
 
 QString ctlOvan14::OW_StartTime() const
 {
-    return txtStart->text();
+    return msStartTime;
 }
 
 void ctlOvan14::setOW_StartTime(const QString &value)
 {
-    txtStart->setText(value);
+    mSetTime(txtStart, value);
 }
 
 QString ctlOvan14::OW_EndTime() const
 {
-    return txtFinish->text();
+    return msEndTime;
 }
 
 void ctlOvan14::setOW_EndTime(const QString &value)
 {
-    txtFinish->setText(value);
+    mSetTime(txtFinish, value);
 }
 
 QString ctlOvan14::OW_TotalTime() const
@@ -509,14 +516,18 @@ QString ctlOvan14::mvTotalGoods()
     QString used;
     common::Procedure proc = kModule.procedure("mvTotalGoods");
     proc.run([&] {
-        const int32_t start = common::GetMinutesFromTime(txtStart->text(), kLib);
-        QString endText = txtFinish->text();
+        // An empty start counts from midnight; a text the reader refuses gives no time used.
+        const common::TypedTime start = common::TypedTime::read(msStartTime);
+        QString endText = msEndTime;
         if (endText.isEmpty())
             endText = nowHHMM();
-        int32_t end = common::GetMinutesFromTime(endText, kLib);
-        if (start > end)
+        const common::TypedTime finish = common::TypedTime::read(endText);
+        if ((!start.taken() && start.outcome() != common::TypedTime::Outcome::Empty) || !finish.taken())
+            return;
+        int32_t end = finish.minutes();
+        if (start.minutes() > end)
             end += 1440;
-        used = common::FormatMyTime(-1, end - start, kLib);
+        used = common::FormatMyTime(-1, end - start.minutes(), kLib);
     });
     return used;
 }
@@ -526,12 +537,19 @@ void ctlOvan14::mCalculateAndDisplayTotals()
     Bracket bracket(this);
     common::Procedure proc = kModule.procedure("mCalculateAndDisplayTotals");
     proc.run([&] {
-        mdUserCharge = 0;
-        if (!cboUser->currentText().isEmpty()) {
-            const std::shared_ptr<ovcalc::clsCalcMain> engine = mLibrary->engine();
-            if (!engine)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
-            mdUserCharge = engine->DeriveCharge(cboUser->currentText(), txtStart->text(), txtFinish->text());
+        const bool priced = !cboUser->currentText().isEmpty();
+        const common::TypedTime start = common::TypedTime::read(msStartTime);
+        const common::TypedTime end = common::TypedTime::read(msEndTime);
+        // The time is priced only from two times of day; a host's text that is none leaves the
+        // charge as it was.
+        if (!priced || (start.taken() && end.taken())) {
+            mdUserCharge = 0;
+            if (priced) {
+                const std::shared_ptr<ovcalc::clsCalcMain> engine = mLibrary->engine();
+                if (!engine)
+                    vbrt::raise(vbrt::errnum::ObjectNotSet);
+                mdUserCharge = engine->DeriveCharge(cboUser->currentText(), start.text(), end.text());
+            }
         }
         proc.step("04");
         mdTotalGoods = ucPOS1->GetTotal();
@@ -551,8 +569,8 @@ void ctlOvan14::mConstructLogEntry(QString &sGoods)
         panes::SessionLine line;
         int16_t pcNo = 0;
         line.pcName = GetPCNameFromCaption(msCaption, pcNo);
-        line.firstTime = txtStart->text();
-        line.secondTime = txtFinish->text().isEmpty() ? QStringLiteral("--:--") : txtFinish->text();
+        line.firstTime = msStartTime;
+        line.secondTime = msEndTime.isEmpty() ? QStringLiteral("--:--") : msEndTime;
         line.thirdTime = lblTime->text();
         const QString category = cboUser->currentText();
         line.user = panes::userWithDiscount(category.isEmpty() ? QStringLiteral("Unknown") : category,
@@ -567,6 +585,48 @@ void ctlOvan14::mConstructLogEntry(QString &sGoods)
     });
 }
 
+// A box and the time the panel keeps for it, together.
+void ctlOvan14::mSetTime(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    (box == txtStart ? msStartTime : msEndTime) = text;
+}
+
+// One box read as a time of day. A time taken becomes the panel's time, shown as the panel
+// stamps it ("9.05" becomes "09:05"), so the session text carries times every reader of the log
+// takes. Any other text is refused with a message naming the box, which takes the focus with
+// its text selected; the panel, and through it the host, keeps the time it had.
+bool ctlOvan14::mbTimeBoxTaken(QLineEdit *box, bool bEmptyTaken)
+{
+    const common::TypedTime time = common::TypedTime::read(box->text());
+    if (time.taken()) {
+        mSetTime(box, time.text());
+        return true;
+    }
+    if (bEmptyTaken && time.outcome() == common::TypedTime::Outcome::Empty) {
+        mSetTime(box, QString());
+        return true;
+    }
+    platform::MsgBox(time.refusal(box == txtStart ? kStartBox : kEndBox), platform::vb::Exclamation, kModule.title());
+    common::SafeSetFocus(box);
+    box->selectAll();
+    return false;
+}
+
+// An emptied end box means the session runs on; an emptied start box is taken only while the
+// panel has no start to lose.
+void ctlOvan14::mTimeBoxLeft(QLineEdit *box)
+{
+    mbTimeBoxTaken(box, box == txtFinish || msStartTime.isEmpty());
+}
+
+// Nothing is worked out from the boxes before both read as times of day: the start always, the
+// end when it is needed (Time takes an empty end as the clock now).
+bool ctlOvan14::mbTypedTimesTaken(bool bEndNeeded)
+{
+    return mbTimeBoxTaken(txtStart, false) && mbTimeBoxTaken(txtFinish, !bEndNeeded);
+}
+
 void ctlOvan14::mShowDiscount(double dTotal)
 {
     mfrmDiscount->Initialsie(dTotal);
@@ -577,6 +637,11 @@ void ctlOvan14::mShowDiscount(double dTotal)
 
 void ctlOvan14::cboUser_Click()
 {
+    const bool prices = !cboUser->currentText().trimmed().isEmpty() && !mbSkipUserClick;
+    if (prices && !mbTypedTimesTaken(true)) {
+        mbSkipUserClick = false;
+        return;
+    }
     {
         Bracket bracket(this);
         common::Procedure proc = kModule.procedure("cboUser_Click");
@@ -605,7 +670,7 @@ void ctlOvan14::cmbStart_Click()
         ucPOS1->setEnabled(true);
         ucPOS1->ChangeDisabledColor(platform::vbcolor::Button3DLight);
         proc.step("01");
-        txtStart->setText(nowHHMM());
+        mSetTime(txtStart, nowHHMM());
         mSetStartColor(RunningColor);
         mbInUse = true;
         proc.step("06");
@@ -627,7 +692,7 @@ void ctlOvan14::cmbFinish_Click()
     common::Procedure proc = kModule.procedure("cmbFinish_Click");
     proc.run([&] {
         cmbTime->setEnabled(true);
-        txtFinish->setText(nowHHMM());
+        mSetTime(txtFinish, nowHHMM());
         proc.step("01");
         if (mbDisableStartAfterEnd)
             cmbStart->setEnabled(false);
@@ -641,6 +706,8 @@ void ctlOvan14::cmbFinish_Click()
 
 void ctlOvan14::cmbTime_Click()
 {
+    if (!mbTypedTimesTaken(false))
+        return;
     Bracket bracket(this);
     common::Procedure proc = kModule.procedure("cmbTime_Click");
     proc.run([&] {
@@ -661,6 +728,8 @@ void ctlOvan14::cmbTime_Click()
 
 void ctlOvan14::cmbSave_Click()
 {
+    if (!mbTypedTimesTaken(true))
+        return;
     Bracket bracket(this);
     common::Procedure proc = kModule.procedure("cmbSave_Click");
     proc.run([&] {
@@ -708,8 +777,8 @@ void ctlOvan14::ClearAll()
     });
     common::ignoringErrors([&] {
         mSetStartColor(platform::vbcolor::WindowBackground);
-        txtStart->clear();
-        txtFinish->clear();
+        mSetTime(txtStart, QString());
+        mSetTime(txtFinish, QString());
         for (QLabel *label : { lblTime, lblTimeCharge, lblTotalGoods, lblTotal })
             label->clear();
     });
@@ -724,7 +793,7 @@ void ctlOvan14::ClearAll()
 
 void ctlOvan14::ValidateGUI()
 {
-    if (txtStart->text().isEmpty()) {
+    if (msStartTime.isEmpty()) {
         ClearAll();
         return;
     }
@@ -734,7 +803,7 @@ void ctlOvan14::ValidateGUI()
     cmbClear->setEnabled(!mbEnableClear);
     mSetShapeColor(platform::vbcolor::Button3DLight);
 
-    if (txtFinish->text().isEmpty()) {
+    if (msEndTime.isEmpty()) {
         // Still running.
         cmbTime->setEnabled(false);
         mEnableUser(false);
@@ -782,9 +851,9 @@ void ctlOvan14::txtFinish_MouseMove()
 {
     common::ignoringErrors([&] {
         const QString used = mvTotalGoods();
-        if (txtStart->text().isEmpty())
+        if (msStartTime.isEmpty())
             txtFinish->setToolTip(QStringLiteral("Time: ") + used);
-        else if (txtFinish->text().isEmpty())
+        else if (msEndTime.isEmpty())
             txtFinish->setToolTip(QStringLiteral("Time elapsed: ") + used);
         else
             txtFinish->setToolTip(QStringLiteral("Timer stoped"));
@@ -794,7 +863,7 @@ void ctlOvan14::txtFinish_MouseMove()
 void ctlOvan14::lblTime_MouseMove()
 {
     common::ignoringErrors([&] {
-        if (lblTime->text().isEmpty() && !txtFinish->text().isEmpty())
+        if (lblTime->text().isEmpty() && !msEndTime.isEmpty())
             lblTime->setToolTip(QStringLiteral("Time spent: ") + mvTotalGoods());
     });
 }

@@ -144,6 +144,10 @@ private:
     void lblTime_MouseMove();
 
     QString mvTotalGoods();
+    void mSetTime(QLineEdit *box, const QString &text);
+    bool mbTimeBoxTaken(QLineEdit *box, bool bEmptyTaken);
+    void mTimeBoxLeft(QLineEdit *box);
+    bool mbTypedTimesTaken(bool bEndNeeded);
     void mCalculateAndDisplayTotals();
     double mdValueFromCaption(const QString &caption) const;
     void mConstructLogEntry(QString &sGoods);
@@ -160,6 +164,10 @@ private:
     bool mbSkipUserClick = false;
     QString msLogString;
     QString msCaption;
+    // The start and end times: what the clock stamped, the host wrote or a box was left with
+    // that reads as a time of day. Text typed into a box that is none stays in the box only.
+    QString msStartTime;
+    QString msEndTime;
     double mdTotal = 0.0;
     bool mbInUse = false;
     double mdUserCharge = 0.0;

@@ -211,6 +211,79 @@ private slots:
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
+    void typedTime_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("12:00 is noon") << "12:00" << true << 720 << "12:00";
+        QTest::newRow("12.00 is noon too") << "12.00" << true << 720 << "12:00";
+        QTest::newRow("9:05 gets its leading zero") << "9:05" << true << 545 << "09:05";
+        QTest::newRow("9.05 likewise") << "9.05" << true << 545 << "09:05";
+        QTest::newRow("midnight at the start of the day") << "0:00" << true << 0 << "00:00";
+        QTest::newRow("the last minute of the day") << "23:59" << true << 1439 << "23:59";
+        QTest::newRow("24:00 is the midnight that ends the day") << "24:00" << true << 1440 << "24:00";
+        QTest::newRow("blanks around a time are not part of it") << " 7:30 " << true << 450 << "07:30";
+        QTest::newRow("1200 without a separator is refused") << "1200" << false << 0 << "";
+        QTest::newRow("-5:00 with a sign is refused") << "-5:00" << false << 0 << "";
+        QTest::newRow("+5:00 with a sign is refused") << "+5:00" << false << 0 << "";
+        QTest::newRow("99:99 is refused") << "99:99" << false << 0 << "";
+        QTest::newRow("letters are refused") << "ab:cd" << false << 0 << "";
+        QTest::newRow("minute 60 is refused") << "12:60" << false << 0 << "";
+        QTest::newRow("hour 25 is refused") << "25:00" << false << 0 << "";
+        QTest::newRow("past 24:00 is refused") << "24:01" << false << 0 << "";
+        QTest::newRow("one digit of minutes is refused") << "9:5" << false << 0 << "";
+        QTest::newRow("three digits of minutes are refused") << "9:050" << false << 0 << "";
+        QTest::newRow("three digits of hours are refused") << "012:00" << false << 0 << "";
+        QTest::newRow("seconds are refused") << "12:00:00" << false << 0 << "";
+        QTest::newRow("a comma is no separator") << "12,00" << false << 0 << "";
+        QTest::newRow("no hours is refused") << ":30" << false << 0 << "";
+        QTest::newRow("no minutes is refused") << "12:" << false << 0 << "";
+        QTest::newRow("a blank inside is refused") << "1 2:00" << false << 0 << "";
+    }
+
+    void typedTime()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        QFETCH(int, minutes);
+        QFETCH(QString, text);
+        testsupport::TestEnvironment env;
+        const common::TypedTime time = common::TypedTime::read(typed);
+        QCOMPARE(time.taken(), taken);
+        QCOMPARE(time.outcome(), taken ? common::TypedTime::Outcome::Taken : common::TypedTime::Outcome::NotATime);
+        QCOMPARE(time.minutes(), minutes);
+        QCOMPARE(time.text(), text);
+        if (taken) {
+            QVERIFY(time.refusal(QStringLiteral("Start time")).isEmpty());
+        } else {
+            // The refusal names the box and quotes the text as it was typed.
+            QCOMPARE(time.refusal(QStringLiteral("Start time")),
+                QStringLiteral("Start time: \"") + typed
+                    + QStringLiteral("\" is not a time of day. Type hours 0 to 23 and minutes 00 to 59 with \":\" "
+                                     "or \".\" between, as in 9:05 or 12.00, or 24:00 for midnight at the day's "
+                                     "end."));
+        }
+        QCOMPARE(env.messageBox.calls.size(), 0);
+    }
+
+    void typedTimeEmpty_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("nothing") << "";
+        QTest::newRow("only blanks") << "   ";
+    }
+
+    void typedTimeEmpty()
+    {
+        QFETCH(QString, typed);
+        const common::TypedTime time = common::TypedTime::read(typed);
+        QCOMPARE(time.outcome(), common::TypedTime::Outcome::Empty);
+        QVERIFY(!time.taken());
+        QCOMPARE(time.refusal(QStringLiteral("End time")), QStringLiteral("End time: a time is needed."));
+    }
+
     void formatMoney_data()
     {
         QTest::addColumn<double>("value");

@@ -1,5 +1,6 @@
 #include "PanesFixture.h"
 
+#include "common/ovComFuncs.h"
 #include "panes/discount/frmDiscount.h"
 #include "panes/ovan14/PanelLibrary.h"
 #include "panes/ovan14/ctlOvan14.h"
@@ -169,6 +170,43 @@ void driveTo(Panel &p, testsupport::TestEnvironment &env, const QString &state)
     p.click("cmbSave");
 }
 
+// The panel on screen and active, so that typing and Tab move the focus as they do for a person.
+void showActive(Panel &p)
+{
+    p.panel.show();
+    QApplication::setActiveWindow(&p.panel);
+    QVERIFY(QTest::qWaitForWindowActive(&p.panel));
+}
+
+void press(Panel &p, const char *button)
+{
+    QTest::mouseClick(p.get<QPushButton>(button), Qt::LeftButton);
+}
+
+// Selects a box's text, types over it and leaves the box with Tab.
+void typeOver(QLineEdit *box, const QString &text)
+{
+    box->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// Picks a category from the list by keyboard, as a person does without the mouse; a disabled
+// list takes no pick.
+void pickWithKeys(Panel &p, const QString &category)
+{
+    auto *list = p.get<QComboBox>("cboUser");
+    if (!list->isEnabled())
+        return;
+    list->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    QTest::keyClick(list, Qt::Key_Home);
+    for (int i = 0; i < list->count() && list->currentText() != category; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+}
+
 void sendMouseMove(QWidget *widget)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
@@ -214,6 +252,10 @@ private slots:
     void validateWithoutStartClearsEverything();
     void panelsShareOneEngine_data();
     void panelsShareOneEngine();
+    void typedTimes_data();
+    void typedTimes();
+    void emptiedBoxes_data();
+    void emptiedBoxes();
     void minimumSizeAndLayout_data();
     void minimumSizeAndLayout();
     void screenshots();
@@ -665,9 +707,6 @@ void tst_ctlOvan14::errorPlaceAndTitle_data()
     QTest::newRow("one-word caption") << "one-word caption"
                                       << "01"
                                       << "modOV_Common:GetPCNameFromCaption";
-    QTest::newRow("start typed without separator") << "start typed without separator"
-                                                   << "01"
-                                                   << "ovComFuncs:GetMinutesFromTime";
 }
 
 void tst_ctlOvan14::errorPlaceAndTitle()
@@ -681,10 +720,6 @@ void tst_ctlOvan14::errorPlaceAndTitle()
     if (fault == QLatin1String("one-word caption"))
         p.panel.setCaption(QStringLiteral("PC"));
     p.runSession(env, at(10, 0), 45);
-    if (fault == QLatin1String("start typed without separator")) {
-        p.panel.setOW_StartTime(QStringLiteral("1000"));
-        p.click("cmbTime");
-    }
     env.pointer.setScreen(platform::PointerHourglass);
     p.choose(QStringLiteral("Day"));
 
@@ -701,12 +736,9 @@ void tst_ctlOvan14::errorPlaceAndTitle()
         QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£0.00"));
         QCOMPARE(p.text("lblTotal"), QStringLiteral("£2.50"));
         QVERIFY(p.panel.LogString().endsWith(QStringLiteral("|2.5|Day:£0, £2.5")));
-    } else if (fault == QLatin1String("one-word caption")) {
+    } else {
         QVERIFY2(
             p.panel.LogString().startsWith(QStringLiteral(", 10:00,10:45,00:45|")), qPrintable(p.panel.LogString()));
-    } else {
-        // Counted as 0 minutes: from midnight to 10:45.
-        QCOMPARE(p.panel.OW_TotalTime(), QStringLiteral("10:45"));
     }
 }
 
@@ -1004,6 +1036,187 @@ void tst_ctlOvan14::panelsShareOneEngine()
     (closeTheFirst ? second : first).reset();
     QCOMPARE(library->panels(), 0);
     QVERIFY(!library->engine());
+}
+
+void tst_ctlOvan14::typedTimes_data()
+{
+    // The clock stamps the start at 10:00 and the end at 13:30; the text is typed over one of
+    // the two boxes before Time, or over a session already priced at £4.38 on "Day".
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("afterPricing");
+    // For a time taken: the box's text once left, the time used and the charge.
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("charge");
+
+    struct Taken
+    {
+        const char *box;
+        const char *typed;
+        const char *shown;
+        const char *used;
+        const char *charge;
+    };
+    const Taken taken[] = {
+        { "Start time", "12.00", "12:00", "01:30", "£3.00" },
+        { "Start time", "12:00", "12:00", "01:30", "£3.00" },
+        { "Start time", "13.00", "13:00", "00:30", "£1.00" },
+        // Past the last row of the plan: by the minute at its rate.
+        { "Start time", "9:05", "09:05", "04:25", "£5.52" },
+        // 24:00 opens the next day: 13 1/2 hours to 13:30.
+        { "Start time", "24:00", "24:00", "13:30", "£16.88" },
+        { "End time", "11.30", "11:30", "01:30", "£3.00" },
+        { "End time", "12:00", "12:00", "02:00", "£3.00" },
+        { "End time", "10.30", "10:30", "00:30", "£1.00" },
+        // Earlier than the start: the session ran past midnight.
+        { "End time", "9:05", "09:05", "23:05", "£28.85" },
+        { "End time", "24:00", "24:00", "14:00", "£17.50" },
+    };
+    for (const Taken &row : taken) {
+        QTest::addRow("%s typed as \"%s\" is taken as %s and priced", row.box, row.typed, row.shown)
+            << row.box << row.typed << false << row.shown << row.used << row.charge;
+    }
+    for (const char *box : { "Start time", "End time" }) {
+        for (const char *typed : { "1200", "-5:00", "99:99", "ab:cd", "12:60", "25:00" }) {
+            QTest::addRow("%s typed as \"%s\" before Time is refused", box, typed) << box << typed << false << ""
+                                                                                   << ""
+                                                                                   << "";
+            QTest::addRow("%s typed as \"%s\" after pricing is refused", box, typed) << box << typed << true << ""
+                                                                                     << ""
+                                                                                     << "";
+        }
+    }
+}
+
+void tst_ctlOvan14::typedTimes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(bool, afterPricing);
+    QFETCH(QString, shown);
+    QFETCH(QString, used);
+    QFETCH(QString, charge);
+    const bool taken = !shown.isEmpty();
+    testsupport::TestEnvironment env;
+    Panel p;
+    showActive(p);
+    auto *typedBox = p.get<QLineEdit>(box == QLatin1String("Start time") ? "txtStart" : "txtFinish");
+
+    env.clock.set(at(10, 0));
+    press(p, "cmbStart");
+    if (box == QLatin1String("Start time") && !afterPricing)
+        typeOver(typedBox, typed);
+    env.clock.set(at(13, 30));
+    press(p, "cmbFinish");
+    if (box == QLatin1String("End time") && !afterPricing)
+        typeOver(typedBox, typed);
+    press(p, "cmbTime");
+    pickWithKeys(p, QStringLiteral("Day"));
+    if (afterPricing) {
+        QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£4.38"));
+        typeOver(typedBox, typed);
+        // Another category prices again, from what the boxes hold.
+        pickWithKeys(p, QStringLiteral("Night"));
+    }
+    press(p, "cmbSave");
+
+    // No programmer's box, ever: every box shown is the refusal naming the box.
+    for (const auto &call : env.messageBox.calls) {
+        QVERIFY2(
+            call.text.startsWith(box + QStringLiteral(": \"") + typed + QStringLiteral("\" is not a time of day.")),
+            qPrintable(call.text));
+        QCOMPARE(call.title, QStringLiteral("PC Panel"));
+        QCOMPARE(call.icon(), int(platform::vb::Exclamation));
+    }
+
+    if (taken) {
+        QCOMPARE(env.messageBox.calls.size(), 0);
+        QCOMPARE(typedBox->text(), shown);
+        QCOMPARE(p.text("lblTime"), used);
+        QCOMPARE(p.text("lblTimeCharge"), charge);
+        QCOMPARE(p.events.log.last(), QStringLiteral("Save"));
+        QCOMPARE(QStringLiteral("£") + common::FormatMoney(p.events.save.at(1)), charge);
+        QVERIFY(p.events.save.at(0) >= 0);
+        const QString start = box == QLatin1String("Start time") ? shown : QStringLiteral("10:00");
+        const QString end = box == QLatin1String("End time") ? shown : QStringLiteral("13:30");
+        QVERIFY2(p.panel.LogString().startsWith(QStringLiteral("PC 3, %1,%2,%3|,,|Day:£").arg(start, end, used)),
+            qPrintable(p.panel.LogString()));
+        return;
+    }
+
+    // Refused when the box was left, then again at Time, at the category and at Save, whichever
+    // of them the panel offered; the box keeps the text for the operator to mend.
+    QCOMPARE(env.messageBox.calls.size(), afterPricing ? 3 : 2);
+    QCOMPARE(typedBox->text(), typed);
+    QCOMPARE(QApplication::focusWidget(), typedBox);
+    // Nothing was priced from the text and the host saw no save; what the host reads of the
+    // panel, and the session text, keep the time the clock stamped.
+    QVERIFY(!p.events.log.contains(QStringLiteral("Save")));
+    QCOMPARE(p.panel.OW_StartTime(), QStringLiteral("10:00"));
+    QCOMPARE(p.panel.OW_EndTime(), QStringLiteral("13:30"));
+    QVERIFY2(p.panel.LogString().startsWith(QStringLiteral("PC 3, 10:00,13:30,")), qPrintable(p.panel.LogString()));
+    QVERIFY(p.panel.InUse());
+    if (afterPricing) {
+        QCOMPARE(p.text("lblTime"), QStringLiteral("03:30"));
+        QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£4.38"));
+        QVERIFY(p.enabled("cmbSave"));
+    } else {
+        QCOMPARE(p.text("lblTime"), QString());
+        QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£0.00"));
+        QVERIFY(!p.enabled("cboUser"));
+        QVERIFY(!p.enabled("cmbSave"));
+    }
+
+    // Mended, the session goes through.
+    env.messageBox.calls.clear();
+    typeOver(typedBox, box == QLatin1String("Start time") ? QStringLiteral("10.00") : QStringLiteral("13.30"));
+    press(p, "cmbTime");
+    pickWithKeys(p, QStringLiteral("Day"));
+    press(p, "cmbSave");
+    QVERIFY(env.messageBox.calls.isEmpty());
+    QCOMPARE(p.events.log.last(), QStringLiteral("Save"));
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,13:30,03:30|,,|Day:£4.38, £4.38"));
+}
+
+void tst_ctlOvan14::emptiedBoxes_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("used");
+    QTest::newRow("an emptied start is refused: the session keeps its start")
+        << "txtStart" << QStringList { "Start time: a time is needed.", "Start time: a time is needed." } << "";
+    QTest::newRow("an emptied end runs the session on to the clock") << "txtFinish" << QStringList {} << "04:00";
+}
+
+void tst_ctlOvan14::emptiedBoxes()
+{
+    QFETCH(QString, box);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, used);
+    testsupport::TestEnvironment env;
+    Panel p;
+    showActive(p);
+    env.clock.set(at(10, 0));
+    press(p, "cmbStart");
+    env.clock.set(at(13, 30));
+    press(p, "cmbFinish");
+    auto *emptied = p.get<QLineEdit>(box.toLatin1().constData());
+    emptied->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), emptied);
+    QTest::keyClick(emptied, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(emptied, Qt::Key_Delete);
+    QTest::keyClick(emptied, Qt::Key_Tab);
+    env.clock.set(at(14, 0));
+    press(p, "cmbTime");
+
+    QStringList shown;
+    for (const auto &call : env.messageBox.calls)
+        shown << call.text;
+    QCOMPARE(shown, messages);
+    QCOMPARE(p.text("lblTime"), used);
+    QCOMPARE(p.panel.OW_StartTime(), QStringLiteral("10:00"));
+    QCOMPARE(p.panel.OW_EndTime(), box == QLatin1String("txtStart") ? QStringLiteral("13:30") : QString());
 }
 
 void tst_ctlOvan14::minimumSizeAndLayout_data()
