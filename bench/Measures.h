@@ -16,6 +16,7 @@ void consoleStart(Report &report);
 void controlTick(Report &report);
 void prePaidHall(Report &report);
 void reports(Report &report);
+void sessionsView(Report &report);
 void collection(Report &report);
 void chargeSpans(Report &report);
 void floodTick(Report &report);
@@ -41,6 +42,7 @@ inline const Measure kMeasures[] = {
     { "control-tick", controlTick },
     { "prepaid-hall", prePaidHall },
     { "reports", reports },
+    { "sessions-view", sessionsView },
     { "collection", collection },
     { "charge-spans", chargeSpans },
     { "flood-tick", floodTick },

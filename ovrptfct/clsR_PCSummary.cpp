@@ -6,9 +6,7 @@ namespace ovrptfct {
 
 clsR_PCSummary::clsR_PCSummary(clsRPTFactory &factory)
     : ReportClass(factory, "clsR_PCSummary")
-{
-    create(enuRPT_SortUnspecified, {}, {}, "Class_Initialize");
-}
+{ }
 
 QString clsR_PCSummary::selectFrom() const
 {

@@ -5,7 +5,8 @@
 namespace ovrptfct {
 
 // "PC Summary": per PC the hours, goods, charge, total paid and money per hour of the range.
-// A new report object already queries every session, unsorted.
+// Its query runs at CreateReport only, as every report's does: a report object made and then
+// created reads the sessions once.
 class clsR_PCSummary : public ReportClass
 {
 public:

@@ -2,7 +2,7 @@
 # Builds the speed harness in Release into ./build-bench (or $BENCH_BUILD_DIR) and runs it:
 # every measure printed next to its raw baseline, as time and ratio. Arguments name the measures
 # to run (guard-sweep, charge-engine, cold-start, first-start, console-start, control-tick,
-# prepaid-hall, reports, collection, charge-spans, flood-tick, hook-wait, log-import, download); none
+# prepaid-hall, reports, sessions-view, collection, charge-spans, flood-tick, hook-wait, log-import, download); none
 # runs them all.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"

@@ -74,21 +74,19 @@ private slots:
         QVERIFY(QFile::exists(path));
     }
 
-    // Only the PC summary queries when it is made; the others wait for CreateReport.
+    // No report queries when it is made: each waits for CreateReport.
     void everyTypeGivesAFreshReportEachTime_data()
     {
         QTest::addColumn<int>("type");
-        QTest::addColumn<bool>("builtAtOnce");
         const char *names[] = { "billing options", "guard connections", "customer sessions", "PC summary",
             "customer summary", "staff sign-on", "goods summary", "income history", "members sessions",
             "valid memberships", "expired memberships", "members statement" };
         for (int type = 1; type <= 12; ++type)
-            QTest::newRow(names[type - 1]) << type << (type == enuRPT_PCSummary);
+            QTest::newRow(names[type - 1]) << type;
     }
     void everyTypeGivesAFreshReportEachTime()
     {
         QFETCH(int, type);
-        QFETCH(bool, builtAtOnce);
         clsRPTFactory factory(&viewer);
         factory.Initialize(database);
         auto first = factory.GetReport(type);
@@ -96,7 +94,7 @@ private slots:
         QVERIFY(first && second && first != second);
         QCOMPARE(factory.CurrentReportType(), type);
         if (type < enuRPT_ValidMembers)
-            QCOMPARE(first->CurrentReport() != nullptr, builtAtOnce);
+            QVERIFY(!first->CurrentReport());
         QCOMPARE(env->messageBox.calls.size(), 0);
         QCOMPARE(env->pointer.screen(), platform::PointerDefault);
     }

@@ -1,9 +1,10 @@
 // The PC summary and the customer summary on days imported by the log import: their lines,
 // totals and money per hour through the band log, their sort orders, the range, hours of a day
-// or more, and what no time at all gives.
+// or more, what no time at all gives, and the PC summary's one query.
 
 #include "tests/ovrptfct/HallFixture.h"
 
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/TestMain.h"
 
 #include <QTest>
@@ -199,46 +200,60 @@ private slots:
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
-    // The PC summary already queries, unsorted and over every date, when it is made.
-    void aNewPCSummaryQueriesAtOnce()
+    // A new PC summary waits for CreateReport, as every report does: its query runs once per
+    // report, and what it finds (or that it cannot connect) is said once.
+    void aPCSummaryQueriesOnce_data()
     {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<bool>("created");
+        QTest::addColumn<int>("queries");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<QStringList>("pcs");
+        QTest::newRow("a day of sessions is queried once and its PCs come sorted by total paid")
+            << "sessions" << true << 1 << QStringList {} << QStringList { "PC 1", "PC 3", "PC 2" };
+        QTest::newRow("a database of no sessions is queried once and says \"No records found.\" once")
+            << "no sessions" << true << 1 << QStringList { "No records found." } << QStringList {};
+        QTest::newRow("a missing database is never queried and says it cannot connect once")
+            << "missing" << false << 0 << QStringList { "Cannot connect to the Orvane Report database" }
+            << QStringList {};
+    }
+    void aPCSummaryQueriesOnce()
+    {
+        QFETCH(QString, database);
+        QFETCH(bool, created);
+        QFETCH(int, queries);
+        QFETCH(QStringList, boxes);
+        QFETCH(QStringList, pcs);
         Hall hall({ firstDay() });
+        if (database == QLatin1String("no sessions"))
+            logfixture::exec(hall.reports, QStringLiteral("DELETE FROM Session"));
+        if (database == QLatin1String("missing")) {
+            hall.env.messageBox.answerAllWith(vb::ResultOK);
+            hall.factory->Initialize(hall.env.path(QStringLiteral("missing.mdb")));
+        }
+        const int boxesBefore = hall.env.messageBox.calls.size();
+        testsupport::DatabaseFaults seen;
+        const auto pcQueries = [&] { return seen.statements.filter(QStringLiteral("GROUP BY Session.PC_No")).size(); };
+
         auto report = hall.factory->GetReport(enuRPT_PCSummary);
         QVERIFY(report);
-        QVERIFY(report->CurrentReport());
-        QCOMPARE(column(report->CurrentReport()->Run(), "fldPCNo"), (QStringList { "PC 1", "PC 2", "PC 3" }));
-        QCOMPARE(sortCaption(report->CurrentReport()->Run()), QStringLiteral("Unspecified"));
-        QVERIFY(report->CreateReport(enuRPT_ByTotalPaid));
-        QCOMPARE(column(report->CurrentReport()->Run(), "fldPCNo"), (QStringList { "PC 1", "PC 3", "PC 2" }));
-
-        logfixture::exec(hall.reports, QStringLiteral("DELETE FROM Session"));
-        report = hall.factory->GetReport(enuRPT_PCSummary);
-        QVERIFY(report);
+        QCOMPARE(pcQueries(), 0);
         QVERIFY(!report->CurrentReport());
-        QVERIFY(report->CreateReport(enuRPT_ByPCNumber));
-        QCOMPARE(hall.env.messageBox.calls.size(), 2);
-        for (const auto &call : hall.env.messageBox.calls) {
-            QCOMPARE(call.text, QStringLiteral("No records found."));
-            QCOMPARE(call.icon(), vb::Information);
-        }
-    }
+        QCOMPARE(report->CreateReport(enuRPT_ByTotalPaid), created);
+        QCOMPARE(pcQueries(), queries);
 
-    void aPCSummaryWithoutTheDatabaseSaysSoTwice()
-    {
-        testsupport::TestEnvironment env;
-        env.messageBox.answerAllWith(vb::ResultOK);
-        clsRPTFactory factory;
-        factory.Initialize(env.path(QStringLiteral("missing.mdb")));
-        const int signOnBoxes = env.messageBox.calls.size();
-        auto report = factory.GetReport(enuRPT_PCSummary);
-        QVERIFY(report);
-        QVERIFY(!report->CreateReport(enuRPT_ByPCNumber));
-        QCOMPARE(env.messageBox.calls.size(), signOnBoxes + 2);
-        for (int i = signOnBoxes; i < env.messageBox.calls.size(); ++i) {
-            QCOMPARE(env.messageBox.calls.at(i).text, QStringLiteral("Cannot connect to the Orvane Report database"));
-            QCOMPARE(env.messageBox.calls.at(i).title, QStringLiteral("OVRptFct"));
+        QStringList shown;
+        for (int i = boxesBefore; i < hall.env.messageBox.calls.size(); ++i)
+            shown << hall.env.messageBox.calls.at(i).text;
+        QCOMPARE(shown, boxes);
+        if (pcs.isEmpty()) {
+            QVERIFY(!report->CurrentReport());
+        } else {
+            QVERIFY(report->CurrentReport());
+            QCOMPARE(column(report->CurrentReport()->Run(), "fldPCNo"), pcs);
+            QCOMPARE(sortCaption(report->CurrentReport()->Run()), QStringLiteral("Total Paid"));
         }
-        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+        QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
     }
 };
 

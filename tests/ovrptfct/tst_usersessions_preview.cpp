@@ -1,5 +1,6 @@
 // The customer sessions report in the preview window, as the reports program shows it: page 1
-// of a two-page report first, with page navigation and the two contents trees.
+// of a two-page report first, with page navigation and the two contents trees, each category,
+// PC and amount once.
 
 #include "tests/ovrptfct/SessionsFixture.h"
 
@@ -13,8 +14,28 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <functional>
+
 using namespace sessionsfixture;
 using namespace ovrptfct;
+
+namespace {
+
+// The contents tree as text, two blanks a level, headings before their entries.
+QStringList contents(const QTreeWidget *tree)
+{
+    QStringList lines;
+    const std::function<void(const QTreeWidgetItem *, int)> walk = [&](const QTreeWidgetItem *item, int depth) {
+        lines << QString(2 * depth, QLatin1Char(' ')) + item->text(0);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), depth + 1);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), 0);
+    return lines;
+}
+
+} // namespace
 
 class TestUserSessionsPreview : public QObject
 {
@@ -60,6 +81,14 @@ private slots:
         QCOMPARE(tree->topLevelItemCount(), 2);
         QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Users"));
         QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("Systems"));
+        // Each category, PC and amount once under its heading, in the order the rows name them;
+        // the sixty sessions of PC 6 at 0.5 are one entry.
+        QCOMPARE(contents(tree),
+            (QStringList { "Users", "  Normal", "    PC 1", "      3.75", "    PC 3", "      1.9", "    PC 4",
+                "      2", "    PC 6", "      0.5", "  Student", "    PC 1", "      3", "    PC 2", "      1",
+                "  Guest", "    PC 5", "      3.5", "Systems", "  PC 1", "    Normal", "      3.75", "    Student",
+                "      3", "  PC 2", "    Student", "      1", "  PC 3", "    Normal", "      1.9", "  PC 4",
+                "    Normal", "      2", "  PC 5", "    Guest", "      3.5", "  PC 6", "    Normal", "      0.5" }));
         tree->topLevelItem(0)->setExpanded(true);
         tree->topLevelItem(0)->child(0)->setExpanded(true);
         QApplication::processEvents();

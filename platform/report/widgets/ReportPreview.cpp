@@ -2,6 +2,7 @@
 
 #include "platform/report/PageRenderer.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -134,25 +135,29 @@ ReportPreview::ReportPreview(const Document &document, QWidget *parent)
 
 void ReportPreview::buildContents()
 {
+    // A report names a heading again for each of its rows, and the last level can hold a child
+    // per distinct amount: each heading finds its children by text in a hash of its own, so the
+    // tree builds in time linear in the entries. The tree is put together apart from the widget
+    // and handed over whole, so the view does not follow each insertion.
+    QList<QTreeWidgetItem *> headings;
+    QHash<const QTreeWidgetItem *, QHash<QString, QTreeWidgetItem *>> childrenOf;
     for (const TocEntry &entry : m_document.toc) {
         QTreeWidgetItem *parent = nullptr;
         for (const QString &level : entry.path.split(QLatin1Char('\\'))) {
-            QTreeWidgetItem *found = nullptr;
-            const int count = parent ? parent->childCount() : m_contents->topLevelItemCount();
-            for (int i = 0; i < count && !found; ++i) {
-                QTreeWidgetItem *child = parent ? parent->child(i) : m_contents->topLevelItem(i);
-                if (child->text(0) == level)
-                    found = child;
-            }
+            QTreeWidgetItem *&found = childrenOf[parent][level];
             if (!found) {
-                found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_contents);
-                found->setText(0, level);
+                found = new QTreeWidgetItem(QStringList { level });
                 // A heading leads to the first page any of its entries stands on.
                 found->setData(0, kPageRole, entry.page);
+                if (parent)
+                    parent->addChild(found);
+                else
+                    headings.append(found);
             }
             parent = found;
         }
     }
+    m_contents->addTopLevelItems(headings);
     m_contents->setVisible(!m_document.toc.isEmpty());
 }
 
