@@ -187,6 +187,25 @@ void inTheRateEditor(frmOV_Options *dialog, int row, const std::function<void(fr
     QApplication::setActiveWindow(dialog);
 }
 
+// Types over a grid cell's text as the operator does: a click on the cell, F2 to edit it, its
+// text selected and overwritten (or only cleared), and Tab to leave it.
+void retypeCell(platform::FlexGrid *view, int row, int col, const QString &text)
+{
+    view->setFocus();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, col)).center());
+    QCOMPARE(view->grid().Row(), row);
+    QCOMPARE(view->grid().Col(), col);
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = view->findChild<QLineEdit *>();
+    QVERIFY(editor && editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    const QPointer<QLineEdit> open(editor);
+    QTRY_VERIFY(!open || !open->isVisible());
+}
+
 } // namespace
 
 class TestFrmOVOptions : public QObject
@@ -765,6 +784,51 @@ private slots:
             QCOMPARE(cell, QStringLiteral("1"));
             QCOMPARE(categoriesReadBack(hall.rows(kCategories)), before);
         }
+        QCOMPARE(storedCharge(hall, QStringLiteral("Example1"), 2), charge);
+    }
+
+    // A band with an end needs a charge, as a goods row needs a price: a charge cell cleared and
+    // left is refused by the editor's Apply, its row named, the editor stays open and the
+    // category keeps its rates; "0" typed makes a free band.
+    void aChargeCellLeftBlank_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("charge");
+        QTest::newRow("cleared: refused") << "" << true << 1.0;
+        QTest::newRow("0 typed: a free band") << "0" << false << 0.0;
+    }
+    void aChargeCellLeftBlank()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(double, charge);
+        Hall hall;
+        hall.ratesEditor = [] { return frmOV_Rates::create(); };
+        const QStringList before = categoriesReadBack(hall.rows(kCategories));
+        QString cell;
+        bool stayedOpen = false;
+        QStringList inTheEditor;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            inTheRateEditor(dialog, 1, [&](frmOV_Rates *rates) {
+                auto *matrix = testsupport::child<platform::FlexGrid>(rates, "fgChargeMatrix");
+                retypeCell(matrix, 2, 2, typed);
+                cell = matrix->grid().TextMatrix(2, 2);
+                testsupport::child<QPushButton>(rates, "cmdApply")->click();
+                stayedOpen = rates->isVisible();
+                inTheEditor = boxTexts(hall);
+                if (stayedOpen)
+                    testsupport::child<QPushButton>(rates, "cmdCancel")->click();
+            });
+            testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(cell, typed);
+        QCOMPARE(stayedOpen, refused);
+        QCOMPARE(inTheEditor,
+            refused ? QStringList { QStringLiteral("Charge in row 2: an amount is needed.") } : QStringList());
+        if (refused)
+            QCOMPARE(categoriesReadBack(hall.rows(kCategories)), before);
         QCOMPARE(storedCharge(hall, QStringLiteral("Example1"), 2), charge);
     }
 
