@@ -127,7 +127,8 @@ private slots:
     }
 
     // The sign the console uses beside every amount: a stored one the General tab would refuse
-    // is no sign, reported when the start-up asks (once), and written back exactly as stored.
+    // is no sign, without a word from the load (the start-up says it once), and it is written
+    // back exactly as stored.
     void currencySignFromStringEight_data()
     {
         QTest::addColumn<QString>("stored");
@@ -155,15 +156,6 @@ private slots:
         QVERIFY(options.IsLoaded());
         QCOMPARE(options.Strings()->Sign(), sign);
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
-
-        options.ReportUnusableSign();
-        const bool refused = sign != stored;
-        QCOMPARE(hall.env.messageBox.calls.size(), refused ? 1 : 0);
-        if (refused) {
-            QVERIFY(hall.env.messageBox.last().text.startsWith(
-                QStringLiteral("\"Currency sign\" (stored: %1) must be at most 8 characters").arg(stored)));
-            QCOMPARE(hall.env.messageBox.last().icon(), Exclamation);
-        }
         QVERIFY(options.Update_Strings());
         QCOMPARE(hall.rows(QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=8")),
             QList<QStringList> { { stored } });
