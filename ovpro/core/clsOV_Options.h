@@ -56,9 +56,9 @@ public:
     // is matched to a number that was never read.
     std::optional<QString> UnusableStationCount() const { return m_unusableStationCount; }
 
-    // When the stored currency sign is one the sign rule refuses (typed before the General tab
-    // checked it), tells the operator that amounts go without a sign until it is put right.
-    // The start-up calls it once; the sign itself stays stored as it is.
+    // When the stored currency sign is one the sign rule refuses, tells the operator that
+    // amounts go without a sign until it is put right. The start-up calls it once; the sign
+    // itself stays stored as it is.
     void ReportUnusableSign() const;
 
     // Null when the load stopped before the strings were reached.

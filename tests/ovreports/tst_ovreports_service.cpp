@@ -197,8 +197,8 @@ private slots:
         QCOMPARE(Hall::importedDates().size(), situation == QLatin1String("gone") ? 0 : 1);
     }
 
-    // The sign as the console uses it: one the General tab would refuse (a digit stored before
-    // the tab checked the sign) is no sign, so that no amount reads with it.
+    // The sign as the console uses it: a stored one the General tab would refuse (a digit, say)
+    // is no sign, so that no amount reads with it.
     void readsTheCurrencySignFromTheSettingsStrings_data()
     {
         QTest::addColumn<QString>("stored");

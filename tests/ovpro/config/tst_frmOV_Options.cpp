@@ -653,9 +653,9 @@ private slots:
     }
 
     // A value stored outside what its box takes (a count of 1, which the console starts with but
-    // the tab does not take; a period of 100 minutes; a sign typed as a digit before the tab
-    // checked the sign) is reported once as the dialog opens and shown as stored; Apply refuses
-    // it until it is put right, and OK leaves it as stored.
+    // the tab does not take; a period of 100 minutes; a sign stored as a digit) is reported once
+    // as the dialog opens and shown as stored; Apply refuses it until it is put right, and OK
+    // leaves it as stored.
     void aStoredValueOutsideItsBoxIsReportedOnce_data()
     {
         QTest::addColumn<QString>("box");

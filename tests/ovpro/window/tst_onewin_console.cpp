@@ -294,7 +294,7 @@ private slots:
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
-    // A currency sign stored as a digit, as the General tab took it before it checked the sign:
+    // A currency sign stored as a digit, which the General tab would refuse:
     // the console says so once as it starts, naming the field (not again at a Refresh), and
     // shows and logs every amount without a sign, so that the day's log reads as the session
     // was paid. The stored sign stays for the operator to put right.
