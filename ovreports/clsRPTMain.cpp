@@ -1,6 +1,7 @@
 #include "ovreports/clsRPTMain.h"
 
 #include "common/modErrorHandling.h"
+#include "ovdblib/CurrencySign.h"
 #include "ovdblib/clsMain.h"
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovlogimp/clsLogAnalysis.h"
@@ -158,8 +159,8 @@ bool clsRPTMain::GetOVDBLibSettings()
         const auto service = OV_DBService();
         if (!service || !service->Get_StringDataCollection())
             return;
-        // The eighth settings string is the currency sign.
-        m_moneySign = service->StringDataCollection()->item(8)->StringDesc();
+        // The eighth settings string is the currency sign; one the sign rule refuses is none.
+        m_moneySign = ovdblib::UsableCurrencySign(service->StringDataCollection()->item(8)->StringDesc());
         result = true;
     });
     return result;

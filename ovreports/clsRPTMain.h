@@ -48,7 +48,8 @@ public:
 
     // The reports database in use.
     QString DBPath() const { return m_dbPath; }
-    // The currency sign of the last GetOVDBLibSettings ("" before).
+    // The currency sign of the last GetOVDBLibSettings ("" before, and for a stored sign the
+    // sign rule refuses).
     QString MoneySign() const { return m_moneySign; }
     // The log import's connection to the reports database.
     ovlogimp::clsConnection *DBConnection();

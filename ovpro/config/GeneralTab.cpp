@@ -1,16 +1,15 @@
 #include "ovpro/config/GeneralTab.h"
 
 #include "common/ovComFuncs.h"
+#include "ovdblib/CurrencySign.h"
 #include "ovdblib/clsOVRegItem.h"
 #include "ovpro/config/frmOV_OptionsForm.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOV_Strings.h"
 #include "platform/Services.h"
-#include "platform/vbrt/Convert.h"
 
 #include <QStringList>
 
-#include <algorithm>
 #include <optional>
 
 namespace ovpro::config {
@@ -23,19 +22,11 @@ constexpr int MinStations = 2;
 constexpr int MaxStations = 999;
 constexpr int MinAutorecoveryMinutes = 1;
 constexpr int MaxAutorecoveryMinutes = 59;
-// The currency sign stands beside every amount of the daily log and the recovery file, whose
-// readers take these characters as part of an amount or of the line around it.
-constexpr int MaxSignLength = 8;
-const QString kNotInSign = QStringLiteral(".,-+|@\"");
-
 const QString kStationsCaption = QStringLiteral("Number of client systems");
 const QString kMinutesCaption = QStringLiteral("Save information every ... minutes");
-const QString kSignCaption = QStringLiteral("Currency sign");
 const QString kStationsTaken = QStringLiteral("a whole number from %1 to %2").arg(MinStations).arg(MaxStations);
 const QString kMinutesTaken
     = QStringLiteral("a whole number from %1 to %2, or empty").arg(MinAutorecoveryMinutes).arg(MaxAutorecoveryMinutes);
-const QString kSignTaken
-    = QStringLiteral("at most %1 characters, with no digit and none of \" . , - + | @").arg(MaxSignLength);
 
 // A whole number written in digits alone (blanks around them aside) within low..high; no sign,
 // point, grouping or exponent, so that what is stored is what the box shows.
@@ -58,14 +49,6 @@ std::optional<int> wholeNumberIn(const QString &text, int low, int high)
 bool minutesTaken(int minutes)
 {
     return minutes == 0 || (minutes >= MinAutorecoveryMinutes && minutes <= MaxAutorecoveryMinutes);
-}
-
-// The sign as it is applied: without blanks around it.
-bool signTaken(const QString &sign)
-{
-    if (sign.toUcs4().size() > MaxSignLength)
-        return false;
-    return std::none_of(sign.cbegin(), sign.cend(), [](QChar c) { return c.isDigit() || kNotInSign.contains(c); });
 }
 
 } // namespace
@@ -100,24 +83,23 @@ void GeneralTab::mSetGeneral()
     proc.run([&] {
         proc.step("01");
         const clsOV_Strings &strings = m_form.strings();
-        txtCurrencySign.setText(strings.Sign());
+        // A stored sign the rule refuses is shown as stored, and reported below.
+        txtCurrencySign.setText(strings.StoredSign());
         txtArrMax.setText(QString::number(strings.ArrMax()));
 
         proc.step("02");
         ovdblib::clsOVRegItem &settings = m_form.settings();
         chkHidePatronAccnt.setValue(common::BoolToCheckValue(settings.HidePatronAccnt()));
 
-        // A period stored beyond what the box takes (below 0 too) is shown as it is, not made 15
-        // by the rule for typing nor taken for none, and reported below.
+        // A period stored beyond what the box takes (below 0 too) is shown as it is, not taken
+        // for none, and reported below.
         const int16_t minutes = settings.AutorecoveryMin();
         proc.step("03");
         chkAutorecovery.setValue(minutes != 0 ? vbChecked : vbUnchecked);
         chkAutorecovery_Click();
 
         proc.step("04");
-        m_loading = true;
         txtAutorecovery.setText(minutes != 0 ? QString::number(minutes) : QString());
-        m_loading = false;
 
         proc.step("05");
         chkAskBeforePrint.setValue(common::BoolToCheckValue(settings.AskBeforePrint()));
@@ -133,11 +115,11 @@ void GeneralTab::mSetGeneral()
             optMoneyAfter.setValue(true);
 
         proc.step("07");
-        mReportStoredValues(strings.ArrMax(), minutes);
+        mReportStoredValues(strings.ArrMax(), minutes, strings.StoredSign());
     });
 }
 
-void GeneralTab::mReportStoredValues(int nStations, int nMinutes)
+void GeneralTab::mReportStoredValues(int nStations, int nMinutes, const QString &sSign)
 {
     // Nobody could put right what a tab the account cannot use holds.
     if (!m_form.SSTabOptions.TabEnabled(GeneralTabIndex))
@@ -147,6 +129,9 @@ void GeneralTab::mReportStoredValues(int nStations, int nMinutes)
         outside << RefusedValueText(kStationsCaption, QStringLiteral("(stored: %1)").arg(nStations), kStationsTaken);
     if (!minutesTaken(nMinutes))
         outside << RefusedValueText(kMinutesCaption, QStringLiteral("(stored: %1)").arg(nMinutes), kMinutesTaken);
+    if (!ovdblib::CurrencySignTaken(sSign))
+        outside << RefusedValueText(
+            ovdblib::CurrencySignField(), QStringLiteral("(stored: %1)").arg(sSign), ovdblib::CurrencySignRule());
     if (!outside.isEmpty())
         platform::MsgBox(outside.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kOptionsModule.title());
 }
@@ -190,8 +175,9 @@ void GeneralTab::mApplyGeneral()
             return;
         }
         const QString sign = txtCurrencySign.Text().trimmed();
-        if (!signTaken(sign)) {
-            mRefuse(txtCurrencySign, RefusedValueText(kSignCaption, QString(), kSignTaken));
+        if (!ovdblib::CurrencySignTaken(sign)) {
+            mRefuse(txtCurrencySign,
+                RefusedValueText(ovdblib::CurrencySignField(), QString(), ovdblib::CurrencySignRule()));
             return;
         }
 
@@ -261,8 +247,7 @@ void GeneralTab::txtArrMax_Change()
 
 void GeneralTab::txtAutorecovery_Change()
 {
-    if (!m_loading && vbrt::Val(txtAutorecovery.Text()) >= MaxAutorecoveryMinutes + 1)
-        txtAutorecovery.setText(QStringLiteral("15"));
+    // The text stays as typed: Apply takes the period or refuses it with what the box takes.
     m_form.mValidateGeneral();
 }
 

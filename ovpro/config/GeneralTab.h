@@ -72,7 +72,7 @@ private:
     void mRefuse(TextBox &box, const QString &sMessage);
     // Once, as the dialog opens: stored values the boxes would not take. They are shown as
     // stored, and Apply refuses them until they are put right.
-    void mReportStoredValues(int nStations, int nMinutes);
+    void mReportStoredValues(int nStations, int nMinutes, const QString &sSign);
 
     frmOV_OptionsForm &m_form;
     bool m_hideDontPrintReciept = false;
@@ -84,8 +84,6 @@ private:
     bool m_hideMemDBAccount = false;
     // An apply step has taken the tab.
     bool m_applied = false;
-    // The load step is filling the boxes with what is stored.
-    bool m_loading = false;
 };
 
 } // namespace ovpro::config

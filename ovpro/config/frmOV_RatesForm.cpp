@@ -47,8 +47,9 @@ QString timeOf(int32_t minutes)
 }
 
 // A charge is typed money without a sign, read as a goods price is: a key the reader would not
-// take is refused with the whole text, never dropped from the middle of a number. A blank
-// charge is none (0).
+// take is refused with the whole text, never dropped from the middle of a number. A band that
+// ends somewhere needs a charge, as a goods row needs a price: a blank one would make the band
+// free without a word, where "0" typed says so.
 constexpr vbrt::MoneyForm ChargeForm = vbrt::MoneyForm::Amount;
 
 QString chargeField(int row)
@@ -459,6 +460,7 @@ void frmOV_RatesForm::fgChargeMatrix_AfterEdit(int Row, int Col)
                 grid.setTextMatrix(Row, ColCharge, m_editedCharge);
                 platform::MsgBox(charge.refusal(chargeField(Row)), platform::vb::Exclamation, kRatesModule.title());
             }
+            // A blank charge stays blank, for Apply to ask for.
             grid.setTextMatrix(Row, ColRate, msRate(Row));
         } else if (Col == ColByMinute) {
             proc.step("04");
@@ -578,11 +580,13 @@ QString frmOV_RatesForm::msGetRowsText()
 bool frmOV_RatesForm::mbChargesTaken()
 {
     // A charge the editor did not type itself (one stored before charges were read so) is read
-    // here as if typed: the first one not taken is refused, and the plan stays as it is.
+    // here as if typed: the first one not taken, or left blank in a band with an end, is
+    // refused, and the plan stays as it is.
     FlexGridModel &grid = fgChargeMatrix.grid();
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
         const vbrt::TypedMoney charge = vbrt::TypedMoney::read(grid.TextMatrix(r, ColCharge), ChargeForm);
-        if (charge.taken() || charge.outcome() == vbrt::TypedMoney::Outcome::Empty)
+        const bool hasEnd = !grid.TextMatrix(r, ColEnd).trimmed().isEmpty();
+        if (charge.taken() || (charge.outcome() == vbrt::TypedMoney::Outcome::Empty && !hasEnd))
             continue;
         platform::MsgBox(charge.refusal(chargeField(r)), platform::vb::Exclamation, kRatesModule.title());
         grid.setRow(r);

@@ -1,6 +1,7 @@
 #include "ovpro/core/clsOV_Options.h"
 
 #include "common/modErrorHandling.h"
+#include "ovdblib/CurrencySign.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
@@ -147,6 +148,18 @@ bool clsOV_Options::mbGet_StringData()
     return result;
 }
 
+void clsOV_Options::ReportUnusableSign() const
+{
+    if (!m_objStrings || ovdblib::CurrencySignTaken(m_objStrings->StoredSign()))
+        return;
+    platform::MsgBox(QStringLiteral("\"%1\" (stored: %2) must be %3.")
+                         .arg(ovdblib::CurrencySignField(), m_objStrings->StoredSign(), ovdblib::CurrencySignRule())
+            + kCrLf
+            + QStringLiteral("Amounts are shown and logged without a sign until it is put right in Tools > OV "
+                             "Configurations..., \"1. General\"."),
+        platform::vb::Exclamation, kModule.title());
+}
+
 bool clsOV_Options::Update_Strings()
 {
     auto proc = kModule.procedure("Update_Strings");
@@ -169,7 +182,7 @@ bool clsOV_Options::Update_Strings()
                 item->setStringDesc(QString::number(m_objStrings->CreateLogFileCopy()));
                 break;
             case ovdblib::eSign:
-                item->setStringDesc(m_objStrings->Sign());
+                item->setStringDesc(m_objStrings->StoredSign());
                 break;
             case ovdblib::eArrMax:
                 item->setStringDesc(QString::number(m_objStrings->ArrMax()));

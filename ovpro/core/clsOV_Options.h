@@ -56,6 +56,11 @@ public:
     // is matched to a number that was never read.
     std::optional<QString> UnusableStationCount() const { return m_unusableStationCount; }
 
+    // When the stored currency sign is one the sign rule refuses, tells the operator that
+    // amounts go without a sign until it is put right. The start-up calls it once; the sign
+    // itself stays stored as it is.
+    void ReportUnusableSign() const;
+
     // Null when the load stopped before the strings were reached.
     std::shared_ptr<clsOV_Strings> Strings() const { return m_objStrings; }
     void setStrings(std::shared_ptr<clsOV_Strings> objStrings) { m_objStrings = std::move(objStrings); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ovdblib/CurrencySign.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -28,8 +30,11 @@ public:
     int16_t ArrMax() const { return m_arrMax; }
     void setArrMax(int16_t v) { m_arrMax = v; }
 
-    // Currency sign of amounts.
-    QString Sign() const { return m_sign; }
+    // Currency sign of amounts: the stored one when the sign rule takes it, else none. The bag
+    // keeps the stored text as it is, so that writing the strings back changes no sign that
+    // the operator did not change.
+    QString Sign() const { return ovdblib::UsableCurrencySign(m_sign); }
+    QString StoredSign() const { return m_sign; }
     void setSign(const QString &v) { m_sign = v; }
 
 private:

@@ -131,6 +131,8 @@ void modOV_Main::Sub_Main()
             m_splash->Unload();
             m_splash.reset();
         }
+        if (!m_reInitialising)
+            m_objMain->OV_Options()->ReportUnusableSign();
 
         proc.step("12");
         if (settings->ForceSignOnOff() && m_login && !m_login->SignOnOff(SignOnMode)) {

@@ -197,14 +197,35 @@ private slots:
         QCOMPARE(Hall::importedDates().size(), situation == QLatin1String("gone") ? 0 : 1);
     }
 
+    // The sign as the console uses it: a stored one the General tab would refuse (a digit, say)
+    // is no sign, so that no amount reads with it.
+    void readsTheCurrencySignFromTheSettingsStrings_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("a euro sign") << "€"
+                                     << "€";
+        QTest::newRow("letters and a blank") << "US $"
+                                             << "US $";
+        QTest::newRow("a digit: no sign") << "1"
+                                          << "";
+        QTest::newRow("a digit after letters: no sign") << "US1"
+                                                        << "";
+        QTest::newRow("a point: no sign") << "L."
+                                          << "";
+        QTest::newRow("nine characters: no sign") << "ABCDEFGHI"
+                                                  << "";
+    }
     void readsTheCurrencySignFromTheSettingsStrings()
     {
+        QFETCH(QString, stored);
+        QFETCH(QString, sign);
         Hall hall;
-        hall.console.setString(8, QStringLiteral("€"));
+        hall.console.setString(8, stored);
         clsRPTMain service;
         QCOMPARE(service.MoneySign(), QString());
         QVERIFY(service.GetOVDBLibSettings());
-        QCOMPARE(service.MoneySign(), QStringLiteral("€"));
+        QCOMPARE(service.MoneySign(), sign);
     }
 
     // --- import tab ---------------------------------------------------------------------------

@@ -187,6 +187,25 @@ void inTheRateEditor(frmOV_Options *dialog, int row, const std::function<void(fr
     QApplication::setActiveWindow(dialog);
 }
 
+// Types over a grid cell's text as the operator does: a click on the cell, F2 to edit it, its
+// text selected and overwritten (or only cleared), and Tab to leave it.
+void retypeCell(platform::FlexGrid *view, int row, int col, const QString &text)
+{
+    view->setFocus();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, col)).center());
+    QCOMPARE(view->grid().Row(), row);
+    QCOMPARE(view->grid().Col(), col);
+    QTest::keyClick(view, Qt::Key_F2);
+    auto *editor = view->findChild<QLineEdit *>();
+    QVERIFY(editor && editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, text);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    const QPointer<QLineEdit> open(editor);
+    QTRY_VERIFY(!open || !open->isVisible());
+}
+
 } // namespace
 
 class TestFrmOVOptions : public QObject
@@ -586,16 +605,22 @@ private slots:
             refused ? QStringLiteral("False") : QStringLiteral("True"));
     }
 
-    // The auto-recovery period is what its message says, 1 to 59 minutes or empty for none:
-    // 0 is refused like any other value the box does not take.
+    // The auto-recovery period is what its message says, 1 to 59 minutes or empty for none: a
+    // text the box does not take stays as typed and is refused by Apply with that message, the
+    // focus in the box and nothing of the tab taken; never turned into another period.
     void autorecoveryTyped_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("0") << "0" << true << "5";
-        QTest::newRow("59") << "59" << false << "59";
-        QTest::newRow("empty: none") << "" << false << "0";
+        QTest::newRow("0 is refused") << "0" << true << "5";
+        QTest::newRow("60 is refused, not made 15") << "60" << true << "5";
+        QTest::newRow("1e3 is refused, not made 15") << "1e3" << true << "5";
+        QTest::newRow("75 is refused, not made 15") << "75" << true << "5";
+        QTest::newRow("1 is taken") << "1" << false << "1";
+        QTest::newRow("15 is taken") << "15" << false << "15";
+        QTest::newRow("59 is taken") << "59" << false << "59";
+        QTest::newRow("empty is taken: none") << "" << false << "0";
     }
     void autorecoveryTyped()
     {
@@ -604,58 +629,86 @@ private slots:
         QFETCH(QString, stored);
         Hall hall;
         hall.settings().setAutorecoveryMin(5);
+        hall.settings().setHidePatronAccnt(false);
         hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        QString left;
+        bool focused = false;
         QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
-            retype(testsupport::child<QLineEdit>(dialog, "txtAutorecovery"), typed);
+            auto *minutes = testsupport::child<QLineEdit>(dialog, "txtAutorecovery");
+            retype(minutes, typed);
+            QTest::keyClick(minutes, Qt::Key_Tab);
+            left = minutes->text();
+            testsupport::child<QCheckBox>(dialog, "chkHidePatronAccnt")->click();
             dialog->tabs()->setCurrentIndex(5);
             testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
+            focused = dialog->tabs()->currentIndex() == 0 && minutes->hasFocus();
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
         }));
+        QCOMPARE(left, typed);
         QCOMPARE(boxTexts(hall), QStringList { refused ? kMinutesRefused : kRefreshNote });
+        QCOMPARE(focused, refused);
         QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("Autorecovery")), stored);
+        QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt")),
+            refused ? QStringLiteral("False") : QStringLiteral("True"));
     }
 
     // A value stored outside what its box takes (a count of 1, which the console starts with but
-    // the tab does not take; a period of 100 minutes) is reported once as the dialog opens and
-    // shown as stored; Apply refuses it until it is put right, and OK leaves it as stored.
+    // the tab does not take; a period of 100 minutes; a sign stored as a digit) is reported once
+    // as the dialog opens and shown as stored; Apply refuses it until it is put right, and OK
+    // leaves it as stored.
     void aStoredValueOutsideItsBoxIsReportedOnce_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<int>("stations");
         QTest::addColumn<int>("minutes");
+        QTest::addColumn<QString>("sign");
+        QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("one station") << "txtArrMax" << 1 << 5
+        QTest::newRow("one station") << "txtArrMax" << 1 << 5 << "\u00a3"
+                                     << "1"
                                      << "\"Number of client systems\" (stored: 1) must be a whole number from 2 to 999."
                                      << kStationsRefused;
-        QTest::newRow("100 minutes") << "txtAutorecovery" << 12 << 100
+        QTest::newRow("100 minutes") << "txtAutorecovery" << 12 << 100 << "\u00a3"
+                                     << "100"
                                      << "\"Save information every ... minutes\" (stored: 100) must be a whole number "
                                         "from 1 to 59, or empty."
                                      << kMinutesRefused;
+        QTest::newRow("a sign stored as a digit") << "txtCurrencySign" << 12 << 5 << "1"
+                                                  << "1"
+                                                  << "\"Currency sign\" (stored: 1) must be at most 8 characters, "
+                                                     "with no digit and none of \" . , - + | @."
+                                                  << kSignRefused;
     }
     void aStoredValueOutsideItsBoxIsReportedOnce()
     {
         QFETCH(QString, box);
         QFETCH(int, stations);
         QFETCH(int, minutes);
+        QFETCH(QString, sign);
+        QFETCH(QString, shown);
         QFETCH(QString, report);
         QFETCH(QString, refusal);
         Hall hall(stations);
         hall.settings().setAutorecoveryMin(int16_t(minutes));
         hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        // Stored, and loaded by the console as it starts.
+        hall.console.exec(QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=8"), { sign });
+        hall.console.root().OV_Options()->Strings()->setSign(sign);
         QStringList atOpen;
-        QString shown;
+        QString inTheBox;
         QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
             atOpen = boxTexts(hall);
-            shown = testsupport::child<QLineEdit>(dialog, box.toLatin1().constData())->text();
+            inTheBox = testsupport::child<QLineEdit>(dialog, box.toLatin1().constData())->text();
             dialog->tabs()->setCurrentIndex(5);
             testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
         }));
         QCOMPARE(atOpen, QStringList { report });
-        QCOMPARE(shown, QString::number(box == QLatin1String("txtArrMax") ? stations : minutes));
+        QCOMPARE(inTheBox, shown);
         QCOMPARE(boxTexts(hall), QStringList({ report, refusal }));
         QCOMPARE(stringData(hall, 9), QString::number(stations));
+        QCOMPARE(stringData(hall, 8), sign);
         QCOMPARE(
             fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("Autorecovery")), QString::number(minutes));
     }
@@ -765,6 +818,51 @@ private slots:
             QCOMPARE(cell, QStringLiteral("1"));
             QCOMPARE(categoriesReadBack(hall.rows(kCategories)), before);
         }
+        QCOMPARE(storedCharge(hall, QStringLiteral("Example1"), 2), charge);
+    }
+
+    // A band with an end needs a charge, as a goods row needs a price: a charge cell cleared and
+    // left is refused by the editor's Apply, its row named, the editor stays open and the
+    // category keeps its rates; "0" typed makes a free band.
+    void aChargeCellLeftBlank_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<double>("charge");
+        QTest::newRow("cleared: refused") << "" << true << 1.0;
+        QTest::newRow("0 typed: a free band") << "0" << false << 0.0;
+    }
+    void aChargeCellLeftBlank()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(double, charge);
+        Hall hall;
+        hall.ratesEditor = [] { return frmOV_Rates::create(); };
+        const QStringList before = categoriesReadBack(hall.rows(kCategories));
+        QString cell;
+        bool stayedOpen = false;
+        QStringList inTheEditor;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            inTheRateEditor(dialog, 1, [&](frmOV_Rates *rates) {
+                auto *matrix = testsupport::child<platform::FlexGrid>(rates, "fgChargeMatrix");
+                retypeCell(matrix, 2, 2, typed);
+                cell = matrix->grid().TextMatrix(2, 2);
+                testsupport::child<QPushButton>(rates, "cmdApply")->click();
+                stayedOpen = rates->isVisible();
+                inTheEditor = boxTexts(hall);
+                if (stayedOpen)
+                    testsupport::child<QPushButton>(rates, "cmdCancel")->click();
+            });
+            testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
+            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+        }));
+        QCOMPARE(cell, typed);
+        QCOMPARE(stayedOpen, refused);
+        QCOMPARE(inTheEditor,
+            refused ? QStringList { QStringLiteral("Charge in row 2: an amount is needed.") } : QStringList());
+        if (refused)
+            QCOMPARE(categoriesReadBack(hall.rows(kCategories)), before);
         QCOMPARE(storedCharge(hall, QStringLiteral("Example1"), 2), charge);
     }
 

@@ -59,7 +59,7 @@ private slots:
     }
 
     // The tab's own Apply button after each input: enabled, or not for a missing sign or station
-    // count; minutes of 60 or more become 15 at once.
+    // count; every text stays as typed.
     void inputRules_data()
     {
         QTest::addColumn<QString>("box");
@@ -81,9 +81,9 @@ private slots:
         QTest::newRow("no currency sign") << "txtCurrencySign"
                                           << ""
                                           << "" << false;
-        QTest::newRow("75 minutes") << "txtAutorecovery"
-                                    << "75"
-                                    << "15" << true;
+        QTest::newRow("75 minutes: kept as typed, for Apply to refuse") << "txtAutorecovery"
+                                                                        << "75"
+                                                                        << "75" << true;
         QTest::newRow("59 minutes") << "txtAutorecovery"
                                     << "59"
                                     << "59" << true;

@@ -126,6 +126,41 @@ private slots:
         QCOMPARE(options.OVDBLib()->PCItems()->count(), stations);
     }
 
+    // The sign the console uses beside every amount: a stored one the General tab would refuse
+    // is no sign, without a word from the load (the start-up says it once), and it is written
+    // back exactly as stored.
+    void currencySignFromStringEight_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("sign");
+        QTest::newRow("a pound sign") << "\u00a3"
+                                      << "\u00a3";
+        QTest::newRow("letters with a blank") << "US $"
+                                              << "US $";
+        QTest::newRow("none") << ""
+                              << "";
+        QTest::newRow("a digit: no sign") << "1"
+                                          << "";
+        QTest::newRow("a minus: no sign") << "-"
+                                          << "";
+        QTest::newRow("nine characters: no sign") << "ABCDEFGHI"
+                                                  << "";
+    }
+    void currencySignFromStringEight()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, sign);
+        Console hall;
+        hall.setString(8, stored);
+        ovpro::clsOV_Options options;
+        QVERIFY(options.IsLoaded());
+        QCOMPARE(options.Strings()->Sign(), sign);
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        QVERIFY(options.Update_Strings());
+        QCOMPARE(hall.rows(QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=8")),
+            QList<QStringList> { { stored } });
+    }
+
     void updateStringsLeavesTheOthersAlone()
     {
         Console hall;

@@ -294,6 +294,62 @@ private slots:
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
+    // A currency sign stored as a digit, which the General tab would refuse:
+    // the console says so once as it starts, naming the field (not again at a Refresh), and
+    // shows and logs every amount without a sign, so that the day's log reads as the session
+    // was paid. The stored sign stays for the operator to put right.
+    void aStoredSignTheGeneralTabRefusesIsNoSign()
+    {
+        RealConsole console;
+        auto &c = console.c;
+        const QString mainPath
+            = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        testsupport::dbpeek::exec(
+            mainPath, QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?"), { "1", 8 });
+        c.env.messageBox.expect(ResultOK);
+        c.start().Sub_Main();
+        QVERIFY(!c.start().Ended());
+        QVERIFY(console.made && console.made->window());
+        const auto &boxes = c.env.messageBox.calls;
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes.first().text,
+            QStringLiteral("\"Currency sign\" (stored: 1) must be at most 8 characters, with no digit and none of "
+                           "\" . , - + | @.\r\nAmounts are shown and logged without a sign until it is put right in "
+                           "Tools > OV Configurations..., \"1. General\"."));
+        QCOMPARE(boxes.first().icon(), Exclamation);
+        QCOMPARE(boxes.first().title, QStringLiteral("Orvane Pro"));
+
+        ovpro::frmOV_OneWin *window = console.made->window();
+        window->menus()->mnuRefresh->trigger();
+        QVERIFY(QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 3000));
+        QCOMPARE(boxes.size(), 1);
+        window = console.made->window();
+
+        // Twenty minutes on the first plan cost 2.
+        selectStation(*window, 2);
+        payPostPaid(c, *window, 20);
+        QCOMPARE(window->statusPanelText(2), QStringLiteral("Total:2"));
+        c.env.messageBox.expect(ResultYes);
+        c.env.messageBox.expect(ResultNo);
+        window->menus()->mnuExit->trigger();
+        QVERIFY(c.start().Ended());
+
+        QStringList charged;
+        for (const QString &line : startuptest::fileLines(c.dailyLog())) {
+            const QString text = platform::RecordReader::unquoteLine(line);
+            if (text.startsWith(QLatin1String("PC 2, ")))
+                charged << text.section(QStringLiteral("||"), 1);
+        }
+        QCOMPARE(charged, QStringList { QStringLiteral("Example1:2, 2,") });
+        const DayBooks day(c.dailyLog());
+        QCOMPARE(day.sessions, QList<double> { 2.0 });
+        QCOMPARE(day.endTotals, QList<double> { 2.0 });
+        QCOMPARE(
+            testsupport::dbpeek::value(mainPath, QStringLiteral("SELECT StringDesc FROM StringData WHERE StringID=8"))
+                .toString(),
+            QStringLiteral("1"));
+    }
+
     // A main database the console opens but cannot use (a file of no bytes, a table gone): the
     // start-up reports what failed, ends with "Fatal Error. Quitting" and runs the orderly exit,
     // whatever is missing. The two tables the data service makes again do not stop it.
