@@ -634,6 +634,8 @@ private slots:
         report::BandReport *layout = create(*report, ersMemberID);
         QVERIFY(layout);
         const report::Document &doc = layout->Run();
+        const QString box = fx->env.messageBox.calls.isEmpty() ? QString() : fx->env.messageBox.last().text;
+        QVERIFY2(box.isEmpty(), qPrintable(box));
 
         if (type == ertMemberDetails) {
             const auto headers = bandLog(doc, QStringLiteral("GroupHeader1"));
@@ -645,13 +647,12 @@ private slots:
         } else {
             const auto rows = bandLog(doc, QStringLiteral("Detail"));
             QCOMPARE(column(rows, QStringLiteral("fldID")), QStringList({ "1", "2", "3", "4", "5" }));
-            QCOMPARE(column(rows, QStringLiteral("fldBalance")), shown);
             const auto totals = bandLog(doc, QStringLiteral("GroupFooter1")).first();
             QCOMPARE(totals.field(QStringLiteral("fldETotalUsers")), QStringLiteral("5 users"));
-            QCOMPARE(totals.field(QStringLiteral("fldE_TotalBalance")), total);
             QCOMPARE(totals.field(QStringLiteral("fldE_TotalTimeSpent")), QStringLiteral("5:00"));
+            QCOMPARE(column(rows, QStringLiteral("fldBalance")), shown);
+            QCOMPARE(totals.field(QStringLiteral("fldE_TotalBalance")), total);
         }
-        QVERIFY(fx->env.messageBox.calls.isEmpty());
 
         // The page as printed says the same.
         if (readback::have(QStringLiteral("pdftotext"))) {
