@@ -36,6 +36,13 @@ void CreateDefaultMembersDatabase();
 // is. Raises the database layer's error; the file is then as it was.
 void UpgradeMembersDatabase(db::Connection &connection);
 
+// The message for a change that would take a balance beyond what an account holds; the members
+// program and the account pane both give it, and nothing is stored then.
+inline const QString BallanceBeyondRange
+    = QStringLiteral("Amount: the balance would leave the range an account holds (922337203685477.58 either way).");
+// What a report shows for a sum of balances that no amount of the currency holds.
+inline const QString SumBeyondRange = QStringLiteral("out of range");
+
 // An amount of the members database: the balance of an account, or the credit, debit or
 // balance line of a transaction. It is read back to the ten-thousandth however large, where a
 // number with a binary fraction loses the last digits of amounts beyond fifteen digits: stored

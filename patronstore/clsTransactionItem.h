@@ -33,6 +33,9 @@ public:
     void setCredit(vbrt::Currency value) { m_Credit = value; }
     double Debit() const { return m_Debit.toDouble(); }
     void setDebit(vbrt::Currency value) { m_Debit = value; }
+    // Credit and debit as the file holds them, to the ten-thousandth however large.
+    StoredMoney CreditStored() const { return m_Credit; }
+    StoredMoney DebitStored() const { return m_Debit; }
     int32_t AccountNo() const { return m_AccountNo; }
     void setAccountNo(int32_t value) { m_AccountNo = value; }
     int32_t TransactionID() const { return m_TransactionID; }

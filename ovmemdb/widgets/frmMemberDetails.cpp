@@ -8,6 +8,7 @@
 #include "ovmemdb/widgets/MemDBPictures.h"
 #include "ovmemdb/widgets/MemberLists.h"
 #include "ovmemdb/widgets/modMain.h"
+#include "patronstore/MembersDatabase.h"
 #include "patronstore/clsAccountItem.h"
 #include "patronstore/clsMemberFactory.h"
 #include "patronstore/clsSerach.h"
@@ -38,9 +39,6 @@ namespace ovmemdb {
 namespace {
 
 constexpr common::Module kModule(Program, "frmMembersDetails");
-
-const QString kAmountBeyondRange
-    = QStringLiteral("Amount: the balance would leave the range an account holds (922337203685477.58 either way).");
 
 // Reports with the error's description as the text.
 bool reportWithDescription(const common::Procedure &proc, const vbrt::VbError &e)
@@ -617,7 +615,7 @@ bool frmMemberDetails::mUpdateBallance(vbrt::Currency amount, bool bIncrease)
                 if (e.number() != vbrt::errnum::Overflow)
                     throw;
                 unsetCursor();
-                mRefuseAmount(kAmountBeyondRange);
+                mRefuseAmount(patronstore::BallanceBeyondRange);
                 return;
             }
             proc.step("01");
@@ -754,7 +752,7 @@ void frmMemberDetails::cmdOK_Click()
                     if (e.number() != vbrt::errnum::Overflow)
                         throw;
                     platform::pointer().setScreen(platform::PointerDefault);
-                    platform::MsgBox(kAmountBeyondRange, platform::vb::Exclamation, windowTitle());
+                    platform::MsgBox(patronstore::BallanceBeyondRange, platform::vb::Exclamation, windowTitle());
                     return;
                 }
             }

@@ -259,8 +259,8 @@ void routeMemberPane(patronaccnt::ucPatronAccnt &pane, OneWinMemberPane &memberP
         direct);
     QObject::connect(
         &pane, &ucPatronAccnt::BeforeBallanceChanged, context,
-        [&memberPane](double dblAmount, double dblCurrentBallance, bool &bolCancel) {
-            memberPane.ucPatronAccnt1_BeforeBallanceChanged(dblAmount, dblCurrentBallance, bolCancel);
+        [&memberPane](vbrt::Currency curAmount, vbrt::Currency curCurrentBallance, bool &bolCancel) {
+            memberPane.ucPatronAccnt1_BeforeBallanceChanged(curAmount, curCurrentBallance, bolCancel);
         },
         direct);
     QObject::connect(

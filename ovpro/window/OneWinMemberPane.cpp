@@ -115,9 +115,9 @@ void OneWinMemberPane::ucPatronAccnt1_SerachResults(
 }
 
 void OneWinMemberPane::ucPatronAccnt1_BeforeBallanceChanged(
-    double dblAmount, double dblCurrentBallance, bool &bolCancel)
+    vbrt::Currency curAmount, vbrt::Currency curCurrentBallance, bool &bolCancel)
 {
-    if (dblAmount != 0 && dblAmount + dblCurrentBallance < 0) {
+    if (curAmount != vbrt::Currency() && curAmount + curCurrentBallance < vbrt::Currency()) {
         const int answer
             = platform::MsgBox(QStringLiteral("Are you sure you want to create negative balance for this member?"),
                 platform::vb::YesNo + platform::vb::Question, kModule.title());

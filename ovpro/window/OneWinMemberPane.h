@@ -2,6 +2,7 @@
 
 #include "ovpro/window/OneWinConsoleCalls.h"
 #include "patronstore/PatronStoreHost.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QString>
 
@@ -36,7 +37,9 @@ public:
     // The pane's events (connected directly: the by-reference answers count).
     void ucPatronAccnt1_SerachResults(
         const patronstore::MemberCollection &colMembers, bool &bolShowSelect, QObject *&YourHandle);
-    void ucPatronAccnt1_BeforeBallanceChanged(double dblAmount, double dblCurrentBallance, bool &bolCancel);
+    // The pane raises it only for a change whose result the account can hold.
+    void ucPatronAccnt1_BeforeBallanceChanged(
+        vbrt::Currency curAmount, vbrt::Currency curCurrentBallance, bool &bolCancel);
     void ucPatronAccnt1_MemberChanged(const QString &strMemberID);
 
 private:

@@ -154,7 +154,7 @@ void OneWinSessions::mChargeMember(
         return;
     objMember.setTotalTime(sTimeUsed);
     m_pane->UpdateMinutes(objMember.DeriveTotalMinutesUsed());
-    m_pane->UpdateBallance(-dTotal, sCaption);
+    m_pane->UpdateBallance(vbrt::Currency::fromDouble(-dTotal), sCaption);
 }
 
 void OneWinSessions::mClearMember()

@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
+#include "patronstore/MembersDatabase.h"
 #include "patronstore/clsAccountItem.h"
 #include "patronstore/clsSerach.h"
 #include "patronstore/clsTransactionItem.h"
@@ -10,13 +11,13 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/TypedMoney.h"
+#include "platform/vbrt/VbError.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/VbGraphics.h"
 
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -109,13 +110,13 @@ int twoRowHeight(const FlexGrid *grid)
 } // namespace
 
 // The editors of the two cells the user types into: the identifier, offered from the list
-// when there is one, and the amount, whose keys go through the pane's key filter.
+// when there is one, and the amount, which takes every key; the money reader judges its text
+// when the edit ends.
 class ucPatronAccnt::CellDelegate : public QStyledItemDelegate
 {
 public:
-    CellDelegate(ucPatronAccnt &pane, bool amount, QObject *parent)
+    CellDelegate(bool amount, QObject *parent)
         : QStyledItemDelegate(parent)
-        , m_pane(pane)
         , m_amount(amount)
     { }
 
@@ -135,10 +136,8 @@ public:
             return combo;
         }
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (m_amount) {
+        if (m_amount)
             editor->setObjectName(QStringLiteral("amountEditor"));
-            editor->installEventFilter(&m_pane);
-        }
         return editor;
     }
 
@@ -161,7 +160,6 @@ public:
     }
 
 private:
-    ucPatronAccnt &m_pane;
     bool m_amount;
 };
 
@@ -222,9 +220,9 @@ void ucPatronAccnt::mBuildControls()
     setUpGrid(fgTrans, { { "No", 435 }, { "Date", 1485 }, { "Credit", 960 }, { "Debit", 960 }, { "Details", 960 } }, 2);
     fgTrans->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-    mIdDelegate = new CellDelegate(*this, false, this);
+    mIdDelegate = new CellDelegate(false, this);
     fgMemDetails->setItemDelegateForColumn(ColMemberID, mIdDelegate);
-    mAmountDelegate = new CellDelegate(*this, true, this);
+    mAmountDelegate = new CellDelegate(true, this);
     fgAccnt->setItemDelegateForColumn(ColAmount, mAmountDelegate);
 
     // Sizes that do not follow the control.
@@ -523,32 +521,6 @@ void ucPatronAccnt::fgAccnt_BeforeEdit(int, int col, bool &cancel)
         cancel = true;
 }
 
-void ucPatronAccnt::fgAccnt_KeyPressEdit(int &keyAscii) const
-{
-    // "," reaches the cell, so that "2,5" is refused as a whole by the money reader instead of
-    // becoming 25 with its comma dropped.
-    const bool digit = keyAscii >= '0' && keyAscii <= '9';
-    if (!digit && keyAscii != '-' && keyAscii != '+' && keyAscii != '.' && keyAscii != ',')
-        keyAscii = 0;
-}
-
-bool ucPatronAccnt::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && watched->objectName() == QLatin1String("amountEditor")) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const QString text = key->text();
-        // Keys that type nothing (Enter, Escape, arrows) keep ending or moving the edit.
-        if (!text.isEmpty() && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter
-            && key->key() != Qt::Key_Escape && key->key() != Qt::Key_Tab) {
-            int keyAscii = text.at(0).unicode();
-            fgAccnt_KeyPressEdit(keyAscii);
-            if (keyAscii == 0)
-                return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ucPatronAccnt::fgAccnt_AfterEdit(int, int col)
 {
     if (col != ColAmount)
@@ -557,10 +529,10 @@ void ucPatronAccnt::fgAccnt_AfterEdit(int, int col)
     const vbrt::TypedMoney amount
         = vbrt::TypedMoney::read(grid.TextMatrix(1, ColAmount), vbrt::MoneyForm::SignedAmount);
     grid.setTextMatrix(1, ColAmount, QString());
-    // An empty cell is an amount of 0, as it always was; a text that is no amount credits
-    // nothing and says what was typed.
+    // An empty cell is an amount of 0; a text that is no amount credits nothing and says what
+    // was typed.
     if (amount.taken() || amount.outcome() == vbrt::TypedMoney::Outcome::Empty)
-        UpdateBallance(amount.amount().toDouble(), QString());
+        UpdateBallance(amount.amount(), QString());
     else
         platform::MsgBox(amount.refusal(QStringLiteral("Amount +/-")), platform::vb::Exclamation, kModule.title());
 }
@@ -798,7 +770,7 @@ QString ucPatronAccnt::msCreateMemIDComboString(const MemberCollection &colMembe
     return result;
 }
 
-bool ucPatronAccnt::UpdateBallance(double dblDCAmount, const QString &strTransDetails)
+bool ucPatronAccnt::UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails)
 {
     common::Procedure proc = kModule.procedure("UpdateBallance");
     bool result = false;
@@ -811,23 +783,34 @@ bool ucPatronAccnt::UpdateBallance(double dblDCAmount, const QString &strTransDe
         if (!member->FetchAccount())
             return;
         const AccountPtr account = member->Account();
+        // Added in whole ten-thousandths to the balance the file holds, so that a large balance
+        // keeps its last digits. A result the account cannot hold is refused before anyone is
+        // asked about it, as the members program refuses it.
+        const patronstore::StoredMoney before = account->BallanceStored();
+        vbrt::Currency balance;
+        vbrt::Currency after;
+        try {
+            balance = before.amount();
+            after = balance + curDCAmount;
+        } catch (const vbrt::VbError &e) {
+            if (e.number() != vbrt::errnum::Overflow)
+                throw;
+            platform::MsgBox(patronstore::BallanceBeyondRange, platform::vb::Exclamation, kModule.title());
+            return;
+        }
         bool bolCancel = false;
-        emit BeforeBallanceChanged(dblDCAmount, account->Ballance(), bolCancel);
+        emit BeforeBallanceChanged(curDCAmount, balance, bolCancel);
         proc.step("01");
         if (bolCancel)
             return;
         proc.step("02");
-        // Added in whole ten-thousandths to the balance the file holds, so that a large balance
-        // keeps its last digits and a sum beyond the range (error 6) changes nothing.
-        const patronstore::StoredMoney before = account->BallanceStored();
-        proc.step("03");
-        account->setBallanceAmount(before.amount() + vbrt::Currency::fromDouble(dblDCAmount));
+        account->setBallanceAmount(after);
         proc.step("04");
         account->setTransactDetails(strTransDetails);
         proc.step("05");
         if (!account->Update()) {
             // The record keeps showing what the file holds.
-            account->setBallanceAmount(before.amount());
+            account->setBallanceAmount(balance);
             return;
         }
         proc.step("06");

@@ -78,9 +78,10 @@ public:
     // The identifiers of the members as the drop-down list of the identifier cell.
     void SetMemberIDsCombo(const patronstore::MemberCollection &colMembers) override;
     // Adds the amount (negative to take off) to the current member's balance, with the details
-    // as the transaction's comment. False when the host cancelled or the account could not be
-    // written (the balance is then as it was).
-    bool UpdateBallance(double dblDCAmount, const QString &strTransDetails = {}) override;
+    // as the transaction's comment. False when the host cancelled, the balance would leave the
+    // range an account holds (refused with the members program's message), or the account could
+    // not be written; the balance is then as it was.
+    bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails = {}) override;
     bool UpdateMinutes(int32_t lMinutes) override;
 
     // The pane as a control of its host.
@@ -99,18 +100,15 @@ public:
     QPushButton *searchButton() const { return cmdSearch; }
     QPushButton *clearButton() const { return cmdClear; }
 
-    // Every key typed into the amount cell passes here; 0 drops it.
-    void fgAccnt_KeyPressEdit(int &keyAscii) const;
-
 signals:
     void SerachResults(patronstore::MemberCollection colMembers, bool &bolShowSelect, QObject *&YourHandle);
-    void BeforeBallanceChanged(double dblAmount, double dblCurrentBallance, bool &bolCancel);
+    // Raised only for a change whose result the account can hold.
+    void BeforeBallanceChanged(vbrt::Currency curAmount, vbrt::Currency curCurrentBallance, bool &bolCancel);
     void MemberChanged(const QString &strMemberID);
     void BeforeMinutesChanged(int32_t lMinutes, bool &bCancel);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     class CellDelegate;

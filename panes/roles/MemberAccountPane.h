@@ -1,6 +1,7 @@
 #pragma once
 
 #include "patronstore/PatronStoreHost.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QString>
 
@@ -27,7 +28,7 @@ public:
     virtual void FetchMember(const QString &strMemID = {}, const QString &strFirstName = {},
         const QString &strLastName = {}, qintptr lngWndHndl = 0)
         = 0;
-    virtual bool UpdateBallance(double dblDCAmount, const QString &strTransDetails = {}) = 0;
+    virtual bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails = {}) = 0;
     virtual bool UpdateMinutes(int32_t lMinutes) = 0;
 };
 

@@ -188,7 +188,9 @@ bool MemberListReport::Create(int eSort, const std::optional<QString> &memberID)
                 row.CreatedDate = NullToStr(rs.Fields(QStringLiteral("CreatedDate")).Value());
                 row.DueDate = dueText;
                 row.Email = NullToStr(rs.Fields(QStringLiteral("Email")).Value());
-                row.Ballance = NullToDbl(rs.Fields(QStringLiteral("Ballance")).Value());
+                const vbrt::Variant balance = rs.Fields(QStringLiteral("Ballance")).Value();
+                if (!balance.isNull())
+                    row.Ballance = StoredMoney::read(balance);
                 row.MinutesUsed = NullToDbl(rs.Fields(QStringLiteral("MinutesUsed")).Value());
                 rows.append(row);
             }

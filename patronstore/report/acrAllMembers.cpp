@@ -74,7 +74,7 @@ void acrAllMembers::reportStart()
         proc.step("01");
         m_position = 0;
         m_memberCount = 0;
-        m_totalBalance = {};
+        m_totalBalance.clear();
         m_totalMinutes = 0;
         // The page header of the first page is laid out before the group header, so the date
         // is there from the start.
@@ -105,12 +105,12 @@ bool acrAllMembers::detailFormat()
         setText(QStringLiteral("fldStartDate"), row.CreatedDate);
         setText(QStringLiteral("fldEndDate"), row.DueDate);
         setText(QStringLiteral("fldEmail"), row.Email);
-        setFigure(QStringLiteral("fldBalance"), row.Ballance);
+        setMoneyFigure(*this, QStringLiteral("fldBalance"), row.Ballance);
         proc.step("02");
         const int32_t minutes = vbrt::toWhole<int32_t>(vbrt::Round(row.MinutesUsed, 0));
         setText(QStringLiteral("fldTimeSpent"), common::MinutesToTimeStringColon(minutes));
         proc.step("03");
-        m_totalBalance += vbrt::Currency::fromDouble(row.Ballance);
+        m_totalBalance.add(row.Ballance);
         m_memberCount = vbrt::toInt16(qint64(m_memberCount) + 1);
         m_totalMinutes = vbrt::toInt32(qint64(m_totalMinutes) + minutes);
     });
@@ -124,7 +124,7 @@ void acrAllMembers::groupFooterFormat()
     common::Procedure proc = kModule.procedure("GroupFooter1_Format");
     proc.run([&] {
         proc.step("01");
-        setFigure(QStringLiteral("fldE_TotalBalance"), m_totalBalance);
+        m_totalBalance.show(*this, QStringLiteral("fldE_TotalBalance"));
         setText(QStringLiteral("fldETotalUsers"), QString::number(m_memberCount) + QStringLiteral(" users"));
         setText(QStringLiteral("fldE_TotalTimeSpent"), common::MinutesToTimeStringColon(m_totalMinutes));
     });

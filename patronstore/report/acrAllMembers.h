@@ -1,7 +1,8 @@
 #pragma once
 
+#include "patronstore/MembersDatabase.h"
+#include "patronstore/report/MoneyFigures.h"
 #include "platform/report/TableLayout.h"
-#include "platform/vbrt/Currency.h"
 
 #include <QList>
 #include <QString>
@@ -19,7 +20,8 @@ struct MemberListRow
     QString CreatedDate;
     QString DueDate;
     QString Email;
-    double Ballance = 0;
+    // As the members file holds it, to the ten-thousandth however large.
+    StoredMoney Ballance;
     double MinutesUsed = 0;
 };
 
@@ -48,8 +50,9 @@ protected:
 private:
     QList<MemberListRow> m_rows;
     int m_position = 0;
-    // Added as currency, so a long list adds up to the cent.
-    vbrt::Currency m_totalBalance;
+    // Added in whole ten-thousandths, so a long list adds up to the cent and a balance near the
+    // range's top is counted like any other.
+    MoneySum m_totalBalance;
     int16_t m_memberCount = 0;
     int32_t m_totalMinutes = 0;
 };

@@ -95,7 +95,7 @@ bool acrMember::detailFormat()
                 proc.step("01");
                 m_member = m_members->item(m_memberPosition);
                 m_headerShown = false;
-                m_runningBalance = {};
+                m_runningBalance.clear();
                 const TransactionCollection transactions = transactionsOf(m_member);
                 m_transPosition = transactions && transactions->count() > 0 ? 1 : -1;
                 ok = true;
@@ -114,17 +114,17 @@ bool acrMember::detailFormat()
                 proc.step("01");
                 const TransactionCollection transactions = transactionsOf(m_member);
                 const auto &item = transactions->item(m_transPosition);
-                m_runningBalance
-                    += vbrt::Currency::fromDouble(item->Credit()) + vbrt::Currency::fromDouble(item->Debit());
+                m_runningBalance.add(item->CreditStored());
+                m_runningBalance.add(item->DebitStored());
                 proc.step("02");
                 m_back = m_back == kPaleYellow ? kWhite : kPaleYellow;
                 control(QStringLiteral("lblTransBack")).backColor = m_back;
                 setText(QStringLiteral("fldTransNo"), QString::number(item->TransactionID()));
                 setText(QStringLiteral("fldTransDate"), vbrt::GeneralDate(item->TransactionDate()));
                 setText(QStringLiteral("fldDetails"), item->Comment());
-                setFigure(QStringLiteral("fldCredit"), item->Credit(), kMoney);
-                setFigure(QStringLiteral("fldDebit"), item->Debit(), kMoney);
-                setFigure(QStringLiteral("fldBallance"), m_runningBalance, kMoney);
+                setMoneyFigure(*this, QStringLiteral("fldCredit"), item->CreditStored(), kMoney);
+                setMoneyFigure(*this, QStringLiteral("fldDebit"), item->DebitStored(), kMoney);
+                m_runningBalance.show(*this, QStringLiteral("fldBallance"), kMoney);
                 printed = true;
                 proc.step("03");
                 m_transPosition = m_transPosition + 1 > transactions->count() ? -1 : m_transPosition + 1;
@@ -164,7 +164,7 @@ void acrMember::groupHeaderFormat()
         setText(QStringLiteral("fldEndDate"), m_member->DueDate());
         proc.step("02");
         setText(QStringLiteral("fldTimeUsed"), common::MinutesToTimeStringColon(m_member->MinutesUsed()));
-        setFigure(QStringLiteral("fldEndBalance"), m_member->Account()->Ballance(), kMoney);
+        setMoneyFigure(*this, QStringLiteral("fldEndBalance"), m_member->Account()->BallanceStored(), kMoney);
     });
 }
 

@@ -2,8 +2,8 @@
 
 #include "patronstore/PatronStoreHost.h"
 #include "patronstore/clsMemberItem.h"
+#include "patronstore/report/MoneyFigures.h"
 #include "platform/report/TableLayout.h"
-#include "platform/vbrt/Currency.h"
 
 #include <cstdint>
 
@@ -31,8 +31,9 @@ private:
 
     MemberPtr m_member;
     int32_t m_transPosition = -1;
-    // Added as currency, so a long statement adds up to the cent.
-    vbrt::Currency m_runningBalance;
+    // Added in whole ten-thousandths, so a long statement adds up to the cent and amounts near
+    // the range's top show to their last digit.
+    MoneySum m_runningBalance;
     MemberCollection m_members;
     int32_t m_memberPosition = -1;
     bool m_headerShown = false;

@@ -2,6 +2,7 @@
 
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/FormatCurrency.h"
 
 namespace report {
 
@@ -23,7 +24,11 @@ void TableLayout::setFigure(const QString &name, double value, const QString &fo
 
 void TableLayout::setFigure(const QString &name, vbrt::Currency value, const QString &format)
 {
-    setFigure(name, value.toDouble(), format);
+    // The text from every digit the amount holds; a workbook gets the nearest number.
+    Control &c = control(name);
+    c.text = vbrt::Format(value, format);
+    c.number = value.toDouble();
+    c.numberFormat = format;
 }
 
 QFont TableLayout::titleFont(double points)

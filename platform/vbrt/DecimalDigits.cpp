@@ -1,5 +1,7 @@
 #include "platform/vbrt/DecimalDigits.h"
 
+#include "platform/vbrt/Currency.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -27,6 +29,22 @@ DecimalDigits DecimalDigits::fromDouble(double value)
     }
     d.m_digits = digits;
     d.m_exponent = std::atoi(text.c_str() + i + 1);
+    d.normalise();
+    return d;
+}
+
+DecimalDigits DecimalDigits::fromCurrency(Currency amount)
+{
+    DecimalDigits d;
+    const qint64 units = amount.units();
+    if (units == 0)
+        return d;
+    // The magnitude as unsigned, so the most negative amount has one too.
+    const quint64 magnitude = units < 0 ? 0 - static_cast<quint64>(units) : static_cast<quint64>(units);
+    d.m_negative = units < 0;
+    d.m_digits = std::to_string(magnitude);
+    // Four of the digits are ten-thousandths.
+    d.m_exponent = static_cast<int>(d.m_digits.size()) - 5;
     d.normalise();
     return d;
 }

@@ -7,6 +7,8 @@
 // as a person expects, not as its binary neighbour would.
 namespace vbrt {
 
+class Currency;
+
 class DecimalDigits
 {
 public:
@@ -14,6 +16,8 @@ public:
 
     // The value with 15 significant digits (correctly rounded), trailing zeros removed.
     static DecimalDigits fromDouble(double value);
+    // Every digit the amount holds, however many (a currency amount has up to nineteen).
+    static DecimalDigits fromCurrency(Currency amount);
 
     bool isZero() const { return m_digits == "0"; }
     bool negative() const { return m_negative; }

@@ -3,6 +3,7 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/DateProfile.h"
 #include "platform/vbrt/DecimalDigits.h"
+#include "platform/vbrt/FormatCurrency.h"
 
 #include <QList>
 
@@ -225,16 +226,12 @@ QString dateText(const QDate &date)
         + number(date.year(), 4);
 }
 
-} // namespace
-
-QString Format(double value, const QString &pattern)
+// The digits of a number in a number pattern; `negative` is the number's sign.
+QString formatDigits(const DecimalDigits &magnitude, bool negative, const QString &pattern)
 {
-    if (pattern.isEmpty() || !std::isfinite(value))
-        return CStr(value);
     const NumberPattern p = readNumberPattern(pattern);
     const int decimals = static_cast<int>(p.fraction.size());
-    const DecimalDigits digits
-        = DecimalDigits::fromDouble(std::fabs(value)).rounded(decimals, DecimalDigits::Tie::AwayFromZero);
+    const DecimalDigits digits = magnitude.rounded(decimals, DecimalDigits::Tie::AwayFromZero);
 
     std::string integer = digits.integerDigits();
     if (integer == "0")
@@ -247,13 +244,29 @@ QString Format(double value, const QString &pattern)
         fraction.pop_back();
 
     // A value that rounds to nothing shows no sign: "-0.00" would be read as a debt.
-    QString out = (value < 0 && !digits.isZero()) ? QStringLiteral("-") : QString();
+    QString out = (negative && !digits.isZero()) ? QStringLiteral("-") : QString();
     out += p.prefix;
     out += p.grouping ? grouped(integer) : QString::fromLatin1(integer.data(), static_cast<qsizetype>(integer.size()));
     if (p.point)
         out += QLatin1Char('.') + QString::fromLatin1(fraction.data(), static_cast<qsizetype>(fraction.size()));
     out += p.suffix;
     return out;
+}
+
+} // namespace
+
+QString Format(double value, const QString &pattern)
+{
+    if (pattern.isEmpty() || !std::isfinite(value))
+        return CStr(value);
+    return formatDigits(DecimalDigits::fromDouble(std::fabs(value)), value < 0, pattern);
+}
+
+QString Format(Currency value, const QString &pattern)
+{
+    if (pattern.isEmpty())
+        return CStr(value);
+    return formatDigits(DecimalDigits::fromCurrency(value), value < Currency(), pattern);
 }
 
 QString Format(const QDateTime &value, const QString &pattern)

@@ -552,7 +552,7 @@ private slots:
         patronstore::MemberPtr member;
         QVERIFY(consoleFactory->ValidateMemberID(QStringLiteral("1"), member));
         QVERIFY(pane.Initialise(member));
-        QVERIFY(pane.UpdateBallance(-5, QStringLiteral("PC 3")));
+        QVERIFY(pane.UpdateBallance(vbrt::Currency::fromDouble(-5), QStringLiteral("PC 3")));
         QVERIFY(pane.UpdateMinutes(30));
 
         f.ok()->click();

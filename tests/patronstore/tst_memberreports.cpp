@@ -11,6 +11,7 @@
 #include "tests/support/RecordingViewer.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/TypedMoney.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/TestMain.h"
 
@@ -554,6 +555,114 @@ private slots:
         for (const char *expected : { "Valid Memberships", "Report Date:", "Last Name", "Time spent", "1234.25",
                  "2 users", "3:05", "Page 1", "Members summary 2.0.0" })
             QVERIFY2(text.contains(QLatin1String(expected)), expected);
+    }
+
+    // Five members, the first with a balance near the range's top, stored exactly as the members
+    // program stores it. Each report lists all five and adds the amounts to the ten-thousandth:
+    // the lists count five users and total the balances; the statement shows five members and
+    // member 1's transactions, which are the same five amounts, with their running balance. A
+    // sum beyond the range on the way that comes back is still right; one that ends beyond it
+    // is shown as out of range, with no box.
+    void reportsNearTheRangesTopListCountAndTotalEveryMember_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QStringList>("amounts");
+        QTest::addColumn<QStringList>("shown"); // the balances listed, or the statement's running balance
+        QTest::addColumn<QString>("total");
+        const QString top = QStringLiteral("922337203685477.58");
+        const QStringList fits { top, QStringLiteral("-100.25"), QStringLiteral("12.5"), QStringLiteral("0"),
+            QStringLiteral("-12.25") };
+        const QStringList backAgain { top, QStringLiteral("12.5"), QStringLiteral("-100"), QStringLiteral("0"),
+            QStringLiteral("0.1") };
+        const QStringList beyond { top, QStringLiteral("12.5"), QStringLiteral("1234.25"), QStringLiteral("0"),
+            QStringLiteral("0.1") };
+        const struct
+        {
+            int type;
+            const char *name;
+        } reports[] = { { ertValidMembers, "Valid Memberships" }, { ertDueMembers, "Expired Memberships" },
+            { ertMemberDetails, "the statement" } };
+        for (const auto &report : reports) {
+            const bool statement = report.type == ertMemberDetails;
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QLatin1String(report.name) + QLatin1String(what)));
+            };
+            row(" totals a sum that fits to the cent")
+                << report.type << fits
+                << (statement ? QStringList { "922,337,203,685,477.58", "922,337,203,685,377.33",
+                        "922,337,203,685,389.83", "922,337,203,685,389.83", "922,337,203,685,377.58" }
+                              : fits)
+                << (statement ? "922,337,203,685,377.58" : "922337203685377.58");
+            row(" totals a sum that passes the top and comes back")
+                << report.type << backAgain
+                << (statement ? QStringList { "922,337,203,685,477.58", "out of range", "922,337,203,685,390.08",
+                        "922,337,203,685,390.08", "922,337,203,685,390.18" }
+                              : backAgain)
+                << (statement ? "922,337,203,685,390.18" : "922337203685390.18");
+            row(" shows a sum beyond the top as out of range")
+                << report.type << beyond
+                << (statement ? QStringList { "922,337,203,685,477.58", "out of range", "out of range", "out of range",
+                        "out of range" }
+                              : beyond)
+                << "out of range";
+        }
+    }
+    void reportsNearTheRangesTopListCountAndTotalEveryMember()
+    {
+        QFETCH(int, type);
+        QFETCH(QStringList, amounts);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, total);
+        const auto stored = [](const QString &amount) {
+            return StoredMoney(vbrt::TypedMoney::read(amount, vbrt::MoneyForm::SignedAmount).amount()).bound();
+        };
+        const QString due = type == ertDueMembers ? QStringLiteral("01/01/2025") : QStringLiteral("01/01/2030");
+        for (int i = 1; i <= 5; ++i) {
+            const QString id = QString::number(i);
+            fx->addMemberRow({ id, QStringLiteral("First%1").arg(i), QStringLiteral("Last"),
+                QStringLiteral("1 High St"), QStringLiteral("01/01/2026"), due, QStringLiteral("01/01/2026"), QString(),
+                QStringLiteral("0123"), QString(), 60 });
+            fx->exec(QStringLiteral("INSERT INTO Accounts (AccountNo,Member_ID,Ballance,Comments) VALUES (?,?,?,'')"),
+                { i, id, stored(amounts.at(i - 1)) });
+            const bool credit = !amounts.at(i - 1).startsWith(QLatin1Char('-'));
+            fx->exec(QStringLiteral("INSERT INTO Transactions (AccountNo,Transact_ID,Credit,Debit,TransDate,"
+                                    "BallanceLine,Comments) VALUES (1,?,?,?,?,0,'')"),
+                { i, credit ? stored(amounts.at(i - 1)) : QVariant(0), credit ? QVariant(0) : stored(amounts.at(i - 1)),
+                    QDateTime(QDate(2026, 12, i), QTime(9, 30)) });
+        }
+        const std::unique_ptr<IReport> report = makeReport(type, fx->host, &viewer);
+        report::BandReport *layout = create(*report, ersMemberID);
+        QVERIFY(layout);
+        const report::Document &doc = layout->Run();
+        const QString box = fx->env.messageBox.calls.isEmpty() ? QString() : fx->env.messageBox.last().text;
+        QVERIFY2(box.isEmpty(), qPrintable(box));
+
+        if (type == ertMemberDetails) {
+            const auto headers = bandLog(doc, QStringLiteral("GroupHeader1"));
+            QCOMPARE(column(headers, QStringLiteral("fldID")), QStringList({ "1", "2", "3", "4", "5" }));
+            QCOMPARE(headers.first().field(QStringLiteral("fldEndBalance")), QStringLiteral("922,337,203,685,477.58"));
+            const auto rows = bandLog(doc, QStringLiteral("Detail"));
+            QCOMPARE(column(rows, QStringLiteral("fldBallance")), shown);
+            QCOMPARE(rows.last().field(QStringLiteral("fldBallance")), total);
+        } else {
+            const auto rows = bandLog(doc, QStringLiteral("Detail"));
+            QCOMPARE(column(rows, QStringLiteral("fldID")), QStringList({ "1", "2", "3", "4", "5" }));
+            const auto totals = bandLog(doc, QStringLiteral("GroupFooter1")).first();
+            QCOMPARE(totals.field(QStringLiteral("fldETotalUsers")), QStringLiteral("5 users"));
+            QCOMPARE(totals.field(QStringLiteral("fldE_TotalTimeSpent")), QStringLiteral("5:00"));
+            QCOMPARE(column(rows, QStringLiteral("fldBalance")), shown);
+            QCOMPARE(totals.field(QStringLiteral("fldE_TotalBalance")), total);
+        }
+
+        // The page as printed says the same.
+        if (readback::have(QStringLiteral("pdftotext"))) {
+            const QString path = fx->env.path(QStringLiteral("report.pdf"));
+            QVERIFY(report::writePdf(doc, path));
+            const QString text = readback::pdfAsText(path);
+            QVERIFY2(text.contains(total), qPrintable(text));
+            if (type != ertMemberDetails)
+                QVERIFY2(text.contains(QLatin1String("5 users")), qPrintable(text));
+        }
     }
 };
 

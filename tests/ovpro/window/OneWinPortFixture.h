@@ -192,9 +192,9 @@ public:
         memberID = strMemID;
         record << QStringLiteral("pane fetch ") + strMemID;
     }
-    bool UpdateBallance(double dblDCAmount, const QString &strTransDetails) override
+    bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails) override
     {
-        record << QStringLiteral("pane balance %1 ").arg(dblDCAmount) + strTransDetails;
+        record << QStringLiteral("pane balance ") + vbrt::CStr(curDCAmount) + QLatin1Char(' ') + strTransDetails;
         return true;
     }
     bool UpdateMinutes(int32_t lMinutes) override

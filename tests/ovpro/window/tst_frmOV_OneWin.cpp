@@ -904,8 +904,8 @@ private slots:
             [&](int32_t minutes, bool &) { seen << QStringLiteral("minutes %1").arg(minutes); }, Qt::DirectConnection);
         connect(
             pane, &patronaccnt::ucPatronAccnt::BeforeBallanceChanged, this,
-            [&](double amount, double current, bool &) {
-                seen << QStringLiteral("balance %1 %2").arg(amount).arg(current);
+            [&](vbrt::Currency amount, vbrt::Currency current, bool &) {
+                seen << QStringLiteral("balance ") + vbrt::CStr(amount) + QLatin1Char(' ') + vbrt::CStr(current);
             },
             Qt::DirectConnection);
         QString caption;

@@ -8,9 +8,12 @@
 #include "patronstore/clsAccountItem.h"
 #include "patronstore/clsMemberFactory.h"
 #include "platform/AppPaths.h"
+#include "platform/grid/FlexGridModel.h"
+#include "platform/widgets/FlexGrid.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/TestMain.h"
 
+#include <QLineEdit>
 #include <QTest>
 
 using namespace onewinport;
@@ -65,7 +68,7 @@ struct MemberHall
         // The window's part: the pane's events go to the member pane hosting.
         QObject::connect(
             pane, &ucPatronAccnt::BeforeBallanceChanged, pane,
-            [this](double amount, double balance, bool &cancel) {
+            [this](vbrt::Currency amount, vbrt::Currency balance, bool &cancel) {
                 hall.members().ucPatronAccnt1_BeforeBallanceChanged(amount, balance, cancel);
             },
             Qt::DirectConnection);
@@ -91,7 +94,7 @@ struct MemberHall
     void save(int32_t minutes, double amount, int station)
     {
         pane->UpdateMinutes(minutes);
-        pane->UpdateBallance(-amount, QStringLiteral("PC %1").arg(station));
+        pane->UpdateBallance(vbrt::Currency::fromDouble(-amount), QStringLiteral("PC %1").arg(station));
     }
 
     patronstore::HostPtr host = patronstore::PatronStoreHost::create();
@@ -180,10 +183,93 @@ private slots:
         f.hall.station(1)->setMemberID(QStringLiteral("1"));
         f.hall.members().mDisplayMemberAccnt(1);
         f.hall.console.env.messageBox.expect(answer);
-        f.pane->UpdateBallance(-50, QStringLiteral("PC 1"));
+        f.pane->UpdateBallance(vbrt::Currency::fromDouble(-50), QStringLiteral("PC 1"));
         QTEST(f.balanceOf("1"), "balance");
         QCOMPARE(f.hall.console.env.messageBox.last().text,
             QStringLiteral("Are you sure you want to create negative balance for this member?"));
+    }
+
+    // The operator types an amount into the pane's "Amount +/-" cell as it comes: every key
+    // reaches the cell, Backspace mends a typo, and the amount is judged when the edit ends.
+    // What the money reader does not take credits nothing; a top-up is added to the stored
+    // balance to its last ten-thousandth; a balance the account cannot hold is refused as the
+    // members program refuses it. The keys hold "\b" for Backspace.
+    void anAmountTypedIntoTheCellIsJudgedWhenTheEditEnds_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("endKey");
+        QTest::addColumn<QString>("balance"); // as the members file holds it
+        QTest::addColumn<QString>("message"); // "" for none
+        const QString notAnAmount = QStringLiteral("Amount +/-: \"%1\" is not an amount. Type digits with \".\" "
+                                                   "before the decimals, as in 1,234.50, .5 or -2.50.");
+        const QString beyondRange = QStringLiteral(
+            "Amount: the balance would leave the range an account holds (922337203685477.58 either way).");
+        QTest::newRow("a plain top-up of 25 ended by Return makes 40 into 65")
+            << "25" << int(Qt::Key_Return) << "65" << QString();
+        QTest::newRow("a plain top-up of 25 ended by Tab makes 40 into 65")
+            << "25" << int(Qt::Key_Tab) << "65" << QString();
+        QTest::newRow("1e3 is refused, not read as 13")
+            << "1e3" << int(Qt::Key_Tab) << "40" << notAnAmount.arg(QStringLiteral("1e3"));
+        QTest::newRow("1O0 with the letter O is refused, not read as 10")
+            << "1O0" << int(Qt::Key_Return) << "40" << notAnAmount.arg(QStringLiteral("1O0"));
+        QTest::newRow("12 mended by Backspace into 15 credits 15, not 125")
+            << "12\b5" << int(Qt::Key_Return) << "55" << QString();
+        QTest::newRow("922337203685477 on 40 is beyond the range: the members program's message, nothing stored")
+            << "922337203685477" << int(Qt::Key_Return) << "40" << beyondRange;
+        QTest::newRow("900000000000000.0001 keeps its last ten-thousandth")
+            << "900000000000000.0001" << int(Qt::Key_Tab) << "900000000000040.0001" << QString();
+    }
+    void anAmountTypedIntoTheCellIsJudgedWhenTheEditEnds()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, endKey);
+        QFETCH(QString, balance);
+        QFETCH(QString, message);
+        MemberHall f;
+        f.hall.settings()->setHidePatronAccnt(false);
+        f.hall.members().mSetPatronAccnt();
+        f.hall.station(1)->setInUse(true);
+        f.hall.station(1)->setMemberID(QStringLiteral("1"));
+        f.hall.members().mDisplayMemberAccnt(1);
+        QCOMPARE(f.pane->MemberID(), QStringLiteral("1"));
+        const QString transactions = QStringLiteral("SELECT COUNT(*) FROM Transactions");
+        const QString before = testsupport::dbpeek::value(f.membersPath, transactions, {}).toString();
+        if (!message.isEmpty())
+            f.hall.console.env.messageBox.expect(platform::vb::ResultOK);
+        f.pane->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.pane));
+
+        // The operator goes to the cell and types; the first key opens the edit.
+        platform::FlexGrid *grid = f.pane->accountGrid();
+        grid->setFocus();
+        grid->setCurrentIndex(grid->model()->index(1, 3));
+        QLineEdit *editor = nullptr;
+        for (const QChar key : keys) {
+            QWidget *target = editor ? static_cast<QWidget *>(editor) : grid;
+            if (key == QLatin1Char('\b'))
+                QTest::keyClick(target, Qt::Key_Backspace);
+            else
+                QTest::keyClick(target, key.toLatin1());
+            if (!editor)
+                editor = grid->findChild<QLineEdit *>(QStringLiteral("amountEditor"));
+            QVERIFY(editor);
+        }
+        QTest::keyClick(editor, Qt::Key(endKey));
+
+        QTRY_VERIFY(!grid->findChild<QLineEdit *>(QStringLiteral("amountEditor"))
+            || !grid->findChild<QLineEdit *>(QStringLiteral("amountEditor"))->isVisible());
+        QCOMPARE(f.balanceOf("1"), balance);
+        const QString after = testsupport::dbpeek::value(f.membersPath, transactions, {}).toString();
+        if (message.isEmpty()) {
+            QCOMPARE(f.hall.console.env.messageBox.calls.size(), 0);
+            QCOMPARE(after.toInt(), before.toInt() + 1);
+        } else {
+            QCOMPARE(f.hall.console.env.messageBox.calls.size(), 1);
+            QCOMPARE(f.hall.console.env.messageBox.last().text, message);
+            QCOMPARE(f.hall.console.env.messageBox.last().style, platform::vb::Exclamation);
+            QCOMPARE(after, before);
+        }
+        QCOMPARE(grid->grid().TextMatrix(1, 3), QString());
     }
 };
 

@@ -167,7 +167,8 @@ private slots:
         if (answer)
             hall.console.env.messageBox.expect(answer);
         bool cancel = false;
-        hall.members().ucPatronAccnt1_BeforeBallanceChanged(amount, balance, cancel);
+        hall.members().ucPatronAccnt1_BeforeBallanceChanged(
+            vbrt::Currency::fromDouble(amount), vbrt::Currency::fromDouble(balance), cancel);
         QTEST(cancel, "cancelled");
         QCOMPARE(hall.console.env.messageBox.calls.size(), answer ? 1 : 0);
         if (answer) {
