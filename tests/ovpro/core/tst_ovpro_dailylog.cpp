@@ -354,6 +354,8 @@ private slots:
         hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
         hall.startLog(true, copyOn);
         QVERIFY(AppendData(hall.root(), QString(), 0));
+        const QString early = QStringLiteral("PC 1, 22:40,23:50,1:10|,,|Standard:£8.45, £8.45,");
+        QVERIFY(AppendData(hall.root(), early, 0));
         hall.root().setTotal(QStringLiteral("12.5"));
         hall.root().setPreviousTotal(QStringLiteral("3"));
         int changes = 0;
@@ -371,7 +373,9 @@ private slots:
         QCOMPARE(changes, 1);
         const QString oldDate = QStringLiteral("#2006-02-20 23:58:00#");
         const QString newDate = QStringLiteral("#2006-02-21 00:01:30#");
-        const QStringList oldDay { oldDate, quoted(late), quoted(QStringLiteral("End Total 12.5")) };
+        // The day that ends closes with the takings of its own session lines, the late one with
+        // them.
+        const QStringList oldDay { oldDate, quoted(early), quoted(late), quoted(QStringLiteral("End Total 12.5")) };
         QCOMPARE(fileLines(hall.mainFile(kToday)), oldDay);
         QVERIFY(isReadOnly(hall.mainFile(kToday)));
         QCOMPARE(fileLines(hall.mainFile(kTomorrow)), QStringList { newDate });
@@ -385,7 +389,7 @@ private slots:
         QCOMPARE(hall.root().Total(), QStringLiteral("0"));
         QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("0"));
         // The shift log has the session once and none of the roll's own lines.
-        QCOMPARE(shiftLines(hall), QStringList { quoted(late) });
+        QCOMPARE(shiftLines(hall), (QStringList { quoted(early), quoted(late) }));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
@@ -515,6 +519,7 @@ private slots:
         hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
         hall.startLog(true, false);
         QVERIFY(AppendData(hall.root(), QString(), 0));
+        QVERIFY(AppendData(hall.root(), QStringLiteral("PC 2, 22:00,23:30,1:30|,,|Standard:£9, £9,"), 0));
         hall.root().setTotal(QStringLiteral("9"));
         hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 0, 0)));
         QCOMPARE(hall.root().LogFile()->GetLogFileName(), kTomorrow);
