@@ -66,14 +66,20 @@ QString clsOV_Main::mEndTotalLine(const QString &sPath) const
 
 bool clsOV_Main::WriteEndTotal()
 {
-    const auto strings = OV_Options()->Strings();
-    if (!strings)
-        vbrt::raise(vbrt::errnum::ObjectNotSet);
-    // The file the line goes into, as AppendData chooses it. Today's name is asked for first, so
-    // a change of date rolls the day that ends before this line's takings are read.
-    const QString fileName
-        = OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() ? LogFile()->GetLogFileName() : m_startUpLogFileName;
-    if (!AppendData(*this, mEndTotalLine(platform::joinPath(strings->LogFileDefault(), fileName)), 0))
+    // A console that never reached its settings or its log folder has no file to read: AppendData
+    // reports what is missing.
+    QString line = QStringLiteral("End Total ") + m_total;
+    common::ignoringErrors([&] {
+        const auto strings = OV_Options()->Strings();
+        if (!strings)
+            return;
+        // The file the line goes into, as AppendData chooses it. Today's name is asked for first,
+        // so a change of date rolls the day that ends before this line's takings are read.
+        const QString fileName
+            = OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() ? LogFile()->GetLogFileName() : m_startUpLogFileName;
+        line = mEndTotalLine(platform::joinPath(strings->LogFileDefault(), fileName));
+    });
+    if (!AppendData(*this, line, 0))
         return false;
     emit EndTotalWritten();
     return true;

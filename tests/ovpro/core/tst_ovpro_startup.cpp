@@ -457,7 +457,7 @@ private slots:
         const auto settings = root->OV_RegSettings()->OVRegItem();
         settings->setForceSignOnOff(true);
         settings->setSignOnStaff(QStringLiteral("Ann,Bob"));
-        ovpro::AppendData(*root, QStringLiteral("PC 2,15,1"), 0);
+        ovpro::AppendData(*root, QStringLiteral("PC 2, 10:00,10:15,0:15||Example1:\u00a31, \u00a31,"), 0);
         // The first showing is cancelled: it comes back until both have signed off.
         hall.signOnOff->cancel();
         hall.signOnOff->ok(QStringLiteral("Ann"));

@@ -334,6 +334,8 @@ private slots:
         QTest::newRow("a recovery file more than 3 hours old, answered No")
             << "pay 2 20; start 1; kill | clock 14:30; recovery no; exit" << true;
         QTest::newRow("killed while File > Exit's end-of-shift question is open")
+            << "pay 2 20; kill at End Of Shift; exit | pay 3 10; exit" << true;
+        QTest::newRow("killed while File > Exit's end-of-shift question is open: the stations come back")
             << "pay 2 20; start 1; kill at End Of Shift; exit | pay 3 10; save 1; exit" << true;
         QTest::newRow("Save and Exit killed right after its End Total line")
             << "pay 2 20; start 1; fail Dll/sft.tmp; kill at clsShiftLog; save and exit | pay 3 10; save 1; exit"
