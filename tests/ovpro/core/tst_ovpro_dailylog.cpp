@@ -513,6 +513,55 @@ private slots:
         QCOMPARE(hall.root().Total(), QStringLiteral("7"));
     }
 
+    // A start closes the latest earlier day whose log ends in session lines with no "End Total"
+    // line after them (its run was killed before the day rolled), in the main file and the copy,
+    // with the takings of those lines; a day already closed, and any day before the latest, are
+    // left as they are.
+    void aStartClosesTheLatestEarlierDayLeftOpen_data()
+    {
+        QTest::addColumn<QStringList>("latest");
+        QTest::addColumn<QString>("closing");
+        const QString one = QStringLiteral("PC 1, 09:00,09:10,0:10|,,|Standard:£1, £1,");
+        const QString refund = QStringLiteral("PC 2, 09:10,09:20,0:10|-0.5,,|Standard:£0, £-0.5,");
+        QTest::newRow("sessions after its last End Total: closed with them")
+            << QStringList { one, QStringLiteral("End Total 1"), kSession, refund } << "End Total 3.75";
+        QTest::newRow("its last line an End Total: left alone")
+            << QStringList { kSession, QStringLiteral("End Total 4.25") } << "";
+        QTest::newRow("no session since its last End Total: left alone")
+            << QStringList { kSession, QStringLiteral("End Total 4.25"), QStringLiteral(">> x Sign On: Ann >>") } << "";
+    }
+    void aStartClosesTheLatestEarlierDayLeftOpen()
+    {
+        QFETCH(QStringList, latest);
+        QFETCH(QString, closing);
+        Console hall;
+        const auto day = [&](const QDate &date, const QStringList &lines) {
+            hall.env.clock.set(QDateTime(date, QTime(22, 0)));
+            hall.dropRoot();
+            hall.startLog(false, true);
+            hall.root().LogFile()->CreateFile(hall.logFolder);
+            for (const QString &line : lines)
+                QVERIFY(AppendData(hall.root(), line, 0));
+        };
+        const QString older = QStringLiteral("18-02-2006.txt");
+        day(QDate(2006, 2, 18), { kSession });
+        day(QDate(2006, 2, 19), latest);
+        const QStringList before = fileLines(hall.mainFile(QStringLiteral("19-02-2006.txt")));
+
+        hall.env.clock.set(kEvening);
+        hall.dropRoot();
+        hall.startLog(true, true);
+        hall.root().CloseEarlierDay();
+
+        const QStringList after = closing.isEmpty() ? before : before + QStringList { quoted(closing) };
+        QCOMPARE(fileLines(hall.mainFile(QStringLiteral("19-02-2006.txt"))), after);
+        QCOMPARE(fileLines(hall.copyFile(QStringLiteral("19-02-2006.txt"))), after);
+        QVERIFY(isReadOnly(hall.mainFile(QStringLiteral("19-02-2006.txt"))));
+        QCOMPARE(fileLines(hall.mainFile(older)), QStringList { quoted(kSession) });
+        QVERIFY(!QFile::exists(hall.mainFile(kToday)));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
     void nameQueryAloneCanRoll()
     {
         Console hall;
