@@ -22,6 +22,7 @@
 //             clock HH:MM     the clock moves on to that time of day (the next day's when earlier);
 //                             steps before the first that needs the window run before the start
 //             recovery no     the question about an old recovery file is answered No (else Yes)
+//             cut F N         the program folder's file F is cut to its first N bytes
 //             start N         a click on station N's row, then on Start
 //             save N          a click on station N's row, then End, Time, the first plan, Save
 //             pay N M         start N, M minutes on the clock, save N
@@ -242,6 +243,12 @@ public:
             }
             if (step == QLatin1String("recovery no")) {
                 m_answers.recovery = platform::vb::ResultNo;
+                continue;
+            }
+            if (verb == QLatin1String("cut")) {
+                QFile file(platform::joinPath(platform::programFolder(), words.value(1)));
+                if (!file.resize(words.value(2).toLongLong()))
+                    return fail(step, QStringLiteral("cannot cut the file"));
                 continue;
             }
             if (!started) {

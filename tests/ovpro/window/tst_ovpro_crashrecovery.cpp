@@ -333,6 +333,8 @@ private slots:
             << "clock 22:40; pay 2 60; refresh; clock 00:00; pay 3 10; kill | exit" << false;
         QTest::newRow("a recovery file more than 3 hours old, answered No")
             << "pay 2 20; start 1; kill | clock 14:30; recovery no; exit" << true;
+        QTest::newRow("a recovery file cut short in its first record")
+            << "pay 2 20; start 1; kill | cut arf.dat 12; pay 3 10; exit" << true;
         QTest::newRow("killed while File > Exit's end-of-shift question is open")
             << "pay 2 20; kill at End Of Shift; exit | pay 3 10; exit" << true;
         QTest::newRow("killed while File > Exit's end-of-shift question is open: the stations come back")
