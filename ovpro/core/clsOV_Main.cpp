@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "ovdblib/clsOVRegPrint.h"
+#include "ovpro/core/DayLedger.h"
 #include "ovpro/core/clsUPDMain.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
@@ -11,6 +12,8 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QDate>
+#include <QDir>
 #include <QStringList>
 
 namespace ovpro {
@@ -56,26 +59,71 @@ double clsOV_Main::DeriveRunningTotal() const
     return vbrt::Val(m_previousTotal) + vbrt::Val(m_total);
 }
 
-vbrt::Currency clsOV_Main::UnwrittenTotal() const
+QString clsOV_Main::mEndTotalLine(const QString &sPath) const
 {
-    return m_unwrittenPrevious + vbrt::Currency::fromDouble(vbrt::Val(m_total)) - m_totalWritten;
-}
-
-QString clsOV_Main::mEndTotalAmount() const
-{
-    if (m_unwrittenPrevious == vbrt::Currency())
-        return m_total;
-    return vbrt::CStr(m_unwrittenPrevious + vbrt::Currency::fromDouble(vbrt::Val(m_total)));
+    return EndTotalLine(TakingsAfterLastEndTotal(sPath), m_total);
 }
 
 bool clsOV_Main::WriteEndTotal()
 {
-    if (!AppendData(*this, QStringLiteral("End Total ") + mEndTotalAmount(), 0))
+    // A console that never reached its settings or its log folder has no file to read: AppendData
+    // reports what is missing.
+    QString line = QStringLiteral("End Total ") + m_total;
+    common::ignoringErrors([&] {
+        const auto strings = OV_Options()->Strings();
+        if (!strings)
+            return;
+        // The file the line goes into, as AppendData chooses it. Today's name is asked for first,
+        // so a change of date rolls the day that ends before this line's takings are read.
+        const QString fileName
+            = OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() ? LogFile()->GetLogFileName() : m_startUpLogFileName;
+        line = mEndTotalLine(platform::joinPath(strings->LogFileDefault(), fileName));
+    });
+    if (!AppendData(*this, line, 0))
         return false;
-    m_unwrittenPrevious = vbrt::Currency();
-    m_totalWritten = vbrt::Currency::fromDouble(vbrt::Val(m_total));
     emit EndTotalWritten();
     return true;
+}
+
+void clsOV_Main::CloseEarlierDay()
+{
+    auto proc = kModule.procedure("CloseEarlierDay");
+    proc.run([&] {
+        proc.step("01");
+        const auto strings = OV_Options()->Strings();
+        if (!strings)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        const QString logFolder = strings->LogFileDefault();
+        const QDate today = platform::clock().now().date();
+        QDate latest;
+        QString latestName;
+        for (const QString &name : QDir(logFolder).entryList(
+                 { QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files | QDir::Hidden | QDir::System)) {
+            const QDate day = QDate::fromString(name.left(10), QStringLiteral("dd-MM-yyyy"));
+            if (day.isValid() && day < today && day > latest) {
+                latest = day;
+                latestName = name;
+            }
+        }
+        if (latestName.isEmpty())
+            return;
+
+        proc.step("02");
+        const OpenTakings open = TakingsAfterLastEndTotal(platform::joinPath(logFolder, latestName));
+        if (open.sessions == 0)
+            return;
+        const QString endTotal = EndTotalLine(open, QString());
+
+        proc.step("03");
+        const auto log = LogFile();
+        log->SetFileAttribute(logFolder, 0, latestName);
+        log->WriteLog(logFolder, endTotal, latestName);
+        log->SetFileAttribute(logFolder, 3, latestName);
+        if (strings->CreateLogFileCopy() == 1) {
+            proc.step("04");
+            log->WriteLog(strings->LogFileCopy(), endTotal, latestName);
+        }
+    });
 }
 
 std::shared_ptr<ovcalc::clsCalcMain> clsOV_Main::OVCalculation()
@@ -304,9 +352,9 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         }
 
         proc.step("03");
-        // The day ends with the takings that no "End Total" line holds yet, those a Refresh or
-        // a crash carried over included.
-        const QString endTotal = QStringLiteral("End Total ") + mEndTotalAmount();
+        // The day ends with the takings of its own file's session lines that no "End Total" line
+        // holds yet, the line just written above included, whichever run wrote them.
+        const QString endTotal = mEndTotalLine(platform::joinPath(logFolder, sOldName));
         log->WriteLog(logFolder, endTotal, sOldName);
         proc.step("04");
         log->SetFileAttribute(logFolder, 3, sOldName);
@@ -317,8 +365,6 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         proc.step("06");
         m_previousTotal = QStringLiteral("0");
         m_total = QStringLiteral("0");
-        m_unwrittenPrevious = vbrt::Currency();
-        m_totalWritten = vbrt::Currency();
 
         proc.step("07");
         // A file of the new day that is already there (the clock was set back) keeps its lines.

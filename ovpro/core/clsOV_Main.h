@@ -60,26 +60,22 @@ public:
     // The data service's hooks; raises 91 while there is no options object yet.
     std::shared_ptr<ovdblib::clsHooks> Hooks() const;
 
-    // Takings carried over from the auto-recovery file.
+    // Takings carried over from the auto-recovery file, for the status bar to go on from.
     QString PreviousTotal() const { return m_previousTotal; }
     void setPreviousTotal(const QString &v) { m_previousTotal = v; }
-    // Of the takings carried over, those that no "End Total" line holds yet: the run that took
-    // them ended in a Refresh or a crash, which write none. This run's "End Total" line writes
-    // them with its own.
-    vbrt::Currency UnwrittenPreviousTotal() const { return m_unwrittenPrevious; }
-    void setUnwrittenPreviousTotal(vbrt::Currency v) { m_unwrittenPrevious = v; }
-    // Takings since the start or since the last midnight roll.
+    // Takings since the start or since the last midnight roll, for the status bar.
     QString Total() const { return m_total; }
     void setTotal(const QString &v) { m_total = v; }
     // The numeric values of the previous and the running total, added.
     double DeriveRunningTotal() const;
-    // The takings that no "End Total" line holds yet: those carried over unwritten and this
-    // run's own, none once the exit's "End Total" line is written.
-    vbrt::Currency UnwrittenTotal() const;
-    // The orderly exit's "End Total" line, into the daily log and the shift log, with the
-    // takings no such line holds yet. Once the main daily log has it, they are all in the day's
-    // books (EndTotalWritten). False when the main daily log did not take it.
+    // The orderly exit's "End Total" line, into the daily log and the shift log: the takings of
+    // the session lines its file holds after its last "End Total" line (DayLedger.h). Once the
+    // main daily log has it, EndTotalWritten. False when the main daily log did not take it.
     bool WriteEndTotal();
+    // A start's closing of the latest earlier day: when its log ends in session lines with no
+    // "End Total" line after them (its run was killed, or refreshed, before the day rolled),
+    // writes that line into its main file and copy, as the midnight roll would have.
+    void CloseEarlierDay();
 
     // The charge engine, filled with the rate plans on the first read.
     std::shared_ptr<ovcalc::clsCalcMain> OVCalculation();
@@ -136,8 +132,7 @@ public:
     bool GuardLinkStarted() const { return mobjGuardLink && m_bGuardLinkStarted; }
 
 signals:
-    // The exit's "End Total" line has been written: a recovery file kept for the next start
-    // must carry none of the takings again.
+    // The exit's "End Total" line is in the main daily log: the run's takings are in the books.
     void EndTotalWritten();
     // One message of a client guard, as the guard link delivered it. Connect directly: the link
     // refills the message for its next line.
@@ -147,9 +142,8 @@ private:
     void mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM);
     void mobjGuardLink_IPAddressChanged(const QString &sPCName, const QString &sNewIP);
     void m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
-    // What an "End Total" line writes after its words: the running total as it is, or, with
-    // takings carried over unwritten, the two added.
-    QString mEndTotalAmount() const;
+    // The "End Total " line that closes the daily log file at that path.
+    QString mEndTotalLine(const QString &sPath) const;
 
     ComponentRegistry &m_components;
     Setup m_setup;
@@ -163,9 +157,6 @@ private:
     std::shared_ptr<QObject> m_objMember;
     QString m_total;
     QString m_previousTotal;
-    vbrt::Currency m_unwrittenPrevious;
-    // Of the running total, what the exit's "End Total" line has written.
-    vbrt::Currency m_totalWritten;
     std::shared_ptr<clsShiftLog> m_objShiftLog;
     std::shared_ptr<guardlink::clsSwitch> mobjGuardLink;
     bool m_bGuardLinkStarted = false;

@@ -60,14 +60,10 @@ clsOneWindow::~clsOneWindow()
     QObject::disconnect(m_endTotalWritten);
 }
 
-// The exit has written the takings into the day's books. A recovery file that stays for the next
-// start (Save and exit) is written again without them, so that start's "End Total" line does not
-// repeat them. A file this object never read nor wrote (a start that stopped before the recovery)
-// is another run's, and its takings are in no "End Total" line yet: it stays as it is.
 void clsOneWindow::m_objMain_EndTotalWritten()
 {
-    if (m_bFileIsOurs && QFileInfo::exists(ARFilePath()))
-        mAutoSave(false);
+    if (m_bDeleteAtEndTotal)
+        DeleteARFile();
 }
 
 QString clsOneWindow::ARFilePath()
@@ -155,9 +151,9 @@ void clsOneWindow::TarnsferOWMember(int16_t nFrom, int16_t nTo)
     });
 }
 
-void clsOneWindow::AutoSave()
+bool clsOneWindow::AutoSave()
 {
-    mAutoSave(false);
+    return mAutoSave(false);
 }
 
 void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
@@ -173,7 +169,7 @@ bool clsOneWindow::SavesAfterChanges() const
     return period >= 1;
 }
 
-void clsOneWindow::mAutoSave(bool bQuiet)
+bool clsOneWindow::mAutoSave(bool bQuiet)
 {
     auto proc = kModule.procedure("AutoSave");
     const bool saved = proc.run(
@@ -195,20 +191,17 @@ void clsOneWindow::mAutoSave(bool bQuiet)
                     write(stationRecord(*member));
             }
             proc.step("03");
-            // Plain number text: the totals read back the same whatever the machine's locale.
-            const vbrt::Currency unwritten = m_objMain.UnwrittenTotal();
-            if (unwritten != vbrt::Currency())
-                write(QLatin1Char('#') + vbrt::CStr(unwritten));
+            // Plain number text: the total reads back the same whatever the machine's locale.
             write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
             proc.step("04");
             platform::commitChecked(*file);
         },
         [&](const vbrt::VbError &) { return bQuiet; });
-    if (saved) {
+    if (saved)
         m_bSaveFailureShown = false;
-        m_bFileIsOurs = true;
-    } else if (!bQuiet)
+    else if (!bQuiet)
         m_bSaveFailureShown = true;
+    return saved;
 }
 
 RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
@@ -284,17 +277,13 @@ void clsOneWindow::AutoRecover()
 
         proc.step("03");
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
-        m_bFileIsOurs = true;
         const auto members = OWMembers();
-        // The last "#" record is the running total; one just before it, the takings that no
-        // "End Total" line holds yet.
+        // The last "#" record is the running total; an earlier one is the earlier layout's
+        // carried takings, which the daily log holds: it is read past.
         qsizetype totalAt = -1;
-        qsizetype unwrittenAt = -1;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            if (records.at(i).startsWith(QLatin1Char('#'))) {
-                unwrittenAt = totalAt;
+            if (records.at(i).startsWith(QLatin1Char('#')))
                 totalAt = i;
-            }
         }
         proc.step("04");
         // A damaged record costs only itself: every readable one is restored, the damaged ones
@@ -303,14 +292,11 @@ void clsOneWindow::AutoRecover()
         int firstError = 0;
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString &text = records.at(i);
-            if (text.isEmpty())
+            if (text.isEmpty() || (text.startsWith(QLatin1Char('#')) && i != totalAt))
                 continue;
             RecoveryRecord record;
-            vbrt::Currency unwritten;
             try {
                 record = ReadRecoveryRecord(text);
-                if (record.isTotal && i == unwrittenAt)
-                    unwritten = vbrt::Currency::fromDouble(vbrt::CDbl(record.fields.at(0)));
             } catch (const vbrt::VbError &e) {
                 if (damaged.isEmpty())
                     firstError = e.number();
@@ -318,10 +304,7 @@ void clsOneWindow::AutoRecover()
                 continue;
             }
             if (record.isTotal) {
-                if (i == totalAt)
-                    m_objMain.setPreviousTotal(record.fields.at(0));
-                else if (i == unwrittenAt)
-                    m_objMain.setUnwrittenPreviousTotal(unwritten);
+                m_objMain.setPreviousTotal(record.fields.at(0));
                 continue;
             }
             // A station beyond the hall's is passed over without a word.

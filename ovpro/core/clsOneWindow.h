@@ -40,12 +40,10 @@ RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
 // "arf.dat" that brings the stations in use and the takings back after a crash or a planned
 // restart. The file is replaced in one step: a save that fails leaves the previous one whole.
 //
-// The takings go into the file's last record, "#" and the running total, which the next run's
-// status bar goes on from. Takings that no "End Total" line of the daily log holds yet (all of
-// them until the exit writes its line) go into a record of the same form just before it, when
-// there are any, and the next run's "End Total" line writes them. A file with the total alone
-// carries none: Save and exit leaves such a file, its own "End Total" line holding the takings.
-// A reader that knows only the total record takes the last "#" record, which is still the total.
+// The file's last record, "#" and the running total, is what the next run's status bar goes on
+// from; the takings themselves are in the daily log, whose "End Total" lines are derived from
+// its session lines (DayLedger.h). An earlier "#" record (a file of the earlier layout, which
+// carried takings beside the total) is read past: the last "#" record is the total.
 class clsOneWindow
 {
 public:
@@ -69,7 +67,8 @@ public:
     // Moves the session of one station to another and clears the first.
     void TarnsferOWMember(int16_t nFrom, int16_t nTo);
 
-    void AutoSave();
+    // False after a failure, which has been reported.
+    bool AutoSave();
     // Writes the recovery file again after a change of a station's state (a start, an end, a
     // payment, a transfer...) when auto-recovery is on, so a crash right after the change
     // brings back what the operator saw, not what the last timed save held. bQuiet: a failure
@@ -83,6 +82,10 @@ public:
     // and the file is then kept as "arf.bad" before the next save replaces it.
     void AutoRecover();
     void DeleteARFile();
+    // File > Exit: the file goes once the exit's "End Total" line is in the daily log, so a
+    // crash before it (while the end-of-shift question is open) still restores the stations.
+    // False again when the console runs on.
+    void setDeleteARFileAtEndTotal(bool bDelete) { m_bDeleteAtEndTotal = bDelete; }
 
     // "arf.dat" in the program folder.
     static QString ARFilePath();
@@ -90,15 +93,14 @@ public:
     static QString BadFilePath();
 
 private:
-    void mAutoSave(bool bQuiet);
+    bool mAutoSave(bool bQuiet);
     void m_objMain_EndTotalWritten();
 
     clsOV_Main &m_objMain;
     SaveFileFactory m_saveFile;
     vbrt::CollectionPtr<clsOW_Member> m_colMembers;
     QMetaObject::Connection m_endTotalWritten;
-    // The recovery file holds what these records hold: this object read it back or wrote it.
-    bool m_bFileIsOurs = false;
+    bool m_bDeleteAtEndTotal = false;
     // A save failed and the operator was told; no save has succeeded since.
     bool m_bSaveFailureShown = false;
 };

@@ -231,6 +231,8 @@ void modOV_Main::mInitLogFile()
         proc.step("02");
         const auto log = m_objMain->LogFile();
         m_startUpLogFileName = m_objMain->StartLogFile();
+        proc.step("03");
+        m_objMain->CloseEarlierDay();
 
         proc.step("04");
         const QString folder = strings->LogFileDefault();

@@ -148,7 +148,10 @@ void OneWinCommands::mnuRefresh_Click()
         OneWinStations &stations = m_controllers.stations;
         proc.step("00");
         m_port.mbGetOWDetailsFromOvan(stations.mnSelectedStation());
-        stations.oneWindow()->AutoSave();
+        // The stations come back from the file alone: one it could not take (its failure has
+        // been shown) stops the Refresh, and every station runs on.
+        if (!stations.oneWindow()->AutoSave())
+            return;
         proc.step("01");
         m_layout.mSaveWindowPosition();
         proc.step("02");
@@ -185,14 +188,14 @@ void OneWinCommands::mnuExit_Click()
         return;
     OneWinStations &stations = m_controllers.stations;
     common::ignoringErrors([&] { m_layout.mSaveWindowPosition(); });
-    common::ignoringErrors([&] { stations.oneWindow()->DeleteARFile(); });
+    common::ignoringErrors([&] { stations.oneWindow()->setDeleteARFileAtEndTotal(true); });
     bool ended = false;
     common::ignoringErrors([&] { ended = m_calls.QuitProgram(); });
     if (ended)
         return;
-    // The operator declined at the staff question and the console runs on: its sessions must
-    // stay recoverable after the file was deleted above.
-    common::ignoringErrors([&] { stations.oneWindow()->AutoSave(); });
+    // The operator declined at the staff question and the console runs on, its sessions still
+    // recoverable.
+    common::ignoringErrors([&] { stations.oneWindow()->setDeleteARFileAtEndTotal(false); });
 }
 
 void OneWinCommands::mnuViewIconLegend_Click()

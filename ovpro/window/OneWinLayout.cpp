@@ -333,14 +333,14 @@ void OneWinLayout::Form_QueryUnload(bool &Cancel, int UnloadMode)
             Cancel = true;
             return;
         }
-        m_stations.oneWindow()->DeleteARFile();
+        m_stations.oneWindow()->setDeleteARFileAtEndTotal(true);
         // The window goes with the console.
         if (m_calls.QuitProgram())
             return;
         // The operator declined at the staff question: the window stays, and the sessions still
-        // running must stay recoverable after the file was deleted above.
+        // running stay recoverable.
         Cancel = true;
-        m_stations.oneWindow()->AutoSave();
+        m_stations.oneWindow()->setDeleteARFileAtEndTotal(false);
     });
 }
 

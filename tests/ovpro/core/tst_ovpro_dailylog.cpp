@@ -354,6 +354,8 @@ private slots:
         hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
         hall.startLog(true, copyOn);
         QVERIFY(AppendData(hall.root(), QString(), 0));
+        const QString early = QStringLiteral("PC 1, 22:40,23:50,1:10|,,|Standard:£8.45, £8.45,");
+        QVERIFY(AppendData(hall.root(), early, 0));
         hall.root().setTotal(QStringLiteral("12.5"));
         hall.root().setPreviousTotal(QStringLiteral("3"));
         int changes = 0;
@@ -371,7 +373,9 @@ private slots:
         QCOMPARE(changes, 1);
         const QString oldDate = QStringLiteral("#2006-02-20 23:58:00#");
         const QString newDate = QStringLiteral("#2006-02-21 00:01:30#");
-        const QStringList oldDay { oldDate, quoted(late), quoted(QStringLiteral("End Total 12.5")) };
+        // The day that ends closes with the takings of its own session lines, the late one with
+        // them.
+        const QStringList oldDay { oldDate, quoted(early), quoted(late), quoted(QStringLiteral("End Total 12.5")) };
         QCOMPARE(fileLines(hall.mainFile(kToday)), oldDay);
         QVERIFY(isReadOnly(hall.mainFile(kToday)));
         QCOMPARE(fileLines(hall.mainFile(kTomorrow)), QStringList { newDate });
@@ -385,7 +389,7 @@ private slots:
         QCOMPARE(hall.root().Total(), QStringLiteral("0"));
         QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("0"));
         // The shift log has the session once and none of the roll's own lines.
-        QCOMPARE(shiftLines(hall), QStringList { quoted(late) });
+        QCOMPARE(shiftLines(hall), (QStringList { quoted(early), quoted(late) }));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
@@ -509,12 +513,62 @@ private slots:
         QCOMPARE(hall.root().Total(), QStringLiteral("7"));
     }
 
+    // A start closes the latest earlier day whose log ends in session lines with no "End Total"
+    // line after them (its run was killed before the day rolled), in the main file and the copy,
+    // with the takings of those lines; a day already closed, and any day before the latest, are
+    // left as they are.
+    void aStartClosesTheLatestEarlierDayLeftOpen_data()
+    {
+        QTest::addColumn<QStringList>("latest");
+        QTest::addColumn<QString>("closing");
+        const QString one = QStringLiteral("PC 1, 09:00,09:10,0:10|,,|Standard:£1, £1,");
+        const QString refund = QStringLiteral("PC 2, 09:10,09:20,0:10|-0.5,,|Standard:£0, £-0.5,");
+        QTest::newRow("sessions after its last End Total: closed with them")
+            << QStringList { one, QStringLiteral("End Total 1"), kSession, refund } << "End Total 3.75";
+        QTest::newRow("its last line an End Total: left alone")
+            << QStringList { kSession, QStringLiteral("End Total 4.25") } << "";
+        QTest::newRow("no session since its last End Total: left alone")
+            << QStringList { kSession, QStringLiteral("End Total 4.25"), QStringLiteral(">> x Sign On: Ann >>") } << "";
+    }
+    void aStartClosesTheLatestEarlierDayLeftOpen()
+    {
+        QFETCH(QStringList, latest);
+        QFETCH(QString, closing);
+        Console hall;
+        const auto day = [&](const QDate &date, const QStringList &lines) {
+            hall.env.clock.set(QDateTime(date, QTime(22, 0)));
+            hall.dropRoot();
+            hall.startLog(false, true);
+            hall.root().LogFile()->CreateFile(hall.logFolder);
+            for (const QString &line : lines)
+                QVERIFY(AppendData(hall.root(), line, 0));
+        };
+        const QString older = QStringLiteral("18-02-2006.txt");
+        day(QDate(2006, 2, 18), { kSession });
+        day(QDate(2006, 2, 19), latest);
+        const QStringList before = fileLines(hall.mainFile(QStringLiteral("19-02-2006.txt")));
+
+        hall.env.clock.set(kEvening);
+        hall.dropRoot();
+        hall.startLog(true, true);
+        hall.root().CloseEarlierDay();
+
+        const QStringList after = closing.isEmpty() ? before : before + QStringList { quoted(closing) };
+        QCOMPARE(fileLines(hall.mainFile(QStringLiteral("19-02-2006.txt"))), after);
+        QCOMPARE(fileLines(hall.copyFile(QStringLiteral("19-02-2006.txt"))), after);
+        QVERIFY(isReadOnly(hall.mainFile(QStringLiteral("19-02-2006.txt"))));
+        QCOMPARE(fileLines(hall.mainFile(older)), QStringList { quoted(kSession) });
+        QVERIFY(!QFile::exists(hall.mainFile(kToday)));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
     void nameQueryAloneCanRoll()
     {
         Console hall;
         hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
         hall.startLog(true, false);
         QVERIFY(AppendData(hall.root(), QString(), 0));
+        QVERIFY(AppendData(hall.root(), QStringLiteral("PC 2, 22:00,23:30,1:30|,,|Standard:£9, £9,"), 0));
         hall.root().setTotal(QStringLiteral("9"));
         hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 0, 0)));
         QCOMPARE(hall.root().LogFile()->GetLogFileName(), kTomorrow);

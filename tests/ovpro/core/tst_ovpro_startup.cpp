@@ -417,9 +417,10 @@ private slots:
         hall.start().Sub_Main();
         auto *root = hall.start().Main();
         root->OV_RegSettings()->OVRegItem()->setSignOnStaff(staff);
-        if (sessions)
-            ovpro::AppendData(*root, QStringLiteral("PC 1,30,2.5"), 0);
-        root->setTotal(QStringLiteral("2.5"));
+        if (sessions) {
+            ovpro::AppendData(*root, QStringLiteral("PC 1, 10:00,10:30,0:30||Example1:\u00a32.5, \u00a32.5,"), 0);
+            root->setTotal(QStringLiteral("2.5"));
+        }
         for (int answer : answers)
             hall.env.messageBox.expect(answer);
         const int linesBefore = fileLines(hall.dailyLog()).size();
@@ -437,7 +438,10 @@ private slots:
         QCOMPARE(hall.events.list.contains(QStringLiteral("report sft.tmp 1 -1")), report);
         const QStringList lines = fileLines(hall.dailyLog());
         if (ended) {
-            QCOMPARE(lines.constLast(), QStringLiteral("\"End Total 2.5\""));
+            // The day's takings are its session lines; a run that took nothing closes with the
+            // running total's text as it stands.
+            QCOMPARE(
+                lines.constLast(), sessions ? QStringLiteral("\"End Total 2.5\"") : QStringLiteral("\"End Total \""));
         } else {
             QCOMPARE(lines.size(), linesBefore);
             QVERIFY(hall.start().OneWin());
@@ -453,7 +457,7 @@ private slots:
         const auto settings = root->OV_RegSettings()->OVRegItem();
         settings->setForceSignOnOff(true);
         settings->setSignOnStaff(QStringLiteral("Ann,Bob"));
-        ovpro::AppendData(*root, QStringLiteral("PC 2,15,1"), 0);
+        ovpro::AppendData(*root, QStringLiteral("PC 2, 10:00,10:15,0:15||Example1:\u00a31, \u00a31,"), 0);
         // The first showing is cancelled: it comes back until both have signed off.
         hall.signOnOff->cancel();
         hall.signOnOff->ok(QStringLiteral("Ann"));

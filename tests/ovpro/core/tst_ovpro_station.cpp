@@ -129,11 +129,10 @@ private:
     std::unique_ptr<clsOneWindow> m_stations;
 };
 
-// The takings: 12.5 of this run that no "End Total" line holds yet, then the running total.
+// The stations in use, then the running total the status bar goes on from.
 const QStringList kTwoSessions {
     quoted(QStringLiteral("1@True@Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40@0,2,0@M1")),
     quoted(QStringLiteral("2@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@")),
-    quoted(QStringLiteral("#12.5")),
     quoted(QStringLiteral("#15.5")),
 };
 
@@ -569,39 +568,51 @@ private slots:
         QCOMPARE(QDir(hall.env.programFolder()).entryList(QDir::Files | QDir::Hidden), QStringList { "arf.dat" });
     }
 
-    // The takings a run left in the recovery file that no "End Total" line holds yet (a Refresh or
-    // a crash ended it) go into the "End Total" line of the day that the midnight roll closes,
-    // with the takings of this run; a file of the total alone (Save and exit, whose own line
-    // holds them, or a console that wrote no other) adds nothing to it. The status bar goes on
-    // from the total either way, and after the roll nothing is carried any more.
-    void theRollWritesTheTakingsCarriedOver_data()
+    // The midnight roll closes the day with the takings of the session lines its file holds after
+    // its last "End Total" line, whichever run wrote them, whatever the recovery file carries: a
+    // file of the earlier layout, with the carried takings in a "#" record before the total, is
+    // read past that record. The status bar goes on from the file's total either way, and after
+    // the roll the file carries "#0".
+    void theRollClosesTheDayWithItsOwnSessionLines_data()
     {
         QTest::addColumn<QStringList>("file");
+        QTest::addColumn<QStringList>("earlierRun");
         QTest::addColumn<QString>("endTotal");
         QTest::addColumn<double>("running");
+        const QString two = QStringLiteral("PC 2, 21:00,21:20,0:20|,,|Standard:£2, £2,");
+        QTest::newRow("left by a Refresh or a crash (earlier layout): 2 in no line yet")
+            << QStringList { "#2", "#2" } << QStringList { two } << "End Total 3" << 3.0;
         QTest::newRow("left by a Refresh or a crash: 2 in no line yet")
-            << QStringList { "#2", "#2" } << "End Total 3" << 3.0;
-        QTest::newRow("left by Save and exit: the total alone") << QStringList { "#2" } << "End Total 1" << 3.0;
-        QTest::newRow("a Refresh after a start from Save and exit: 3 of 5 in no line yet")
-            << QStringList { "#3", "#5" } << "End Total 4" << 6.0;
-        QTest::newRow("a refund carried over") << QStringList { "#-0.5", "#1.5" } << "End Total 0.5" << 2.5;
+            << QStringList { "#2" } << QStringList { two } << "End Total 3" << 3.0;
+        QTest::newRow("left by Save and exit, whose line holds the 2")
+            << QStringList { "#2" } << QStringList { two, QStringLiteral("End Total 2") } << "End Total 1" << 3.0;
+        QTest::newRow("a refund in no line yet")
+            << QStringList { "#-0.5", "#1.5" }
+            << QStringList { two, QStringLiteral("PC 3, 21:30,21:40,0:10|-2.5,,|Standard:£0, £-2.5,") }
+            << "End Total 0.5" << 2.5;
     }
-    void theRollWritesTheTakingsCarriedOver()
+    void theRollClosesTheDayWithItsOwnSessionLines()
     {
         QFETCH(QStringList, file);
+        QFETCH(QStringList, earlierRun);
         QFETCH(QString, endTotal);
         QFETCH(double, running);
         Hall hall;
         hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
         hall.startLog(true, false);
+        for (const QString &line : earlierRun)
+            QVERIFY(ovpro::AppendData(hall.root(), line, 0));
+        hall.restart();
+        hall.startLog(true, false);
         QVERIFY(ovpro::AppendData(hall.root(), QString(), 0));
         writeRecoveryFile(file);
         hall.stations().AutoRecover();
+        QVERIFY(ovpro::AppendData(hall.root(), QStringLiteral("PC 1, 23:00,23:30,0:30|,,|Standard:£1, £1,"), 0));
         hall.root().setTotal(QStringLiteral("1"));
         QCOMPARE(hall.root().DeriveRunningTotal(), running);
 
         hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
-        QVERIFY(ovpro::AppendData(hall.root(), QStringLiteral("PC 1, 0:00,0:01,0:01|,,|Standard:£0, £0,"), 0));
+        QVERIFY(ovpro::AppendData(hall.root(), QStringLiteral("PC 4, 0:00,0:01,0:01|,,|Standard:£0, £0,"), 0));
 
         QCOMPARE(fileLines(hall.mainFile(QStringLiteral("20-02-2006.txt"))).constLast(), quoted(endTotal));
         hall.stations().AutoSave();
@@ -609,41 +620,43 @@ private slots:
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
-    // Once the exit's "End Total" line holds the takings, a recovery file that stays for the next
-    // start is written again without them. A file the exit deleted stays deleted, and a file
-    // that no object of this run read or wrote (the start stopped before it recovered) is
-    // another run's, whose takings are in no line yet: it stays as it was.
-    void theExitsEndTotalLeavesNoTakingsInTheFile_data()
+    // The exit's "End Total" line holds the day's session lines after its last such line. The
+    // recovery file Save and exit leaves stays as it was saved; the one Exit marks goes only once
+    // that line is in the daily log, and stays when the log did not take it.
+    void theExitDeletesTheRecoveryFileOnceItsEndTotalIsWritten_data()
     {
-        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("exit");
+        QTest::addColumn<bool>("written");
         QTest::addColumn<QStringList>("after");
-        QTest::newRow("saved for the next start (Save and exit)")
-            << "saved" << QStringList(kTwoSessions).mid(0, 2) + QStringList { quoted(QStringLiteral("#15.5")) };
-        QTest::newRow("deleted (Exit)") << "deleted" << QStringList();
-        QTest::newRow("another run's, never read")
-            << "another run's" << QStringList { quoted(QStringLiteral("#2")), quoted(QStringLiteral("#2")) };
+        QTest::newRow("Save and exit: the file stays") << "save and exit" << true << kTwoSessions;
+        QTest::newRow("Exit: the file goes") << "exit" << true << QStringList();
+        QTest::newRow("Exit whose line the daily log did not take: the file stays") << "exit" << false << kTwoSessions;
     }
-    void theExitsEndTotalLeavesNoTakingsInTheFile()
+    void theExitDeletesTheRecoveryFileOnceItsEndTotalIsWritten()
     {
-        QFETCH(QString, file);
+        QFETCH(QString, exit);
+        QFETCH(bool, written);
         QFETCH(QStringList, after);
         Hall hall;
         hall.startLog(true, false);
+        QVERIFY(ovpro::AppendData(hall.root(), QStringLiteral("PC 3, 09:00,10:00,1:00|,,|Standard:£12.5, £12.5,"), 0));
         hall.openTwoSessions();
-        if (file != QLatin1String("another run's"))
-            hall.stations().AutoSave();
-        if (file == QLatin1String("deleted"))
-            hall.stations().DeleteARFile();
-        else if (file == QLatin1String("another run's"))
-            writeRecoveryFile({ QStringLiteral("#2"), QStringLiteral("#2") });
+        hall.stations().AutoSave();
+        hall.stations().setDeleteARFileAtEndTotal(exit == QLatin1String("exit"));
+        const QString log = hall.mainFile(hall.root().StartUpLogFileName());
+        if (!written) {
+            // A folder stands where the day's file was.
+            platform::SetAttr(log, 0);
+            QVERIFY(QFile::remove(log));
+            QVERIFY(QDir().mkpath(log));
+            hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        }
 
-        QVERIFY(hall.root().WriteEndTotal());
+        QCOMPARE(hall.root().WriteEndTotal(), written);
 
-        QCOMPARE(fileLines(hall.mainFile(hall.root().StartUpLogFileName())).constLast(),
-            quoted(QStringLiteral("End Total 12.5")));
-        QCOMPARE(hall.root().UnwrittenTotal().units(), qint64(0));
+        if (written)
+            QCOMPARE(fileLines(log).constLast(), quoted(QStringLiteral("End Total 12.5")));
         QCOMPARE(fileLines(clsOneWindow::ARFilePath()), after);
-        QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
     // On a full disk every change of a station fails to save the recovery file: the operator

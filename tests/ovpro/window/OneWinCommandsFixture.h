@@ -418,8 +418,11 @@ private:
             calls << QStringLiteral("QuitProgram(arf %1)")
                          .arg(QFile::exists(ovpro::clsOneWindow::ARFilePath()) ? QStringLiteral("kept")
                                                                                : QStringLiteral("deleted"));
-            if (!quitDeclined)
+            if (!quitDeclined) {
+                // The orderly exit writes its "End Total" line before it ends.
+                console.root().WriteEndTotal();
                 throw ProgramEnded();
+            }
             return false;
         };
         c.Re_Initialise = [this] { calls << QStringLiteral("Re_Initialise"); };

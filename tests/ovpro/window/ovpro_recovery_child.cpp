@@ -15,18 +15,52 @@
 //         Coffee on the post-paid panel's, says "ready<TAB>station 1 goods<TAB>station 2 goods
 //         <TAB>goods total" (the quantities of the stations' records, the post-paid panel's goods
 //         total) and runs on until it is killed.
+//     ovpro_recovery_child ledger <program folder> <settings file> <start time> <steps>
+//         the console started as the program starts it, with its real main window, its clock at
+//         the start time (the recovery file it finds reads as written then), runs the steps
+//         (separated by ";") as the operator does them:
+//             clock HH:MM     the clock moves on to that time of day (the next day's when earlier);
+//                             steps before the first that needs the window run before the start
+//             recovery no     the question about an old recovery file is answered No (else Yes)
+//             cut F N         the program folder's file F is cut to its first N bytes
+//             start N         a click on station N's row, then on Start
+//             save N          a click on station N's row, then End, Time, the first plan, Save
+//             pay N M         start N, M minutes on the clock, save N
+//             refresh         File > Refresh
+//             exit            File > Exit, Yes, no end-of-shift report: the console ends
+//             save and exit   File > Save and Exit, Yes, no end-of-shift report: the console ends
+//             fail F          the program folder's file F ("arf.dat", "Dll/sft.tmp") cannot be
+//                             written: a folder stands in its place
+//             mend F          the folder goes again
+//             kill at TEXT    the first box whose text holds TEXT stays open, the console is
+//                             killed with it on screen (as with "kill")
+//             kill            every file failed is mended, and the child says ready
+//         Says "saved<TAB>PC N" for each session saved, then "ready<TAB>clock" and runs on until it
+//         is killed, or "ended<TAB>clock" once the console has ended; "failed<TAB>step: why" and
+//         exit code 3 when a step cannot be done.
 //     ovpro_recovery_child picture <png file>
 //         twelve stations, three in use (one pre-paid, counting down), after a start that
 //         brought them back from the recovery file: the window as the operator sees it.
 
 #include "tests/ovpro/window/RecoveryHall.h"
 
+#include "ovpro/ConsoleWindows.h"
+#include "ovpro/core/ConsoleInstall.h"
+#include "ovpro/core/clsOneWindow.h"
+#include "ovpro/core/modOV_Main.h"
+#include "ovpro/window/OneWinMenus.h"
+#include "ovpro/window/OneWinRules.h"
 #include "platform/vbrt/Convert.h"
+#include "tests/support/ConsoleFakes.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QThread>
 
 #include <cstdio>
 #include <memory>
@@ -138,6 +172,260 @@ int sellGoodsThenCrash(QApplication &app, const QStringList &args)
         app, { members->item(1)->GetGoodsQty(), members->item(2)->GetGoodsQty(), window.ovaScreen()->OW_TotalGoods() });
 }
 
+// The operator's answers: Yes to the exit questions and to the one about an old recovery file
+// (unless the script says No), No to the end-of-shift report, OK to every other box. The box
+// whose text holds what the script names stays open: the console is killed with it on screen.
+class OperatorAnswers : public platform::IMessageBox
+{
+public:
+    int show(const QString &text, int style, const QString &) override
+    {
+        std::fprintf(stderr, "box: %s\n", qPrintable(text));
+        if (!killAt.isEmpty() && text.contains(killAt) && onKill)
+            onKill();
+        if ((style & platform::vb::ButtonsMask) != platform::vb::YesNo)
+            return platform::vb::ResultOK;
+        if (text.startsWith(QLatin1String("Would you like to create End Of Shift report?")))
+            return platform::vb::ResultNo;
+        if (text.startsWith(QLatin1String("Auto-recovery file is more than 3 hours old.")))
+            return recovery;
+        return platform::vb::ResultYes;
+    }
+    int recovery = platform::vb::ResultYes;
+    QString killAt;
+    std::function<void()> onKill;
+};
+
+// A console of four stations started as the program starts it, with its real main window, on
+// the test's folders and a clock of its own, driven by the script's steps.
+class ScriptedConsole
+{
+public:
+    ScriptedConsole(const QStringList &args)
+        : m_fakes(QDateTime::fromString(args.at(4), Qt::ISODate))
+    {
+        platform::setProgramFolder(args.at(2));
+        platform::setSettingsFile(args.at(3));
+        platform::Services answers;
+        answers.messageBox = &m_answers;
+        platform::install(answers);
+        m_answers.onKill = [this] { mendAllAndSayReady(); };
+        // The recovery file a killed console left reads as written when this one starts.
+        if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath()))
+            m_fakes.clock.setFileTime(ovpro::clsOneWindow::ARFilePath(), m_fakes.clock.now());
+        platform::setInstallFolder(platform::joinPath(args.at(2), QStringLiteral("programs")));
+        QDir().mkpath(platform::installFolder());
+        ovpro::InstallDefaults();
+        m_setup.createMainWindow = [this](ovpro::modOV_Main &start) {
+            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, m_network);
+            m_made = window.get();
+            return window;
+        };
+        m_setup.endProgram = [this](int) { m_ended = true; };
+        m_setup.instanceLockFolder = platform::joinPath(args.at(2), QStringLiteral("run"));
+        m_setup.rootSetup.guardEndpoints = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"),
+            testsupport::GuardPeer::freePort(), testsupport::GuardPeer::freePort() };
+    }
+
+    // Runs the steps; the exit code of the child.
+    int run(QApplication &app, const QStringList &steps)
+    {
+        bool started = false;
+        for (const QString &raw : steps) {
+            const QString step = raw.simplified();
+            if (step.isEmpty())
+                continue;
+            const QStringList words = step.split(QLatin1Char(' '));
+            const QString &verb = words.at(0);
+            if (verb == QLatin1String("clock")) {
+                clockTo(QTime::fromString(words.value(1), QStringLiteral("HH:mm")));
+                continue;
+            }
+            if (step == QLatin1String("recovery no")) {
+                m_answers.recovery = platform::vb::ResultNo;
+                continue;
+            }
+            if (verb == QLatin1String("cut")) {
+                QFile file(platform::joinPath(platform::programFolder(), words.value(1)));
+                if (!file.resize(words.value(2).toLongLong()))
+                    return fail(step, QStringLiteral("cannot cut the file"));
+                continue;
+            }
+            if (!started) {
+                started = true;
+                m_start = std::make_unique<ovpro::modOV_Main>(m_components, m_setup);
+                m_start->Sub_Main();
+                if (m_ended || !window())
+                    return fail(QStringLiteral("start"), QStringLiteral("the console did not start"));
+                window()->show();
+                settle();
+            }
+            QString why;
+            if (step == QLatin1String("exit") || step == QLatin1String("save and exit")) {
+                QAction *command
+                    = step == QLatin1String("exit") ? window()->menus()->mnuExit : window()->menus()->mnuFileSaveExit;
+                command->trigger();
+                settle();
+                if (!m_ended)
+                    why = QStringLiteral("the console runs on");
+            } else if (verb == QLatin1String("start"))
+                why = startOn(words.value(1).toInt());
+            else if (verb == QLatin1String("save"))
+                why = saveOn(words.value(1).toInt());
+            else if (verb == QLatin1String("pay")) {
+                why = startOn(words.value(1).toInt());
+                if (why.isEmpty()) {
+                    m_fakes.clock.advanceMinutes(words.value(2).toInt());
+                    why = saveOn(words.value(1).toInt());
+                }
+            } else if (step == QLatin1String("refresh")) {
+                window()->menus()->mnuRefresh->trigger();
+                settle();
+            } else if (verb == QLatin1String("fail"))
+                why = failFile(words.value(1));
+            else if (verb == QLatin1String("mend"))
+                mendFile(words.value(1));
+            else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("at"))
+                m_answers.killAt = words.mid(2).join(QLatin1Char(' '));
+            else if (step == QLatin1String("kill"))
+                mendAllAndSayReady();
+            else
+                why = QStringLiteral("no such step");
+            if (!why.isEmpty())
+                return fail(step, why);
+            if (m_ended)
+                break;
+        }
+        if (!m_ended)
+            return fail(QStringLiteral("the end"), QStringLiteral("the console neither ended nor was killed"));
+        m_start.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        say(QStringLiteral("ended"), m_fakes.clock.now().toString(Qt::ISODate));
+        Q_UNUSED(app);
+        return 0;
+    }
+
+private:
+    ovpro::frmOV_OneWin *window() const { return m_made ? m_made->window() : nullptr; }
+
+    static void say(const QString &word, const QString &text)
+    {
+        std::printf("%s\t%s\n", qPrintable(word), qPrintable(text));
+        std::fflush(stdout);
+    }
+    static int fail(const QString &step, const QString &why)
+    {
+        say(QStringLiteral("failed"), step + QStringLiteral(": ") + why);
+        return 3;
+    }
+
+    // What the window left for its event loop (a Refresh's new start, deleted windows) is done.
+    static void settle()
+    {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void clockTo(const QTime &time)
+    {
+        const QDateTime now = m_fakes.clock.now();
+        QDateTime next(now.date(), time);
+        if (next < now)
+            next = next.addDays(1);
+        m_fakes.clock.set(next);
+    }
+
+    // The operator clicks the station's row in the grid.
+    QString select(int station)
+    {
+        platform::FlexGrid *grid = window()->fgSystems();
+        if (station < 1 || station >= grid->grid().Rows())
+            return QStringLiteral("no such station");
+        const QPoint at = grid->visualRect(grid->model()->index(station, ovpro::onewincols::ColName)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        return {};
+    }
+    QString click(const char *name)
+    {
+        auto *button = window()->ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
+        if (!button || !button->isEnabled())
+            return QStringLiteral("%1 cannot be pressed").arg(QLatin1String(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return {};
+    }
+    QString startOn(int station)
+    {
+        QString why = select(station);
+        return why.isEmpty() ? click("cmbStart") : why;
+    }
+    QString saveOn(int station)
+    {
+        QString why = select(station);
+        if (why.isEmpty())
+            why = click("cmbFinish");
+        if (why.isEmpty())
+            why = click("cmbTime");
+        if (!why.isEmpty())
+            return QStringLiteral("PC %1 is not in use (%2)").arg(station).arg(why);
+        // The first rate plan, picked from the keyboard.
+        auto *plans = window()->ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        if (!plans || !plans->isEnabled())
+            return QStringLiteral("no rate plan to pick");
+        plans->setFocus();
+        QTest::keyClick(plans, Qt::Key_Down);
+        why = click("cmbSave");
+        if (!why.isEmpty())
+            return why;
+        if (recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
+            return QStringLiteral("PC %1 is still in use after Save").arg(station);
+        say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
+        return {};
+    }
+
+    QString failFile(const QString &name)
+    {
+        const QString path = platform::joinPath(platform::programFolder(), name);
+        QFile::remove(path);
+        if (!QDir().mkpath(path))
+            return QStringLiteral("cannot put a folder in its place");
+        m_failed << path;
+        return {};
+    }
+    void mendFile(const QString &name)
+    {
+        const QString path = platform::joinPath(platform::programFolder(), name);
+        QDir(path).removeRecursively();
+        m_failed.removeAll(path);
+    }
+    // The console is killed where it stands: what the script broke is put right first, so the
+    // next start meets only what the console itself left.
+    void mendAllAndSayReady()
+    {
+        for (const QString &path : std::as_const(m_failed))
+            QDir(path).removeRecursively();
+        say(QStringLiteral("ready"), m_fakes.clock.now().toString(Qt::ISODate));
+        for (;;)
+            QThread::sleep(1);
+    }
+
+    FakeServices m_fakes;
+    OperatorAnswers m_answers;
+    testsupport::FakeNetworkState m_network;
+    ovpro::ComponentRegistry m_components;
+    ovpro::modOV_Main::Setup m_setup;
+    std::unique_ptr<ovpro::modOV_Main> m_start;
+    ovpro::OneWinWindow *m_made = nullptr;
+    QStringList m_failed;
+    bool m_ended = false;
+};
+
+int ledger(QApplication &app, const QStringList &args)
+{
+    ScriptedConsole console(args);
+    return console.run(app, args.at(5).split(QLatin1Char(';')));
+}
+
 int picture(const QStringList &args)
 {
     // The hall lives in the fakes' own temporary folder, on an afternoon of its own.
@@ -194,10 +482,12 @@ int main(int argc, char *argv[])
         return saveThenCrash(app, args);
     if (args.size() >= 5 && args.at(1) == QLatin1String("goods"))
         return sellGoodsThenCrash(app, args);
+    if (args.size() >= 6 && args.at(1) == QLatin1String("ledger"))
+        return ledger(app, args);
     if (args.size() >= 3 && args.at(1) == QLatin1String("picture"))
         return picture(args);
     std::fprintf(stderr,
         "usage: ovpro_recovery_child crash <folder> <settings> <start> <minutes> | save <folder> <settings> <start> "
-        "| goods <folder> <settings> <start> | picture <png>\n");
+        "| goods <folder> <settings> <start> | ledger <folder> <settings> <start> <steps> | picture <png>\n");
     return 1;
 }

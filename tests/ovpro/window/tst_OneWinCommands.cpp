@@ -553,11 +553,10 @@ private slots:
         const QString exitQ = QStringLiteral("Do you wish to exit?");
         const QString saveQ = QStringLiteral("Do you wish to save active sessions and exit?");
         QTest::newRow("exit, No") << "exit" << int(ResultNo) << false << exitQ << QStringList {} << true << false;
-        QTest::newRow("exit, Yes: file deleted before the exit")
-            << "exit" << int(ResultYes) << false << exitQ << QStringList { "QuitProgram(arf deleted)" } << false
-            << false;
-        QTest::newRow("exit, Yes, staff question declined: file written again")
-            << "exit" << int(ResultYes) << true << exitQ << QStringList { "QuitProgram(arf deleted)" } << true << false;
+        QTest::newRow("exit, Yes: file deleted once the exit's End Total line is written")
+            << "exit" << int(ResultYes) << false << exitQ << QStringList { "QuitProgram(arf kept)" } << false << false;
+        QTest::newRow("exit, Yes, staff question declined: file kept")
+            << "exit" << int(ResultYes) << true << exitQ << QStringList { "QuitProgram(arf kept)" } << true << false;
         QTest::newRow("save and exit, No")
             << "save" << int(ResultNo) << false << saveQ << QStringList {} << true << false;
         QTest::newRow("save and exit, Yes: file kept")
@@ -566,9 +565,9 @@ private slots:
         QTest::newRow("close box, No: window stays")
             << "close" << int(ResultNo) << false << exitQ << QStringList {} << true << true;
         QTest::newRow("close box, Yes") << "close" << int(ResultYes) << false << exitQ
-                                        << QStringList { "QuitProgram(arf deleted)" } << false << false;
-        QTest::newRow("close box, Yes, staff question declined: window stays, file written again")
-            << "close" << int(ResultYes) << true << exitQ << QStringList { "QuitProgram(arf deleted)" } << true << true;
+                                        << QStringList { "QuitProgram(arf kept)" } << false << false;
+        QTest::newRow("close box, Yes, staff question declined: window stays, file kept")
+            << "close" << int(ResultYes) << true << exitQ << QStringList { "QuitProgram(arf kept)" } << true << true;
         QTest::newRow("unloaded by code: nothing asked")
             << "unload" << 0 << false << "" << QStringList {} << true << false;
     }
@@ -583,6 +582,7 @@ private slots:
         QFETCH(bool, arfAfter);
         QFETCH(bool, cancel);
         Hall hall;
+        hall.console.startLog(true, false);
         auto s3 = hall.member(3);
         s3->setInUse(true);
         s3->setStartTime(QStringLiteral("09:00"));

@@ -4,15 +4,18 @@
 
 #include "tests/ovpro/window/RecoveryHall.h"
 
+#include "common/LoggedMoney.h"
 #include "ovpro/core/clsItemSession.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "platform/files/RecordReader.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Convert.h"
 #include "tests/support/FileLines.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QTest>
 
@@ -54,6 +57,90 @@ ChildState runAndKill(
     child.waitForFinished(10000);
     state.stderrText = QString::fromUtf8(child.readAllStandardError());
     return state;
+}
+
+// One run of the scripted console child (its "ledger" mode): the sessions it saved, how it
+// stopped ("ready" when it was killed, "ended" after its own exit) and its clock then.
+struct LedgerRun
+{
+    int saved = 0;
+    QString stop;
+    QDateTime clock;
+    QString failure;
+    QString stderrText;
+};
+
+LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, const QString &steps)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ovpro_recovery_child"),
+        { QStringLiteral("ledger"), env.programFolder(), env.settingsFile(), start.toString(Qt::ISODate), steps });
+    LedgerRun run;
+    if (!child.waitForStarted(10000)) {
+        run.failure = QStringLiteral("the child did not start");
+        return run;
+    }
+    QByteArray out;
+    QDeadlineTimer deadline(120000);
+    while (run.stop.isEmpty() && run.failure.isEmpty() && !deadline.hasExpired()) {
+        if (!child.canReadLine() && !child.waitForReadyRead(500) && child.state() != QProcess::Running)
+            break;
+        while (child.canReadLine()) {
+            const QStringList fields = QString::fromUtf8(child.readLine()).trimmed().split(QLatin1Char('\t'));
+            if (fields.value(0) == QLatin1String("saved"))
+                ++run.saved;
+            else if (fields.value(0) == QLatin1String("failed"))
+                run.failure = fields.value(1);
+            else if (fields.value(0) == QLatin1String("ready") || fields.value(0) == QLatin1String("ended")) {
+                run.stop = fields.value(0);
+                run.clock = QDateTime::fromString(fields.value(1), Qt::ISODate);
+            }
+        }
+    }
+    if (run.stop == QLatin1String("ended"))
+        child.waitForFinished(30000);
+    // Killed where it stands, as in a power cut.
+    child.kill();
+    child.waitForFinished(10000);
+    run.stderrText = QString::fromUtf8(child.readAllStandardError());
+    if (run.stop.isEmpty() && run.failure.isEmpty())
+        run.failure = QStringLiteral("the child stopped without a word");
+    return run;
+}
+
+// What each day's log file books: the sum of its "End Total" lines and of its session lines'
+// takings, both read by the log's money reader, and its session lines.
+struct DayFile
+{
+    QString name;
+    vbrt::Currency endTotals;
+    vbrt::Currency sessions;
+    QStringList sessionLines;
+};
+
+QList<DayFile> readDays(const QString &folder)
+{
+    QList<DayFile> days;
+    for (const QString &name : QDir(folder).entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name)) {
+        if (!QDate::fromString(name.left(10), QStringLiteral("dd-MM-yyyy")).isValid())
+            continue;
+        DayFile day { name, {}, {}, {} };
+        const QString path = platform::joinPath(folder, name);
+        for (const QString &record : platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)) {
+            ovpro::clsItemSession session;
+            if (record.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0) {
+                day.endTotals += common::ValMoney(record.mid(9));
+            } else if (record.startsWith(QLatin1String("PC")) && session.SetUp(record)) {
+                day.sessions += session.Total();
+                day.sessionLines << record;
+            }
+        }
+        days << day;
+    }
+    return days;
 }
 
 // A console of the recovery hall on the test's folders: its root object and its real window.
@@ -215,6 +302,93 @@ private slots:
         QCOMPARE(members->item(2)->GetGoodsQty(), child.ready.at(1));
         // Station 1 is back on the post-paid panel with its four coffees to pay.
         QCOMPARE(window.ovaScreen()->OW_TotalGoods(), child.ready.at(2));
+    }
+
+    // The day's log is the ledger: whatever ends the console's runs (File > Refresh, a SIGKILL,
+    // Save and Exit, Exit), whenever the day rolls, whatever the recovery file holds or whether
+    // it could be written, each day's "End Total" lines add up to the takings of its own session
+    // lines, to the cent, and each session saved is in exactly one day's file. A row is the
+    // operator's steps (the child's script), one run of the console after another ("|"); the day
+    // begins at 09:00 on 15 December, each run starts where the one before stopped.
+    void everyTakingIsBookedOnceOnItsDay_data()
+    {
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<bool>("autoRecovery");
+        const auto both = [](const char *name, const char *runs) {
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery on"))) << runs << true;
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery off"))) << runs << false;
+        };
+        // Within one day.
+        both("a Refresh between the sessions", "pay 2 20; start 1; refresh; pay 3 10; save 1; exit");
+        QTest::newRow("killed, then a start: the stations and the takings come back")
+            << "pay 2 20; start 1; kill | pay 3 10; save 1; exit" << true;
+        QTest::newRow("killed, then a start, with no recovery file") << "pay 2 20; kill | pay 3 10; exit" << false;
+        both("Save and Exit, then a start", "pay 2 20; start 1; save and exit | pay 3 10; save 1; exit");
+        both("a session saved between a Refresh and a crash", "pay 2 20; refresh; pay 3 10; kill | exit");
+        // Around midnight, and the recovery file's troubles.
+        both("killed before midnight, started after", "clock 23:20; pay 2 20; kill | clock 00:30; pay 3 10; exit");
+        QTest::newRow("killed before midnight, started more than 3 hours later, the recovery file taken")
+            << "clock 21:00; pay 2 20; start 1; kill | clock 01:00; save 1; exit" << true;
+        QTest::newRow("a roll that nothing saves the recovery file after, then a crash")
+            << "clock 22:40; pay 2 60; refresh; clock 00:00; pay 3 10; kill | exit" << false;
+        QTest::newRow("a recovery file more than 3 hours old, answered No")
+            << "pay 2 20; start 1; kill | clock 14:30; recovery no; exit" << true;
+        QTest::newRow("a recovery file cut short in its first record")
+            << "pay 2 20; start 1; kill | cut arf.dat 12; pay 3 10; exit" << true;
+        QTest::newRow("killed while File > Exit's end-of-shift question is open")
+            << "pay 2 20; kill at End Of Shift; exit | pay 3 10; exit" << true;
+        QTest::newRow("killed while File > Exit's end-of-shift question is open: the stations come back")
+            << "pay 2 20; start 1; kill at End Of Shift; exit | pay 3 10; save 1; exit" << true;
+        QTest::newRow("Save and Exit killed right after its End Total line")
+            << "pay 2 20; start 1; fail Dll/sft.tmp; kill at clsShiftLog; save and exit | pay 3 10; save 1; exit"
+            << true;
+        both("the first session saved after midnight", "clock 23:30; pay 2 20; clock 00:00; pay 3 10; exit");
+        both("the first session saved after midnight, after a Refresh",
+            "clock 23:30; pay 2 20; refresh; clock 00:00; pay 3 10; exit");
+        both("a Refresh whose save of the recovery file failed",
+            "pay 2 20; start 1; fail arf.dat; refresh; mend arf.dat; pay 3 10; save 1; exit");
+    }
+    void everyTakingIsBookedOnceOnItsDay()
+    {
+        QFETCH(QString, runs);
+        QFETCH(bool, autoRecovery);
+        testsupport::TestEnvironment env;
+        recoveryhall::prepareDatabase(4);
+        const QString app = QStringLiteral("Quenlaris\\Orvane\\P");
+        const auto set = [&](const char *section, const char *key, const QString &value) {
+            platform::SaveSetting(app, QLatin1String(section), QLatin1String(key), value);
+        };
+        set("Settings", "UseWardenGeneral", QStringLiteral("False"));
+        set("Settings", "UseHooks", QStringLiteral("False"));
+        set("Settings", "UsePrint", QStringLiteral("False"));
+        set("AdvancedOptions", "WriteLogOnStart", QStringLiteral("False"));
+        set("AdvancedOptions", "ResetLogAtMidnight", QStringLiteral("True"));
+        // A fresh settings file has none: auto-recovery off.
+        if (autoRecovery)
+            set("Settings", "Autorecovery", QStringLiteral("5"));
+
+        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
+        int saved = 0;
+        QString stop;
+        for (const QString &steps : runs.split(QLatin1Char('|'))) {
+            const LedgerRun run = runScript(env, clock, steps.trimmed());
+            QVERIFY2(run.failure.isEmpty(),
+                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps.trimmed(), run.failure, run.stderrText)));
+            saved += run.saved;
+            stop = run.stop;
+            clock = run.clock;
+        }
+        QCOMPARE(stop, QStringLiteral("ended"));
+
+        QStringList everySession;
+        for (const DayFile &day : readDays(env.programFolder())) {
+            QVERIFY2(day.endTotals == day.sessions,
+                qPrintable(QStringLiteral("%1: End Total lines %2, session lines %3")
+                               .arg(day.name, vbrt::CStr(day.endTotals), vbrt::CStr(day.sessions))));
+            everySession << day.sessionLines;
+        }
+        QCOMPARE(everySession.size(), saved);
+        QCOMPARE(everySession.removeDuplicates(), 0);
     }
 
     // A pre-paid session the operator ended and had not billed yet ("ready to pay") comes back

@@ -1,0 +1,42 @@
+#include "ovpro/core/DayLedger.h"
+
+#include "ovpro/core/clsItemSession.h"
+#include "platform/files/RecordReader.h"
+#include "platform/vbrt/Convert.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace ovpro {
+
+OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
+{
+    OpenTakings open;
+    if (!QFileInfo(sPath).isFile())
+        return open;
+    for (const QString &record : platform::RecordReader::readAll(sPath, platform::RecordReader::Mode::Line)) {
+        // The log import's rule for an end total, so both agree on where a day's takings close.
+        if (record.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0) {
+            open = OpenTakings();
+            continue;
+        }
+        clsItemSession session;
+        if (record.startsWith(QLatin1String("PC")) && session.SetUp(record)) {
+            ++open.sessions;
+            open.amount += session.Total();
+        }
+    }
+    return open;
+}
+
+QString EndTotalLine(const OpenTakings &takings, const QString &sRunningTotal)
+{
+    QString amount;
+    if (takings.sessions > 0)
+        amount = vbrt::CStr(takings.amount);
+    else
+        amount = vbrt::Val(sRunningTotal) == 0 ? sRunningTotal : QStringLiteral("0");
+    return QStringLiteral("End Total ") + amount;
+}
+
+} // namespace ovpro

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/vbrt/Currency.h"
+
+#include <QString>
+
+namespace ovpro {
+
+// The day's log is the ledger: an "End Total" line holds the takings of the session lines written
+// into its file after the file's last "End Total" line, read back as the log import reads them.
+// Deriving the amount from the file, not from a total kept beside it, keeps each day's "End
+// Total" lines equal to its session lines whatever ended the runs that wrote them (a Refresh, a
+// crash, a midnight roll, a failed write).
+
+// The session lines of a daily log file after its last "End Total" line.
+struct OpenTakings
+{
+    int sessions = 0;
+    vbrt::Currency amount;
+};
+
+// Reads the daily log file at that path (a missing file holds nothing). Raises what the reader
+// and the money reader raise.
+OpenTakings TakingsAfterLastEndTotal(const QString &sPath);
+
+// The "End Total " line that closes those takings. With no session line to close it carries the
+// running total's text as it stands when that is no amount ("" before any takings, "0" after a
+// roll), and "0" otherwise: takings booked elsewhere are never written twice.
+QString EndTotalLine(const OpenTakings &takings, const QString &sRunningTotal);
+
+} // namespace ovpro
