@@ -778,70 +778,38 @@ private slots:
 
     // A charge typed into the rate-plan editor is read as a goods price is, without a sign: text
     // that is no such amount is refused as the cell is left, its row named, the cell keeps its
-    // charge and the category its rates; "2.5", ".5" and "2" are taken.
+    // charge and the category its rates; "2.5", ".5" and "2" are taken. A band with an end needs a
+    // charge, as a goods row needs a price: a cell cleared and left is refused by the editor's
+    // Apply, which stays open; "0" typed makes a free band.
     void aChargeTypedInTheRateEditor_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("cellAfter");
+        QTest::addColumn<bool>("stayedOpen");
         QTest::addColumn<double>("charge");
-        QTest::newRow("a comma for the point") << "2,5" << true << 1.0;
-        QTest::newRow("below zero") << "-3" << true << 1.0;
-        QTest::newRow("an exponent form") << "1e300" << true << 1.0;
-        QTest::newRow("letters") << "abc" << true << 1.0;
-        QTest::newRow("2.5") << "2.5" << false << 2.5;
-        QTest::newRow(".5") << ".5" << false << 0.5;
-        QTest::newRow("2") << "2" << false << 2.0;
+        QTest::newRow("a comma for the point") << "2,5" << true << "1" << false << 1.0;
+        QTest::newRow("below zero") << "-3" << true << "1" << false << 1.0;
+        QTest::newRow("an exponent form") << "1e300" << true << "1" << false << 1.0;
+        QTest::newRow("letters") << "abc" << true << "1" << false << 1.0;
+        QTest::newRow("2.5") << "2.5" << false << "2.5" << false << 2.5;
+        QTest::newRow(".5") << ".5" << false << "0.5" << false << 0.5;
+        QTest::newRow("2") << "2" << false << "2" << false << 2.0;
+        QTest::newRow("cleared: refused at Apply") << "" << true << "" << true << 1.0;
+        QTest::newRow("0 typed: a free band") << "0" << false << "0" << false << 0.0;
     }
     void aChargeTypedInTheRateEditor()
     {
         QFETCH(QString, typed);
         QFETCH(bool, refused);
+        QFETCH(QString, cellAfter);
+        QFETCH(bool, stayedOpen);
         QFETCH(double, charge);
         Hall hall;
         hall.ratesEditor = [] { return frmOV_Rates::create(); };
         const QStringList before = categoriesReadBack(hall.rows(kCategories));
         QString cell;
-        QStringList inTheEditor;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
-            inTheRateEditor(dialog, 1, [&](frmOV_Rates *rates) {
-                auto *matrix = testsupport::child<platform::FlexGrid>(rates, "fgChargeMatrix");
-                windowcheck::typeIntoCell(matrix, 2, 2, typed);
-                cell = matrix->grid().TextMatrix(2, 2);
-                inTheEditor = boxTexts(hall);
-                testsupport::child<QPushButton>(rates, "cmdApply")->click();
-            });
-            testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
-        }));
-        QCOMPARE(inTheEditor, refused ? QStringList { chargeRefused(2, typed) } : QStringList());
-        if (refused) {
-            QCOMPARE(cell, QStringLiteral("1"));
-            QCOMPARE(categoriesReadBack(hall.rows(kCategories)), before);
-        }
-        QCOMPARE(storedCharge(hall, QStringLiteral("Example1"), 2), charge);
-    }
-
-    // A band with an end needs a charge, as a goods row needs a price: a charge cell cleared and
-    // left is refused by the editor's Apply, its row named, the editor stays open and the
-    // category keeps its rates; "0" typed makes a free band.
-    void aChargeCellLeftBlank_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("refused");
-        QTest::addColumn<double>("charge");
-        QTest::newRow("cleared: refused") << "" << true << 1.0;
-        QTest::newRow("0 typed: a free band") << "0" << false << 0.0;
-    }
-    void aChargeCellLeftBlank()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, refused);
-        QFETCH(double, charge);
-        Hall hall;
-        hall.ratesEditor = [] { return frmOV_Rates::create(); };
-        const QStringList before = categoriesReadBack(hall.rows(kCategories));
-        QString cell;
-        bool stayedOpen = false;
+        bool open = false;
         QStringList inTheEditor;
         QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
             inTheRateEditor(dialog, 1, [&](frmOV_Rates *rates) {
@@ -849,18 +817,17 @@ private slots:
                 retypeCell(matrix, 2, 2, typed);
                 cell = matrix->grid().TextMatrix(2, 2);
                 testsupport::child<QPushButton>(rates, "cmdApply")->click();
-                stayedOpen = rates->isVisible();
+                open = rates->isVisible();
                 inTheEditor = boxTexts(hall);
-                if (stayedOpen)
+                if (open)
                     testsupport::child<QPushButton>(rates, "cmdCancel")->click();
             });
             testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
         }));
-        QCOMPARE(cell, typed);
-        QCOMPARE(stayedOpen, refused);
-        QCOMPARE(inTheEditor,
-            refused ? QStringList { QStringLiteral("Charge in row 2: an amount is needed.") } : QStringList());
+        QCOMPARE(cell, cellAfter);
+        QCOMPARE(open, stayedOpen);
+        QCOMPARE(inTheEditor, refused ? QStringList { chargeRefused(2, typed) } : QStringList());
         if (refused)
             QCOMPARE(categoriesReadBack(hall.rows(kCategories)), before);
         QCOMPARE(storedCharge(hall, QStringLiteral("Example1"), 2), charge);

@@ -343,6 +343,8 @@ private slots:
             << "pay 2 20; start 1; fail Dll/sft.tmp; kill at clsShiftLog; save and exit | pay 3 10; save 1; exit"
             << true;
         both("the first session saved after midnight", "clock 23:30; pay 2 20; clock 00:00; pay 3 10; exit");
+        both("a session started before midnight, the first saved after it",
+            "clock 23:30; start 3; pay 2 20; clock 00:01; save 3; exit");
         both("the first session saved after midnight, after a Refresh",
             "clock 23:30; pay 2 20; refresh; clock 00:00; pay 3 10; exit");
         both("a Refresh whose save of the recovery file failed",
