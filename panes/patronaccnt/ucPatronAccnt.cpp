@@ -10,6 +10,7 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/TypedMoney.h"
 #include "platform/vbrt/VbError.h"
 #include "platform/widgets/FlexGrid.h"
@@ -211,7 +212,6 @@ void ucPatronAccnt::mBuildControls()
     setUpGrid(fgAccnt,
         { { "", 300 }, { "Accnt No", 840 }, { "Balance", 855 }, { "Amount +/-", 990 }, { "Comment", 960 } }, 2);
     fgAccnt->grid().setColAlignment(ColViewTrans, platform::flexAlignCenterCenter);
-    fgAccnt->grid().setColFormat(ColBallance, MoneyFormat);
     fgAccnt->grid().setColAlignment(ColBallance, platform::flexAlignRightCenter);
     fgAccnt->grid().setColFormat(ColAmount, MoneyFormat);
 
@@ -633,9 +633,13 @@ void ucPatronAccnt::mPopulateAccntGrid(const AccountPtr &objAccount)
         proc.step("04");
         grid.setTextMatrix(1, ColAccountNo, QString::number(objAccount->AccountNo()));
         proc.step("05");
-        const double balance = objAccount->Ballance();
-        grid.setTextMatrix(1, ColBallance, vbrt::CStr(balance));
-        if (balance < 0) {
+        // The text in the pane's pattern from every digit the file holds: the grid's own
+        // formatting goes through a double, which keeps 15 of them.
+        const patronstore::StoredMoney balance = objAccount->BallanceStored();
+        grid.setTextMatrix(1, ColBallance,
+            balance.fits() ? vbrt::Format(balance.amount(), MoneyFormat)
+                           : vbrt::Format(balance.toDouble(), MoneyFormat));
+        if (balance.toDouble() < 0) {
             proc.step("06");
             grid.setCell(platform::flexcpBackColor, 1, ColBallance, LightRed);
         } else {

@@ -40,6 +40,25 @@ private:
     std::vector<std::pair<QFont, QFont>> m_fonts;
 };
 
+// A figure clipped would read as another number, so one wider than its box is drawn in a
+// smaller type that shows it whole; one that fits keeps its type.
+void fitFigure(QPainter &painter, const QRectF &box, int flags, const QString &text)
+{
+    const double needed = painter.boundingRect(box, flags, text).width();
+    if (needed <= box.width() || needed <= 0)
+        return;
+    QFont smaller = painter.font();
+    // Type does not scale exactly with its size (hinting, rounding), so it is made smaller in
+    // steps until it fits.
+    double size = smaller.pointSizeF() * box.width() / needed;
+    for (int step = 0; step < 20 && size > 0; ++step, size *= 0.97) {
+        smaller.setPointSizeF(size);
+        painter.setFont(smaller);
+        if (painter.boundingRect(box, flags, text).width() <= box.width())
+            return;
+    }
+}
+
 void paintControl(QPainter &painter, FontCache &fonts, const Control &c, double top)
 {
     const QRectF rect = c.rect.translated(0, top);
@@ -73,7 +92,10 @@ void paintControl(QPainter &painter, FontCache &fonts, const Control &c, double 
     // Drawn into a rectangle, a text that does not fit is clipped to it by the painter itself,
     // and only then: a clip of every field would cost each its own graphics state on a PDF page.
     const int flags = int(c.alignment) | (c.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
-    painter.drawText(rect.adjusted(1, 0, -1, 0), flags, c.text);
+    const QRectF box = rect.adjusted(1, 0, -1, 0);
+    if (c.number && !c.multiLine)
+        fitFigure(painter, box, flags, c.text);
+    painter.drawText(box, flags, c.text);
 }
 
 } // namespace

@@ -251,7 +251,7 @@ private slots:
         pane.FetchMember(QStringLiteral("1"));
         QCOMPARE(pane.MemberID(), QStringLiteral("1"));
         const platform::FlexGridModel &account = pane.accountGrid()->grid();
-        QCOMPARE(account.TextMatrix(1, 2), QStringLiteral("35"));
+        QCOMPARE(account.TextMatrix(1, 2), QStringLiteral("35."));
         const platform::FlexGridModel &transactions = pane.transactionGrid()->grid();
         QCOMPARE(transactions.TextMatrix(1, 2), QStringLiteral("25"));
         QCOMPARE(transactions.TextMatrix(1, 4), QStringLiteral("First payment"));

@@ -73,32 +73,8 @@ inline QStringList billText(const QString &pdf)
     return lines;
 }
 
-// A word of a PDF's first page and where it stands, in points from the top and the left of the
-// page.
-struct Word
-{
-    QString text;
-    double top = 0;
-    double bottom = 0;
-    double left = 0;
-    double right = 0;
-};
-
-// The words as pdftotext places them (its -bbox output).
-inline QList<Word> pdfWords(const QString &pdf)
-{
-    const QString page = readback::run(QStringLiteral("pdftotext"),
-        { QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>"));
-    QList<Word> words;
-    for (auto match = word.globalMatch(page); match.hasNext();) {
-        const QRegularExpressionMatch found = match.next();
-        words.append({ found.captured(5), found.captured(2).toDouble(), found.captured(4).toDouble(),
-            found.captured(1).toDouble(), found.captured(3).toDouble() });
-    }
-    return words;
-}
+using readback::pdfWords;
+using readback::Word;
 
 // The PDF files written into the folder, oldest name first.
 inline QStringList pdfFiles(const QString &folder)

@@ -104,6 +104,8 @@ struct AccountFixture : MembersFixture
 // The account grid's entry cell for an amount.
 constexpr int ColAmountCell = 3;
 
+// The texts of a row's cells; the Balance cell holds the balance as the pane shows it, in its
+// pattern ("40.").
 QStringList row(const platform::FlexGrid *grid, int r)
 {
     QStringList texts;
@@ -148,7 +150,7 @@ private slots:
         QCOMPARE(events, QStringList({ "SerachResults 1 1 1", "MemberChanged 1 account ''" }));
         QCOMPARE(pane.MemberID(), QStringLiteral("1"));
         QCOMPARE(row(pane.memberGrid(), 1), QStringList({ "1", "John", "Smith", "2:05", "01/01/2030" }));
-        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40", "", "Opened" }));
+        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40.", "", "Opened" }));
         const platform::FlexGridModel &trans = pane.transactionGrid()->grid();
         QCOMPARE(trans.Rows(), 5);
         QCOMPARE(trans.TextMatrix(1, 0), QStringLiteral("1"));
@@ -210,7 +212,7 @@ private slots:
         QCOMPARE(pane.MemberID(), member);
         // Without a choice the grids show the member kept, filled again.
         QCOMPARE(pane.memberGrid()->grid().TextMatrix(1, 2), lastName);
-        QCOMPARE(pane.accountGrid()->grid().TextMatrix(1, 2), member == QLatin1String("1") ? "40" : "10");
+        QCOMPARE(pane.accountGrid()->grid().TextMatrix(1, 2), member == QLatin1String("1") ? "40." : "10.");
     }
 
     // An amount typed in edit mode 1 is asked about with the balance before it, then booked.
@@ -245,7 +247,7 @@ private slots:
         QTRY_COMPARE(asked.size(), 1);
         QCOMPARE(asked, (QList<std::pair<double, double>> { { -5.0, 40.0 } }));
         QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("35"));
-        QCOMPARE(row(grid, 1), QStringList({ "+", "1", "35", "", "Opened" }));
+        QCOMPARE(row(grid, 1), QStringList({ "+", "1", "35.", "", "Opened" }));
         QCOMPARE(pane.transactionGrid()->grid().Rows(), 6);
         QCOMPARE(pane.transactionGrid()->grid().TextMatrix(4, 3), QStringLiteral("-5"));
     }
@@ -326,7 +328,7 @@ private slots:
 
         QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("40"));
         QCOMPARE(f.count(QStringLiteral("Transactions")), transactions);
-        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40", "", "Opened" }));
+        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40.", "", "Opened" }));
         QCOMPARE(pane.transactionGrid()->grid().Rows(), 5);
         QCOMPARE(pane.MemberID(), QStringLiteral("1"));
     }
@@ -348,7 +350,7 @@ private slots:
 
         QCOMPARE(seen, 100.0);
         QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("95"));
-        QCOMPARE(pane.accountGrid()->grid().TextMatrix(1, 2), QStringLiteral("95"));
+        QCOMPARE(pane.accountGrid()->grid().TextMatrix(1, 2), QStringLiteral("95."));
     }
 
     // Minutes added in the members program after the member was shown are kept.
@@ -381,7 +383,7 @@ private slots:
 
         QCOMPARE(john->Account()->Ballance(), 40.0);
         QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("40"));
-        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40", "", "Opened" }));
+        QCOMPARE(row(pane.accountGrid(), 1), QStringList({ "+", "1", "40.", "", "Opened" }));
         QCOMPARE(pane.transactionGrid()->grid().Rows(), 5);
         QCOMPARE(f.env.messageBox.calls.size(), 1);
     }

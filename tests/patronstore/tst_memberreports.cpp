@@ -664,6 +664,131 @@ private slots:
                 QVERIFY2(text.contains(QLatin1String("5 users")), qPrintable(text));
         }
     }
+
+    // A balance near the range's top is wider than the lists' Balance column. On the printed
+    // page it and the total stand whole inside their boxes, drawn smaller than the time beside
+    // them, so no part is cut off to leave another number; an ordinary balance keeps the type
+    // of the time beside it.
+    void figuresArePrintedWholeInTheirBoxes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("beside"); // the field of the same band in the row's own type
+        QTest::addColumn<bool>("smaller");
+        const struct
+        {
+            int type;
+            const char *name;
+        } reports[] = { { ertValidMembers, "Valid Memberships" }, { ertDueMembers, "Expired Memberships" } };
+        for (const auto &report : reports) {
+            const auto row = [&](const char *what) -> QTestData & {
+                return QTest::newRow(qPrintable(QLatin1String(report.name) + QLatin1String(what)));
+            };
+            row(" prints the balance near the top whole and smaller") << report.type << "Detail"
+                                                                      << "fldBalance"
+                                                                      << "922337203685477.58"
+                                                                      << "fldTimeSpent" << true;
+            row(" prints the total near the top whole and smaller") << report.type << "GroupFooter1"
+                                                                    << "fldE_TotalBalance"
+                                                                    << "922337203685377.33"
+                                                                    << "fldE_TotalTimeSpent" << true;
+            row(" prints an ordinary balance in its row's type") << report.type << "Detail"
+                                                                 << "fldBalance"
+                                                                 << "-100.25"
+                                                                 << "fldTimeSpent" << false;
+        }
+    }
+    void figuresArePrintedWholeInTheirBoxes()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, section);
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        QFETCH(QString, beside);
+        QFETCH(bool, smaller);
+        if (!readback::have(QStringLiteral("pdftotext")))
+            QSKIP("pdftotext is not installed (poppler-utils)");
+        const QString due = type == ertDueMembers ? QStringLiteral("01/01/2025") : QStringLiteral("01/01/2030");
+        const QStringList balances { QStringLiteral("922337203685477.58"), QStringLiteral("-100.25") };
+        for (int i = 1; i <= balances.size(); ++i) {
+            const QString id = QString::number(i);
+            fx->addMemberRow({ id, QStringLiteral("First%1").arg(i), QStringLiteral("Last"),
+                QStringLiteral("1 High St"), QStringLiteral("01/01/2026"), due, QStringLiteral("01/01/2026"), QString(),
+                QStringLiteral("0123"), QString(), 60 });
+            const vbrt::TypedMoney balance = vbrt::TypedMoney::read(balances.at(i - 1), vbrt::MoneyForm::SignedAmount);
+            fx->exec(QStringLiteral("INSERT INTO Accounts (AccountNo,Member_ID,Ballance,Comments) VALUES (?,?,?,'')"),
+                { i, id, StoredMoney(balance.amount()).bound() });
+        }
+        const std::unique_ptr<IReport> report = makeReport(type, fx->host, &viewer);
+        report::BandReport *layout = create(*report, ersMemberID);
+        QVERIFY(layout);
+        const report::Document &doc = layout->Run();
+        const QString path = fx->env.path(QStringLiteral("list.pdf"));
+        QVERIFY(report::writePdf(doc, path));
+        if (qEnvironmentVariableIsSet("ORVANE_SHOT_DIR"))
+            QFile::copy(path, qEnvironmentVariable("ORVANE_SHOT_DIR") + QStringLiteral("/list-near-top.pdf"));
+
+        // The box each field's text is drawn into, in points of the page, and the band it stands in.
+        const report::PlacedBand *band = nullptr;
+        const report::Control *figure = nullptr;
+        for (const report::PlacedBand *placed : doc.bands()) {
+            if (placed->section != section)
+                continue;
+            for (const report::Control &control : placed->controls)
+                if (control.name == field && control.text == text) {
+                    band = placed;
+                    figure = &control;
+                }
+        }
+        QVERIFY2(figure, qPrintable(field + QLatin1String(" never shows ") + text));
+        const auto boxOf = [&](const report::Control &control) {
+            return control.rect.translated(doc.margin, band->top).adjusted(1, 0, -1, 0);
+        };
+        const report::Control *neighbour = nullptr;
+        for (const report::Control &control : band->controls)
+            if (control.name == beside)
+                neighbour = &control;
+        QVERIFY(neighbour);
+        // The word of that text printed in that box's line.
+        const QList<readback::Word> words = readback::pdfWords(path);
+        const auto wordIn = [&](const QRectF &box, const QString &wanted) -> std::optional<readback::Word> {
+            for (const readback::Word &word : words)
+                if (word.text == wanted && (word.top + word.bottom) / 2 > box.top()
+                    && (word.top + word.bottom) / 2 < box.bottom())
+                    return word;
+            return std::nullopt;
+        };
+        const QRectF box = boxOf(*figure);
+        const std::optional<readback::Word> printed = wordIn(box, text);
+        QVERIFY2(printed, qPrintable(text + QLatin1String(" is not printed in its line")));
+        const std::optional<readback::Word> besides = wordIn(boxOf(*neighbour), neighbour->text);
+        QVERIFY2(besides, qPrintable(neighbour->text + QLatin1String(" is not printed in its line")));
+
+        const double slack = 0.5;
+        const QString where
+            = QStringLiteral("%1 printed from %2 to %3 across, %4 to %5 down; its box %6 to %7, %8 to %9")
+                  .arg(text)
+                  .arg(printed->left)
+                  .arg(printed->right)
+                  .arg(printed->top)
+                  .arg(printed->bottom)
+                  .arg(box.left())
+                  .arg(box.right())
+                  .arg(box.top())
+                  .arg(box.bottom());
+        QVERIFY2(printed->left >= box.left() - slack, qPrintable(where));
+        QVERIFY2(printed->right <= box.right() + slack, qPrintable(where));
+        QVERIFY2(printed->top >= box.top() - slack, qPrintable(where));
+        QVERIFY2(printed->bottom <= box.bottom() + slack, qPrintable(where));
+        const double height = printed->bottom - printed->top;
+        const double besideHeight = besides->bottom - besides->top;
+        if (smaller)
+            QVERIFY2(height < besideHeight - slack, qPrintable(where));
+        else
+            QCOMPARE(qRound(height * 100), qRound(besideHeight * 100));
+    }
 };
 
 ORVANE_TEST_MAIN(TestMemberReports)

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QList>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringDecoder>
 #include <QString>
@@ -117,6 +118,33 @@ inline QString pdfAsText(const QString &path)
 {
     return run(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") })
         .normalized(QString::NormalizationForm_KC);
+}
+
+// A word of a PDF's first page and where it stands, in points from the top and the left of the
+// page.
+struct Word
+{
+    QString text;
+    double top = 0;
+    double bottom = 0;
+    double left = 0;
+    double right = 0;
+};
+
+// The words as pdftotext places them (its -bbox output).
+inline QList<Word> pdfWords(const QString &pdf)
+{
+    const QString page = readback::run(QStringLiteral("pdftotext"),
+        { QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-") });
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([^\"]*)\" yMin=\"([^\"]*)\" xMax=\"([^\"]*)\" yMax=\"([^\"]*)\">([^<]*)</word>"));
+    QList<Word> words;
+    for (auto match = word.globalMatch(page); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        words.append({ found.captured(5), found.captured(2).toDouble(), found.captured(4).toDouble(),
+            found.captured(1).toDouble(), found.captured(3).toDouble() });
+    }
+    return words;
 }
 
 } // namespace readback

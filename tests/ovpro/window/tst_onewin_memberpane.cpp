@@ -9,6 +9,7 @@
 #include "patronstore/clsMemberFactory.h"
 #include "platform/AppPaths.h"
 #include "platform/grid/FlexGridModel.h"
+#include "platform/vbrt/TypedMoney.h"
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/TestMain.h"
@@ -270,6 +271,43 @@ private slots:
             QCOMPARE(after, before);
         }
         QCOMPARE(grid->grid().TextMatrix(1, 3), QString());
+    }
+
+    // The Balance cell shows the balance the members file holds in the pane's pattern, every
+    // digit of it however large, never a rounded number or an exponent.
+    void theBalanceCellShowsTheStoredBalanceWhole_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("900000000000040.0001 shows as 900,000,000,000,040.") << "900000000000040.0001"
+                                                                            << "900,000,000,000,040.";
+        QTest::newRow("the range's top 922337203685477.5807 shows its last cents") << "922337203685477.5807"
+                                                                                   << "922,337,203,685,477.58";
+        QTest::newRow("the range's foot -922337203685477.5808 shows its last cents") << "-922337203685477.5808"
+                                                                                     << "-922,337,203,685,477.58";
+        QTest::newRow("an ordinary 1234.5 shows in the pattern") << "1234.5"
+                                                                 << "1,234.5";
+    }
+    void theBalanceCellShowsTheStoredBalanceWhole()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        MemberHall f;
+        const vbrt::TypedMoney amount = vbrt::TypedMoney::read(stored, vbrt::MoneyForm::SignedAmount);
+        QVERIFY(amount.taken());
+        testsupport::dbpeek::exec(f.membersPath, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID='1'"),
+            { patronstore::StoredMoney(amount.amount()).bound() });
+        QCOMPARE(f.balanceOf("1"), stored);
+        f.hall.settings()->setHidePatronAccnt(false);
+        f.hall.members().mSetPatronAccnt();
+        f.hall.station(1)->setInUse(true);
+        f.hall.station(1)->setMemberID(QStringLiteral("1"));
+        f.hall.members().mDisplayMemberAccnt(1);
+        QCOMPARE(f.pane->MemberID(), QStringLiteral("1"));
+
+        const platform::FlexGrid *grid = f.pane->accountGrid();
+        QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("Balance"));
+        QCOMPARE(grid->model()->index(1, 2).data().toString(), shown);
     }
 };
 
