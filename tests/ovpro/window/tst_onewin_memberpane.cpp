@@ -91,6 +91,16 @@ struct MemberHall
             .toString();
     }
 
+    // The pane shown on the window, with member 1's account at station 1 in use.
+    void showMemberOneOnStationOne()
+    {
+        hall.settings()->setHidePatronAccnt(false);
+        hall.members().mSetPatronAccnt();
+        hall.station(1)->setInUse(true);
+        hall.station(1)->setMemberID(QStringLiteral("1"));
+        hall.members().mDisplayMemberAccnt(1);
+    }
+
     // What the panels' Save does for a member: the minutes, then the amount paid as a debit.
     void save(int32_t minutes, double amount, int station)
     {
@@ -227,11 +237,7 @@ private slots:
         QFETCH(QString, balance);
         QFETCH(QString, message);
         MemberHall f;
-        f.hall.settings()->setHidePatronAccnt(false);
-        f.hall.members().mSetPatronAccnt();
-        f.hall.station(1)->setInUse(true);
-        f.hall.station(1)->setMemberID(QStringLiteral("1"));
-        f.hall.members().mDisplayMemberAccnt(1);
+        f.showMemberOneOnStationOne();
         QCOMPARE(f.pane->MemberID(), QStringLiteral("1"));
         const QString transactions = QStringLiteral("SELECT COUNT(*) FROM Transactions");
         const QString before = testsupport::dbpeek::value(f.membersPath, transactions, {}).toString();
@@ -298,11 +304,7 @@ private slots:
         testsupport::dbpeek::exec(f.membersPath, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID='1'"),
             { patronstore::StoredMoney(amount.amount()).bound() });
         QCOMPARE(f.balanceOf("1"), stored);
-        f.hall.settings()->setHidePatronAccnt(false);
-        f.hall.members().mSetPatronAccnt();
-        f.hall.station(1)->setInUse(true);
-        f.hall.station(1)->setMemberID(QStringLiteral("1"));
-        f.hall.members().mDisplayMemberAccnt(1);
+        f.showMemberOneOnStationOne();
         QCOMPARE(f.pane->MemberID(), QStringLiteral("1"));
 
         const platform::FlexGrid *grid = f.pane->accountGrid();
