@@ -78,9 +78,14 @@ QString clsOV_Log::GetLogFileName()
     return GetLogFileName(nothing);
 }
 
+QString clsOV_Log::TodaysName() const
+{
+    return vbrt::Format(platform::clock().now(), m_dateFormat) + m_extension;
+}
+
 QString clsOV_Log::GetLogFileName(QVariant &vData)
 {
-    const QString newName = vbrt::Format(platform::clock().now(), m_dateFormat) + m_extension;
+    const QString newName = TodaysName();
     if (m_rememberedName.isEmpty())
         m_rememberedName = newName;
     if (m_rememberedName.compare(newName, Qt::CaseInsensitive) != 0) {

@@ -42,6 +42,8 @@ public:
 
     // The name last worked out ("" before the first query).
     QString RememberedName() const { return m_rememberedName; }
+    // The name of today's file as the clock reads now, noticing nothing.
+    QString TodaysName() const;
 
     // Nothing to write: no value, an empty text or zero.
     static bool IsEmptyValue(const QVariant &vData);

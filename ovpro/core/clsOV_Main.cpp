@@ -29,6 +29,12 @@ bool fileIsThere(const QString &path)
 
 } // namespace
 
+bool BelongsToDayThatEnds(const QString &sRecord)
+{
+    const QStringList fields = sRecord.split(QLatin1Char(','));
+    return fields.size() >= 2 && vbrt::Val(fields.at(1)) > 0;
+}
+
 clsOV_Main::clsOV_Main(ComponentRegistry &components, Setup setup, QObject *parent)
     : QObject(parent)
     , m_components(components)
@@ -340,15 +346,12 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         // A session line that began before midnight belongs to the day that ends. Once it is
         // in that day's file the record is taken, so it lands in one day's books only; a line
         // the old file did not get stays for the new day.
-        if (vData.typeId() == QMetaType::QString) {
-            const QStringList fields = vData.toString().split(QLatin1Char(','));
-            if (fields.size() >= 2 && vbrt::Val(fields.at(1)) > 0) {
-                const bool written = log->WriteLog(logFolder, vData, sOldName);
-                if (copyOn)
-                    log->WriteLog(copyFolder, vData, sOldName);
-                if (written)
-                    vData = QVariant();
-            }
+        if (vData.typeId() == QMetaType::QString && BelongsToDayThatEnds(vData.toString())) {
+            const bool written = log->WriteLog(logFolder, vData, sOldName);
+            if (copyOn)
+                log->WriteLog(copyFolder, vData, sOldName);
+            if (written)
+                vData = QVariant();
         }
 
         proc.step("03");

@@ -28,6 +28,10 @@ namespace ovpro {
 // The programmatic identifier of the members service's front object.
 inline constexpr const char *MemberFactoryProgID = "PatronStore.clsMemberFactory";
 
+// A record the midnight roll writes into the day that ends: a session line begun before midnight
+// (its second field, the start time, read as a number of hours, above 0).
+bool BelongsToDayThatEnds(const QString &sRecord);
+
 // The console's root object: one per start-up (a re-initialisation makes a new one). It creates
 // each collaborator when first asked for it and keeps it for its own lifetime, keeps the running
 // takings, and answers the guard link's events and the daily log's change of date, which it

@@ -14,6 +14,7 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
@@ -32,6 +33,61 @@ constexpr int kShownRecords = 3;
 constexpr int kShownLength = 80;
 
 const common::Module kModule(common::Deliverable::OVPro, "clsOneWindow");
+
+// A note of a session line being written into the daily log: "!", the daily log file's name, its
+// length in bytes before the line, the line's length in characters (a note cut short is no note)
+// and the line, separated by "@" (the line may hold "@" of its own: it is the rest).
+const QLatin1Char kNoteMark('!');
+const QLatin1Char kNoteSeparator('@');
+
+struct NotedLine
+{
+    QString file;
+    qint64 length = 0;
+    QString line;
+};
+
+QString noteRecord(const NotedLine &note)
+{
+    return kNoteMark + note.file + kNoteSeparator + QString::number(note.length) + kNoteSeparator
+        + QString::number(note.line.size()) + kNoteSeparator + note.line;
+}
+
+bool readNote(const QString &record, NotedLine &note)
+{
+    if (!record.startsWith(kNoteMark))
+        return false;
+    const qsizetype fileEnd = record.indexOf(kNoteSeparator, 1);
+    const qsizetype lengthEnd = fileEnd < 0 ? -1 : record.indexOf(kNoteSeparator, fileEnd + 1);
+    const qsizetype sizeEnd = lengthEnd < 0 ? -1 : record.indexOf(kNoteSeparator, lengthEnd + 1);
+    if (sizeEnd < 0)
+        return false;
+    bool lengthRead = false;
+    bool sizeRead = false;
+    note.file = record.mid(1, fileEnd - 1);
+    note.length = record.mid(fileEnd + 1, lengthEnd - fileEnd - 1).toLongLong(&lengthRead);
+    const qsizetype size = record.mid(lengthEnd + 1, sizeEnd - lengthEnd - 1).toLongLong(&sizeRead);
+    note.line = record.mid(sizeEnd + 1);
+    return lengthRead && sizeRead && note.length >= 0 && size == note.line.size() && !note.file.isEmpty()
+        && !note.file.contains(QLatin1Char('/')) && !note.file.contains(QLatin1Char('\\')) && !note.line.isEmpty();
+}
+
+// The file holds the line as one of its records from that byte on.
+bool holdsLineFrom(const QString &path, qint64 from, const QString &line)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(qMin(from, file.size())))
+        return false;
+    const QStringList lines
+        = platform::decodeText(file.readAll(), platform::TextEncoding::Utf8).split(QLatin1Char('\n'));
+    for (QString text : lines) {
+        if (text.endsWith(QLatin1Char('\r')))
+            text.chop(1);
+        if (platform::RecordReader::unquoteLine(text) == line)
+            return true;
+    }
+    return false;
+}
 
 QString stationRecord(const clsOW_Member &m)
 {
@@ -166,10 +222,70 @@ bool clsOneWindow::SavesAfterChanges() const
 {
     int32_t period = 0;
     common::ignoringErrors([&] { period = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
-    return period >= 1;
+    // A file that is there is what the next start restores (a Refresh or Save and Exit wrote it
+    // with auto-recovery off): it follows every change, or a session saved since comes back
+    // running.
+    return period >= 1 || QFileInfo(ARFilePath()).isFile();
 }
 
-bool clsOneWindow::mAutoSave(bool bQuiet)
+void clsOneWindow::NoteSessionLine(const QString &sLine)
+{
+    if (!SavesAfterChanges())
+        return;
+    NotedLine note;
+    note.line = sLine;
+    const bool known = common::ignoringErrors([&] {
+        const auto strings = m_objMain.OV_Options()->Strings();
+        if (!strings)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        note.file = MainLogFileFor(m_objMain, sLine);
+        note.length = qMax<qint64>(0, QFileInfo(platform::joinPath(strings->LogFileDefault(), note.file)).size());
+    });
+    // A line whose file is not known is written as before, with the station already free.
+    mAutoSave(m_bSaveFailureShown, known ? noteRecord(note) : QString());
+}
+
+void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
+{
+    auto proc = kModule.procedure("SettleNotedLine");
+    proc.run([&] {
+        proc.step("01");
+        const QString path = ARFilePath();
+        if (!QFileInfo(path).isFile())
+            return;
+        const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
+        for (const QString &record : records) {
+            NotedLine note;
+            if (!readNote(record, note))
+                continue;
+            proc.step("02");
+            const auto strings = objMain.OV_Options()->Strings();
+            if (!strings)
+                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            const QString folder = strings->LogFileDefault();
+            const QString file = platform::joinPath(folder, note.file);
+            if (holdsLineFrom(file, note.length, note.line))
+                continue;
+            // The line did not reach the daily log: the Save is completed as it would have
+            // ended, the copy (written first) only when it did not get the line either.
+            proc.step("03");
+            const auto log = objMain.LogFile();
+            if (strings->CreateLogFileCopy() == 1
+                && !holdsLineFrom(platform::joinPath(strings->LogFileCopy(), note.file), 0, note.line))
+                log->WriteLog(strings->LogFileCopy(), note.line, note.file);
+            proc.step("04");
+            if (QFileInfo(file).isFile())
+                log->SetFileAttribute(folder, 0, note.file);
+            const bool written = log->WriteLog(folder, note.line, note.file);
+            log->SetFileAttribute(folder, 3, note.file);
+            proc.step("05");
+            if (written)
+                objMain.ShiftLogFile()->AddToLog(note.line);
+        }
+    });
+}
+
+bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
 {
     auto proc = kModule.procedure("AutoSave");
     const bool saved = proc.run(
@@ -190,6 +306,8 @@ bool clsOneWindow::mAutoSave(bool bQuiet)
                 if (member->InUse())
                     write(stationRecord(*member));
             }
+            if (!sNote.isEmpty())
+                write(sNote);
             proc.step("03");
             // Plain number text: the total reads back the same whatever the machine's locale.
             write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
@@ -292,7 +410,8 @@ void clsOneWindow::AutoRecover()
         int firstError = 0;
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString &text = records.at(i);
-            if (text.isEmpty() || (text.startsWith(QLatin1Char('#')) && i != totalAt))
+            // A note of a session line was settled when the log was opened.
+            if (text.isEmpty() || text.startsWith(kNoteMark) || (text.startsWith(QLatin1Char('#')) && i != totalAt))
                 continue;
             RecoveryRecord record;
             try {

@@ -70,14 +70,26 @@ public:
     // False after a failure, which has been reported.
     bool AutoSave();
     // Writes the recovery file again after a change of a station's state (a start, an end, a
-    // payment, a transfer...) when auto-recovery is on, so a crash right after the change
+    // payment, a transfer...) when it saves after changes, so a crash right after the change
     // brings back what the operator saw, not what the last timed save held. bQuiet: a failure
     // goes unreported (the change came from the network). A failure is reported once: while the
     // saves after changes keep failing (a full disk), the operator is not told again at every
     // click; the next one that succeeds ends that.
     void AutoSaveAfterChange(bool bQuiet = false);
-    // Auto-recovery is on (a period of a minute or more): AutoSaveAfterChange writes the file.
+    // Auto-recovery is on (a period of a minute or more), or the file is there: AutoSaveAfterChange
+    // writes the file.
     bool SavesAfterChanges() const;
+    // Before a session line goes into the daily log: the file is written as after a change (the
+    // saved station already free) with a note of the line and of the length of the daily log
+    // file it goes into, so a crash at any point of the Save books the session once (see
+    // SettleNotedLine). The next write of the file drops the note. Nothing is written when the
+    // file does not save after changes.
+    void NoteSessionLine(const QString &sLine);
+    // At a start, before an earlier day is closed: a line noted in the file that its daily log
+    // file does not hold after the noted length is written there (and into the copy when that
+    // lacks it, and the shift log); one the file holds is left alone. The file itself is kept
+    // as it is, so a second start settles the note the same way.
+    static void SettleNotedLine(clsOV_Main &objMain);
     // Restores every readable record; records that cannot be read are reported once, together,
     // and the file is then kept as "arf.bad" before the next save replaces it.
     void AutoRecover();
@@ -93,7 +105,8 @@ public:
     static QString BadFilePath();
 
 private:
-    bool mAutoSave(bool bQuiet);
+    // sNote: the note of a session line being written, or empty.
+    bool mAutoSave(bool bQuiet, const QString &sNote = {});
     void m_objMain_EndTotalWritten();
 
     clsOV_Main &m_objMain;

@@ -89,6 +89,18 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
     return result;
 }
 
+QString MainLogFileFor(clsOV_Main &objMain, const QString &sText)
+{
+    if (!objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())
+        return objMain.StartUpLogFileName();
+    const auto log = objMain.LogFile();
+    const QString today = log->TodaysName();
+    const QString last = log->RememberedName();
+    if (!last.isEmpty() && last.compare(today, Qt::CaseInsensitive) != 0 && BelongsToDayThatEnds(sText))
+        return last;
+    return today;
+}
+
 QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVariant &vOtherStation)
 {
     auto proc = kModule.procedure("CommentLogEntry");

@@ -43,6 +43,12 @@ struct ConsoleForms
 // reach the main file, so a caller can keep a session whose line is not on disk.
 bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode);
 
+// The name of the daily log file that AppendData puts that main-file line into when called now:
+// the start-up file while ResetLogAtMidnight is off; otherwise today's, or the day that ends when
+// the date has changed since the log was last written and the midnight roll keeps the line there.
+// Noticing nothing: the roll is still AppendData's. Raises what reading the settings raises.
+QString MainLogFileFor(clsOV_Main &objMain, const QString &sText);
+
 // The head of a comment line for the copy of the log: kind 1 started, 2 cleared, 3 reset,
 // 4 transferred to vOtherStation; any other kind gives "".
 QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVariant &vOtherStation = {});

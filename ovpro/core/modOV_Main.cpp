@@ -5,6 +5,7 @@
 #include "ovdblib/clsMain.h"
 #include "ovdblib/enuOVPrograms.h"
 #include "ovlogon/clsLogonMain.h"
+#include "ovpro/core/clsOneWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceLock.h"
 #include "platform/Services.h"
@@ -231,6 +232,8 @@ void modOV_Main::mInitLogFile()
         proc.step("02");
         const auto log = m_objMain->LogFile();
         m_startUpLogFileName = m_objMain->StartLogFile();
+        // A Save the console died in is completed into its day before that day is closed.
+        clsOneWindow::SettleNotedLine(*m_objMain);
         proc.step("03");
         m_objMain->CloseEarlierDay();
 

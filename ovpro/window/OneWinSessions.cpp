@@ -69,7 +69,13 @@ bool OneWinSessions::mbWriteComment(int16_t nStation, int16_t nKind, const QStri
 bool OneWinSessions::mbWriteSessionLine(
     int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal)
 {
-    if (AppendData(m_objMain, sLogString + QLatin1Char(',') + objMember.MemberID(), 0))
+    const QString line = sLogString + QLatin1Char(',') + objMember.MemberID();
+    // The recovery file holds the station free and notes the line before it is written: a crash
+    // at any point from here on books the session once (the next start completes the line or
+    // finds it there), and never brings the station back running beside its line.
+    if (clsOneWindow *stations = m_stations.oneWindow())
+        stations->NoteSessionLine(line);
+    if (AppendData(m_objMain, line, 0))
         return true;
     // A sale that is not in the log is not in the books: the station keeps its session, the
     // takings and the member's account stay as they were, and the panel goes back to where it
@@ -83,6 +89,8 @@ bool OneWinSessions::mbWriteSessionLine(
     }
     m_stations.mSetStationInUse(nStation, true);
     m_objMain.setTotal(sPreviousTotal);
+    // The recovery file holds the station running again, without the note.
+    mAutoSaveAfterChange();
     m_stations.mSetStatusBar(2, QString());
     m_stations.mSetSystemIcon(objMember);
     m_stations.mShowPCsInUse();

@@ -2,6 +2,7 @@
 
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileSupport.h"
+#include "platform/files/WriteWatch.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
@@ -149,6 +150,7 @@ void commitChecked(QSaveFile &file)
     }
     if (!file.commit())
         raiseFileError(vbrt::errnum::PathFileAccessError);
+    tellWritten(file.fileName());
 }
 
 } // namespace platform

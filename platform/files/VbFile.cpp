@@ -3,6 +3,7 @@
 #include "platform/Context.h"
 #include "platform/files/FileStatements.h"
 #include "platform/files/FileSupport.h"
+#include "platform/files/WriteWatch.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
@@ -292,6 +293,8 @@ void VbFile::close()
         device->close();
         if (device->error() != QFileDevice::NoError)
             raiseFileError(DeviceIOError);
+        if (mode != Mode::Input)
+            tellWritten(path);
     }
 }
 

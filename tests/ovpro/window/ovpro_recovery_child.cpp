@@ -34,8 +34,14 @@
 //             mend F          the folder goes again
 //             kill at TEXT    the first box whose text holds TEXT stays open, the console is
 //                             killed with it on screen (as with "kill")
+//             kill after F K  the console is killed right after the K-th write (1 when not given)
+//                             that a Save makes to a file named F ("arf.dat", "15-12-2026.txt",
+//                             "sft.tmp"), before the Save goes on (as with "kill")
 //             kill            every file failed is mended, and the child says ready
-//         Says "saved<TAB>PC N" for each session saved, then "ready<TAB>clock" and runs on until it
+//             goods N G Q     a click on station N's row, then Q of the goods G typed into the
+//                             post-paid panel's goods pane
+//             free N          station N must be free
+//         Says "saved<TAB>PC N" for each Save pressed, then "ready<TAB>clock" and runs on until it
 //         is killed, or "ended<TAB>clock" once the console has ended; "failed<TAB>step: why" and
 //         exit code 3 when a step cannot be done.
 //     ovpro_recovery_child picture <png file>
@@ -50,6 +56,7 @@
 #include "ovpro/core/modOV_Main.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
+#include "platform/files/WriteWatch.h"
 #include "platform/vbrt/Convert.h"
 #include "tests/support/ConsoleFakes.h"
 #include "tests/support/TestEnvironment.h"
@@ -210,6 +217,8 @@ public:
         answers.messageBox = &m_answers;
         platform::install(answers);
         m_answers.onKill = [this] { mendAllAndSayReady(); };
+        platform::Context::current().shared<platform::WriteWatch>().written
+            = [this](const QString &path) { fileWritten(path); };
         // The recovery file a killed console left reads as written when this one starts.
         if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath()))
             m_fakes.clock.setFileTime(ovpro::clsOneWindow::ARFilePath(), m_fakes.clock.now());
@@ -287,7 +296,16 @@ public:
                 mendFile(words.value(1));
             else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("at"))
                 m_answers.killAt = words.mid(2).join(QLatin1Char(' '));
-            else if (step == QLatin1String("kill"))
+            else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("after")) {
+                m_killAfter = words.value(2);
+                m_writesLeft = words.size() > 3 ? words.value(3).toInt() : 1;
+            } else if (verb == QLatin1String("goods") && words.size() >= 5)
+                why = goodsOn(
+                    words.value(1).toInt(), words.mid(2, words.size() - 3).join(QLatin1Char(' ')), words.constLast());
+            else if (verb == QLatin1String("free")) {
+                if (recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(words.value(1).toInt())->InUse())
+                    why = QStringLiteral("PC %1 is in use").arg(words.value(1));
+            } else if (step == QLatin1String("kill"))
                 mendAllAndSayReady();
             else
                 why = QStringLiteral("no such step");
@@ -374,13 +392,32 @@ private:
             return QStringLiteral("no rate plan to pick");
         plans->setFocus();
         QTest::keyClick(plans, Qt::Key_Down);
+        // The session is paid once Save is pressed: a console killed in the middle of the Save
+        // still owes the log its line.
+        say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
+        m_saving = true;
         why = click("cmbSave");
+        m_saving = false;
         if (!why.isEmpty())
             return why;
         if (recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
             return QStringLiteral("PC %1 is still in use after Save").arg(station);
-        say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
         return {};
+    }
+    QString goodsOn(int station, const QString &goods, const QString &quantity)
+    {
+        QString why = select(station);
+        if (why.isEmpty())
+            recoveryhall::sellGoods(*window()->ovaScreen()->goodsPane(), goods, quantity);
+        return why;
+    }
+    // A write a Save makes: the one the script named stops the console there.
+    void fileWritten(const QString &path)
+    {
+        if (!m_saving || m_killAfter.isEmpty() || QFileInfo(path).fileName() != m_killAfter)
+            return;
+        if (--m_writesLeft == 0)
+            mendAllAndSayReady();
     }
 
     QString failFile(const QString &name)
@@ -418,6 +455,9 @@ private:
     ovpro::OneWinWindow *m_made = nullptr;
     QStringList m_failed;
     bool m_ended = false;
+    bool m_saving = false;
+    QString m_killAfter;
+    int m_writesLeft = 0;
 };
 
 int ledger(QApplication &app, const QStringList &args)

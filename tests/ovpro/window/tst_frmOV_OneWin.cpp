@@ -1,10 +1,12 @@
 #include "OneWinFixture.h"
 
 #include "ovpro/core/clsOV_Options.h"
+#include "ovpro/core/clsOneWindow.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/core/clsOV_Strings.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
+#include "platform/files/RecordReader.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/widgets/FlexGrid.h"
@@ -800,7 +802,8 @@ private slots:
 
     // A session line the log refuses: the sale is not booked, so the station keeps its
     // session, the takings stay, no member is charged, no bill and no after-hook; the operator
-    // is told and can save again.
+    // is told and can save again. A crash before that second Save brings the session back
+    // running and books nothing.
     void unwrittenSessionLineKeepsTheStationInUse_data()
     {
         QTest::addColumn<bool>("prePaid");
@@ -814,6 +817,7 @@ private slots:
         o.members = true;
         Hall h(o);
         QVERIFY(h.window->Initialise());
+        h.console.root().OV_RegSettings()->OVRegItem()->setAutorecoveryMin(1);
         auto *pane = h.window->ucPatronAccnt1();
         pane->FetchMember(QStringLiteral("1"));
         QCOMPARE(pane->MemberID(), QStringLiteral("1"));
@@ -852,6 +856,12 @@ private slots:
 
         // Once the log can be written again, the panel saves the same session a second time.
         QVERIFY(QDir(mainFile).removeRecursively());
+        // What a start after a crash here finds: the station in use, and no line to complete.
+        const QStringList recovery
+            = platform::RecordReader::readAll(ovpro::clsOneWindow::ARFilePath(), platform::RecordReader::Mode::Line);
+        QCOMPARE(recovery.filter(QRegularExpression(QStringLiteral("^1@"))).size(), 1);
+        ovpro::clsOneWindow::SettleNotedLine(h.console.root());
+        QVERIFY(!QFile::exists(mainFile));
         h.console.env.processes.calls.clear();
         if (prePaid) {
             QVERIFY(h.window->ovaB4Screen(0)->InUse());
@@ -863,6 +873,7 @@ private slots:
         QVERIFY(!h.station(1).InUse());
         QCOMPARE(h.hooksRun(), (QStringList { "hook7", "hook8" }));
         QVERIFY(h.mainLog().constLast().endsWith(QLatin1String(",1\"")));
+        QCOMPARE(h.mainLog().filter(QStringLiteral("\"PC 1,")).size(), 1);
         // The post-paid Save books the amount given; the pre-paid panel prices its own session.
         if (!prePaid)
             QCOMPARE(testsupport::dbpeek::rows(

@@ -349,6 +349,34 @@ private slots:
             "clock 23:30; pay 2 20; refresh; clock 00:00; pay 3 10; exit");
         both("a Refresh whose save of the recovery file failed",
             "pay 2 20; start 1; fail arf.dat; refresh; mend arf.dat; pay 3 10; save 1; exit");
+        // A recovery file that is there follows every change, whether auto-recovery is on or
+        // not: a session saved after the file was written never comes back running.
+        both("a session with goods saved after a Refresh, then a crash",
+            "start 1; goods 1 Headset hire 1; refresh; save 1; kill | free 1; exit");
+        both("a session with goods saved after Save and Exit and a start, then a crash",
+            "start 1; goods 1 Headset hire 1; save and exit | save 1; kill | free 1; exit");
+        // A Save killed right after each of its writes: the session is in the log once and its
+        // station free, within a day and on the Save that rolls the day.
+        const auto killedIn = [](const char *name, const char *before, const QStringList &writes) {
+            for (const QString &write : writes) {
+                QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", killed after ") + write))
+                    << QStringLiteral("%1; kill after %2; save 3 | free 3; pay 1 10; exit")
+                           .arg(QLatin1String(before), write)
+                    << true;
+            }
+        };
+        killedIn("a Save within the day", "pay 2 20; start 3; clock 09:50",
+            { "arf.dat", "15-12-2026.txt", "sft.tmp", "arf.dat 2" });
+        killedIn("the first Save after midnight", "clock 23:30; pay 2 20; start 3; clock 00:05",
+            { "arf.dat", "15-12-2026.txt", "15-12-2026.txt 2", "16-12-2026.txt", "16-12-2026.txt 2", "sft.tmp",
+                "arf.dat 2" });
+        QTest::newRow("a Save killed after its note in the recovery file, then a start killed at once")
+            << "pay 2 20; start 3; clock 09:50; kill after arf.dat; save 3 | kill | free 3; pay 1 10; exit" << true;
+        QTest::newRow("a Save after a Refresh killed right after its line, auto-recovery off")
+            << "pay 2 20; start 3; refresh; kill after 15-12-2026.txt; save 3 | free 3; pay 1 10; exit" << false;
+        killedIn("the first Save after midnight of a session begun at 00:00",
+            "clock 23:30; pay 2 20; clock 00:00; start 3; clock 00:10",
+            { "arf.dat", "15-12-2026.txt", "16-12-2026.txt 2", "16-12-2026.txt 3", "sft.tmp" });
     }
     void everyTakingIsBookedOnceOnItsDay()
     {
@@ -356,6 +384,7 @@ private slots:
         QFETCH(bool, autoRecovery);
         testsupport::TestEnvironment env;
         recoveryhall::prepareDatabase(4);
+        recoveryhall::stockGoods();
         const QString app = QStringLiteral("Quenlaris\\Orvane\\P");
         const auto set = [&](const char *section, const char *key, const QString &value) {
             platform::SaveSetting(app, QLatin1String(section), QLatin1String(key), value);
