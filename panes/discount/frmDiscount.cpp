@@ -112,7 +112,7 @@ void frmDiscount::Initialsie(double dToPay)
 void frmDiscount::Reset()
 {
     m_toPay = 0.0;
-    m_discountAmount = 0.0;
+    m_discountAmount = {};
     m_discountPercent = 0.0;
     refresh();
 }
@@ -121,7 +121,7 @@ void frmDiscount::refresh()
 {
     cmdOK->setEnabled(false);
     txtDiscount->setText(common::FormatMoney(m_discountPercent));
-    txtDiscAmt->setText(common::FormatMoney(m_discountAmount));
+    txtDiscAmt->setText(common::FormatMoney(m_discountAmount.toDouble()));
     lblToPay->setText(common::FormatMoney(m_toPay));
     lblTotal->setText(QStringLiteral("0.0"));
     txtDiscount->selectAll();
@@ -225,13 +225,13 @@ void frmDiscount::cmdOK_Click()
     m_validating = false;
     if (!accepted || !cmdOK->isEnabled())
         return;
-    m_discountAmount = typedValue(txtDiscAmt).amount().toDouble();
+    m_discountAmount = typedValue(txtDiscAmt).amount();
     accept();
 }
 
 void frmDiscount::reject()
 {
-    m_discountAmount = 0.0;
+    m_discountAmount = {};
     m_discountPercent = 0.0;
     QDialog::reject();
 }

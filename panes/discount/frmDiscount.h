@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vbrt/Currency.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -19,7 +21,7 @@ public:
     explicit frmDiscount(QWidget *parent = nullptr);
     ~frmDiscount() override;
 
-    double DiscountAmnt() const { return m_discountAmount; }
+    vbrt::Currency DiscountAmnt() const { return m_discountAmount; }
     double DiscountPrcnt() const { return m_discountPercent; }
 
     // Keeps the amount to pay and shows the kept discount against it.
@@ -51,7 +53,7 @@ private:
     QPushButton *cmdCancel;
 
     double m_toPay = 0.0;
-    double m_discountAmount = 0.0;
+    vbrt::Currency m_discountAmount;
     double m_discountPercent = 0.0;
     bool m_validating = false;
 };

@@ -132,7 +132,7 @@ void tst_frmDiscount::percentageGivesAmount()
     QTRY_COMPARE(QApplication::focusWidget(), shown.ok());
     QTest::mouseClick(shown.ok(), Qt::LeftButton);
     QVERIFY(!shown.dialog.isVisible());
-    QCOMPARE(shown.dialog.DiscountAmnt(), 2.0);
+    QCOMPARE(shown.dialog.DiscountAmnt().toDouble(), 2.0);
     QCOMPARE(shown.dialog.DiscountPrcnt(), 10.0);
 }
 
@@ -144,7 +144,7 @@ void tst_frmDiscount::amountGivesPercentageKeptUnrounded()
     QCOMPARE(shown.text("txtDiscount"), QStringLiteral("33.30"));
     QCOMPARE(shown.text("lblTotal"), QStringLiteral("20.00"));
     QTest::mouseClick(shown.ok(), Qt::LeftButton);
-    QCOMPARE(shown.dialog.DiscountAmnt(), 10.0);
+    QCOMPARE(shown.dialog.DiscountAmnt().toDouble(), 10.0);
     QCOMPARE(shown.dialog.DiscountPrcnt(), 10.0 * 100 / 30);
 }
 
@@ -193,7 +193,7 @@ void tst_frmDiscount::cancelForgetsTheDiscount()
     QCOMPARE(shown.dialog.DiscountPrcnt(), 25.0);
     QTest::keyClick(&shown.dialog, Qt::Key_Escape);
     QVERIFY(!shown.dialog.isVisible());
-    QCOMPARE(shown.dialog.DiscountAmnt(), 0.0);
+    QCOMPARE(shown.dialog.DiscountAmnt().toDouble(), 0.0);
     QCOMPARE(shown.dialog.DiscountPrcnt(), 0.0);
 }
 
@@ -204,7 +204,7 @@ void tst_frmDiscount::okReadsGroupedAmount()
     shown.enter("txtDiscount", QStringLiteral("62.5"));
     QCOMPARE(shown.text("txtDiscAmt"), QStringLiteral("1,250.00"));
     QTest::mouseClick(shown.ok(), Qt::LeftButton);
-    QCOMPARE(shown.dialog.DiscountAmnt(), 1250.0);
+    QCOMPARE(shown.dialog.DiscountAmnt().toDouble(), 1250.0);
 }
 
 void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes_data()
