@@ -40,6 +40,8 @@ private:
     // False when the entry was refused (the box keeps the focus).
     bool txtDiscount_Validate();
     bool txtDiscAmt_Validate();
+    // Shows an entry taken: the amount off in its box and what is left to pay beside it.
+    void showAmountOff(vbrt::Currency amount);
     void cmdOK_Click();
     // A rejected entry: the boxes show the kept values again, the refusal (when there is one) is
     // shown, and the box keeps the focus.
