@@ -326,23 +326,19 @@ void tst_frmDiscount::bookedAsShown_data()
     QTest::addColumn<QString>("amountBox");
     QTest::addColumn<QString>("out");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("Disc % 50, then 0: no discount, 10.00 out") << 10.0 << QStringList { "%=50", "%=0" } << "0"
-                                                               << "0.00"
-                                                               << "10.00"
-                                                               << "|10|Day:£0, £10";
-    QTest::newRow("10 % of 3.75: 0.38 off and the 3.37 out shown booked") << 3.75 << QStringList { "%=10" } << "10"
-                                                                          << "0.38"
-                                                                          << "3.37"
-                                                                          << "|3.75|Day%10:£0, £3.37";
+    const QString undiscounted = QStringLiteral("|10|Day:£0, £10");
+    QTest::newRow("Disc % 50, then 0: no discount, 10.00 out")
+        << 10.0 << QStringList { "%=50", "%=0" } << QStringLiteral("0") << QStringLiteral("0.00")
+        << QStringLiteral("10.00") << undiscounted;
+    QTest::newRow("10 % of 3.75: 0.38 off and the 3.37 out shown booked")
+        << 3.75 << QStringList { "%=10" } << QStringLiteral("10") << QStringLiteral("0.38") << QStringLiteral("3.37")
+        << QStringLiteral("|3.75|Day%10:£0, £3.37");
     QTest::newRow("Amount 5, then 0: no discount, 10.00 out")
-        << 10.0 << QStringList { "Amount=5", "Amount=0" } << "0.00"
-        << "0.00"
-        << "10.00"
-        << "|10|Day:£0, £10";
-    QTest::newRow("Amount 4, then 2.5: 2.50 off, 25 %") << 10.0 << QStringList { "Amount=4", "Amount=2.5" } << "25.00"
-                                                        << "2.50"
-                                                        << "7.50"
-                                                        << "|10|Day%25:£0, £7.5";
+        << 10.0 << QStringList { "Amount=5", "Amount=0" } << QStringLiteral("0.00") << QStringLiteral("0.00")
+        << QStringLiteral("10.00") << undiscounted;
+    QTest::newRow("Amount 4, then 2.5: 2.50 off, 25 %")
+        << 10.0 << QStringList { "Amount=4", "Amount=2.5" } << QStringLiteral("25.00") << QStringLiteral("2.50")
+        << QStringLiteral("7.50") << QStringLiteral("|10|Day%25:£0, £7.5");
 }
 
 // What the dialog books when OK is pressed is what its boxes show at that moment: the amount off

@@ -499,10 +499,6 @@ private slots:
         QCOMPARE(testsupport::fileLines(platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"))).size(), 2);
     }
 
-    // The console's start records the suite's programs that lie beside it where its add-ins
-    // list looks for them ("Quenlaris\Install"), so a fresh hall's View menu offers them, and
-    // choosing one starts it. A record an installer or the owner made stays as it is (an entry
-    // emptied of its name stays hidden), and a file that cannot run is no program.
     // A discount granted at a post-paid Save is booked as the dialog shows it when OK is pressed:
     // the operator selects a box's text, types over it and leaves it with Tab, as often as he
     // likes; the day's log gets the "Out" the dialog shows last, and the percentage only when an
@@ -516,21 +512,17 @@ private slots:
         QTest::addColumn<QString>("amountOff");
         QTest::addColumn<QString>("out");
         QTest::addColumn<QString>("logged");
+        const QString tea = QStringLiteral("Tea");
+        const QString undiscounted = QStringLiteral("Example1:£0, £10,");
         QTest::newRow("Tea x5, Disc % 50, then 0: no discount, 10.00 out")
-            << "Tea"
-            << "5" << QStringList { "%=50", "%=0" } << "0.00"
-            << "10.00"
-            << "Example1:£0, £10,";
+            << tea << QStringLiteral("5") << QStringList { "%=50", "%=0" } << QStringLiteral("0.00")
+            << QStringLiteral("10.00") << undiscounted;
         QTest::newRow("a sandwich of 3.75, 10 %: 0.38 off, 3.37 out and logged")
-            << "Sandwich"
-            << "1" << QStringList { "%=10" } << "0.38"
-            << "3.37"
-            << "Example1%10:£0, £3.37,";
+            << QStringLiteral("Sandwich") << QStringLiteral("1") << QStringList { "%=10" } << QStringLiteral("0.38")
+            << QStringLiteral("3.37") << QStringLiteral("Example1%10:£0, £3.37,");
         QTest::newRow("Tea x5, Amount 5, then 0: no discount, 10.00 out")
-            << "Tea"
-            << "5" << QStringList { "Amount=5", "Amount=0" } << "0.00"
-            << "10.00"
-            << "Example1:£0, £10,";
+            << tea << QStringLiteral("5") << QStringList { "Amount=5", "Amount=0" } << QStringLiteral("0.00")
+            << QStringLiteral("10.00") << undiscounted;
     }
     void discountBookedAsShown()
     {
@@ -603,6 +595,10 @@ private slots:
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
+    // The console's start records the suite's programs that lie beside it where its add-ins
+    // list looks for them ("Quenlaris\Install"), so a fresh hall's View menu offers them, and
+    // choosing one starts it. A record an installer or the owner made stays as it is (an entry
+    // emptied of its name stays hidden), and a file that cannot run is no program.
     void programsBesideTheConsoleAreOffered_data()
     {
         // Beside the console: name, or name and ":not runnable".
