@@ -3,6 +3,8 @@
 #include "common/ovComFuncs.h"
 #include "common/widgets/ovComFuncsWidgets.h"
 #include "platform/Services.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/TypedMoney.h"
 
 #include <QFocusEvent>
@@ -13,6 +15,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace panes {
 namespace {
@@ -40,6 +44,22 @@ vbrt::TypedMoney typedValue(const QLineEdit *box)
 bool refused(const vbrt::TypedMoney &typed)
 {
     return !typed.taken() && typed.outcome() != vbrt::TypedMoney::Outcome::Empty;
+}
+
+// The amount off is rounded once, here, to the cent: the amount box shows it, "Out" is what is
+// left of the amount to pay after it, and OK books it, so that what is shown and what is booked
+// are one figure. Nothing when the currency cannot hold it.
+std::optional<vbrt::Currency> toTheCent(double amount)
+{
+    const double rounded = vbrt::Round(amount, 2);
+    if (!vbrt::Currency::fits(rounded))
+        return std::nullopt;
+    return vbrt::Currency::fromDouble(rounded);
+}
+
+QString shown(vbrt::Currency amount)
+{
+    return vbrt::Format(amount, QStringLiteral("#,##0.00"));
 }
 
 } // namespace
@@ -112,7 +132,7 @@ void frmDiscount::Initialsie(double dToPay)
 void frmDiscount::Reset()
 {
     m_toPay = 0.0;
-    m_discountAmount = 0.0;
+    m_discountAmount = {};
     m_discountPercent = 0.0;
     refresh();
 }
@@ -121,7 +141,7 @@ void frmDiscount::refresh()
 {
     cmdOK->setEnabled(false);
     txtDiscount->setText(common::FormatMoney(m_discountPercent));
-    txtDiscAmt->setText(common::FormatMoney(m_discountAmount));
+    txtDiscAmt->setText(shown(m_discountAmount));
     lblToPay->setText(common::FormatMoney(m_toPay));
     lblTotal->setText(QStringLiteral("0.0"));
     txtDiscount->selectAll();
@@ -155,17 +175,18 @@ bool frmDiscount::txtDiscount_Validate()
         return false;
     }
     const double p = typed.amount().toDouble();
-    if (p > 100) {
+    const std::optional<vbrt::Currency> amount = p > 100 ? std::nullopt : toTheCent(m_toPay * p / 100);
+    if (!amount) {
         refuse(txtDiscount);
         return false;
     }
-    if (p > 0) {
+    // OK is enabled while an earlier entry shows an amount off: 0 % takes it back.
+    if (p > 0 || cmdOK->isEnabled()) {
         m_discountPercent = p;
-        const double amount = m_toPay * p / 100;
-        txtDiscAmt->setText(common::FormatMoney(amount));
-        lblTotal->setText(common::FormatMoney(m_toPay - amount));
-        cmdOK->setEnabled(true);
+        showAmountOff(*amount);
     }
+    if (p > 0)
+        cmdOK->setEnabled(true);
     common::SafeSetFocus(cmdOK);
     return true;
 }
@@ -178,18 +199,29 @@ bool frmDiscount::txtDiscAmt_Validate()
         return false;
     }
     const double a = typed.amount().toDouble();
-    if (a > m_toPay) {
+    const std::optional<vbrt::Currency> amount = a > m_toPay ? std::nullopt : toTheCent(a);
+    if (!amount) {
         refuse(txtDiscAmt);
         return false;
     }
-    if (a > 0) {
-        m_discountPercent = a * 100 / m_toPay;
+    // OK is enabled while an earlier entry shows an amount off: an amount of 0 takes it back, in
+    // both boxes.
+    const bool off = *amount > vbrt::Currency();
+    if (off || cmdOK->isEnabled()) {
+        m_discountPercent = off ? amount->toDouble() * 100 / m_toPay : 0.0;
         txtDiscount->setText(common::FormatMoney(m_discountPercent, 1));
-        lblTotal->setText(common::FormatMoney(m_toPay - a));
-        cmdOK->setEnabled(true);
+        showAmountOff(*amount);
     }
+    if (off)
+        cmdOK->setEnabled(true);
     common::SafeSetFocus(cmdOK);
     return true;
+}
+
+void frmDiscount::showAmountOff(vbrt::Currency amount)
+{
+    txtDiscAmt->setText(shown(amount));
+    lblTotal->setText(common::FormatMoney(m_toPay - amount.toDouble()));
 }
 
 bool frmDiscount::eventFilter(QObject *watched, QEvent *event)
@@ -225,13 +257,14 @@ void frmDiscount::cmdOK_Click()
     m_validating = false;
     if (!accepted || !cmdOK->isEnabled())
         return;
-    m_discountAmount = typedValue(txtDiscAmt).amount().toDouble();
+    // What the amount box shows is what is booked.
+    m_discountAmount = typedValue(txtDiscAmt).amount();
     accept();
 }
 
 void frmDiscount::reject()
 {
-    m_discountAmount = 0.0;
+    m_discountAmount = {};
     m_discountPercent = 0.0;
     QDialog::reject();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vbrt/Currency.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -19,7 +21,7 @@ public:
     explicit frmDiscount(QWidget *parent = nullptr);
     ~frmDiscount() override;
 
-    double DiscountAmnt() const { return m_discountAmount; }
+    vbrt::Currency DiscountAmnt() const { return m_discountAmount; }
     double DiscountPrcnt() const { return m_discountPercent; }
 
     // Keeps the amount to pay and shows the kept discount against it.
@@ -38,6 +40,8 @@ private:
     // False when the entry was refused (the box keeps the focus).
     bool txtDiscount_Validate();
     bool txtDiscAmt_Validate();
+    // Shows an entry taken: the amount off in its box and what is left to pay beside it.
+    void showAmountOff(vbrt::Currency amount);
     void cmdOK_Click();
     // A rejected entry: the boxes show the kept values again, the refusal (when there is one) is
     // shown, and the box keeps the focus.
@@ -51,7 +55,7 @@ private:
     QPushButton *cmdCancel;
 
     double m_toPay = 0.0;
-    double m_discountAmount = 0.0;
+    vbrt::Currency m_discountAmount;
     double m_discountPercent = 0.0;
     bool m_validating = false;
 };

@@ -553,7 +553,7 @@ void ctlOvan14::mCalculateAndDisplayTotals()
         }
         proc.step("04");
         mdTotalGoods = ucPOS1->GetTotal();
-        mdTotal = mdTotalGoods + mdUserCharge - mfrmDiscount->DiscountAmnt();
+        mdTotal = mdTotalGoods + mdUserCharge - mfrmDiscount->DiscountAmnt().toDouble();
         proc.step("05");
         lblTotalGoods->setText(mMoney(mdTotalGoods));
         lblTimeCharge->setText(mMoney(mdUserCharge));

@@ -201,9 +201,9 @@ panes::frmDiscount *ucB4Screen::discountDialog()
     return mfrmDiscount;
 }
 
-double ucB4Screen::mDiscountAmnt() const
+vbrt::Currency ucB4Screen::mDiscountAmnt() const
 {
-    return mfrmDiscount ? mfrmDiscount->DiscountAmnt() : 0.0;
+    return mfrmDiscount ? mfrmDiscount->DiscountAmnt() : vbrt::Currency();
 }
 
 double ucB4Screen::mDiscountPrcnt() const
@@ -909,7 +909,7 @@ void ucB4Screen::mCalculateAndDisplayTotals()
         }
         proc.step("04");
         mdTotalGoods = ucPOS1->GetTotal();
-        mdTotal = mdTotalGoods + mdUserCharge - mDiscountAmnt();
+        mdTotal = mdTotalGoods + mdUserCharge - mDiscountAmnt().toDouble();
         proc.step("05");
         m.totalGoods = mMoney(mdTotalGoods);
         m.timeCharge = mMoney(mdUserCharge);

@@ -3,6 +3,7 @@
 #include "panes/ovpos/ucPOS.h"
 #include "panes/roles/StationPanel.h"
 #include "platform/VbColor.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -176,7 +177,7 @@ private:
     void mConstructLogEntry(QString &sGoods);
     void mSetInputsEnabled(bool enable);
     void mShowDiscount(double dTotal);
-    double mDiscountAmnt() const;
+    vbrt::Currency mDiscountAmnt() const;
     double mDiscountPrcnt() const;
     int32_t mGetMinutesFromInputs() const;
     static int32_t mAddMinutesWrapped(int32_t start, int32_t minutes);

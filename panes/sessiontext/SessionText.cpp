@@ -13,9 +13,9 @@ QString composeSessionText(const SessionLine &line)
         + line.timeCharge + QStringLiteral(", ") + line.total;
 }
 
-QString userWithDiscount(const QString &user, double discountAmount, double discountPercent)
+QString userWithDiscount(const QString &user, vbrt::Currency discountAmount, double discountPercent)
 {
-    if (discountAmount > 0)
+    if (discountAmount > vbrt::Currency())
         return user + QLatin1Char('%') + vbrt::CStr(discountPercent);
     return user;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/modErrorHandling.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QString>
 
@@ -28,7 +29,7 @@ struct SessionLine
 QString composeSessionText(const SessionLine &line);
 
 // The billing category, followed by "%" and the percentage when a discount amount applies.
-QString userWithDiscount(const QString &user, double discountAmount, double discountPercent);
+QString userWithDiscount(const QString &user, vbrt::Currency discountAmount, double discountPercent);
 
 // The currency sign and the amount a label shows, as plain number text ("." and no grouping,
 // whatever the locale, because the log import reads it back): "£1,234.50" gives "£1234.5".

@@ -420,7 +420,7 @@ void tst_ctlOvan14::sessionTextWorkedExample()
     QCOMPARE(p.events.save.at(2), 12.5);
     QCOMPARE(p.events.savedGoods, QStringLiteral("2.5,,10"));
     // The dialog is empty again for the next session.
-    QCOMPARE(p.panel.discountDialog()->DiscountAmnt(), 0.0);
+    QCOMPARE(p.panel.discountDialog()->DiscountAmnt(), vbrt::Currency());
     QVERIFY(env.messageBox.calls.isEmpty());
 }
 

@@ -81,6 +81,15 @@ struct SaleAtSave
     double saved = -1;
 };
 
+// The operator clicks into the box, selects its text, types over it and leaves it with Tab.
+void typeOver(QLineEdit *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
 // What the operator saw in the dialog after leaving the box.
 struct Seen
 {
@@ -106,6 +115,8 @@ private slots:
     void okReadsGroupedAmount();
     void boxesTakeWhatTheMoneyReaderTakes_data();
     void boxesTakeWhatTheMoneyReaderTakes();
+    void bookedAsShown_data();
+    void bookedAsShown();
 };
 
 void tst_frmDiscount::freshDialogShowsZeros()
@@ -132,7 +143,7 @@ void tst_frmDiscount::percentageGivesAmount()
     QTRY_COMPARE(QApplication::focusWidget(), shown.ok());
     QTest::mouseClick(shown.ok(), Qt::LeftButton);
     QVERIFY(!shown.dialog.isVisible());
-    QCOMPARE(shown.dialog.DiscountAmnt(), 2.0);
+    QCOMPARE(shown.dialog.DiscountAmnt().toDouble(), 2.0);
     QCOMPARE(shown.dialog.DiscountPrcnt(), 10.0);
 }
 
@@ -144,7 +155,7 @@ void tst_frmDiscount::amountGivesPercentageKeptUnrounded()
     QCOMPARE(shown.text("txtDiscount"), QStringLiteral("33.30"));
     QCOMPARE(shown.text("lblTotal"), QStringLiteral("20.00"));
     QTest::mouseClick(shown.ok(), Qt::LeftButton);
-    QCOMPARE(shown.dialog.DiscountAmnt(), 10.0);
+    QCOMPARE(shown.dialog.DiscountAmnt().toDouble(), 10.0);
     QCOMPARE(shown.dialog.DiscountPrcnt(), 10.0 * 100 / 30);
 }
 
@@ -193,7 +204,7 @@ void tst_frmDiscount::cancelForgetsTheDiscount()
     QCOMPARE(shown.dialog.DiscountPrcnt(), 25.0);
     QTest::keyClick(&shown.dialog, Qt::Key_Escape);
     QVERIFY(!shown.dialog.isVisible());
-    QCOMPARE(shown.dialog.DiscountAmnt(), 0.0);
+    QCOMPARE(shown.dialog.DiscountAmnt().toDouble(), 0.0);
     QCOMPARE(shown.dialog.DiscountPrcnt(), 0.0);
 }
 
@@ -204,7 +215,7 @@ void tst_frmDiscount::okReadsGroupedAmount()
     shown.enter("txtDiscount", QStringLiteral("62.5"));
     QCOMPARE(shown.text("txtDiscAmt"), QStringLiteral("1,250.00"));
     QTest::mouseClick(shown.ok(), Qt::LeftButton);
-    QCOMPARE(shown.dialog.DiscountAmnt(), 1250.0);
+    QCOMPARE(shown.dialog.DiscountAmnt().toDouble(), 1250.0);
 }
 
 void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes_data()
@@ -272,10 +283,7 @@ void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes()
             return;
         }
         auto *typedInto = child<QLineEdit>(dialog, boxName.constData());
-        QTest::mouseClick(typedInto, Qt::LeftButton);
-        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(typedInto, typed);
-        QTest::keyClick(typedInto, Qt::Key_Tab);
+        typeOver(typedInto, typed);
         auto *ok = child<QPushButton>(dialog, "cmdOK");
         if (refusal.isEmpty()) {
             seen.focusStayed = !QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; });
@@ -307,6 +315,73 @@ void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes()
     QCOMPARE(seen.percentBox, QStringLiteral("0.00"));
     QCOMPARE(seen.amountBox, QStringLiteral("0.00"));
     QVERIFY(seen.focusStayed);
+}
+
+// Each entry as "box=text": "%" for "Disc %", "Amount" for the amount box.
+void tst_frmDiscount::bookedAsShown_data()
+{
+    QTest::addColumn<double>("sale");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QString>("percentBox");
+    QTest::addColumn<QString>("amountBox");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("logged");
+    const QString undiscounted = QStringLiteral("|10|Day:£0, £10");
+    QTest::newRow("Disc % 50, then 0: no discount, 10.00 out")
+        << 10.0 << QStringList { "%=50", "%=0" } << QStringLiteral("0") << QStringLiteral("0.00")
+        << QStringLiteral("10.00") << undiscounted;
+    QTest::newRow("10 % of 3.75: 0.38 off and the 3.37 out shown booked")
+        << 3.75 << QStringList { "%=10" } << QStringLiteral("10") << QStringLiteral("0.38") << QStringLiteral("3.37")
+        << QStringLiteral("|3.75|Day%10:£0, £3.37");
+    QTest::newRow("Amount 5, then 0: no discount, 10.00 out")
+        << 10.0 << QStringList { "Amount=5", "Amount=0" } << QStringLiteral("0.00") << QStringLiteral("0.00")
+        << QStringLiteral("10.00") << undiscounted;
+    QTest::newRow("Amount 4, then 2.5: 2.50 off, 25 %")
+        << 10.0 << QStringList { "Amount=4", "Amount=2.5" } << QStringLiteral("25.00") << QStringLiteral("2.50")
+        << QStringLiteral("7.50") << QStringLiteral("|10|Day%25:£0, £7.5");
+}
+
+// What the dialog books when OK is pressed is what its boxes show at that moment: the amount off
+// and "Out" of the last entry, each box recomputed from the other.
+void tst_frmDiscount::bookedAsShown()
+{
+    QFETCH(double, sale);
+    QFETCH(QStringList, entries);
+    QFETCH(QString, percentBox);
+    QFETCH(QString, amountBox);
+    QFETCH(QString, out);
+    QFETCH(QString, logged);
+    testsupport::TestEnvironment env;
+    SaleAtSave at(sale);
+    QStringList seen;
+    QTimer::singleShot(0, &at.panel, [&] {
+        frmDiscount *dialog = at.panel.discountDialog();
+        QApplication::setActiveWindow(dialog);
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            dialog->reject();
+            return;
+        }
+        auto *ok = child<QPushButton>(dialog, "cmdOK");
+        for (const QString &entry : entries) {
+            const char *box
+                = entry.section(QLatin1Char('='), 0, 0) == QLatin1String("%") ? "txtDiscount" : "txtDiscAmt";
+            typeOver(child<QLineEdit>(dialog, box), entry.section(QLatin1Char('='), 1));
+            if (!QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }))
+                seen << QStringLiteral("the focus stayed after ") + entry;
+        }
+        seen << child<QLineEdit>(dialog, "txtDiscount")->text() << child<QLineEdit>(dialog, "txtDiscAmt")->text()
+             << child<QLabel>(dialog, "lblTotal")->text();
+        if (ok->isEnabled())
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            dialog->reject();
+    });
+    QTest::mouseClick(child<QPushButton>(&at.panel, "cmbSave"), Qt::LeftButton);
+
+    QCOMPARE(seen, (QStringList { percentBox, amountBox, out }));
+    QCOMPARE(QString::number(at.saved, 'f', 2), out);
+    QVERIFY2(at.panel.LogString().endsWith(logged), qPrintable(at.panel.LogString()));
+    QVERIFY(env.messageBox.calls.isEmpty());
 }
 
 ORVANE_TEST_MAIN(tst_frmDiscount)

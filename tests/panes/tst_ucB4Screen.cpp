@@ -740,7 +740,7 @@ void tst_ucB4Screen::saveWithTenPercentDiscount()
     QCOMPARE(p.events.savedGoods, QStringLiteral("20"));
     QVERIFY(p.panel.LogString().endsWith(QStringLiteral("|20|Day%10:£0, £18")));
     // The dialog is empty again for the next session.
-    QCOMPARE(p.panel.discountDialog()->DiscountAmnt(), 0.0);
+    QCOMPARE(p.panel.discountDialog()->DiscountAmnt(), vbrt::Currency());
     QVERIFY(!p.panel.InUse());
 }
 

@@ -14,6 +14,7 @@
 #include "ovpro/window/OneWinRules.h"
 #include "ovpro/window/OneWinStations.h"
 #include "ovpro/window/frmOV_OneWin.h"
+#include "panes/discount/frmDiscount.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/net/NetworkState.h"
@@ -25,13 +26,20 @@
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/widgets/ModalDriver.h"
+#include "tests/ovpro/window/RecoveryHall.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 
 #include <numeric>
@@ -106,26 +114,35 @@ void selectStation(ovpro::frmOV_OneWin &window, int station)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
 }
 
-// A post-paid session of that many minutes on the selected station, started, ended, timed and
-// paid with the panel's own buttons.
-void payPostPaid(startuptest::Console &c, ovpro::frmOV_OneWin &window, int minutes)
+// The operator clicks one of the post-paid panel's buttons.
+void clickOnThePanel(ovpro::frmOV_OneWin &window, const char *name)
 {
-    const auto click = [&window](const char *name) {
-        auto *button = window.ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
-        QVERIFY2(button && button->isEnabled(), name);
-        QTest::mouseClick(button, Qt::LeftButton);
-    };
-    click("cmbStart");
-    c.env.clock.advanceMinutes(minutes);
-    click("cmbFinish");
-    click("cmbTime");
-    // The first rate plan, picked from the keyboard.
+    auto *button = window.ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
+    QVERIFY2(button && button->isEnabled(), name);
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Ends the post-paid session on the panel, times it and picks the first rate plan from the
+// keyboard, with the panel's own buttons.
+void endAndPrice(ovpro::frmOV_OneWin &window)
+{
+    clickOnThePanel(window, "cmbFinish");
+    clickOnThePanel(window, "cmbTime");
     auto *plans = window.ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
     QVERIFY(plans && plans->isEnabled());
     plans->setFocus();
     QTest::keyClick(plans, Qt::Key_Down);
     QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
-    click("cmbSave");
+}
+
+// A post-paid session of that many minutes on the selected station, started, ended, timed and
+// paid with the panel's own buttons.
+void payPostPaid(startuptest::Console &c, ovpro::frmOV_OneWin &window, int minutes)
+{
+    clickOnThePanel(window, "cmbStart");
+    c.env.clock.advanceMinutes(minutes);
+    endAndPrice(window);
+    clickOnThePanel(window, "cmbSave");
 }
 
 // The amounts of the day's log lines: what each "End Total" line holds, and what each session
@@ -480,6 +497,102 @@ private slots:
         QCOMPARE(stations.join(QLatin1String(", ")), listed.join(QLatin1String(", ")));
         // The next shift starts empty.
         QCOMPARE(testsupport::fileLines(platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"))).size(), 2);
+    }
+
+    // A discount granted at a post-paid Save is booked as the dialog shows it when OK is pressed:
+    // the operator selects a box's text, types over it and leaves it with Tab, as often as he
+    // likes; the day's log gets the "Out" the dialog shows last, and the percentage only when an
+    // amount comes off.
+    void discountBookedAsShown_data()
+    {
+        QTest::addColumn<QString>("goods");
+        QTest::addColumn<QString>("quantity");
+        // Each entry as "box=text": "%" for "Disc %", "Amount" for the amount box.
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("amountOff");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("logged");
+        const QString tea = QStringLiteral("Tea");
+        const QString undiscounted = QStringLiteral("Example1:£0, £10,");
+        QTest::newRow("Tea x5, Disc % 50, then 0: no discount, 10.00 out")
+            << tea << QStringLiteral("5") << QStringList { "%=50", "%=0" } << QStringLiteral("0.00")
+            << QStringLiteral("10.00") << undiscounted;
+        QTest::newRow("a sandwich of 3.75, 10 %: 0.38 off, 3.37 out and logged")
+            << QStringLiteral("Sandwich") << QStringLiteral("1") << QStringList { "%=10" } << QStringLiteral("0.38")
+            << QStringLiteral("3.37") << QStringLiteral("Example1%10:£0, £3.37,");
+        QTest::newRow("Tea x5, Amount 5, then 0: no discount, 10.00 out")
+            << tea << QStringLiteral("5") << QStringList { "Amount=5", "Amount=0" } << QStringLiteral("0.00")
+            << QStringLiteral("10.00") << undiscounted;
+    }
+    void discountBookedAsShown()
+    {
+        QFETCH(QString, goods);
+        QFETCH(QString, quantity);
+        QFETCH(QStringList, entries);
+        QFETCH(QString, amountOff);
+        QFETCH(QString, out);
+        QFETCH(QString, logged);
+        RealConsole console;
+        auto &c = console.c;
+        const QString mainPath
+            = platform::joinPath(platform::dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
+        testsupport::dbpeek::exec(mainPath, QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { 1, "Tea", 2.0 });
+        testsupport::dbpeek::exec(
+            mainPath, QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { 2, "Sandwich", 3.75 });
+        c.start().Sub_Main();
+        QVERIFY(!c.start().Ended());
+        ovpro::frmOV_OneWin *window = console.made->window();
+        QVERIFY(window && window->isVisible());
+
+        selectStation(*window, 2);
+        clickOnThePanel(*window, "cmbStart");
+        recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), goods, quantity);
+        endAndPrice(*window);
+        if (QTest::currentTestFailed())
+            return;
+        // The operator ticks "%" on its box.
+        auto *addDiscount = window->ovaScreen()->findChild<QCheckBox *>(QStringLiteral("chkAddDiscount"));
+        QStyleOptionButton option;
+        option.initFrom(addDiscount);
+        QTest::mouseClick(addDiscount, Qt::LeftButton, {},
+            addDiscount->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, addDiscount).center());
+        QVERIFY(addDiscount->isChecked());
+
+        QStringList seen;
+        const auto answer = testsupport::whenModalShows<panes::frmDiscount>([&](panes::frmDiscount *dialog) {
+            const auto box = [dialog](const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); };
+            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+            QApplication::setActiveWindow(dialog);
+            if (!QTest::qWaitForWindowActive(dialog))
+                seen << QStringLiteral("the dialog is not active");
+            for (const QString &entry : entries) {
+                QLineEdit *typedInto
+                    = box(entry.section(QLatin1Char('='), 0, 0) == QLatin1String("%") ? "txtDiscount" : "txtDiscAmt");
+                QTest::mouseClick(typedInto, Qt::LeftButton);
+                QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClicks(typedInto, entry.section(QLatin1Char('='), 1));
+                QTest::keyClick(typedInto, Qt::Key_Tab);
+                if (!QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }))
+                    seen << QStringLiteral("the focus stayed after ") + entry;
+            }
+            seen << box("txtDiscAmt")->text() << dialog->findChild<QLabel *>(QStringLiteral("lblTotal"))->text();
+            if (ok->isEnabled())
+                QTest::mouseClick(ok, Qt::LeftButton);
+            else
+                dialog->reject();
+        });
+        clickOnThePanel(*window, "cmbSave");
+
+        QStringList booked;
+        for (const QString &line : startuptest::fileLines(c.dailyLog())) {
+            const QString text = platform::RecordReader::unquoteLine(line);
+            if (text.startsWith(QLatin1String("PC 2, ")))
+                booked << text.section(QLatin1Char('|'), -1);
+        }
+        QCOMPARE(booked, QStringList { logged });
+        QCOMPARE(seen, (QStringList { amountOff, out }));
+        QCOMPARE(window->statusPanelText(2), QStringLiteral("Total:£") + QString::number(out.toDouble()));
+        QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
     // The console's start records the suite's programs that lie beside it where its add-ins
