@@ -26,6 +26,9 @@ void download(Report &report);
 
 // A console started by prePaidHall in a process of its own; gives the exit code.
 int hallChild(const QStringList &args);
+// The first Customers Sessions view of a fresh reports program, for sessionsView; gives the
+// exit code.
+int sessionsViewChild(const QStringList &args);
 
 struct Measure
 {

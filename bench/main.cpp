@@ -60,6 +60,8 @@ int main(int argc, char **argv)
     const QStringList wanted = app.arguments().mid(1);
     if (wanted.value(0) == QLatin1String("hall"))
         return bench::hallChild(app.arguments());
+    if (wanted.value(0) == QLatin1String("sessions-view-child"))
+        return bench::sessionsViewChild(app.arguments());
     // Nothing a measure does may touch the user's own data folder or settings.
     bench::Scratch scratch;
     std::printf("  %-46s %13s   %-26s %13s   %-8s %s\n", "measure", "time", "baseline", "time", "ratio", "note");

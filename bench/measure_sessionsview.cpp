@@ -1,20 +1,28 @@
 // A busy month's Customers Sessions opened in the preview window, as the reports program opens
 // it: CreateReport, ShowReport, the window with its two contents trees shown and its first page
 // painted; against the raw SELECT of the same rows. The month's amounts vary as a real month's
-// do, so nearly every session adds a contents entry of its own under its category and PC.
+// do, so nearly every session adds a contents entry of its own under its category and PC. The
+// first view of a fresh reports program is timed apart, in a process of its own (this harness,
+// started as "orvane_bench sessions-view-child ..."): it grows the program's memory that later
+// views find ready.
 
 #include "bench/Measures.h"
 #include "bench/RawSql.h"
 
 #include "ovrptfct/clsRPTFactory.h"
+#include "platform/AppPaths.h"
 #include "platform/report/BandReport.h"
 #include "platform/report/widgets/ReportPreview.h"
 #include "tests/ovrptfct/BusyMonth.h"
 
 #include <QApplication>
+#include <QProcess>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace bench {
 
@@ -71,6 +79,24 @@ int widestLevel(const QString &database)
     return query.next() ? query.value(0).toInt() : 0;
 }
 
+// The median of the first views of that many fresh programs on the database; -1 when one failed.
+double medianFirstView(const QString &database, int runs)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(),
+            { QStringLiteral("sessions-view-child"), database, platform::programFolder(), platform::settingsFile() });
+        child.waitForFinished(600000);
+        const QString line = QString::fromLatin1(child.readAllStandardOutput()).trimmed();
+        if (!line.startsWith(QLatin1String("view ")))
+            return -1;
+        times.push_back(line.section(QLatin1Char(' '), 1, 1).toDouble());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 void sessionsView(Report &report)
@@ -97,6 +123,10 @@ void sessionsView(Report &report)
             RawSql sql(database);
             fields = sql.readAll(sessionsSql);
         });
+        const double first = medianFirstView(database, 3);
+        report.line(QStringLiteral("first sessions preview (%L1 rows)").arg(kDays * perDay), first,
+            QStringLiteral("raw SELECT of the rows"), raw,
+            first < 0 ? QStringLiteral("REPORT FAILED") : QStringLiteral("the first view of a fresh program"));
         report.line(QStringLiteral("customer sessions preview (%L1 rows)").arg(kDays * perDay), ours,
             QStringLiteral("raw SELECT of the rows"), raw,
             ours < 0 ? QStringLiteral("REPORT FAILED")
@@ -105,6 +135,20 @@ void sessionsView(Report &report)
                            .arg(fields)
                            .arg(widestLevel(database)));
     }
+}
+
+int sessionsViewChild(const QStringList &args)
+{
+    // orvane_bench sessions-view-child <database> <program folder> <settings file>
+    platform::setProgramFolder(args.value(3));
+    platform::setSettingsFile(args.value(4));
+    int pages = 0;
+    const double ms = openPreview(args.value(2), &pages);
+    if (ms < 0)
+        return 2;
+    std::printf("view %.3f %d\n", ms, pages);
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace bench

@@ -70,6 +70,16 @@ int ReportsTab::mGetReportType(int chosenOption)
     return Options()[static_cast<size_t>(chosenOption)].reportType;
 }
 
+bool ReportsTab::UsesDates(int reportType)
+{
+    // Only the reports database holds days; the membership and settings reports show what is.
+    for (const Option &option : Options()) {
+        if (option.reportType == reportType)
+            return option.kind == OptionKind::Management;
+    }
+    return false;
+}
+
 QStringList ReportsTab::SortList(int reportType)
 {
     switch (reportType) {
@@ -119,15 +129,19 @@ void ReportsTab::mViewReport(
     auto proc = procedure("cmdOVReportView_Click");
     proc.run([&] {
         proc.step("01");
-        const QString from = slashed(sFromBox);
-        const QString to = slashed(sToBox);
-        // The range reaches the report as two dates, each day whole; no condition text is made.
-        const QDate fromDate = vbrt::CDate(from).date();
-        const QDate toDate = vbrt::CDate(to).date();
-        proc.step("02");
         const auto factory = m_rptMain.OVReportFactory();
-        factory->setLogDateFrom(from);
-        factory->setLogDateTo(to);
+        QDate fromDate;
+        QDate toDate;
+        if (UsesDates(reportType)) {
+            const QString from = slashed(sFromBox);
+            const QString to = slashed(sToBox);
+            // The range reaches the report as two dates, each day whole; no condition text is made.
+            fromDate = vbrt::CDate(from).date();
+            toDate = vbrt::CDate(to).date();
+            proc.step("02");
+            factory->setLogDateFrom(from);
+            factory->setLogDateTo(to);
+        }
         proc.step("03");
         const auto report = factory->GetReport(reportType);
         if (!report)

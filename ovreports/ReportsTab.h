@@ -42,6 +42,9 @@ public:
 
     // The type of the chosen option (-1: none chosen gives 0).
     static int mGetReportType(int chosenOption);
+    // Whether a report type is of a range of days: View needs both dates only for such a report;
+    // the others are viewed with the range greyed, whatever its boxes hold.
+    static bool UsesDates(int reportType);
     // The sort captions of a report type, in the list's order; empty for a type without one.
     static QStringList SortList(int reportType);
     // The sort order of a caption of the sort list; any other text gives 0.
@@ -49,8 +52,8 @@ public:
     // A date as the date boxes show it.
     static QString DateBoxText(const QDate &date);
 
-    // "Vie&w Report": the report of the type for the dates in the two boxes, created with the
-    // sort of the caption and shown.
+    // "Vie&w Report": the report of the type, for the dates in the two boxes when it uses them,
+    // created with the sort of the caption and shown.
     void mViewReport(const QString &sFromBox, const QString &sToBox, int reportType, const QString &sSortCaption);
     // "&Save As...": asks for a file and exports the report the factory handed out last, in
     // the format of the name's extension; a name without one of the formats' extensions gets

@@ -28,8 +28,8 @@ void FactoryLayout::setRPTSort(const QString &sort)
 void FactoryLayout::pageFooterFormat(int page)
 {
     common::ignoringErrors([&] {
-        FillPageFooter(page, control(QStringLiteral("fldPrintedAt")), control(QStringLiteral("fldPage")),
-            control(QStringLiteral("fldVersion")));
+        FillPageFooter(page, shown(QStringLiteral("fldPrintedAt")), shown(QStringLiteral("fldPage")),
+            shown(QStringLiteral("fldVersion")));
     });
 }
 

@@ -53,7 +53,7 @@ QString VersionText()
         .arg(ORVANE_VERSION_PATCH);
 }
 
-void FillPageFooter(int page, report::Control &fldPrintedAt, report::Control &fldPage, report::Control &fldVersion)
+void FillPageFooter(int page, report::Shown &fldPrintedAt, report::Shown &fldPage, report::Shown &fldVersion)
 {
     fldPage.text = QStringLiteral("Page ") + QString::number(page);
     fldPrintedAt.text = QStringLiteral("Printed at: ") + vbrt::GeneralDate(platform::clock().now());

@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace report {
-struct Control;
+struct Shown;
 }
 
 // Helpers every report of the factory shares.
@@ -14,7 +14,7 @@ namespace ovrptfct {
 QString GetSortCaption(int eSort);
 
 // "Page n", "Printed at: " with the clock's general date, and the library's version.
-void FillPageFooter(int page, report::Control &fldPrintedAt, report::Control &fldPage, report::Control &fldVersion);
+void FillPageFooter(int page, report::Shown &fldPrintedAt, report::Shown &fldPage, report::Shown &fldVersion);
 
 // "Orvane Reports version: major.minor.revision".
 QString VersionText();

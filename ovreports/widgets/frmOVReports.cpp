@@ -299,7 +299,7 @@ QWidget *frmOVReports::mBuildReportsTab()
         txtLogDate[at] = new QLineEdit(fraReportRange);
         txtLogDate[at]->setObjectName(QStringLiteral("txtLogDate_%1").arg(i));
         txtLogDate[at]->setMinimumWidth(110);
-        connect(txtLogDate[at], &QLineEdit::textChanged, this, &frmOVReports::mLogDateChanged);
+        connect(txtLogDate[at], &QLineEdit::textChanged, this, &frmOVReports::mEnableViewReport);
         cmdSelectDate[at] = new QPushButton(QStringLiteral("..."), fraReportRange);
         cmdSelectDate[at]->setObjectName(QStringLiteral("cmdSelectDate_%1").arg(i));
         cmdSelectDate[at]->setToolTip(QStringLiteral("Select Date"));
@@ -530,6 +530,7 @@ void frmOVReports::optReportType_Click()
     common::EnableControls(true, { cmdSelectDate[0], cmdSelectDate[1], fraReportRange, cmbSortOrder });
     imgOV->clear();
     imgMembers->clear();
+    mEnableViewReport();
     const int option = mChosenOption();
     if (option < 0)
         return;
@@ -577,9 +578,10 @@ void frmOVReports::m_objCalendar_CalendarDblCliked()
         });
 }
 
-void frmOVReports::mLogDateChanged()
+void frmOVReports::mEnableViewReport()
 {
-    cmdOVReportView->setEnabled(!txtLogDate[0]->text().isEmpty() && !txtLogDate[1]->text().isEmpty());
+    const bool datesGiven = !txtLogDate[0]->text().isEmpty() && !txtLogDate[1]->text().isEmpty();
+    cmdOVReportView->setEnabled(datesGiven || !ReportsTab::UsesDates(ReportsTab::mGetReportType(mChosenOption())));
 }
 
 void frmOVReports::cmdOVReportView_Click()

@@ -75,7 +75,8 @@ private:
     void mPopulateSortCombo(int reportType);
     QIcon mGetReportIcon(int option) const;
     int mChosenOption() const;
-    void mLogDateChanged();
+    // View is enabled when both dates are given, or at once for a report that takes none.
+    void mEnableViewReport();
     void mResetPointers();
 
     modRPTMain &m_start;

@@ -59,7 +59,7 @@ acrAllMembers::acrAllMembers()
 
 void acrAllMembers::setReportName(const QString &name)
 {
-    control(QStringLiteral("lblName")).text = name;
+    setText(QStringLiteral("lblName"), name);
 }
 
 void acrAllMembers::setSortBy(int eSort)

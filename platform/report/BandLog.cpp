@@ -21,11 +21,11 @@ QList<LoggedBand> bandLog(const Document &document)
             entry.section = band.section;
             entry.kind = band.kind;
             entry.page = p + 1;
-            for (const Control &c : band.controls) {
-                if (c.kind != Control::Field)
+            for (qsizetype i = 0; i < band.controls.size(); ++i) {
+                if (band.controls.at(i).kind != Control::Field)
                     continue;
-                entry.names.append(c.name);
-                entry.texts.append(c.text);
+                entry.names.append(band.controls.at(i).name);
+                entry.texts.append(band.shown.at(i).text);
             }
             log.append(entry);
         }

@@ -103,9 +103,22 @@ const Control &BandReport::control(const QString &name) const
     return m_sections.at(place.section).controls.at(place.index);
 }
 
-Control &BandReport::appendControl(Section &section, Control c)
+Shown &BandReport::shown(const QString &name)
+{
+    const ControlPlace place = placeOf(name);
+    return m_sections[place.section].shown[place.index];
+}
+
+const Shown &BandReport::shown(const QString &name) const
+{
+    const ControlPlace place = placeOf(name);
+    return m_sections.at(place.section).shown.at(place.index);
+}
+
+Control &BandReport::appendControl(Section &section, Control c, const QString &text)
 {
     section.controls.append(std::move(c));
+    section.shown.append(Shown { text, std::nullopt, QString() });
     return section.controls.last();
 }
 
@@ -115,11 +128,10 @@ Control &BandReport::addLabel(Section &section, const QString &name, const QStri
     Control c;
     c.kind = Control::Label;
     c.name = name;
-    c.text = caption;
     c.rect = rect;
     c.font = font;
     c.alignment = alignment;
-    return appendControl(section, c);
+    return appendControl(section, c, caption);
 }
 
 Control &BandReport::addField(
@@ -226,7 +238,7 @@ void BandReport::finishPage()
     if (!footer || !footer->visible)
         return;
     pageFooterFormat(m_pageNumber);
-    PlacedBand band { footer->kind, footer->name, bodyBottom(), footer->height, footer->controls };
+    PlacedBand band { footer->kind, footer->name, bodyBottom(), footer->height, footer->controls, footer->shown };
     m_document->pages.last().bands.append(band);
 }
 
@@ -241,7 +253,8 @@ void BandReport::place(Section *section)
         finishPage();
         startPage();
     }
-    m_document->pages.last().bands.append({ section->kind, section->name, m_y, section->height, section->controls });
+    m_document->pages.last().bands.append(
+        { section->kind, section->name, m_y, section->height, section->controls, section->shown });
     m_y += section->height;
 }
 

@@ -48,9 +48,12 @@ public:
     // missing control of the layout is a programming fault. Layouts fill their fields by name
     // for every row, so the names are looked up in an index. The bands already placed share
     // their section's controls until one changes: a control is read through the const form,
-    // which copies nothing.
+    // which copies nothing, and a row's texts go to shown(), which leaves the controls shared.
     Control &control(const QString &name);
     const Control &control(const QString &name) const;
+    // What the control of that name shows; raises 5 for an unknown name, as control() does.
+    Shown &shown(const QString &name);
+    const Shown &shown(const QString &name) const;
 
     // Adds a control to a section; returns it for further settings.
     Control &addLabel(Section &section, const QString &name, const QString &caption, const QRectF &rect,
@@ -108,7 +111,7 @@ private:
 
     // Where the control of that name stands; raises 5 for an unknown name.
     ControlPlace placeOf(const QString &name) const;
-    Control &appendControl(Section &section, Control control);
+    Control &appendControl(Section &section, Control control, const QString &text = {});
     void place(Section *section);
     void startPage();
     void finishPage();

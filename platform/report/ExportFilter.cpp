@@ -74,17 +74,17 @@ QString quoted(const QString &field)
 
 } // namespace
 
-QList<const Control *> textControls(const PlacedBand &band)
+QList<TextCell> textControls(const PlacedBand &band)
 {
-    QList<const Control *> list;
-    for (const Control &c : band.controls)
-        if (c.holdsText())
-            list.append(&c);
+    QList<TextCell> list;
+    for (qsizetype i = 0; i < band.controls.size(); ++i)
+        if (band.controls.at(i).holdsText())
+            list.append({ &band.controls.at(i), &band.shown.at(i) });
     // Controls whose tops lie within two points of each other stand on one line.
-    std::stable_sort(list.begin(), list.end(), [](const Control *a, const Control *b) {
-        if (std::abs(a->rect.top() - b->rect.top()) > 2)
-            return a->rect.top() < b->rect.top();
-        return a->rect.left() < b->rect.left();
+    std::stable_sort(list.begin(), list.end(), [](const TextCell &a, const TextCell &b) {
+        if (std::abs(a.control->rect.top() - b.control->rect.top()) > 2)
+            return a.control->rect.top() < b.control->rect.top();
+        return a.control->rect.left() < b.control->rect.left();
     });
     return list;
 }
@@ -97,19 +97,21 @@ void RtfExport::write(const Document &document)
         + QByteArray::number(twips(document.pageSize.height())) + "\\margl" + QByteArray::number(twips(document.margin))
         + "\\margr" + QByteArray::number(twips(document.margin)) + "\r\n";
     for (const PlacedBand *band : document.bands()) {
-        const QList<const Control *> cells = textControls(*band);
+        const QList<TextCell> cells = textControls(*band);
         if (cells.isEmpty())
             continue;
         QByteArray row = "\\trowd\\trgaph60";
         int lastRight = 0;
-        for (const Control *c : cells) {
+        for (const TextCell &cell : cells) {
+            const Control *c = cell.control;
             // Cell edges must grow from left to right; stacked controls get a cell of their own.
             const int right = std::max(lastRight + 400, twips(c->rect.right()));
             row += "\\cellx" + QByteArray::number(right);
             lastRight = right;
         }
         row += "\r\n";
-        for (const Control *c : cells) {
+        for (const TextCell &cell : cells) {
+            const Control *c = cell.control;
             const bool times = c->font.family().contains(QLatin1String("Times"), Qt::CaseInsensitive);
             const int halfPoints = static_cast<int>(std::lround(c->font.pointSizeF() * 2));
             row += "\\pard\\intbl";
@@ -119,7 +121,7 @@ void RtfExport::write(const Document &document)
                 row += "\\qc";
             row += QByteArray(times ? "\\f1" : "\\f0") + "\\fs" + QByteArray::number(halfPoints > 0 ? halfPoints : 16);
             row += c->font.bold() ? "\\b " : "\\b0 ";
-            row += rtfText(c->text) + "\\cell\r\n";
+            row += rtfText(cell.shown->text) + "\\cell\r\n";
         }
         row += "\\row\r\n";
         rtf += row;
@@ -146,15 +148,16 @@ void XlsExport::write(const Document &document)
     format_set_bold(bold);
     // One format per display pattern and weight of the figures; the workbook owns them.
     QHash<QPair<QString, bool>, lxw_format *> figureFormats;
-    const auto figureFormat = [&](const Control &c) -> lxw_format * {
-        const bool isBold = c.font.bold();
-        if (c.numberFormat.isEmpty())
+    const auto figureFormat = [&](const TextCell &c) -> lxw_format * {
+        const bool isBold = c.control->font.bold();
+        const QString &pattern = c.shown->numberFormat;
+        if (pattern.isEmpty())
             return isBold ? bold : nullptr;
-        lxw_format *&format = figureFormats[qMakePair(c.numberFormat, isBold)];
+        lxw_format *&format = figureFormats[qMakePair(pattern, isBold)];
         if (!format) {
             format = workbook_add_format(workbook);
             // The report's display patterns read the same in a spreadsheet ("#,##0.00").
-            format_set_num_format(format, c.numberFormat.toUtf8().constData());
+            format_set_num_format(format, pattern.toUtf8().constData());
             if (isBold)
                 format_set_bold(format);
         }
@@ -163,18 +166,19 @@ void XlsExport::write(const Document &document)
     lxw_row_t row = 0;
     lxw_col_t widest = 0;
     for (const PlacedBand *band : document.bands()) {
-        const QList<const Control *> cells = textControls(*band);
+        const QList<TextCell> cells = textControls(*band);
         if (cells.isEmpty())
             continue;
         lxw_col_t col = 0;
-        for (const Control *c : cells) {
+        for (const TextCell &c : cells) {
             // A figure is written as its number, so a spreadsheet can add it up; it shows as
             // the report shows it.
-            if (c->number && std::isfinite(*c->number)) {
-                worksheet_write_number(sheet, row, col, *c->number, figureFormat(*c));
+            const std::optional<double> &number = c.shown->number;
+            if (number && std::isfinite(*number)) {
+                worksheet_write_number(sheet, row, col, *number, figureFormat(c));
             } else {
-                const QByteArray text = c->text.toUtf8();
-                worksheet_write_string(sheet, row, col, text.constData(), c->font.bold() ? bold : nullptr);
+                const QByteArray text = c.shown->text.toUtf8();
+                worksheet_write_string(sheet, row, col, text.constData(), c.control->font.bold() ? bold : nullptr);
             }
             ++col;
         }
@@ -195,12 +199,12 @@ void TextExport::write(const Document &document)
 {
     QString text;
     for (const PlacedBand *band : document.bands()) {
-        const QList<const Control *> cells = textControls(*band);
+        const QList<TextCell> cells = textControls(*band);
         if (cells.isEmpty())
             continue;
         QStringList fields;
-        for (const Control *c : cells)
-            fields.append(quoted(c->text));
+        for (const TextCell &c : cells)
+            fields.append(quoted(c.shown->text));
         text += fields.join(QLatin1Char('\t')) + QLatin1String("\r\n");
     }
     saveWhole(FileName, text.toUtf8());

@@ -41,7 +41,14 @@ public:
     void write(const Document &document) override;
 };
 
+// A text control of a placed band and what it showed there.
+struct TextCell
+{
+    const Control *control;
+    const Shown *shown;
+};
+
 // The text controls of a band in reading order (top to bottom, then left to right).
-QList<const Control *> textControls(const PlacedBand &band);
+QList<TextCell> textControls(const PlacedBand &band);
 
 } // namespace report

@@ -59,7 +59,7 @@ void fitFigure(QPainter &painter, const QRectF &box, int flags, const QString &t
     }
 }
 
-void paintControl(QPainter &painter, FontCache &fonts, const Control &c, double top)
+void paintControl(QPainter &painter, FontCache &fonts, const Control &c, const Shown &shown, double top)
 {
     const QRectF rect = c.rect.translated(0, top);
     switch (c.kind) {
@@ -85,7 +85,7 @@ void paintControl(QPainter &painter, FontCache &fonts, const Control &c, double 
     }
     if (c.opaque)
         painter.fillRect(rect, c.backColor);
-    if (c.text.isEmpty())
+    if (shown.text.isEmpty())
         return;
     painter.setFont(fonts.of(c.font));
     painter.setPen(c.foreColor);
@@ -93,9 +93,9 @@ void paintControl(QPainter &painter, FontCache &fonts, const Control &c, double 
     // and only then: a clip of every field would cost each its own graphics state on a PDF page.
     const int flags = int(c.alignment) | (c.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
     const QRectF box = rect.adjusted(1, 0, -1, 0);
-    if (c.number && !c.multiLine)
-        fitFigure(painter, box, flags, c.text);
-    painter.drawText(box, flags, c.text);
+    if (shown.number && !c.multiLine)
+        fitFigure(painter, box, flags, shown.text);
+    painter.drawText(box, flags, shown.text);
 }
 
 } // namespace
@@ -110,8 +110,8 @@ void paintPage(QPainter &painter, const Document &document, int pageIndex)
     painter.translate(document.margin, 0);
     FontCache fonts(painter.device());
     for (const PlacedBand &band : document.pages.at(pageIndex).bands)
-        for (const Control &c : band.controls)
-            paintControl(painter, fonts, c, band.top);
+        for (qsizetype i = 0; i < band.controls.size(); ++i)
+            paintControl(painter, fonts, band.controls.at(i), band.shown.at(i), band.top);
     painter.restore();
 }
 

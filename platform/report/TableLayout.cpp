@@ -8,27 +8,18 @@ namespace report {
 
 void TableLayout::setText(const QString &name, const QString &text)
 {
-    Control &c = control(name);
-    c.text = text;
-    c.number.reset();
-    c.numberFormat.clear();
+    shown(name) = Shown { text, std::nullopt, QString() };
 }
 
 void TableLayout::setFigure(const QString &name, double value, const QString &format)
 {
-    Control &c = control(name);
-    c.text = format.isEmpty() ? vbrt::CStr(value) : vbrt::Format(value, format);
-    c.number = value;
-    c.numberFormat = format;
+    shown(name) = Shown { format.isEmpty() ? vbrt::CStr(value) : vbrt::Format(value, format), value, format };
 }
 
 void TableLayout::setFigure(const QString &name, vbrt::Currency value, const QString &format)
 {
     // The text from every digit the amount holds; a workbook gets the nearest number.
-    Control &c = control(name);
-    c.text = vbrt::Format(value, format);
-    c.number = value.toDouble();
-    c.numberFormat = format;
+    shown(name) = Shown { vbrt::Format(value, format), value.toDouble(), format };
 }
 
 QFont TableLayout::titleFont(double points)

@@ -48,7 +48,7 @@ public:
     void setFigure(const QString &name, double value, const QString &format = {});
     void setFigure(const QString &name, vbrt::Currency value, const QString &format = {});
     // Read without copying the controls the bands already placed share.
-    QString text(const QString &name) const { return control(name).text; }
+    QString text(const QString &name) const { return shown(name).text; }
 
 protected:
     Control &addTitle(

@@ -4,12 +4,15 @@
 #include "tests/ovreports/ReportsHall.h"
 #include "tests/support/TestMain.h"
 #include "tests/platform/ReadBack.h"
+#include "tests/support/DatabasePeek.h"
 #include "tests/support/widgets/FileDialogs.h"
 #include "tests/support/widgets/ModalDriver.h"
 
 #include "ovreports/widgets/frmBadLines.h"
 #include "ovreports/widgets/frmDateControl.h"
 #include "ovreports/widgets/frmOVReports.h"
+#include "patronstore/MembersDatabase.h"
+#include "platform/AppPaths.h"
 #include "platform/InstanceLock.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -616,6 +619,73 @@ private slots:
         QCOMPARE(hall.env.messageBox.last().icon(), vb::Exclamation);
         QCOMPARE(QDir(hall.env.path(QStringLiteral("saved"))).entryList(QDir::Files), QStringList { "march.rtf" });
         QCOMPARE(testsupport::fileLines(hall.env.path(QStringLiteral("saved/march.rtf"))), QStringList { "kept" });
+    }
+
+    // A report that takes no dates is viewed and saved with its range greyed, chosen first thing
+    // in a fresh window, "To:" still empty; a report of a range of days waits for both dates.
+    void viewAsksForDatesOnlyForAReportOfDays_data()
+    {
+        QTest::addColumn<QList<int>>("clicks");
+        QTest::addColumn<QString>("title"); // empty: View waits for the dates
+        QTest::addColumn<QString>("saved"); // a text the saved report holds
+        QTest::newRow("Valid Memberships first: viewed and saved") << QList<int> { 7 } << "OV Memberships"
+                                                                   << "Cleo";
+        QTest::newRow("Expired Memberships first") << QList<int> { 8 } << "OV Memberships"
+                                                   << "Bea";
+        QTest::newRow("Members Statements first") << QList<int> { 11 } << "Member details"
+                                                  << "Cleo";
+        QTest::newRow("Billing Options first") << QList<int> { 9 } << "Billing and Service Options"
+                                               << "Billing and Service Options";
+        QTest::newRow("Customers Sessions without a To date waits") << QList<int> { 0 } << QString() << QString();
+        QTest::newRow("a membership report, then PC Summary waits") << QList<int> { 7, 1 } << QString() << QString();
+    }
+    void viewAsksForDatesOnlyForAReportOfDays()
+    {
+        QFETCH(QList<int>, clicks);
+        QFETCH(QString, title);
+        QFETCH(QString, saved);
+        Hall hall;
+        const QString members
+            = platform::joinPath(hall.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
+        patronstore::CreateMembersDatabase(members);
+        // The clock stands in December 2026: Bea's membership ran out in June.
+        for (const QStringList &member :
+            { QStringList { "1", "Cleo", "01/01/2030" }, QStringList { "3", "Bea", "01/06/2026" } }) {
+            testsupport::dbpeek::exec(members,
+                QStringLiteral("INSERT INTO Members (ID,FirstName,LastName,Address,CreatedDate,DueDate,"
+                               "LastUpdateDate,Email,PhoneNo,Comments,MinutesUsed) VALUES (?,?,'Zane','',"
+                               "'01/01/2005',?,'01/01/2005','','','',0)"),
+                { member.at(0), member.at(1), member.at(2) });
+            testsupport::dbpeek::exec(members,
+                QStringLiteral("INSERT INTO Accounts (AccountNo,Member_ID,Ballance,Comments) VALUES (?,?,10,'')"),
+                { member.at(0).toInt(), member.at(0) });
+        }
+        Running running(hall);
+        running.start();
+        running.showTab(1);
+        QCOMPARE(running.find<QLineEdit>("txtLogDate_1")->text(), QString());
+        for (int option : clicks)
+            QTest::mouseClick(
+                running.find<QRadioButton>(qPrintable(QStringLiteral("optReportType_%1").arg(option))), Qt::LeftButton);
+
+        auto *view = running.find<QPushButton>("cmdOVReportView");
+        QCOMPARE(view->isEnabled(), !title.isEmpty());
+        QTest::mouseClick(view, Qt::LeftButton);
+        QCOMPARE(boxes(hall.env.messageBox), QStringList {});
+        if (title.isEmpty()) {
+            QCOMPARE(running.program.viewer.shown.size(), 0);
+            return;
+        }
+        QCOMPARE(running.find<QGroupBox>("fraReportRange")->isEnabled(), false);
+        QCOMPARE(running.program.viewer.shown.size(), 1);
+        QCOMPARE(running.program.viewer.shown.last().title, title);
+
+        const QString file = hall.env.path(QStringLiteral("report.txt"));
+        hall.env.fileDialog.expect(file, 2);
+        running.click("cmdSaveRPT");
+        QCOMPARE(boxes(hall.env.messageBox), QStringList {});
+        const QStringList lines = testsupport::fileLines(file);
+        QVERIFY2(lines.join(QLatin1Char('\n')).contains(saved), qPrintable(lines.join(QLatin1Char('\n'))));
     }
 
     // --- maintenance --------------------------------------------------------------------------

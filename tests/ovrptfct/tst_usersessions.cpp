@@ -85,6 +85,23 @@ private slots:
         QCOMPARE(env->messageBox.calls.size(), 0);
     }
 
+    // Each row's texts and figures are its own, set without a copy of the band's controls: the
+    // detail bands of a run share one list of them, however many rows the range holds.
+    void rowsShareTheDetailBandsControls()
+    {
+        report::BandReport *layout = build(enuRPT_ByLogDate, QDate(2005, 10, 26), QDate(2005, 10, 27));
+        QVERIFY(layout);
+        const report::Document &document = layout->Run();
+        QCOMPARE(detailRows(document), (QList<QStringList> { kR1, kR2, kR3, kR4, kR5, kR6 }));
+        QList<const report::PlacedBand *> details;
+        for (const report::PlacedBand *band : document.bands())
+            if (band->kind == report::Section::Detail)
+                details << band;
+        QCOMPARE(details.size(), 6);
+        for (const report::PlacedBand *band : details)
+            QVERIFY(band->controls.isSharedWith(details.first()->controls));
+    }
+
     void totalsAndFiguresOfTheFooter()
     {
         report::BandReport *layout = build(enuRPT_ByLogDate, QDate(2005, 10, 26), QDate(2005, 10, 26));

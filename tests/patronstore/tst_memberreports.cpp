@@ -52,9 +52,9 @@ QStringList labels(const report::Document &document, const QString &section)
     for (const report::PlacedBand *band : document.bands()) {
         if (band->section != section)
             continue;
-        for (const report::Control &control : band->controls)
-            if (control.kind == report::Control::Label)
-                texts.append(control.text);
+        for (qsizetype i = 0; i < band->controls.size(); ++i)
+            if (band->controls.at(i).kind == report::Control::Label)
+                texts.append(band->shown.at(i).text);
         break;
     }
     return texts;
@@ -736,10 +736,10 @@ private slots:
         for (const report::PlacedBand *placed : doc.bands()) {
             if (placed->section != section)
                 continue;
-            for (const report::Control &control : placed->controls)
-                if (control.name == field && control.text == text) {
+            for (qsizetype i = 0; i < placed->controls.size(); ++i)
+                if (placed->controls.at(i).name == field && placed->shown.at(i).text == text) {
                     band = placed;
-                    figure = &control;
+                    figure = &placed->controls.at(i);
                 }
         }
         QVERIFY2(figure, qPrintable(field + QLatin1String(" never shows ") + text));
@@ -747,9 +747,12 @@ private slots:
             return control.rect.translated(doc.margin, band->top).adjusted(1, 0, -1, 0);
         };
         const report::Control *neighbour = nullptr;
-        for (const report::Control &control : band->controls)
-            if (control.name == beside)
-                neighbour = &control;
+        QString neighbourText;
+        for (qsizetype i = 0; i < band->controls.size(); ++i)
+            if (band->controls.at(i).name == beside) {
+                neighbour = &band->controls.at(i);
+                neighbourText = band->shown.at(i).text;
+            }
         QVERIFY(neighbour);
         // The word of that text printed in that box's line.
         const QList<readback::Word> words = readback::pdfWords(path);
@@ -763,8 +766,8 @@ private slots:
         const QRectF box = boxOf(*figure);
         const std::optional<readback::Word> printed = wordIn(box, text);
         QVERIFY2(printed, qPrintable(text + QLatin1String(" is not printed in its line")));
-        const std::optional<readback::Word> besides = wordIn(boxOf(*neighbour), neighbour->text);
-        QVERIFY2(besides, qPrintable(neighbour->text + QLatin1String(" is not printed in its line")));
+        const std::optional<readback::Word> besides = wordIn(boxOf(*neighbour), neighbourText);
+        QVERIFY2(besides, qPrintable(neighbourText + QLatin1String(" is not printed in its line")));
 
         const double slack = 0.5;
         const QString where

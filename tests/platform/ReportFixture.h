@@ -66,7 +66,7 @@ protected:
     void groupHeaderFormat() override
     {
         events << QStringLiteral("header");
-        control(QStringLiteral("fldGroupName")).text = m_next > 0 ? m_rows.at(m_next - 1).group : QString();
+        shown(QStringLiteral("fldGroupName")).text = m_next > 0 ? m_rows.at(m_next - 1).group : QString();
         m_total = 0;
     }
     bool detailFormat() override
@@ -74,9 +74,9 @@ protected:
         if (m_next >= m_rows.size())
             return false;
         const Row &row = m_rows.at(m_next++);
-        control(QStringLiteral("fldGroup")).text = row.group;
-        control(QStringLiteral("fldItem")).text = row.item;
-        control(QStringLiteral("fldAmount")).text = QString::number(row.amount, 'f', 2);
+        shown(QStringLiteral("fldGroup")).text = row.group;
+        shown(QStringLiteral("fldItem")).text = row.item;
+        shown(QStringLiteral("fldAmount")).text = QString::number(row.amount, 'f', 2);
         if (m_breakOnGroup)
             setGroupBreak(row.group);
         events << QStringLiteral("detail");
@@ -92,11 +92,11 @@ protected:
     {
         events << QStringLiteral("footer");
         // At a break the row that opened the next group is formatted but not yet counted.
-        control(QStringLiteral("fldTotal")).text = QString::number(m_total, 'f', 2);
+        shown(QStringLiteral("fldTotal")).text = QString::number(m_total, 'f', 2);
     }
     void pageFooterFormat(int page) override
     {
-        control(QStringLiteral("fldPage")).text = QStringLiteral("Page %1").arg(page);
+        shown(QStringLiteral("fldPage")).text = QStringLiteral("Page %1").arg(page);
     }
 
 private:

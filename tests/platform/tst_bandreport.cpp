@@ -32,8 +32,8 @@ public:
     {
         auto &page = addSection(report::Section::PageHeader, QStringLiteral("PageHeader"), 100);
         auto &field = addField(page, QStringLiteral("fldText"), rect, arial(points), alignment);
-        field.text = text;
         field.multiLine = multiLine;
+        shown(QStringLiteral("fldText")).text = text;
     }
 };
 
