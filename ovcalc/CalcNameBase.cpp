@@ -16,6 +16,17 @@ CalcNameBase::CalcNameBase(ECalcType type, QString label)
     , m_items(vbrt::makeCollection<clsCalcItem>())
 { }
 
+qint64 CalcNameBase::spanEnd(int32_t lStartMinutes, int32_t lEndMinutes)
+{
+    constexpr qint64 MinutesPerDay = 1440;
+    if (lEndMinutes == 0 && (lStartMinutes == 0 || lStartMinutes == MinutesPerDay))
+        return lStartMinutes;
+    qint64 end = lEndMinutes == 0 ? MinutesPerDay : lEndMinutes;
+    if (lStartMinutes >= end)
+        end += MinutesPerDay;
+    return end;
+}
+
 common::Procedure CalcNameBase::procedure(const char *name) const
 {
     return common::Procedure(common::Deliverable::OVCalc, common::Place(m_label, name));

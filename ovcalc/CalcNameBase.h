@@ -57,6 +57,12 @@ protected:
     // Money rounded to cents, an exact half going to the even cent.
     static double roundMoney(double value);
 
+    // Where a span of the day that starts at lStartMinutes ends, in minutes from the start's
+    // midnight. An end of 0 is midnight at the end of the day only when the span starts after
+    // 00:00: from 00:00, or from 24:00 (the next day's 00:00), to 00:00 is no time at all, and
+    // the result is the start. Any other end not after the start is on the next day.
+    static qint64 spanEnd(int32_t lStartMinutes, int32_t lEndMinutes);
+
     FormulaText m_formula;
 
 private:

@@ -87,11 +87,12 @@ double clsCalcDayTime::Calculate(int32_t lStartMinutes, int32_t lEndMinutes)
     proc.run([&] {
         const int32_t start = lStartMinutes;
         qint64 end = lEndMinutes;
-        // 00:00 to 24:00 is not a full day.
-        if ((start == 0 && end == 1440) || (start == 1440 && end == 0))
+        const qint64 spanTo = spanEnd(start, lEndMinutes);
+        // 00:00 to 24:00 is not a full day, and a span from midnight to 00:00 no time at all.
+        if ((start == 0 && end == 1440) || (end == 0 && spanTo == start))
             return;
         if (end == 0)
-            end = 1440;
+            end = spanTo;
         // A start of 24:00 is 00:00 of the next day: the part before midnight is empty and
         // costs nothing (the band chain would price the empty span as -1).
         const bool startsAtMidnight = start == 1440;

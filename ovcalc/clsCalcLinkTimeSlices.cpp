@@ -92,12 +92,9 @@ double clsCalcLinkTimeSlices::Calculate(int32_t lStartMinutes, int32_t lEndMinut
     m_formula.clear();
     common::Procedure proc = procedure("Calculate");
     proc.run([&] {
-        qint64 end = lEndMinutes;
-        // An end of 0 is always midnight at the end of the day, whatever ran before.
-        if (end == 0)
-            end = 1440;
-        if (lStartMinutes >= end)
-            end += 1440;
+        // An end of 0 is midnight at the end of the day whatever ran before, unless the span
+        // starts at midnight too.
+        const qint64 end = spanEnd(lStartMinutes, lEndMinutes);
         proc.step("01");
         const int32_t duration = vbrt::toInt32(end - lStartMinutes);
         proc.step("02");

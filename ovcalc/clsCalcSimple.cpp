@@ -15,10 +15,8 @@ double clsCalcSimple::Calculate(int32_t lStartMinutes, int32_t lEndMinutes)
     double result = 0.0;
     common::Procedure proc = procedure("Calculate");
     proc.run([&] {
-        qint64 end = lEndMinutes;
-        // Equal times are a whole day.
-        if (lStartMinutes >= end)
-            end += 1440;
+        // Equal times other than midnight are a whole day.
+        const qint64 end = spanEnd(lStartMinutes, lEndMinutes);
         proc.step("01");
         const int32_t duration = vbrt::toInt32(end - lStartMinutes);
 

@@ -156,13 +156,13 @@ void OneWinSessions::mAddToTakings(double dTotal)
 }
 
 void OneWinSessions::mChargeMember(
-    clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption)
+    clsOW_Member &objMember, const QString &sTimeUsed, vbrt::Currency total, const QString &sCaption)
 {
     if (m_stations.options().HidePatronAccnt || !m_pane || objMember.MemberID().isEmpty())
         return;
     objMember.setTotalTime(sTimeUsed);
     m_pane->UpdateMinutes(objMember.DeriveTotalMinutesUsed());
-    m_pane->UpdateBallance(vbrt::Currency::fromDouble(-dTotal), sCaption);
+    m_pane->UpdateBallance(vbrt::Currency() - total, sCaption);
 }
 
 void OneWinSessions::mClearMember()
@@ -281,7 +281,7 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
             return;
         mAutoSaveAfterChange();
         proc.step("04");
-        mChargeMember(*member, panel.OW_TotalTime(), dTotal, panel.Caption());
+        mChargeMember(*member, panel.OW_TotalTime(), vbrt::Currency::fromDouble(dTotal), panel.Caption());
         proc.step("07");
         m_stations.mShowPCsInUse();
         m_stations.mSetRowTime(n, QString());
@@ -457,7 +457,7 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
                 return;
             mAutoSaveAfterChange();
             proc.step("05");
-            mChargeMember(*member, element.TimeUsed(), dTotal, element.Caption());
+            mChargeMember(*member, element.TimeUsed(), vbrt::Currency::fromDouble(dTotal), element.Caption());
             proc.step("07");
             m_stations.mSetSystemIcon(*member);
             m_stations.mShowPCsInUse();

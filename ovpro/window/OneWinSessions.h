@@ -2,6 +2,7 @@
 
 #include "guardlink/clsWardenMsg.h"
 #include "ovpro/window/OneWinConsoleCalls.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QObject>
 #include <QString>
@@ -70,7 +71,8 @@ private:
     // The goods of a running session written into its record and the recovery file, when the
     // station is on the panel kind that changed.
     void mSaveGoodsChange(int16_t nStation, bool bPrePaid);
-    void mChargeMember(clsOW_Member &objMember, const QString &sTimeUsed, double dTotal, const QString &sCaption);
+    void mChargeMember(
+        clsOW_Member &objMember, const QString &sTimeUsed, vbrt::Currency total, const QString &sCaption);
     void mClearMember();
     void mEnableSwitchFor(const clsOW_Member &objMember);
     // A started session on its station's record, grid row, in-use count and switch.

@@ -10,6 +10,7 @@
 #include "panes/sessiontext/PanelState.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/TypedMoney.h"
 #include "platform/widgets/VbGraphics.h"
@@ -688,11 +689,15 @@ void ucB4Screen::cmdReady_Click()
                     refusedBox = txt1stValue;
                     return;
                 }
-                double charge = typed.amount().toDouble();
+                vbrt::Currency charge = typed.amount();
+                // The engine converts in doubles: the amount it takes for the minutes is money
+                // again at once.
+                double taken = charge.toDouble();
                 proc.step("02");
-                const int32_t minutes = mobjCalc->DeriveTimeFromCharge(msCalcName, charge, startMinute);
+                const int32_t minutes = mobjCalc->DeriveTimeFromCharge(msCalcName, taken, startMinute);
+                charge = vbrt::Currency::fromDouble(taken);
                 proc.step("03");
-                m.totalTimeCharge = mMoney(charge);
+                m.totalTimeCharge = mMoney(charge.toDouble());
                 proc.step("04");
                 m.b4Time = common::FormatMyTime(-1, minutes, kLib);
             } else {

@@ -90,14 +90,15 @@ private slots:
 
     void calculateOfThePlan() { calctest::verifyCalculateOfThePlan(); }
 
-    // An end of 0 is midnight and prices normally, whatever an earlier calculation left behind.
+    // An end of 0 after a later start is midnight and prices normally, whatever an earlier
+    // calculation left behind.
     void anEndOfMidnightAlwaysPrices_data()
     {
         QTest::addColumn<int>("before");
         QTest::addColumn<int>("start");
         QTest::addColumn<double>("charge");
         QTest::newRow("01:00 to 00:00 after a calculation") << 10 << 60 << 34.5;
-        QTest::newRow("00:00 to 00:00 before any calculation") << -1 << 0 << 36.0;
+        QTest::newRow("00:00 to 00:00 before any calculation is no time at all") << -1 << 0 << 0.0;
         QTest::newRow("23:00 to 00:00 after a calculation") << 10 << 1380 << 1.5;
     }
 

@@ -457,6 +457,40 @@ private slots:
         QVERIFY(env.messageBox.calls.isEmpty());
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
     }
+
+    // A session begun and ended at 00:00 lasted no time: every model prices the span from 00:00
+    // (or 24:00, the next day's 00:00) to 00:00 as no minutes, never as a whole day, and the
+    // engine charges nothing for it.
+    void aSpanFromMidnightToMidnightIsNoTime_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("noTime"); // what the plan asks for no minutes
+        QTest::addColumn<double>("wholeDay");
+        QTest::newRow("simple: the first row's flat charge, not 1440 minutes") << calctest::kSimplePlan << 1.0 << 30.0;
+        QTest::newRow("simple, the sample Example1") << calctest::kExample1 << 0.0 << 54.0;
+        QTest::newRow("linked time slices: no minutes, not 24 cycles") << calctest::kLinkPlan << 0.0 << 36.0;
+        QTest::newRow("linked time slices, the sample Example2") << calctest::kExample2 << 0.0 << 144.0;
+        QTest::newRow("day-time: no band, not the 32.00 of a whole day") << calctest::kDayPlan << 0.0 << 32.0;
+        QTest::newRow("day-time, the sample Example3") << calctest::kExample3 << 0.0 << 85.0;
+    }
+    void aSpanFromMidnightToMidnightIsNoTime()
+    {
+        QFETCH(QString, line);
+        QFETCH(double, noTime);
+        QFETCH(double, wholeDay);
+        testsupport::TestEnvironment env;
+        clsCalcMain engine;
+        const CalcNamePtr plan = calctest::planOf(engine, line);
+        const QString name = plan->Name();
+        // The same span at another hour is a whole day to the plan.
+        QCOMPARE(plan->Calculate(600, 600), wholeDay);
+        QCOMPARE(plan->Calculate(0, 0), noTime);
+        QCOMPARE(plan->Calculate(1440, 0), noTime);
+        QCOMPARE(engine.DeriveCharge(name, QStringLiteral("00:00"), QStringLiteral("00:00")), 0.0);
+        // An end of 0 after any other start is still midnight at the end of the day.
+        QCOMPARE(plan->Calculate(1, 0), plan->Calculate(1, 1440));
+        QVERIFY(calctest::reportedPlaces(env).isEmpty());
+    }
 };
 
 ORVANE_TEST_GUILESS_MAIN(TestCalcMain)

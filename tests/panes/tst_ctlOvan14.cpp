@@ -4,6 +4,8 @@
 #include "panes/discount/frmDiscount.h"
 #include "panes/ovan14/PanelLibrary.h"
 #include "panes/ovan14/ctlOvan14.h"
+#include "panes/ovpos/PosGrid.h"
+#include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/VbGraphics.h"
 #include "tests/support/TestMain.h"
 
@@ -207,6 +209,21 @@ void pickWithKeys(Panel &p, const QString &category)
         QTest::keyClick(list, Qt::Key_Down);
 }
 
+// Sells one of the goods on the panel's goods pane as the operator does: the quantity typed into
+// its row's cell, Return.
+void sellOnThePane(Panel &p, int row, const QString &quantity)
+{
+    ovpos::PosGrid *grid = p.panel.goodsPane()->grid();
+    grid->grid().setRow(row);
+    grid->grid().setCol(2);
+    grid->setFocus(Qt::MouseFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    QTest::keyClicks(grid, quantity.left(1));
+    QVERIFY(grid->isEditing());
+    QTest::keyClicks(grid->editor(), quantity.mid(1));
+    QTest::keyClick(grid->editor(), Qt::Key_Return);
+}
+
 void sendMouseMove(QWidget *widget)
 {
     QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
@@ -256,6 +273,9 @@ private slots:
     void typedTimes();
     void emptiedBoxes_data();
     void emptiedBoxes();
+    void goodsSoldWhileABoxIsRefusedPriceTheKeptTimes_data();
+    void goodsSoldWhileABoxIsRefusedPriceTheKeptTimes();
+    void aStartTheHostWroteThatIsNoTimeIsRefused();
     void minimumSizeAndLayout_data();
     void minimumSizeAndLayout();
     void screenshots();
@@ -1217,6 +1237,107 @@ void tst_ctlOvan14::emptiedBoxes()
     QCOMPARE(p.text("lblTime"), used);
     QCOMPARE(p.panel.OW_StartTime(), QStringLiteral("10:00"));
     QCOMPARE(p.panel.OW_EndTime(), box == QLatin1String("txtStart") ? QStringLiteral("13:30") : QString());
+}
+
+void tst_ctlOvan14::goodsSoldWhileABoxIsRefusedPriceTheKeptTimes_data()
+{
+    // 10:00 to 13:30 priced on "Day" (£4.38); one box is then mended and timed, and typed over
+    // again with text that is refused.
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("mended");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("used");
+    QTest::addColumn<QString>("charge");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("end mended to 12:00, then 99:99 refused: a Cola prices 10:00 to 12:00") << "End time"
+                                                                                           << "12:00"
+                                                                                           << "99:99"
+                                                                                           << "02:00"
+                                                                                           << "£3.00"
+                                                                                           << "£5.50";
+    QTest::newRow("start mended to 13:00, then ab:cd refused: a Cola prices 13:00 to 13:30") << "Start time"
+                                                                                             << "13:00"
+                                                                                             << "ab:cd"
+                                                                                             << "00:30"
+                                                                                             << "£1.00"
+                                                                                             << "£3.50";
+}
+
+// The goods pane reprices while a box still holds text the panel refused: the time is priced from
+// the times the panel keeps, the ones the time used shows, never from the box's text.
+void tst_ctlOvan14::goodsSoldWhileABoxIsRefusedPriceTheKeptTimes()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, mended);
+    QFETCH(QString, refused);
+    QFETCH(QString, used);
+    QFETCH(QString, charge);
+    QFETCH(QString, total);
+    testsupport::TestEnvironment env;
+    Panel p;
+    showActive(p);
+    auto *typedBox = p.get<QLineEdit>(box == QLatin1String("Start time") ? "txtStart" : "txtFinish");
+    env.clock.set(at(10, 0));
+    press(p, "cmbStart");
+    env.clock.set(at(13, 30));
+    press(p, "cmbFinish");
+    press(p, "cmbTime");
+    pickWithKeys(p, QStringLiteral("Day"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£4.38"));
+
+    typeOver(typedBox, mended);
+    press(p, "cmbTime");
+    QCOMPARE(p.text("lblTime"), used);
+    typeOver(typedBox, refused);
+    QCOMPARE(typedBox->text(), refused);
+    sellOnThePane(p, 1, QStringLiteral("1"));
+
+    for (const auto &call : env.messageBox.calls)
+        QVERIFY2(
+            call.text.startsWith(box + QStringLiteral(": \"") + refused + QStringLiteral("\" is not a time of day.")),
+            qPrintable(call.text));
+    QVERIFY(!env.messageBox.calls.isEmpty());
+    QCOMPARE(p.text("lblTotalGoods"), QStringLiteral("£2.50"));
+    QCOMPARE(p.text("lblTimeCharge"), charge);
+    QCOMPARE(p.text("lblTotal"), total);
+}
+
+// A start the host writes that is no time of day is refused as a typed one is, naming the box,
+// never with a programmer's box; nothing is priced from it.
+void tst_ctlOvan14::aStartTheHostWroteThatIsNoTimeIsRefused()
+{
+    testsupport::TestEnvironment env;
+    Panel p;
+    showActive(p);
+    p.runSession(env, at(10, 0), 45);
+    pickWithKeys(p, QStringLiteral("Day"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£1.35"));
+
+    p.panel.setOW_StartTime(QStringLiteral("1000"));
+    press(p, "cmbTime");
+    press(p, "cmbSave");
+
+    QVERIFY(!env.messageBox.calls.isEmpty());
+    for (const auto &call : env.messageBox.calls) {
+        QVERIFY2(
+            call.text.startsWith(QStringLiteral("Start time: \"1000\" is not a time of day.")), qPrintable(call.text));
+        QCOMPARE(call.title, QStringLiteral("PC Panel"));
+        QCOMPARE(call.icon(), int(platform::vb::Exclamation));
+    }
+    QCOMPARE(p.text("lblTime"), QStringLiteral("00:45"));
+    QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£1.35"));
+    QVERIFY(!p.events.log.contains(QStringLiteral("Save")));
+    QVERIFY(p.panel.InUse());
+
+    // Mended in the box, the session goes through.
+    env.messageBox.calls.clear();
+    typeOver(p.get<QLineEdit>("txtStart"), QStringLiteral("10:00"));
+    press(p, "cmbTime");
+    pickWithKeys(p, QStringLiteral("Day"));
+    press(p, "cmbSave");
+    QVERIFY(env.messageBox.calls.isEmpty());
+    QCOMPARE(p.events.log.last(), QStringLiteral("Save"));
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,10:45,00:45|,,|Day:£1.35, £1.35"));
 }
 
 void tst_ctlOvan14::minimumSizeAndLayout_data()

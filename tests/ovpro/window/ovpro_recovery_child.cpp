@@ -24,7 +24,8 @@
 //             recovery no     the question about an old recovery file is answered No (else Yes)
 //             cut F N         the program folder's file F is cut to its first N bytes
 //             start N         a click on station N's row, then on Start
-//             save N          a click on station N's row, then End, Time, the first plan, Save
+//             end N           a click on station N's row, then End, Time, the first plan
+//             save N          end N, then Save
 //             pay N M         start N, M minutes on the clock, save N
 //             refresh         File > Refresh
 //             exit            File > Exit, Yes, no end-of-shift report: the console ends
@@ -281,6 +282,8 @@ public:
                 why = startOn(words.value(1).toInt());
             else if (verb == QLatin1String("save"))
                 why = saveOn(words.value(1).toInt());
+            else if (verb == QLatin1String("end"))
+                why = endOn(words.value(1).toInt());
             else if (verb == QLatin1String("pay")) {
                 why = startOn(words.value(1).toInt());
                 if (why.isEmpty()) {
@@ -377,7 +380,8 @@ private:
         QString why = select(station);
         return why.isEmpty() ? click("cmbStart") : why;
     }
-    QString saveOn(int station)
+    // End, Time and the first rate plan: the session priced and waiting to be paid.
+    QString endOn(int station)
     {
         QString why = select(station);
         if (why.isEmpty())
@@ -392,6 +396,13 @@ private:
             return QStringLiteral("no rate plan to pick");
         plans->setFocus();
         QTest::keyClick(plans, Qt::Key_Down);
+        return {};
+    }
+    QString saveOn(int station)
+    {
+        QString why = endOn(station);
+        if (!why.isEmpty())
+            return why;
         // The session is paid once Save is pressed: a console killed in the middle of the Save
         // still owes the log its line.
         say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));

@@ -219,6 +219,7 @@ private slots:
             << "25" << int(Qt::Key_Return) << "65" << QString();
         QTest::newRow("a plain top-up of 25 ended by Tab makes 40 into 65")
             << "25" << int(Qt::Key_Tab) << "65" << QString();
+        QTest::newRow("-2.50 takes 2.50 off 40, leaving 37.5") << "-2.50" << int(Qt::Key_Return) << "37.5" << QString();
         QTest::newRow("1e3 is refused, not read as 13")
             << "1e3" << int(Qt::Key_Tab) << "40" << notAnAmount.arg(QStringLiteral("1e3"));
         QTest::newRow("1O0 with the letter O is refused, not read as 10")

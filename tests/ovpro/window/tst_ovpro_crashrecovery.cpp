@@ -422,6 +422,33 @@ private slots:
         QCOMPARE(everySession.removeDuplicates(), 0);
     }
 
+    // A session begun and ended at 00:00 lasted no time: priced and waiting to be paid it
+    // charges nothing on the panel and in the recovery file, and after a SIGKILL and a start it
+    // is saved into the day's log for nothing.
+    void aSessionFromMidnightToMidnightCostsNothing()
+    {
+        testsupport::TestEnvironment env;
+        recoveryhall::prepareDatabase(4);
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"),
+            QStringLiteral("Autorecovery"), QStringLiteral("5"));
+        const QDateTime evening(QDate(2026, 12, 15), QTime(23, 58));
+        const LedgerRun first = runScript(env, evening, QStringLiteral("clock 00:00; start 4; end 4; refresh; kill"));
+        QVERIFY2(first.failure.isEmpty(), qPrintable(first.failure + QLatin1Char('\n') + first.stderrText));
+        const QStringList records = platform::RecordReader::readAll(
+            platform::joinPath(env.programFolder(), QStringLiteral("arf.dat")), platform::RecordReader::Mode::Line);
+        QCOMPARE(records.filter(QStringLiteral("4@")),
+            QStringList { QStringLiteral("4@False@00:00@00:00@00:00@Example1@£0.00@@£0.00@£0.00@") });
+
+        const LedgerRun second = runScript(env, first.clock, QStringLiteral("save 4; exit"));
+        QVERIFY2(second.failure.isEmpty(), qPrintable(second.failure + QLatin1Char('\n') + second.stderrText));
+        QCOMPARE(second.saved, 1);
+        const QStringList log
+            = testsupport::fileLines(platform::joinPath(env.programFolder(), QStringLiteral("16-12-2026.txt")));
+        // Saved on the next plan of the list, a linked one: no time there either.
+        QCOMPARE(log.filter(QStringLiteral("PC 4")),
+            QStringList { QStringLiteral("\"PC 4, 00:00,00:00,00:00||Example2:£0, £0,\"") });
+    }
+
     // A pre-paid session the operator ended and had not billed yet ("ready to pay") comes back
     // after Save and Exit as it was: Save bills it, and the station is free again.
     void readyToPayComesBackBillable()
