@@ -379,7 +379,7 @@ std::optional<int16_t> clsMain::StationCount(const QString &sStored)
         && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
     bool ok = false;
     const int count = allDigits ? digits.toInt(&ok) : 0;
-    if (!ok || count < 1 || count > MaxStations)
+    if (!ok || count < MinStations || count > MaxStations)
         return std::nullopt;
     return static_cast<int16_t>(count);
 }

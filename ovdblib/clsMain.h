@@ -64,12 +64,15 @@ public:
     // Billing categories counted by the last load.
     int16_t TotalUsersCount() const { return m_totalUsersCount; }
 
-    // The most stations a hall may have.
+    // The fewest and the most stations a hall may have: the range the General tab takes and the
+    // console starts with.
+    static constexpr int16_t MinStations = 2;
     static constexpr int16_t MaxStations = 999;
 
     // The number of stations as a settings string stores it: a whole number in digits (blanks
-    // around it aside) from 1 to MaxStations. Anything else ("abc", "3.5", "12abc", 0, 1e300)
-    // is no count: rounding it into one would drop the records of the stations above it.
+    // around it aside) from MinStations to MaxStations. Anything else ("abc", "3.5", "12abc", 0,
+    // 1, 1e300) is no count: rounding it into one, or running on it, would drop the records of
+    // the stations above it.
     static std::optional<int16_t> StationCount(const QString &sStored);
 
     // Station slots; set by the holder before it loads the PCs.

@@ -58,9 +58,10 @@ bool MainDataReport::mbGetRecords()
         const std::optional<int16_t> stations = ovdblib::clsMain::StationCount(stored);
         if (!stations)
             vbrt::raise(vbrt::errnum::InvalidProcedureCall,
-                QStringLiteral("The number of PCs stored (\"%1\") is not a whole number from 1 to %2: no PC record "
+                QStringLiteral("The number of PCs stored (\"%1\") is not a whole number from %2 to %3: no PC record "
                                "was changed.")
                     .arg(stored)
+                    .arg(ovdblib::clsMain::MinStations)
                     .arg(ovdblib::clsMain::MaxStations));
         m_data->setArrMax(*stations);
         proc.step("05");

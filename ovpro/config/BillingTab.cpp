@@ -40,8 +40,9 @@ QString priceField(int row)
     return QStringLiteral("Unit price in row %1").arg(row);
 }
 
-// The price the goods list takes: the amount rounded to cents, half to even.
-vbrt::Currency inCents(vbrt::Currency amount)
+// The price the goods list carries: the amount rounded to cents, half to even, as the double
+// of the goods item and of the Goods table.
+double carriedPrice(vbrt::Currency amount)
 {
     constexpr qint64 unitsPerCent = vbrt::Currency::kUnitsPerWhole / 100;
     qint64 cents = amount.units() / unitsPerCent;
@@ -51,7 +52,19 @@ vbrt::Currency inCents(vbrt::Currency amount)
         ++cents;
     else if (rest < -half || (rest == -half && cents % 2 != 0))
         --cents;
-    return vbrt::Currency::fromUnits(cents * unitsPerCent);
+    return vbrt::Currency::fromUnits(cents * unitsPerCent).toDouble();
+}
+
+// A goods price as typed, whether the cell is left or Apply reads it. A price whose carried
+// double lies beyond the currency's range (922337203685477.58 is carried as .625) could never
+// be added up or shown again: it is refused with the range message, as a typed amount beyond
+// the range is.
+vbrt::TypedMoney readPrice(const QString &typed)
+{
+    const vbrt::TypedMoney price = vbrt::TypedMoney::read(typed, PriceForm);
+    if (price.taken() && !vbrt::Currency::fits(carriedPrice(price.amount())))
+        return price.beyondRange();
+    return price;
 }
 
 // Whether a row other than the given one names the category, as the engine finds names:
@@ -296,7 +309,7 @@ void BillingTab::fgPointOfSales_AfterEdit(int Row, int Col)
     if (Col == ColGoodsName) {
         common::CheckForBlankRows(goods, ColGoodsName, 0);
     } else if (Col == ColGoodsPrice) {
-        const vbrt::TypedMoney price = vbrt::TypedMoney::read(goods.TextMatrix(Row, ColGoodsPrice), PriceForm);
+        const vbrt::TypedMoney price = readPrice(goods.TextMatrix(Row, ColGoodsPrice));
         if (price.outcome() != vbrt::TypedMoney::Outcome::Empty) {
             if (!price.taken()) {
                 // The cell keeps the price it had.
@@ -305,7 +318,7 @@ void BillingTab::fgPointOfSales_AfterEdit(int Row, int Col)
                 return;
             }
             // A blank price stays blank, for Apply to ask for.
-            goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(inCents(price.amount()).toDouble()));
+            goods.setTextMatrix(Row, ColGoodsPrice, common::FormatMoney(carriedPrice(price.amount())));
             goods.setCell(platform::flexcpFormat, Row, ColGoodsPrice, kMoneyFormat);
         }
         common::AddRowIfNeeded(goods, Row);
@@ -361,7 +374,7 @@ void BillingTab::mApplyBilling()
         for (int i = goods.FixedRows(); i < goods.Rows(); ++i) {
             if (goods.TextMatrix(i, ColGoodsName).isEmpty())
                 continue;
-            const vbrt::TypedMoney price = vbrt::TypedMoney::read(goods.TextMatrix(i, ColGoodsPrice), PriceForm);
+            const vbrt::TypedMoney price = readPrice(goods.TextMatrix(i, ColGoodsPrice));
             if (!price.taken()) {
                 goods.setRow(i);
                 goods.setCol(ColGoodsPrice);
@@ -372,7 +385,7 @@ void BillingTab::mApplyBilling()
                     m_hideTotal = m_form.settings().HideTotal();
                 return;
             }
-            prices.push_back(inCents(price.amount()).toDouble());
+            prices.push_back(carriedPrice(price.amount()));
         }
         const auto values = vbrt::makeCollection<ovdblib::clsPOSItem>();
         m_form.dataService().setValuesCollection(values);

@@ -2,9 +2,11 @@
 
 #include "common/ovComFuncs.h"
 #include "ovdblib/CurrencySign.h"
+#include "ovdblib/clsMain.h"
 #include "ovdblib/clsOVRegItem.h"
 #include "ovpro/config/frmOV_OptionsForm.h"
 #include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/clsOV_Options.h"
 #include "ovpro/core/clsOV_Strings.h"
 #include "platform/Services.h"
 
@@ -17,16 +19,17 @@ namespace {
 
 // The tab's index among the dialog's tabs.
 constexpr int GeneralTabIndex = 0;
-// What the boxes take: a station count, and the auto-recovery minutes (empty: off).
-constexpr int MinStations = 2;
-constexpr int MaxStations = 999;
+// What the boxes take: a station count the console starts with, and the auto-recovery minutes
+// while auto-recovery is ticked (unticked, the box stays empty and the period is 0: off).
+constexpr int MinStations = ovdblib::clsMain::MinStations;
+constexpr int MaxStations = ovdblib::clsMain::MaxStations;
 constexpr int MinAutorecoveryMinutes = 1;
 constexpr int MaxAutorecoveryMinutes = 59;
 const QString kStationsCaption = QStringLiteral("Number of client systems");
 const QString kMinutesCaption = QStringLiteral("Save information every ... minutes");
 const QString kStationsTaken = QStringLiteral("a whole number from %1 to %2").arg(MinStations).arg(MaxStations);
 const QString kMinutesTaken
-    = QStringLiteral("a whole number from %1 to %2, or empty").arg(MinAutorecoveryMinutes).arg(MaxAutorecoveryMinutes);
+    = QStringLiteral("a whole number from %1 to %2").arg(MinAutorecoveryMinutes).arg(MaxAutorecoveryMinutes);
 
 // A whole number written in digits alone (blanks around them aside) within low..high; no sign,
 // point, grouping or exponent, so that what is stored is what the box shows.
@@ -46,6 +49,7 @@ std::optional<int> wholeNumberIn(const QString &text, int low, int high)
     return value;
 }
 
+// A stored period: 0 is auto-recovery off.
 bool minutesTaken(int minutes)
 {
     return minutes == 0 || (minutes >= MinAutorecoveryMinutes && minutes <= MaxAutorecoveryMinutes);
@@ -167,8 +171,10 @@ void GeneralTab::mApplyGeneral()
             mRefuse(txtArrMax, RefusedValueText(kStationsCaption, QString(), kStationsTaken));
             return;
         }
+        // Ticked, the box holds the period, and an empty one is no period: it is refused rather
+        // than stored as off while the box says on.
         std::optional<int> minutes = 0;
-        if (!txtAutorecovery.Text().trimmed().isEmpty())
+        if (chkAutorecovery.Ticked())
             minutes = wholeNumberIn(txtAutorecovery.Text(), MinAutorecoveryMinutes, MaxAutorecoveryMinutes);
         if (!minutes) {
             mRefuse(txtAutorecovery, RefusedValueText(kMinutesCaption, QString(), kMinutesTaken));

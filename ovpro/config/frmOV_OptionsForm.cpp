@@ -35,14 +35,6 @@ constexpr int FirstHelpContext = 2001;
 
 } // namespace
 
-QString RefusedValueText(const QString &sCaption, const QString &sWhere, const QString &sTakes)
-{
-    QString text = QLatin1Char('"') + sCaption + QLatin1Char('"');
-    if (!sWhere.isEmpty())
-        text += QLatin1Char(' ') + sWhere;
-    return text + QStringLiteral(" must be ") + sTakes + QLatin1Char('.');
-}
-
 frmOV_OptionsForm::frmOV_OptionsForm(OptionsHost host, OptionsViewFactory makeView)
     : SSTabOptions(QStringLiteral("SSTabOptions"), kTabCaptions)
     , m_host(std::move(host))

@@ -41,10 +41,6 @@ using OptionsViewFactory = std::function<std::unique_ptr<IOptionsView>(frmOV_Opt
 // reports name is "frmOptions".
 inline constexpr common::Module kOptionsModule(common::Deliverable::OVPro, "frmOptions");
 
-// What the options dialog says of a value it refuses: the field as the dialog shows it, where
-// it is when that is a grid cell ("in row 3"), and what the field takes.
-QString RefusedValueText(const QString &sCaption, const QString &sWhere, const QString &sTakes);
-
 // The console's options dialog "OV Configuration" without its window: six tabs of settings,
 // opened for a staff account whose rights for the console decide which tabs can be used. Every
 // Apply button runs the apply step of all six tabs, which hands the values back through the

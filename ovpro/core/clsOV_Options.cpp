@@ -24,6 +24,14 @@ qint64 octetValue(const QString &part)
 
 } // namespace
 
+QString RefusedValueText(const QString &sCaption, const QString &sWhere, const QString &sTakes)
+{
+    QString text = QLatin1Char('"') + sCaption + QLatin1Char('"');
+    if (!sWhere.isEmpty())
+        text += QLatin1Char(' ') + sWhere;
+    return text + QStringLiteral(" must be ") + sTakes + QLatin1Char('.');
+}
+
 clsOV_Options::clsOV_Options(QObject *parent)
     : QObject(parent)
 {
@@ -152,8 +160,8 @@ void clsOV_Options::ReportUnusableSign() const
 {
     if (!m_objStrings || ovdblib::CurrencySignTaken(m_objStrings->StoredSign()))
         return;
-    platform::MsgBox(QStringLiteral("\"%1\" (stored: %2) must be %3.")
-                         .arg(ovdblib::CurrencySignField(), m_objStrings->StoredSign(), ovdblib::CurrencySignRule())
+    platform::MsgBox(RefusedValueText(ovdblib::CurrencySignField(),
+                         QStringLiteral("(stored: %1)").arg(m_objStrings->StoredSign()), ovdblib::CurrencySignRule())
             + kCrLf
             + QStringLiteral("Amounts are shown and logged without a sign until it is put right in Tools > OV "
                              "Configurations..., \"1. General\"."),

@@ -15,6 +15,11 @@
 
 namespace ovpro {
 
+// What the console says of a value it refuses, in the options dialog and at start alike: the
+// field as the dialog shows it, where it is when that is a grid cell ("in row 3") or what is
+// stored ("(stored: 1)"), and what the field takes.
+QString RefusedValueText(const QString &sCaption, const QString &sWhere, const QString &sTakes);
+
 // The console's one holder of the data service for the whole run. Creating it signs on to the
 // main database and loads goods, billing categories, settings strings, PC records and hooks;
 // each step runs only when the one before it succeeded, and the start-up checks IsConnected.
@@ -51,8 +56,8 @@ public:
     bool IsLoaded() const;
 
     // The settings string of the number of stations as stored, when it is no count the console
-    // can run on (not a whole number from 1 to ovdblib::clsMain::MaxStations); nothing when it
-    // is one, or was not reached. Such a count stops the load before the PC records: no record
+    // can run on (ovdblib::clsMain::StationCount reads none from it); nothing when it is one, or
+    // was not reached. Such a count stops the load before the PC records: no record
     // is matched to a number that was never read.
     std::optional<QString> UnusableStationCount() const { return m_unusableStationCount; }
 

@@ -163,8 +163,10 @@ void modOV_Main::mRefuseStationCount(const QString &sStored)
     m_splash.reset();
     platform::pointer().setScreen(platform::PointerDefault);
     platform::MsgBox(QStringLiteral("The number of PCs stored in the database is \"") + shown
-            + QStringLiteral("\": it must be a whole number from 1 to %1.").arg(ovdblib::clsMain::MaxStations) + kCrLf
-            + QStringLiteral("Database: ") + database + kCrLf
+            + QStringLiteral("\": it must be a whole number from %1 to %2.")
+                  .arg(ovdblib::clsMain::MinStations)
+                  .arg(ovdblib::clsMain::MaxStations)
+            + kCrLf + QStringLiteral("Database: ") + database + kCrLf
             + QStringLiteral("The program ends without changing anything."),
         platform::vb::Critical, kModule.title());
     mEndFailedStart();

@@ -1,6 +1,7 @@
 #include "ovpro/window/frmOV_OneWin.h"
 
 #include "common/modErrorHandling.h"
+#include "ovdblib/clsMain.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_AddIn.h"
 #include "ovpro/core/modOV_Web.h"
@@ -415,8 +416,9 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
             const int answer
                 = platform::MsgBox(ControlsFailedQuestion(e.description(), m_controllers->stations.PCCount(), i),
                     platform::vb::YesNo + platform::vb::Critical, kModule.title());
-            // A hall of no stations cannot be run, so no count below 1 is ever stored.
-            if (answer == platform::vb::ResultYes && nOffered >= 1) {
+            // Only a count the console starts with is stored: a smaller one would stop the next
+            // start.
+            if (answer == platform::vb::ResultYes && nOffered >= ovdblib::clsMain::MinStations) {
                 m_controllers->stations.setPCCount(static_cast<int16_t>(nOffered));
                 m_objMain.OV_Options()->Strings()->setArrMax(m_controllers->stations.PCCount());
                 m_objMain.OV_Options()->Update_Strings();

@@ -43,6 +43,10 @@ public:
     // row 2") and quotes the text exactly as it was typed. Empty when the text was taken.
     QString refusal(const QString &field) const;
 
+    // The same text refused as beyond the range: for a field that carries what it takes in a
+    // narrower form than the currency (a double, say) that cannot hold this amount.
+    TypedMoney beyondRange() const { return TypedMoney(Outcome::BeyondRange, m_typed, m_form); }
+
 private:
     TypedMoney(Outcome outcome, const QString &typed, MoneyForm form)
         : m_outcome(outcome)

@@ -163,8 +163,9 @@ private slots:
             (QStringList { "PC 1", "PC 2", "PC 3" }));
     }
 
-    // A stored count that is no whole number is no count: the report says so and no station
-    // loses its record, where rounding "2.5" to 2 dropped PC 3 and those above it.
+    // A stored count that is no whole number, or fewer stations than a hall has, is no count: the
+    // report says so and no station loses its record, where rounding "2.5" to 2 dropped PC 3 and
+    // those above it.
     void aStoredCountThatIsNoWholeNumberChangesNoStation_data()
     {
         QTest::addColumn<QString>("stored");
@@ -172,6 +173,7 @@ private slots:
         QTest::newRow("a fraction rounding up") << "3.5";
         QTest::newRow("digits then letters") << "2abc";
         QTest::newRow("a word") << "abc";
+        QTest::newRow("one station, which would drop PC 2 to PC 5") << "1";
     }
     void aStoredCountThatIsNoWholeNumberChangesNoStation()
     {

@@ -132,7 +132,7 @@ QStringList categoriesReadBack(const QList<QStringList> &rows)
 
 const QString kStationsRefused = QStringLiteral("\"Number of client systems\" must be a whole number from 2 to 999.");
 const QString kMinutesRefused
-    = QStringLiteral("\"Save information every ... minutes\" must be a whole number from 1 to 59, or empty.");
+    = QStringLiteral("\"Save information every ... minutes\" must be a whole number from 1 to 59.");
 const QString kSignRefused
     = QStringLiteral("\"Currency sign\" must be at most 8 characters, with no digit and none of \" . , - + | @.");
 const QString kRefreshNote = QStringLiteral(
@@ -451,25 +451,39 @@ private slots:
         QCOMPARE(int(shown.hall.console.root().OV_Options()->Strings()->ArrMax()), 1000);
     }
 
-    // A goods price is an amount as the hall writes numbers, within the currency's range;
-    // anything else is refused when typed, the row named, and the cell keeps its price.
+    // A goods price is an amount as the hall writes numbers, within the currency's range as the
+    // goods list carries it; anything else is refused when typed, the row named, and the cell
+    // keeps its price.
     void goodsPriceTyped_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<double>("stored");
-        QTest::newRow("beyond the currency's range") << "1e300" << true << 0.1;
-        QTest::newRow("not a number") << "abc" << true << 0.1;
-        QTest::newRow("groups that are not thousands") << "1,50" << true << 0.1;
-        QTest::newRow("an exponent form") << "1e3" << true << 0.1;
-        QTest::newRow("grouped in thousands") << "1,234.50" << false << 1234.5;
-        QTest::newRow("a refund item") << "-2.5" << false << -2.5;
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        const auto beyond = [](const QString &typed) {
+            return QStringLiteral("Unit price in row 2: \"%1\" is beyond the largest amount, 922,337,203,685,477.5807 "
+                                  "either way.")
+                .arg(typed);
+        };
+        QTest::newRow("beyond the currency's range") << "1e300" << true << 0.1 << priceRefused(2, "1e300") << "0.1";
+        QTest::newRow("not a number") << "abc" << true << 0.1 << priceRefused(2, "abc") << "0.1";
+        QTest::newRow("groups that are not thousands") << "1,50" << true << 0.1 << priceRefused(2, "1,50") << "0.1";
+        QTest::newRow("an exponent form") << "1e3" << true << 0.1 << priceRefused(2, "1e3") << "0.1";
+        QTest::newRow("a price whose double leaves the range: the range message")
+            << "922337203685477.58" << true << 0.1 << beyond(QStringLiteral("922337203685477.58")) << "0.1";
+        QTest::newRow("a refund whose double leaves the range: the range message")
+            << "-922337203685477.58" << true << 0.1 << beyond(QStringLiteral("-922337203685477.58")) << "0.1";
+        QTest::newRow("grouped in thousands") << "1,234.50" << false << 1234.5 << QString() << "1,234.50";
+        QTest::newRow("a refund item") << "-2.5" << false << -2.5 << QString() << "-2.50";
     }
     void goodsPriceTyped()
     {
         QFETCH(QString, typed);
         QFETCH(bool, refused);
         QFETCH(double, stored);
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
         Hall hall;
         hall.console.exec(QStringLiteral("INSERT INTO Goods (Goods_ID,Goods_Caption,Goods_Rate) VALUES "
                                          "(1,'Coffee',1.5),(2,'Printing',0.1),(3,'Sandwich',3.25)"));
@@ -483,12 +497,8 @@ private slots:
             testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
             testsupport::child<QPushButton>(dialog, "cmdOK")->click();
         }));
-        const auto &boxes = hall.console.env.messageBox.calls;
-        QCOMPARE(boxes.size(), refused ? 2 : 1);
-        if (refused) {
-            QCOMPARE(boxes.first().text, priceRefused(2, typed));
-            QCOMPARE(after, QStringLiteral("0.1"));
-        }
+        QCOMPARE(boxTexts(hall), refused ? QStringList({ message, kRefreshNote }) : QStringList { kRefreshNote });
+        QCOMPARE(after, shown);
         QCOMPARE(hall.value(QStringLiteral("SELECT Goods_Rate FROM Goods WHERE Goods_ID=2")).toDouble(), stored);
         QCOMPARE(hall.rows(QStringLiteral("SELECT Goods_Caption FROM Goods ORDER BY Goods_ID")),
             QList<QStringList>({ { "Coffee" }, { "Printing" }, { "Sandwich" } }));
@@ -605,36 +615,46 @@ private slots:
             refused ? QStringLiteral("False") : QStringLiteral("True"));
     }
 
-    // The auto-recovery period is what its message says, 1 to 59 minutes or empty for none: a
-    // text the box does not take stays as typed and is refused by Apply with that message, the
-    // focus in the box and nothing of the tab taken; never turned into another period.
+    // With "Enable Autorecovery" ticked the period is what its message says, 1 to 59 minutes: a
+    // text the box does not take, an emptied box too, stays as typed and is refused by Apply with
+    // that message, the focus in the box and nothing of the tab taken; never turned into another
+    // period, nor into none while the box stays ticked. Unticked, auto-recovery is off.
     void autorecoveryTyped_data()
     {
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("clickTheBox");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("0 is refused") << "0" << true << "5";
-        QTest::newRow("60 is refused, not made 15") << "60" << true << "5";
-        QTest::newRow("1e3 is refused, not made 15") << "1e3" << true << "5";
-        QTest::newRow("75 is refused, not made 15") << "75" << true << "5";
-        QTest::newRow("1 is taken") << "1" << false << "1";
-        QTest::newRow("15 is taken") << "15" << false << "15";
-        QTest::newRow("59 is taken") << "59" << false << "59";
-        QTest::newRow("empty is taken: none") << "" << false << "0";
+        QTest::newRow("0 is refused") << 5 << false << "0" << true << "5";
+        QTest::newRow("60 is refused, not made 15") << 5 << false << "60" << true << "5";
+        QTest::newRow("1e3 is refused, not made 15") << 5 << false << "1e3" << true << "5";
+        QTest::newRow("75 is refused, not made 15") << 5 << false << "75" << true << "5";
+        QTest::newRow("1 is taken") << 5 << false << "1" << false << "1";
+        QTest::newRow("15 is taken") << 5 << false << "15" << false << "15";
+        QTest::newRow("59 is taken") << 5 << false << "59" << false << "59";
+        QTest::newRow("ticked with the box emptied is refused, not stored as off") << 5 << false << "" << true << "5";
+        QTest::newRow("ticked from off with the box left empty is refused") << 0 << true << "" << true << "0";
+        QTest::newRow("ticked from off with 20 minutes") << 0 << true << "20" << false << "20";
+        QTest::newRow("unticked: off") << 5 << true << "" << false << "0";
     }
     void autorecoveryTyped()
     {
+        QFETCH(int, before);
+        QFETCH(bool, clickTheBox);
         QFETCH(QString, typed);
         QFETCH(bool, refused);
         QFETCH(QString, stored);
         Hall hall;
-        hall.settings().setAutorecoveryMin(5);
+        hall.settings().setAutorecoveryMin(int16_t(before));
         hall.settings().setHidePatronAccnt(false);
         hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
         QString left;
         bool focused = false;
         QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
             auto *minutes = testsupport::child<QLineEdit>(dialog, "txtAutorecovery");
+            if (clickTheBox)
+                testsupport::child<QCheckBox>(dialog, "chkAutorecovery")->click();
             retype(minutes, typed);
             QTest::keyClick(minutes, Qt::Key_Tab);
             left = minutes->text();
@@ -652,10 +672,9 @@ private slots:
             refused ? QStringLiteral("False") : QStringLiteral("True"));
     }
 
-    // A value stored outside what its box takes (a count of 1, which the console starts with but
-    // the tab does not take; a period of 100 minutes; a sign stored as a digit) is reported once
-    // as the dialog opens and shown as stored; Apply refuses it until it is put right, and OK
-    // leaves it as stored.
+    // A value stored outside what its box takes (a period of 100 minutes; a sign stored as a
+    // digit) is reported once as the dialog opens and shown as stored; Apply refuses it until it
+    // is put right, and OK leaves it as stored.
     void aStoredValueOutsideItsBoxIsReportedOnce_data()
     {
         QTest::addColumn<QString>("box");
@@ -665,14 +684,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("report");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("one station") << "txtArrMax" << 1 << 5 << "\u00a3"
-                                     << "1"
-                                     << "\"Number of client systems\" (stored: 1) must be a whole number from 2 to 999."
-                                     << kStationsRefused;
         QTest::newRow("100 minutes") << "txtAutorecovery" << 12 << 100 << "\u00a3"
                                      << "100"
                                      << "\"Save information every ... minutes\" (stored: 100) must be a whole number "
-                                        "from 1 to 59, or empty."
+                                        "from 1 to 59."
                                      << kMinutesRefused;
         QTest::newRow("a sign stored as a digit") << "txtCurrencySign" << 12 << 5 << "1"
                                                   << "1"

@@ -179,16 +179,16 @@ private slots:
         QVERIFY(!form.AskBeforePrint());
     }
 
-    // The auto-recovery minutes are a whole number below 60 in digits, or nothing (off). Any
-    // other text is refused with a plain message, even one too large to read, which stops no
-    // handler: the box keeps it, and the minutes handed back stay those stored.
+    // With auto-recovery ticked the minutes are a whole number below 60 in digits. Any other
+    // text, none included, is refused with a plain message, even one too large to read, which
+    // stops no handler: the box keeps it, and the minutes handed back stay those stored.
     void autorecoveryMinutes_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
         QTest::addColumn<int>("minutes");
         QTest::newRow("30") << "30" << false << 30;
-        QTest::newRow("empty: off") << "" << false << 0;
+        QTest::newRow("empty while ticked") << "" << true << 5;
         QTest::newRow("too large to read") << "9e999" << true << 5;
         QTest::newRow("a trailing letter") << "5x" << true << 5;
         QTest::newRow("below zero") << "-5" << true << 5;
@@ -208,8 +208,7 @@ private slots:
         QCOMPARE(hall.console.env.messageBox.calls.size(), refused ? 1 : 0);
         if (refused) {
             QCOMPARE(hall.console.env.messageBox.last().text,
-                QStringLiteral(
-                    "\"Save information every ... minutes\" must be a whole number from 1 to 59, or empty."));
+                QStringLiteral("\"Save information every ... minutes\" must be a whole number from 1 to 59."));
         }
         QCOMPARE(int(form.AutorecoveryMin()), minutes);
     }

@@ -99,6 +99,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("stations");
         QTest::newRow("plain number") << "12" << 12;
+        QTest::newRow("two, the fewest a hall has") << "2" << 2;
+        QTest::newRow("one station: no count") << "1" << 0;
         QTest::newRow("blanks around it") << " 12 " << 12;
         QTest::newRow("number then letters: no count") << "12abc" << 0;
         QTest::newRow("letters only: no count") << "abc" << 0;

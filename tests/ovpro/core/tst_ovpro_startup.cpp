@@ -189,14 +189,16 @@ private slots:
     }
 
     // A station count in the main database that the console cannot run on (not a whole number in
-    // digits, no stations, more than the 999 a hall may have, more than 16 bits hold) is reported once and
-    // the console ends at once with a failure code. Nothing is written: the station records keep
-    // their addresses, the database, the settings and the day's log stay as they were.
+    // digits, fewer than the 2 or more than the 999 stations a hall may have, more than 16 bits
+    // hold: a count the General tab refuses) is reported once and the console ends at once with
+    // a failure code. Nothing is written: the station records keep their addresses, the
+    // database, the settings and the day's log stay as they were.
     void unusableStationCountEndsWithoutWriting_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::newRow("not a number") << "abc";
         QTest::newRow("no stations") << "0";
+        QTest::newRow("one station, which would drop stations 2 to 4") << "1";
         QTest::newRow("a negative count") << "-4";
         QTest::newRow("one more than 999") << "1000";
         QTest::newRow("beyond 16 bits") << "100000";
@@ -228,7 +230,7 @@ private slots:
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         const auto &report = hall.env.messageBox.calls.first();
         QVERIFY2(report.text.contains(QLatin1Char('"') + stored + QLatin1Char('"'))
-                && report.text.contains(QStringLiteral("1 to 999")),
+                && report.text.contains(QStringLiteral("2 to 999")),
             qPrintable(report.text));
         QCOMPARE(report.icon(), platform::vb::Critical);
         QCOMPARE(report.title, kTitle);

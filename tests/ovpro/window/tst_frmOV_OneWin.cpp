@@ -172,8 +172,8 @@ private slots:
     }
 
     // Element i cannot be made: the operator is offered i - 1 stations. Yes stores the smaller
-    // count (never one below 1) and asks for a restart; both answers quit, and nothing after
-    // the failing step runs.
+    // count (never one the console does not start with, below 2) and asks for a restart; both
+    // answers quit, and nothing after the failing step runs.
     void resourceFailureQuestion_data()
     {
         QTest::addColumn<int>("failAt");
@@ -184,6 +184,8 @@ private slots:
         QTest::newRow("element 3, Yes") << 3 << 7 << platform::vb::ResultYes << "2" << true;
         QTest::newRow("element 3, No") << 3 << 372 << platform::vb::ResultNo << "4" << false;
         QTest::newRow("element 1, Yes offers none") << 1 << 6 << platform::vb::ResultYes << "4" << false;
+        QTest::newRow("element 2, Yes offers one, which no start takes")
+            << 2 << 7 << platform::vb::ResultYes << "4" << false;
     }
     void resourceFailureQuestion()
     {

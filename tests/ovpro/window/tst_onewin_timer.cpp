@@ -161,7 +161,7 @@ private slots:
     // the start.
     void pingAfterTheGuardIsSwitchedOn()
     {
-        Hall hall(1);
+        Hall hall(2);
         hall.options().UseWarden = false;
         hall.settings()->setAutorecoveryMin(0);
         hall.settings()->setPingPeriod(5);
