@@ -27,12 +27,11 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
-        const auto settings = objMain.OV_RegSettings()->OVRegItem();
         const auto strings = objMain.OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const auto log = objMain.LogFile();
-        const QString fileName = settings->ResetLogAtMidnight() ? QString() : objMain.StartUpLogFileName();
+        const QString fileName = LineLogFileName(objMain);
         const bool copyOn = strings->CreateLogFileCopy() == 1;
         const bool mainLine = !sText.isEmpty() && nMode == 0;
 
@@ -87,6 +86,11 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
     });
     platform::pointer().setScreen(platform::PointerDefault);
     return result;
+}
+
+QString LineLogFileName(clsOV_Main &objMain)
+{
+    return objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() ? QString() : objMain.StartUpLogFileName();
 }
 
 QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVariant &vOtherStation)

@@ -43,6 +43,11 @@ struct ConsoleForms
 // reach the main file, so a caller can keep a session whose line is not on disk.
 bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode);
 
+// The name of the daily log file AppendData writes a line into: empty, for today's file worked
+// out at the write itself (so a change of date rolls the day first), while ResetLogAtMidnight is
+// on; otherwise the file of the day the console started. Raises what reading the setting raises.
+QString LineLogFileName(clsOV_Main &objMain);
+
 // The head of a comment line for the copy of the log: kind 1 started, 2 cleared, 3 reset,
 // 4 transferred to vOtherStation; any other kind gives "".
 QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVariant &vOtherStation = {});
