@@ -110,4 +110,9 @@ vbrt::Currency CleanUpMoney(const QString &text)
     return {};
 }
 
+bool IsEndTotalLine(const QString &record)
+{
+    return record.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace common

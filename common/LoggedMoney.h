@@ -24,4 +24,10 @@ vbrt::Currency ValMoney(const QString &text);
 // "£-5" is -5, "EUR 13.95" is 13.95, "" or a lone sign is 0.
 vbrt::Currency CleanUpMoney(const QString &text);
 
+// Whether a record of the daily log is an "End Total" line, the line that closes the takings of
+// the session lines before it: its first nine characters are "End Total" in any case. The
+// console's ledger, its shift log and the log import all ask here, so each closes a day's
+// takings at the same lines.
+bool IsEndTotalLine(const QString &record);
+
 } // namespace common

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         input.openForInput(path);
         qint16 line = 0;
         while (!input.eof() && line < 2000) {
-            const QString record = input.input();
+            const QString record = input.inputOnLine();
             if (record.trimmed().isEmpty())
                 continue;
             file.ProcessLine(record, ++line);

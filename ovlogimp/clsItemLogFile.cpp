@@ -1,5 +1,6 @@
 #include "ovlogimp/clsItemLogFile.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovlogimp/ImportStatements.h"
 #include "ovlogimp/ReportsDatabase.h"
@@ -43,7 +44,7 @@ clsItemLogFile::LineKind clsItemLogFile::meIdentifyTable(const QString &sLine)
     LineKind kind = lkNone;
     if (sLine.startsWith(QLatin1Char('#')) && HoldsDate(QString(sLine).remove(QLatin1Char('#'))))
         kind = lkDate;
-    if (sLine.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0)
+    if (common::IsEndTotalLine(sLine))
         kind = lkEndTotal;
     if (sLine.startsWith(QLatin1String("PC")))
         kind = lkSession;

@@ -235,7 +235,7 @@ bool clsLogAnalysis::ProcessLogFile(const QString &sFilePath)
             platform::VbFile input;
             input.openForInput(sFilePath);
             while (!input.eof()) {
-                QString record = input.input();
+                QString record = input.inputOnLine();
                 if (record.trimmed().isEmpty())
                     continue;
                 vbrt::toInt32(static_cast<qint64>(records.size()) + 1);

@@ -1,5 +1,6 @@
 #include "ovpro/core/DayLedger.h"
 
+#include "common/LoggedMoney.h"
 #include "ovpro/core/clsItemSession.h"
 #include "platform/files/RecordReader.h"
 #include "platform/vbrt/Convert.h"
@@ -12,12 +13,12 @@ namespace ovpro {
 OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
 {
     OpenTakings open;
-    if (!QFileInfo(sPath).isFile())
+    if (!QFileInfo::exists(sPath))
         return open;
     for (const QString &record : platform::RecordReader::readAll(sPath, platform::RecordReader::Mode::Line)) {
-        // The log import's rule for an end total, so both agree on where a day's takings close.
-        if (record.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0) {
+        if (common::IsEndTotalLine(record)) {
             open = OpenTakings();
+            open.endTotalSeen = true;
             continue;
         }
         clsItemSession session;

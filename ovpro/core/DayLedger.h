@@ -17,10 +17,14 @@ struct OpenTakings
 {
     int sessions = 0;
     vbrt::Currency amount;
+    // Whether the file holds an "End Total" line at all: with no session line after it, its day
+    // is closed.
+    bool endTotalSeen = false;
 };
 
 // Reads the daily log file at that path (a missing file holds nothing). Raises what the reader
-// and the money reader raise.
+// raises (75 for a folder in the file's place) and 6 when the amounts add up beyond the
+// currency's range: the takings are then unknown, never guessed.
 OpenTakings TakingsAfterLastEndTotal(const QString &sPath);
 
 // The "End Total " line that closes those takings. With no session line to close it carries the

@@ -127,6 +127,8 @@ bool clsOV_Log::WriteLog(const QString &sFolder, const QVariant &vData, const QS
             openForAppend(file, path);
             proc.step("03");
             if (!IsEmptyValue(pending)) {
+                // Each record starts a line of its own, also after a line a power cut broke off.
+                file.finishLastLine();
                 if (m_print) {
                     file.printLine(pending.typeId() == QMetaType::QDateTime ? vbrt::GeneralDate(pending.toDateTime())
                                                                             : pending.toString());

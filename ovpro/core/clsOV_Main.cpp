@@ -1,5 +1,6 @@
 #include "ovpro/core/clsOV_Main.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "ovdblib/clsOVRegPrint.h"
@@ -15,6 +16,9 @@
 #include <QDate>
 #include <QDir>
 #include <QStringList>
+
+#include <functional>
+#include <map>
 
 namespace ovpro {
 namespace {
@@ -60,32 +64,63 @@ std::shared_ptr<ovdblib::clsHooks> clsOV_Main::Hooks() const
     return m_objOptions->OVDBLib()->Hooks();
 }
 
-double clsOV_Main::DeriveRunningTotal() const
+vbrt::Currency clsOV_Main::DeriveRunningTotal() const
 {
-    return vbrt::Val(m_previousTotal) + vbrt::Val(m_total);
+    return common::ValMoney(m_previousTotal) + common::ValMoney(m_total);
 }
 
-QString clsOV_Main::mEndTotalLine(const QString &sPath) const
+std::optional<OpenTakings> clsOV_Main::mOpenTakings(const QString &sPath)
 {
-    return EndTotalLine(TakingsAfterLastEndTotal(sPath), m_total);
+    try {
+        return TakingsAfterLastEndTotal(sPath);
+    } catch (const vbrt::VbError &e) {
+        platform::MsgBox(QStringLiteral("The takings of the daily log ") + sPath
+                + QStringLiteral(" cannot be added up: ") + e.description() + QStringLiteral("\r\n")
+                + QStringLiteral("No End Total line is written; the takings stay open until the file can be read."),
+            platform::vb::Exclamation, kModule.title());
+        return std::nullopt;
+    }
+}
+
+std::optional<OpenTakings> clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly)
+{
+    const auto strings = OV_Options()->Strings();
+    if (!strings)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    const QString logFolder = strings->LogFileDefault();
+    const std::optional<OpenTakings> open = mOpenTakings(platform::joinPath(logFolder, sFileName));
+    if (!open || (bOpenOnly && open->sessions == 0))
+        return open;
+    const QString endTotal = EndTotalLine(*open, m_total);
+    const auto log = LogFile();
+    log->SetFileAttribute(logFolder, 0, sFileName);
+    log->WriteLog(logFolder, endTotal, sFileName);
+    log->SetFileAttribute(logFolder, 3, sFileName);
+    if (strings->CreateLogFileCopy() == 1)
+        log->WriteLog(strings->LogFileCopy(), endTotal, sFileName);
+    return open;
 }
 
 bool clsOV_Main::WriteEndTotal()
 {
-    // A console that never reached its settings or its log folder has no file to read: AppendData
-    // reports what is missing.
-    QString line = QStringLiteral("End Total ") + m_total;
-    common::ignoringErrors([&] {
+    auto proc = kModule.procedure("WriteEndTotal");
+    QString path;
+    proc.run([&] {
+        proc.step("01");
         const auto strings = OV_Options()->Strings();
         if (!strings)
-            return;
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
         // The file the line goes into, as AppendData chooses it. Today's name is asked for first,
         // so a change of date rolls the day that ends before this line's takings are read.
-        const QString fileName
-            = OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() ? LogFile()->GetLogFileName() : m_startUpLogFileName;
-        line = mEndTotalLine(platform::joinPath(strings->LogFileDefault(), fileName));
+        QString fileName = LineLogFileName(*this);
+        if (fileName.isEmpty())
+            fileName = LogFile()->GetLogFileName();
+        path = platform::joinPath(strings->LogFileDefault(), fileName);
     });
-    if (!AppendData(*this, line, 0))
+    if (path.isEmpty())
+        return false;
+    const std::optional<OpenTakings> open = mOpenTakings(path);
+    if (!open || !AppendData(*this, EndTotalLine(*open, m_total), 0))
         return false;
     emit EndTotalWritten();
     return true;
@@ -99,35 +134,25 @@ void clsOV_Main::CloseEarlierDay()
         const auto strings = OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        const QString logFolder = strings->LogFileDefault();
         const QDate today = platform::clock().now().date();
-        QDate latest;
-        QString latestName;
-        for (const QString &name : QDir(logFolder).entryList(
-                 { QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files | QDir::Hidden | QDir::System)) {
+        // Latest first.
+        std::map<QDate, QString, std::greater<>> earlier;
+        for (const QString &name :
+            QDir(strings->LogFileDefault())
+                .entryList({ QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files | QDir::Hidden | QDir::System)) {
             const QDate day = QDate::fromString(name.left(10), QStringLiteral("dd-MM-yyyy"));
-            if (day.isValid() && day < today && day > latest) {
-                latest = day;
-                latestName = name;
-            }
+            if (day.isValid() && day < today)
+                earlier.emplace(day, name);
         }
-        if (latestName.isEmpty())
-            return;
 
         proc.step("02");
-        const OpenTakings open = TakingsAfterLastEndTotal(platform::joinPath(logFolder, latestName));
-        if (open.sessions == 0)
-            return;
-        const QString endTotal = EndTotalLine(open, QString());
-
-        proc.step("03");
-        const auto log = LogFile();
-        log->SetFileAttribute(logFolder, 0, latestName);
-        log->WriteLog(logFolder, endTotal, latestName);
-        log->SetFileAttribute(logFolder, 3, latestName);
-        if (strings->CreateLogFileCopy() == 1) {
-            proc.step("04");
-            log->WriteLog(strings->LogFileCopy(), endTotal, latestName);
+        // From the latest day back: a day closed by its last "End Total" line ends the search, so
+        // its cost does not grow with the years of logs. A day whose lines cannot be read stays
+        // open and is passed.
+        for (const auto &[day, name] : earlier) {
+            const std::optional<OpenTakings> open = mCloseDay(name, true);
+            if (open && open->endTotalSeen && open->sessions == 0)
+                break;
         }
     });
 }
@@ -357,13 +382,9 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         proc.step("03");
         // The day ends with the takings of its own file's session lines that no "End Total" line
         // holds yet, the line just written above included, whichever run wrote them.
-        const QString endTotal = mEndTotalLine(platform::joinPath(logFolder, sOldName));
-        log->WriteLog(logFolder, endTotal, sOldName);
+        mCloseDay(sOldName, false);
         proc.step("04");
         log->SetFileAttribute(logFolder, 3, sOldName);
-        proc.step("05");
-        if (copyOn)
-            log->WriteLog(copyFolder, endTotal, sOldName);
 
         proc.step("06");
         m_previousTotal = QStringLiteral("0");

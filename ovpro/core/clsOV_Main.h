@@ -7,6 +7,7 @@
 #include "ovdblib/clsHooks.h"
 #include "ovdblib/clsRegMain.h"
 #include "ovpro/core/ComponentRegistry.h"
+#include "ovpro/core/DayLedger.h"
 #include "ovpro/core/ILiveUpdateClient.h"
 #include "ovpro/core/clsMenuGoItem.h"
 #include "ovpro/core/clsOV_Log.h"
@@ -22,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace ovpro {
 
@@ -70,15 +72,20 @@ public:
     // Takings since the start or since the last midnight roll, for the status bar.
     QString Total() const { return m_total; }
     void setTotal(const QString &v) { m_total = v; }
-    // The numeric values of the previous and the running total, added.
-    double DeriveRunningTotal() const;
+    // The previous and the running total, read as the log's amounts are and added; raises 6
+    // when they add up beyond the currency's range.
+    vbrt::Currency DeriveRunningTotal() const;
     // The orderly exit's "End Total" line, into the daily log and the shift log: the takings of
     // the session lines its file holds after its last "End Total" line (DayLedger.h). Once the
-    // main daily log has it, EndTotalWritten. False when the main daily log did not take it.
+    // main daily log has it, EndTotalWritten. False when the main daily log did not take it, or
+    // when its lines could not be read or added: the operator is told once, naming the file,
+    // and no line is written, so those takings stay open for the next close.
     bool WriteEndTotal();
-    // A start's closing of the latest earlier day: when its log ends in session lines with no
-    // "End Total" line after them (its run was killed, or refreshed, before the day rolled),
-    // writes that line into its main file and copy, as the midnight roll would have.
+    // A start's closing of the earlier days left open: from the latest earlier day back, each
+    // whose log ends in session lines with no "End Total" line after them (its run was killed,
+    // or refreshed, before the day rolled) gets that line in its main file and copy, as the
+    // midnight roll would have written it. The first day closed by its own "End Total" line ends
+    // the search.
     void CloseEarlierDay();
 
     // The charge engine, filled with the rate plans on the first read.
@@ -146,8 +153,14 @@ private:
     void mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM);
     void mobjGuardLink_IPAddressChanged(const QString &sPCName, const QString &sNewIP);
     void m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
-    // The "End Total " line that closes the daily log file at that path.
-    QString mEndTotalLine(const QString &sPath) const;
+    // The takings of the daily log file at that path after its last "End Total" line; none,
+    // after telling the operator once (naming the file), when its lines cannot be read or added.
+    std::optional<OpenTakings> mOpenTakings(const QString &sPath);
+    // Closes the day of that daily log file: the "End Total" line of its open takings into its
+    // main file (read-only and hidden again after) and its copy. Nothing is written when the
+    // takings cannot be read or added, nor, with bOpenOnly, when no session line is open. Gives
+    // the takings read.
+    std::optional<OpenTakings> mCloseDay(const QString &sFileName, bool bOpenOnly);
 
     ComponentRegistry &m_components;
     Setup m_setup;

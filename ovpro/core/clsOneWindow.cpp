@@ -1,5 +1,6 @@
 #include "ovpro/core/clsOneWindow.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -328,8 +329,9 @@ RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
     if (sRecord.startsWith(QLatin1Char('#'))) {
         record.isTotal = true;
         record.fields = QStringList { sRecord.mid(1) };
-        // The takings go on from this amount: it has to be one.
+        // The takings go on from this amount: it has to be one the currency holds.
         vbrt::CDbl(record.fields.at(0));
+        common::ValMoney(record.fields.at(0));
         return record;
     }
     record.fields = sRecord.split(QLatin1Char('@'));
@@ -396,8 +398,8 @@ void clsOneWindow::AutoRecover()
         proc.step("03");
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
         const auto members = OWMembers();
-        // The last "#" record is the running total; an earlier one is the earlier layout's
-        // carried takings, which the daily log holds: it is read past.
+        // The last "#" record is the running total; a "#" record before it is read past, since
+        // the takings are the daily log's, never the recovery file's.
         qsizetype totalAt = -1;
         for (qsizetype i = 0; i < records.size(); ++i) {
             if (records.at(i).startsWith(QLatin1Char('#')))

@@ -42,8 +42,8 @@ RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
 //
 // The file's last record, "#" and the running total, is what the next run's status bar goes on
 // from; the takings themselves are in the daily log, whose "End Total" lines are derived from
-// its session lines (DayLedger.h). An earlier "#" record (a file of the earlier layout, which
-// carried takings beside the total) is read past: the last "#" record is the total.
+// its session lines (DayLedger.h). Only the last "#" record is read: the file carries no
+// takings, so a "#" record before it is passed over.
 class clsOneWindow
 {
 public:

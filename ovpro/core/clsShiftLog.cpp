@@ -1,5 +1,6 @@
 #include "ovpro/core/clsShiftLog.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
@@ -40,7 +41,7 @@ bool clsShiftLog::mbContinue()
     }
     // A shift log starts with the date and time it was begun.
     if (records.isEmpty() || !records.constFirst().startsWith(QLatin1Char('#'))
-        || records.constLast().startsWith(QLatin1String("End Total ")))
+        || common::IsEndTotalLine(records.constLast()))
         return false;
     m_hasStationLine = std::any_of(records.cbegin() + 1, records.cend(), holdsStation);
     return true;
@@ -75,6 +76,8 @@ void clsShiftLog::AddToLog(const QString &sLine)
         platform::VbFile file;
         file.openForAppend(FullFilePath());
         proc.step("02");
+        // Each line starts a line of its own, also after one a power cut broke off.
+        file.finishLastLine();
         platform::RecordWriter(file).write(sLine);
         file.close();
         proc.step("03");

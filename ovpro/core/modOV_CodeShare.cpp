@@ -27,12 +27,11 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
-        const auto settings = objMain.OV_RegSettings()->OVRegItem();
         const auto strings = objMain.OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const auto log = objMain.LogFile();
-        const QString fileName = settings->ResetLogAtMidnight() ? QString() : objMain.StartUpLogFileName();
+        const QString fileName = LineLogFileName(objMain);
         const bool copyOn = strings->CreateLogFileCopy() == 1;
         const bool mainLine = !sText.isEmpty() && nMode == 0;
 
@@ -89,10 +88,16 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
     return result;
 }
 
+QString LineLogFileName(clsOV_Main &objMain)
+{
+    return objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() ? QString() : objMain.StartUpLogFileName();
+}
+
 QString MainLogFileFor(clsOV_Main &objMain, const QString &sText)
 {
-    if (!objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())
-        return objMain.StartUpLogFileName();
+    const QString fixed = LineLogFileName(objMain);
+    if (!fixed.isEmpty())
+        return fixed;
     const auto log = objMain.LogFile();
     const QString today = log->TodaysName();
     const QString last = log->RememberedName();

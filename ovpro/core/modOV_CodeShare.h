@@ -43,6 +43,10 @@ struct ConsoleForms
 // reach the main file, so a caller can keep a session whose line is not on disk.
 bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode);
 
+// The name of the daily log file AppendData writes a line into: empty, for today's file worked
+// out at the write itself (so a change of date rolls the day first), while ResetLogAtMidnight is
+// on; otherwise the file of the day the console started. Raises what reading the setting raises.
+QString LineLogFileName(clsOV_Main &objMain);
 // The name of the daily log file that AppendData puts that main-file line into when called now:
 // the start-up file while ResetLogAtMidnight is off; otherwise today's, or the day that ends when
 // the date has changed since the log was last written and the midnight roll keeps the line there.

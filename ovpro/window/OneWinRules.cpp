@@ -84,9 +84,9 @@ QString WardenPanelText(bool bUseWarden, const QString &sText, bool bCanConnectT
     return QStringLiteral("Screen Warden not used.");
 }
 
-QString TotalPanelText(const QString &sSign, double dRunningTotal)
+QString TotalPanelText(const QString &sSign, vbrt::Currency runningTotal)
 {
-    return QStringLiteral("Total:") + sSign + vbrt::CStr(dRunningTotal);
+    return QStringLiteral("Total:") + sSign + vbrt::CStr(runningTotal);
 }
 
 QString PCsInUsePanelText(const QString &sCount)

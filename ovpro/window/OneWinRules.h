@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vbrt/Currency.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -49,7 +51,7 @@ int16_t StationPictureFor(const StationView &station);
 // Status bar panel 1: the guard.
 QString WardenPanelText(bool bUseWarden, const QString &sText, bool bCanConnectToWarden, const QString &sConnectionStr);
 // Status bar panel 2: the takings, "Total:", the sign and the running total as a plain number.
-QString TotalPanelText(const QString &sSign, double dRunningTotal);
+QString TotalPanelText(const QString &sSign, vbrt::Currency runningTotal);
 // Status bar panel 3: the stations in use.
 QString PCsInUsePanelText(const QString &sCount);
 

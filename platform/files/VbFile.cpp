@@ -178,6 +178,25 @@ void VbFile::printLine(const QString &text)
     write(encodeText(text, m_encoding) + "\r\n");
 }
 
+void VbFile::finishLastLine()
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode != Mode::Append)
+        raiseFileError(BadFileMode);
+    const qint64 size = m_device->size();
+    if (size == 0)
+        return;
+    QFile file(m_path);
+    char last = '\n';
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(size - 1) || !file.getChar(&last))
+        raiseFileError(DeviceIOError);
+    if (last == '\r')
+        write("\n");
+    else if (last != '\n')
+        write("\r\n");
+}
+
 void VbFile::write(const QByteArray &bytes)
 {
     if (m_mode == Mode::Rewrite) {
@@ -223,6 +242,16 @@ QString VbFile::lineInput()
 
 QString VbFile::input()
 {
+    return readField(false);
+}
+
+QString VbFile::inputOnLine()
+{
+    return readField(true);
+}
+
+QString VbFile::readField(bool withinLine)
+{
     requireReading();
     if (m_pos >= m_text.size())
         raiseFileError(vbrt::errnum::InputPastEndOfFile);
@@ -232,10 +261,19 @@ QString VbFile::input()
 
     QString field;
     if (m_pos < size && m_text.at(m_pos) == QLatin1Char('"')) {
-        const qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
-        const qsizetype end = close < 0 ? size : close;
+        qsizetype close = m_text.indexOf(QLatin1Char('"'), m_pos + 1);
+        qsizetype end = close < 0 ? size : close;
+        if (withinLine) {
+            qsizetype lineEnd = m_pos + 1;
+            while (lineEnd < end && !isLineEnd(m_text.at(lineEnd)))
+                ++lineEnd;
+            if (lineEnd < end) {
+                close = -1;
+                end = lineEnd;
+            }
+        }
         field = m_text.mid(m_pos + 1, end - m_pos - 1);
-        m_pos = close < 0 ? size : close + 1;
+        m_pos = close < 0 ? end : close + 1;
         while (m_pos < size && m_text.at(m_pos) != QLatin1Char(',') && !isLineEnd(m_text.at(m_pos)))
             ++m_pos;
     } else {

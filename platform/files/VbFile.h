@@ -51,6 +51,10 @@ public:
     // at all: when the disk refuses part of it (61 disk full, 57 any other failure) the file is
     // cut back to where the line began.
     void printLine(const QString &text);
+    // In Append: when the file does not end with a line end (its last line was cut short, as a
+    // power cut leaves it), writes one, so the next line starts on a line of its own and the
+    // cut line stays as it is. Raises as printLine does.
+    void finishLastLine();
 
     // Line Input #n: the next line without its end (CR LF, LF or a lone CR).
     QString lineInput();
@@ -59,6 +63,10 @@ public:
     // line ends inside kept) and the rest up to the next "," or line end is skipped; an unquoted
     // field has its blanks trimmed. A blank line gives "". Dates keep their "#" marks.
     QString input();
+    // Input # kept to one line: as input(), but a field that starts with a double quote and has
+    // no closing one on its line ends at the line end, so a line cut short takes nothing of the
+    // lines after it.
+    QString inputOnLine();
     // EOF(n): nothing left to read.
     bool eof() const;
     // LOF(n): the file's length in bytes.
@@ -76,6 +84,7 @@ private:
 
     void open(const QString &path, Mode mode, TextEncoding encoding, qint64 maxBytes = -1);
     void write(const QByteArray &bytes);
+    QString readField(bool withinLine);
     void requireReading() const;
     void closeQuietly();
 

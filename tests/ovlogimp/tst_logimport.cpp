@@ -229,6 +229,24 @@ private slots:
         QCOMPARE(rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), dayTotal);
     }
 
+    // A line a power cut broke off in the middle, after which the console went on on a line of
+    // its own: the broken line counts what the log's reader reads in it (a total of "£", so
+    // nothing) as the console counts it, and the lines after it are read as written, the day's
+    // "End Total" line among them.
+    void aLineCutShortTakesNothingOfTheLinesAfterIt()
+    {
+        QVERIFY(importDayOf({ text(QStringLiteral("PC 1, 09:00,09:30,00:30|,,|Example1:£7.5, £7.5,")),
+            QStringLiteral("\"PC 3, 10:00,10:30,00:30|,,|Example1:£5, £"),
+            date(QDateTime(QDate(2005, 10, 27), QTime(11, 0, 0))),
+            text(QStringLiteral("PC 2, 11:00,11:20,00:20|,,|Example1:£2, £2,")),
+            text(QStringLiteral("End Total 9.5")) }));
+        QCOMPARE(env->messageBox.calls.size(), 0);
+        QCOMPARE(rows(database, QStringLiteral("SELECT PC_No,Total FROM Session ORDER BY LineNo")),
+            (QList<QStringList> { { "PC 1", "7.5" }, { "PC 3", "0" }, { "PC 2", "2" } }));
+        QCOMPARE(
+            rows(database, QStringLiteral("SELECT DateTotal FROM DateRange")).value(0).value(0), QStringLiteral("9.5"));
+    }
+
     // The console names 922,337,203,685,477.58 as the largest total it writes. The day's total
     // is held exactly; its column holds doubles, which near the limit are an eighth apart, so it
     // keeps the nearest one that still lies within the currency's range.

@@ -223,6 +223,58 @@ private slots:
         writeBytes(path, bytes);
         QCOMPARE(RecordReader::readAll(path, RecordReader::Mode::Line), lineRecords);
         QCOMPARE(RecordReader::readAll(path, RecordReader::Mode::Input), inputRecords);
+        // Where each quoted field closes on its own line, Input # kept to one line reads the same.
+        VbFile file;
+        file.openForInput(path);
+        QStringList onLine;
+        while (!file.eof())
+            onLine << file.inputOnLine();
+        QCOMPARE(onLine, inputRecords);
+    }
+
+    // A line a power cut broke off in the middle of a quoted text: Input # runs on to the next
+    // double quote, through the lines after it; kept to one line, it ends at the line end and
+    // the lines after it read as written.
+    void aCutLineTakesNothingOfTheLinesAfterIt()
+    {
+        const QString path = at(QStringLiteral("cut.txt"));
+        writeBytes(path,
+            "\"PC 1, \xC2\xA3"
+            "7.5,\"\r\n\"PC 3, \xC2\xA3"
+            "5, \xC2\xA3\r\n#2026-12-15 09:00:00#\r\n\"End Total 7.5\"\r\n");
+        VbFile file;
+        file.openForInput(path);
+        QStringList records;
+        while (!file.eof())
+            records << file.inputOnLine();
+        QCOMPARE(records, (QStringList { "PC 1, £7.5,", "PC 3, £5, £", "#2026-12-15 09:00:00#", "End Total 7.5" }));
+    }
+
+    // Before a line of its own, a file whose last line a power cut broke off gets the line end it
+    // lacks; a file ending in one, or empty, gets nothing.
+    void finishLastLine_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("a line cut short")
+            << QByteArray("\"a\"\r\n\"PC 3, x") << QByteArray("\"a\"\r\n\"PC 3, x\r\nb\r\n");
+        QTest::newRow("cut between CR and LF") << QByteArray("\"a\"\r") << QByteArray("\"a\"\r\nb\r\n");
+        QTest::newRow("whole lines") << QByteArray("\"a\"\r\n") << QByteArray("\"a\"\r\nb\r\n");
+        QTest::newRow("LF line ends") << QByteArray("\"a\"\n") << QByteArray("\"a\"\nb\r\n");
+        QTest::newRow("an empty file") << QByteArray() << QByteArray("b\r\n");
+    }
+    void finishLastLine()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, after);
+        const QString path = at(QStringLiteral("log.txt"));
+        writeBytes(path, before);
+        VbFile file;
+        file.openForAppend(path);
+        file.finishLastLine();
+        file.printLine(QStringLiteral("b"));
+        file.close();
+        QCOMPARE(readBytes(path), after);
     }
 
     void writtenRecordsReadBackInLineMode()

@@ -627,9 +627,9 @@ private slots:
         QTest::addColumn<bool>("refused");
         QTest::addColumn<QString>("stored");
         QTest::newRow("0 is refused") << 5 << false << "0" << true << "5";
-        QTest::newRow("60 is refused, not made 15") << 5 << false << "60" << true << "5";
-        QTest::newRow("1e3 is refused, not made 15") << 5 << false << "1e3" << true << "5";
-        QTest::newRow("75 is refused, not made 15") << 5 << false << "75" << true << "5";
+        QTest::newRow("60 is past the hour: refused") << 5 << false << "60" << true << "5";
+        QTest::newRow("1e3 is no count of minutes: refused") << 5 << false << "1e3" << true << "5";
+        QTest::newRow("75 is past the hour: refused") << 5 << false << "75" << true << "5";
         QTest::newRow("1 is taken") << 5 << false << "1" << false << "1";
         QTest::newRow("15 is taken") << 5 << false << "15" << false << "15";
         QTest::newRow("59 is taken") << 5 << false << "59" << false << "59";

@@ -513,27 +513,30 @@ private slots:
         QCOMPARE(hall.root().Total(), QStringLiteral("7"));
     }
 
-    // A start closes the latest earlier day whose log ends in session lines with no "End Total"
-    // line after them (its run was killed before the day rolled), in the main file and the copy,
-    // with the takings of those lines; a day already closed, and any day before the latest, are
-    // left as they are.
-    void aStartClosesTheLatestEarlierDayLeftOpen_data()
+    // A start closes every earlier day whose log ends in session lines with no "End Total" line
+    // after them (its run was killed before the day rolled), each in its main file and its copy
+    // with the takings of its own lines, going back from the latest until it meets a day that
+    // its own "End Total" line closes; the days before that one are not read.
+    void aStartClosesEveryEarlierDayLeftOpen_data()
     {
         QTest::addColumn<QStringList>("latest");
-        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QStringList>("closings");
         const QString one = QStringLiteral("PC 1, 09:00,09:10,0:10|,,|Standard:£1, £1,");
         const QString refund = QStringLiteral("PC 2, 09:10,09:20,0:10|-0.5,,|Standard:£0, £-0.5,");
-        QTest::newRow("sessions after its last End Total: closed with them")
-            << QStringList { one, QStringLiteral("End Total 1"), kSession, refund } << "End Total 3.75";
-        QTest::newRow("its last line an End Total: left alone")
-            << QStringList { kSession, QStringLiteral("End Total 4.25") } << "";
-        QTest::newRow("no session since its last End Total: left alone")
-            << QStringList { kSession, QStringLiteral("End Total 4.25"), QStringLiteral(">> x Sign On: Ann >>") } << "";
+        QTest::newRow("sessions after its last End Total: it and the open day before it closed") << QStringList { one,
+            QStringLiteral("End Total 1"), kSession, refund } << QStringList { "End Total 3.75", "End Total 4.25" };
+        QTest::newRow("its last line an End Total: nothing closed")
+            << QStringList { kSession, QStringLiteral("End Total 4.25") } << QStringList { "", "" };
+        QTest::newRow("no session since its last End Total: nothing closed")
+            << QStringList { kSession, QStringLiteral("End Total 4.25"), QStringLiteral(">> x Sign On: Ann >>") }
+            << QStringList { "", "" };
+        QTest::newRow("no line at all: the open day before it closed")
+            << QStringList() << QStringList { "", "End Total 4.25" };
     }
-    void aStartClosesTheLatestEarlierDayLeftOpen()
+    void aStartClosesEveryEarlierDayLeftOpen()
     {
         QFETCH(QStringList, latest);
-        QFETCH(QString, closing);
+        QFETCH(QStringList, closings);
         Console hall;
         const auto day = [&](const QDate &date, const QStringList &lines) {
             hall.env.clock.set(QDateTime(date, QTime(22, 0)));
@@ -543,22 +546,73 @@ private slots:
             for (const QString &line : lines)
                 QVERIFY(AppendData(hall.root(), line, 0));
         };
-        const QString older = QStringLiteral("18-02-2006.txt");
+        // An open day behind a closed one, then an open day and the latest.
+        day(QDate(2006, 2, 16), { kSession });
+        day(QDate(2006, 2, 17), { kSession, QStringLiteral("End Total 4.25") });
         day(QDate(2006, 2, 18), { kSession });
         day(QDate(2006, 2, 19), latest);
-        const QStringList before = fileLines(hall.mainFile(QStringLiteral("19-02-2006.txt")));
+        const QStringList names { "19-02-2006.txt", "18-02-2006.txt", "17-02-2006.txt", "16-02-2006.txt" };
+        QList<QStringList> before;
+        for (const QString &name : names)
+            before << fileLines(hall.mainFile(name));
 
         hall.env.clock.set(kEvening);
         hall.dropRoot();
         hall.startLog(true, true);
         hall.root().CloseEarlierDay();
 
-        const QStringList after = closing.isEmpty() ? before : before + QStringList { quoted(closing) };
-        QCOMPARE(fileLines(hall.mainFile(QStringLiteral("19-02-2006.txt"))), after);
-        QCOMPARE(fileLines(hall.copyFile(QStringLiteral("19-02-2006.txt"))), after);
-        QVERIFY(isReadOnly(hall.mainFile(QStringLiteral("19-02-2006.txt"))));
-        QCOMPARE(fileLines(hall.mainFile(older)), QStringList { quoted(kSession) });
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString closing = closings.value(i);
+            const QStringList after = closing.isEmpty() ? before.at(i) : before.at(i) + QStringList { quoted(closing) };
+            QCOMPARE(fileLines(hall.mainFile(names.at(i))), after);
+            QCOMPARE(fileLines(hall.copyFile(names.at(i))), after);
+            if (!closing.isEmpty())
+                QVERIFY(isReadOnly(hall.mainFile(names.at(i))));
+        }
         QVERIFY(!QFile::exists(hall.mainFile(kToday)));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    // A daily log, its copy or the shift log whose last line a power cut broke off gets a line
+    // end before the next record: the broken line stays as it is and the record stands on a
+    // line of its own, a text line or a date line alike.
+    void aRecordStartsItsOwnLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("cut");
+        const QByteArray torn = QStringLiteral("\"PC 3, 10:00,10:30,00:30|,,|Example1:£5, £").toUtf8();
+        QTest::newRow("a session line after a line cut short") << kSession << torn;
+        QTest::newRow("a date line after a line cut short") << QString() << torn;
+        QTest::newRow("a session line after a line cut between its CR and LF") << kSession << torn + '\r';
+    }
+    void aRecordStartsItsOwnLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, cut);
+        Console hall;
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, true);
+        QVERIFY(AppendData(hall.root(), QString(), 0));
+        const QString shift = hall.root().ShiftLogFile()->FullFilePath();
+        const QStringList files { hall.mainFile(kToday), hall.copyFile(kToday), shift };
+        QList<QStringList> before;
+        for (const QString &path : files) {
+            before << fileLines(path);
+            platform::SetAttr(path, 0);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            file.write(cut);
+        }
+        const QString brokenOff = QString::fromUtf8(cut.endsWith('\r') ? cut.chopped(1) : cut);
+
+        QVERIFY(AppendData(hall.root(), text, 0));
+
+        const QString record = text.isEmpty() ? QStringLiteral("#2006-02-20 21:10:05#") : quoted(text);
+        QCOMPARE(fileLines(files.at(0)), (before.at(0) + QStringList { brokenOff, record }));
+        QCOMPARE(fileLines(files.at(1)), (before.at(1) + QStringList { brokenOff, record }));
+        // Date lines never reach the shift log.
+        QCOMPARE(fileLines(files.at(2)),
+            before.at(2) + (text.isEmpty() ? QStringList { brokenOff } : QStringList { brokenOff, record }));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 

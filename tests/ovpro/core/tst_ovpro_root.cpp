@@ -18,30 +18,41 @@ class TestRoot : public QObject
     Q_OBJECT
 
 private slots:
+    // The running total is added as money: every digit the currency holds is kept.
     void runningTotal_data()
     {
         QTest::addColumn<QString>("previous");
         QTest::addColumn<QString>("total");
-        QTest::addColumn<double>("expected");
+        QTest::addColumn<QString>("expected");
         QTest::newRow("both empty") << ""
-                                    << "" << 0.0;
+                                    << ""
+                                    << "0";
         QTest::newRow("previous and running") << "3"
-                                              << "12.5" << 15.5;
+                                              << "12.5"
+                                              << "15.5";
         QTest::newRow("text after the number") << " 4abc"
-                                               << "1.5" << 5.5;
+                                               << "1.5"
+                                               << "5.5";
         QTest::newRow("no number at all") << "EUR"
-                                          << "2" << 2.0;
+                                          << "2"
+                                          << "2";
+        QTest::newRow("the largest amount, to its last digit") << "922337203685477.5807"
+                                                               << ""
+                                                               << "922337203685477.5807";
+        QTest::newRow("cents of both, to the cent") << "10000000000000.01"
+                                                    << "0.02"
+                                                    << "10000000000000.03";
     }
 
     void runningTotal()
     {
         QFETCH(QString, previous);
         QFETCH(QString, total);
-        QFETCH(double, expected);
+        QFETCH(QString, expected);
         Console hall;
         hall.root().setPreviousTotal(previous);
         hall.root().setTotal(total);
-        QCOMPARE(hall.root().DeriveRunningTotal(), expected);
+        QCOMPARE(vbrt::CStr(hall.root().DeriveRunningTotal()), expected);
     }
 
     void nothingIsCreatedUpFront()

@@ -61,28 +61,37 @@ private slots:
     }
 
     // The shift log a run left goes on when that run was broken off (a Refresh, a crash): its
-    // lines stay, the next line follows them, and a session among them counts for IsBlank. A
-    // log that an orderly exit closed with its "End Total" line, or none at all, begins a new
-    // shift.
+    // lines stay, the next line follows them on a line of its own (also after a line a power cut
+    // broke off), and a session among them counts for IsBlank. A log that an orderly exit closed
+    // with its "End Total" line (in any case, as the daily log's readers take it), or none at
+    // all, begins a new shift.
     void aShiftBrokenOffGoesOn_data()
     {
         QTest::addColumn<QStringList>("left");
+        QTest::addColumn<bool>("lineEnded");
         QTest::addColumn<bool>("goesOn");
         QTest::addColumn<bool>("blank");
         const QString started = QStringLiteral("#2026-12-14 08:00:00#");
         const QString session = quoted(QStringLiteral("PC 2, 09:00,09:20,0:20|,,|Example1:£2, £2,"));
         const QString signOn = quoted(QStringLiteral(">> 14/12/2026 08:01:00 Sign On: Ann >>"));
         QTest::newRow("a Refresh or a crash after a session")
-            << QStringList { started, signOn, session } << true << false;
-        QTest::newRow("a Refresh or a crash after a sign-on alone") << QStringList { started, signOn } << true << true;
-        QTest::newRow("an end-of-shift report made, nothing since") << QStringList { started } << true << true;
+            << QStringList { started, signOn, session } << true << true << false;
+        QTest::newRow("a Refresh or a crash after a sign-on alone")
+            << QStringList { started, signOn } << true << true << true;
+        QTest::newRow("a power cut in the middle of a session line")
+            << QStringList { started, signOn, QStringLiteral("\"PC 3, 10:00,10:30,00:30|,,|Example1:£5, £") } << false
+            << true << false;
+        QTest::newRow("an end-of-shift report made, nothing since") << QStringList { started } << true << true << true;
         QTest::newRow("an orderly exit: a new shift")
-            << QStringList { started, session, quoted(QStringLiteral("End Total 2")) } << false << true;
-        QTest::newRow("no shift log yet: a new shift") << QStringList() << false << true;
+            << QStringList { started, session, quoted(QStringLiteral("End Total 2")) } << true << false << true;
+        QTest::newRow("an orderly exit, its End Total in capitals: a new shift")
+            << QStringList { started, session, quoted(QStringLiteral("END TOTAL 2")) } << true << false << true;
+        QTest::newRow("no shift log yet: a new shift") << QStringList() << true << false << true;
     }
     void aShiftBrokenOffGoesOn()
     {
         QFETCH(QStringList, left);
+        QFETCH(bool, lineEnded);
         QFETCH(bool, goesOn);
         QFETCH(bool, blank);
         testsupport::TestEnvironment env;
@@ -90,7 +99,7 @@ private slots:
         if (!left.isEmpty()) {
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write(left.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+            file.write(left.join(QStringLiteral("\r\n")).toUtf8() + (lineEnded ? "\r\n" : ""));
         }
         env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(11, 0, 0)));
 

@@ -375,7 +375,7 @@ private slots:
         QLocale::setDefault(previous);
 
         QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("15.5"));
-        QCOMPARE(hall.root().DeriveRunningTotal(), 15.5);
+        QCOMPARE(vbrt::CStr(hall.root().DeriveRunningTotal()), QStringLiteral("15.5"));
         const auto one = hall.station(1);
         QVERIFY(one->InUse() && one->LocalDefault());
         QCOMPARE(
@@ -391,6 +391,32 @@ private slots:
         // The file stays for the next save to replace; a file read whole is kept nowhere else.
         QVERIFY(QFile::exists(clsOneWindow::ARFilePath()));
         QVERIFY(!QFile::exists(clsOneWindow::BadFilePath()));
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    // The total goes into the file with every digit the currency holds and comes back as it
+    // went in, through the next run and the save after it.
+    void theTotalKeepsEveryDigit_data()
+    {
+        QTest::addColumn<QString>("total");
+        QTest::newRow("the largest amount") << "922337203685477.5807";
+        QTest::newRow("the smallest amount") << "-922337203685477.5808";
+        QTest::newRow("a hundredth of a cent on a large amount") << "12345678901234.0001";
+    }
+    void theTotalKeepsEveryDigit()
+    {
+        QFETCH(QString, total);
+        Hall hall;
+        hall.root().setTotal(total);
+        hall.stations().AutoSave();
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), QStringList { quoted(QLatin1Char('#') + total) });
+        hall.restart();
+
+        hall.stations().AutoRecover();
+        hall.stations().AutoSave();
+
+        QCOMPARE(hall.root().PreviousTotal(), total);
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()), QStringList { quoted(QLatin1Char('#') + total) });
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
@@ -477,6 +503,7 @@ private slots:
         QTest::newRow("a pre-paid state cut short") << "\"2@True@" + state.left(30) + "@0,0,0@\"" << true;
         QTest::newRow("bytes of something else") << QByteArray("\"\x01\xff\xfe@@@\"") << true;
         QTest::newRow("a total that is no amount") << QByteArray("\"#12,5x\"") << false;
+        QTest::newRow("a total beyond the currency's range") << QByteArray("\"#922337203685477.5808\"") << false;
     }
     void damagedRecordsCostOnlyThemselves()
     {
@@ -569,34 +596,38 @@ private slots:
     }
 
     // The midnight roll closes the day with the takings of the session lines its file holds after
-    // its last "End Total" line, whichever run wrote them, whatever the recovery file carries: a
-    // file of the earlier layout, with the carried takings in a "#" record before the total, is
-    // read past that record. The status bar goes on from the file's total either way, and after
-    // the roll the file carries "#0".
+    // its last "End Total" line, whichever run wrote them, whatever the recovery file carries:
+    // only its last "#" record, the total, is read, so a "#" record of takings before it changes
+    // nothing. The status bar goes on from the file's total, and after the roll the file carries
+    // "#0".
     void theRollClosesTheDayWithItsOwnSessionLines_data()
     {
         QTest::addColumn<QStringList>("file");
         QTest::addColumn<QStringList>("earlierRun");
         QTest::addColumn<QString>("endTotal");
-        QTest::addColumn<double>("running");
+        QTest::addColumn<QString>("running");
         const QString two = QStringLiteral("PC 2, 21:00,21:20,0:20|,,|Standard:£2, £2,");
-        QTest::newRow("left by a Refresh or a crash (earlier layout): 2 in no line yet")
-            << QStringList { "#2", "#2" } << QStringList { two } << "End Total 3" << 3.0;
+        QTest::newRow("left by a Refresh or a crash, a \"#\" record before the total: 2 in no line yet")
+            << QStringList { "#2", "#2" } << QStringList { two } << "End Total 3"
+            << "3";
         QTest::newRow("left by a Refresh or a crash: 2 in no line yet")
-            << QStringList { "#2" } << QStringList { two } << "End Total 3" << 3.0;
+            << QStringList { "#2" } << QStringList { two } << "End Total 3"
+            << "3";
         QTest::newRow("left by Save and exit, whose line holds the 2")
-            << QStringList { "#2" } << QStringList { two, QStringLiteral("End Total 2") } << "End Total 1" << 3.0;
+            << QStringList { "#2" } << QStringList { two, QStringLiteral("End Total 2") } << "End Total 1"
+            << "3";
         QTest::newRow("a refund in no line yet")
             << QStringList { "#-0.5", "#1.5" }
             << QStringList { two, QStringLiteral("PC 3, 21:30,21:40,0:10|-2.5,,|Standard:£0, £-2.5,") }
-            << "End Total 0.5" << 2.5;
+            << "End Total 0.5"
+            << "2.5";
     }
     void theRollClosesTheDayWithItsOwnSessionLines()
     {
         QFETCH(QStringList, file);
         QFETCH(QStringList, earlierRun);
         QFETCH(QString, endTotal);
-        QFETCH(double, running);
+        QFETCH(QString, running);
         Hall hall;
         hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
         hall.startLog(true, false);
@@ -609,7 +640,7 @@ private slots:
         hall.stations().AutoRecover();
         QVERIFY(ovpro::AppendData(hall.root(), QStringLiteral("PC 1, 23:00,23:30,0:30|,,|Standard:£1, £1,"), 0));
         hall.root().setTotal(QStringLiteral("1"));
-        QCOMPARE(hall.root().DeriveRunningTotal(), running);
+        QCOMPARE(vbrt::CStr(hall.root().DeriveRunningTotal()), running);
 
         hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
         QVERIFY(ovpro::AppendData(hall.root(), QStringLiteral("PC 4, 0:00,0:01,0:01|,,|Standard:£0, £0,"), 0));

@@ -23,6 +23,9 @@
 //                             steps before the first that needs the window run before the start
 //             recovery no     the question about an old recovery file is answered No (else Yes)
 //             cut F N         the program folder's file F is cut to its first N bytes
+//             hide F          the program folder's file F is put aside and a folder stands in
+//                             its place, so it can be neither read nor written
+//             restore F       the folder goes and the file put aside is back
 //             start N         a click on station N's row, then on Start
 //             end N           a click on station N's row, then End, Time, the first plan
 //             save N          end N, then Save
@@ -261,6 +264,13 @@ public:
                     return fail(step, QStringLiteral("cannot cut the file"));
                 continue;
             }
+            if (verb == QLatin1String("hide") || verb == QLatin1String("restore")) {
+                const QString why
+                    = verb == QLatin1String("hide") ? hideFile(words.value(1)) : restoreFile(words.value(1));
+                if (!why.isEmpty())
+                    return fail(step, why);
+                continue;
+            }
             if (!started) {
                 started = true;
                 m_start = std::make_unique<ovpro::modOV_Main>(m_components, m_setup);
@@ -445,6 +455,20 @@ private:
         const QString path = platform::joinPath(platform::programFolder(), name);
         QDir(path).removeRecursively();
         m_failed.removeAll(path);
+    }
+    QString hideFile(const QString &name)
+    {
+        const QString path = platform::joinPath(platform::programFolder(), name);
+        if (!QFile::rename(path, path + QStringLiteral(".aside")) || !QDir().mkpath(path))
+            return QStringLiteral("cannot put a folder in its place");
+        return {};
+    }
+    QString restoreFile(const QString &name)
+    {
+        const QString path = platform::joinPath(platform::programFolder(), name);
+        if (!QDir(path).removeRecursively() || !QFile::rename(path + QStringLiteral(".aside"), path))
+            return QStringLiteral("cannot put the file back");
+        return {};
     }
     // The console is killed where it stands: what the script broke is put right first, so the
     // next start meets only what the console itself left.

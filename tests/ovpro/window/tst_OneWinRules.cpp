@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QTest>
 
+#include <limits>
+
 using namespace ovpro::onewin;
 
 class TestOneWinRules : public QObject
@@ -34,18 +36,20 @@ private slots:
     void takingsAndCountTexts_data()
     {
         QTest::addColumn<QString>("sign");
-        QTest::addColumn<double>("total");
+        QTest::addColumn<qint64>("units");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("whole pounds") << "£" << 12.0 << "Total:£12";
-        QTest::newRow("no grouping, no fixed decimals") << "$" << 1234.5 << "Total:$1234.5";
-        QTest::newRow("nothing taken") << "€" << 0.0 << "Total:€0";
+        QTest::newRow("whole pounds") << "£" << qint64(120000) << "Total:£12";
+        QTest::newRow("no grouping, no fixed decimals") << "$" << qint64(12345000) << "Total:$1234.5";
+        QTest::newRow("nothing taken") << "€" << qint64(0) << "Total:€0";
+        QTest::newRow("the largest amount, every digit")
+            << "£" << std::numeric_limits<qint64>::max() << "Total:£922337203685477.5807";
     }
     void takingsAndCountTexts()
     {
         QFETCH(QString, sign);
-        QFETCH(double, total);
+        QFETCH(qint64, units);
         QFETCH(QString, expected);
-        QCOMPARE(TotalPanelText(sign, total), expected);
+        QCOMPARE(TotalPanelText(sign, vbrt::Currency::fromUnits(units)), expected);
         QCOMPARE(PCsInUsePanelText(QStringLiteral("3")), QStringLiteral("PC in Use: 3"));
     }
 

@@ -16,10 +16,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTest>
 
 namespace {
+
+using FileMap = QMap<QString, QByteArray>;
+using EndTotalMap = QMap<QString, QStringList>;
 
 struct ChildState
 {
@@ -143,6 +148,50 @@ QList<DayFile> readDays(const QString &folder)
     return days;
 }
 
+// The hall the scripted console runs in: no guards, hooks or printing, the daily log rolled at
+// midnight, auto-recovery on or (a new hall's default) off.
+void prepareLedgerHall(bool autoRecovery)
+{
+    recoveryhall::prepareDatabase(4);
+    recoveryhall::stockGoods();
+    const QString app = QStringLiteral("Quenlaris\\Orvane\\P");
+    const auto set = [&](const char *section, const char *key, const QString &value) {
+        platform::SaveSetting(app, QLatin1String(section), QLatin1String(key), value);
+    };
+    set("Settings", "UseWardenGeneral", QStringLiteral("False"));
+    set("Settings", "UseHooks", QStringLiteral("False"));
+    set("Settings", "UsePrint", QStringLiteral("False"));
+    set("AdvancedOptions", "WriteLogOnStart", QStringLiteral("False"));
+    set("AdvancedOptions", "ResetLogAtMidnight", QStringLiteral("True"));
+    // A fresh settings file has none: auto-recovery off.
+    if (autoRecovery)
+        set("Settings", "Autorecovery", QStringLiteral("5"));
+}
+
+// The "End Total" lines of a daily log file, in order.
+QStringList endTotalLines(const QString &path)
+{
+    QStringList lines;
+    if (!QFileInfo::exists(path))
+        return lines;
+    for (const QString &record : platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)) {
+        if (record.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0)
+            lines << record;
+    }
+    return lines;
+}
+
+// The texts of the boxes a run of the child showed, but for the questions of File > Exit.
+QStringList boxesShown(const LedgerRun &run)
+{
+    QStringList boxes = run.stderrText.split(QStringLiteral("box: ")).mid(1);
+    boxes.removeIf([](const QString &text) {
+        return text.startsWith(QLatin1String("Do you wish to exit?"))
+            || text.startsWith(QLatin1String("Would you like to create End Of Shift report?"));
+    });
+    return boxes;
+}
+
 // A console of the recovery hall on the test's folders: its root object and its real window.
 struct Console
 {
@@ -224,7 +273,7 @@ private slots:
         QCOMPARE(now, kept);
         // The takings go on from where the killed console left them.
         QCOMPARE(root->PreviousTotal(), QStringLiteral("2.5"));
-        QCOMPARE(root->DeriveRunningTotal(), 2.5);
+        QCOMPARE(vbrt::CStr(root->DeriveRunningTotal()), QStringLiteral("2.5"));
         QCOMPARE(window.statusPanelText(2), QStringLiteral("Total:") + sign + QStringLiteral("2.5"));
     }
 
@@ -377,26 +426,14 @@ private slots:
         killedIn("the first Save after midnight of a session begun at 00:00",
             "clock 23:30; pay 2 20; clock 00:00; start 3; clock 00:10",
             { "arf.dat", "15-12-2026.txt", "16-12-2026.txt 2", "16-12-2026.txt 3", "sft.tmp" });
+        both("Exit the first write after midnight", "clock 23:30; pay 2 20; clock 00:30; exit");
     }
     void everyTakingIsBookedOnceOnItsDay()
     {
         QFETCH(QString, runs);
         QFETCH(bool, autoRecovery);
         testsupport::TestEnvironment env;
-        recoveryhall::prepareDatabase(4);
-        recoveryhall::stockGoods();
-        const QString app = QStringLiteral("Quenlaris\\Orvane\\P");
-        const auto set = [&](const char *section, const char *key, const QString &value) {
-            platform::SaveSetting(app, QLatin1String(section), QLatin1String(key), value);
-        };
-        set("Settings", "UseWardenGeneral", QStringLiteral("False"));
-        set("Settings", "UseHooks", QStringLiteral("False"));
-        set("Settings", "UsePrint", QStringLiteral("False"));
-        set("AdvancedOptions", "WriteLogOnStart", QStringLiteral("False"));
-        set("AdvancedOptions", "ResetLogAtMidnight", QStringLiteral("True"));
-        // A fresh settings file has none: auto-recovery off.
-        if (autoRecovery)
-            set("Settings", "Autorecovery", QStringLiteral("5"));
+        prepareLedgerHall(autoRecovery);
 
         QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
         int saved = 0;
@@ -449,6 +486,109 @@ private slots:
             QStringList { QStringLiteral("\"PC 4, 00:00,00:00,00:00||Example2:£0, £0,\"") });
     }
 
+    // The ledger reads each day's file as it stands. A line a power cut broke off stays as it
+    // is, the next record starts a line of its own, and the broken line counts what the log's
+    // reader reads in it (its total "£" is nothing). A start closes every earlier day left open,
+    // each with its own lines, going back from the latest until a day its own "End Total" line
+    // closes. And no "End Total" line is written but from a file's lines: when they cannot be
+    // read or added, the operator is told once, naming the file, and they stay open for the
+    // next close. The files of a row are there before its first run (the day begins at 09:00 on
+    // 15 December); a run's "told" is the file its one box names ("" for no box at all).
+    void eachDayIsClosedWithItsOwnLines_data()
+    {
+        QTest::addColumn<QMap<QString, QByteArray>>("files");
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<QMap<QString, QStringList>>("endTotals");
+        QTest::addColumn<QStringList>("told");
+        const auto day = [](int date, const QList<QByteArray> &lines) {
+            QByteArray bytes = QStringLiteral("#2026-12-%1 09:00:00#\r\n").arg(date).toUtf8();
+            for (const QByteArray &line : lines)
+                bytes += '"' + line + "\"\r\n";
+            return bytes;
+        };
+        const auto session = [](int pc, const char *total) {
+            return QStringLiteral("PC %1, 10:00,10:30,00:30|,,|Example1:\u00a3%2, \u00a3%2,")
+                .arg(pc)
+                .arg(QLatin1String(total))
+                .toUtf8();
+        };
+        const QByteArray torn = QStringLiteral("\"PC 3, 10:00,10:30,00:30|,,|Example1:\u00a35, \u00a3").toUtf8();
+        const QString today = QStringLiteral("15-12-2026.txt");
+        const QString yesterday = QStringLiteral("14-12-2026.txt");
+
+        QTest::newRow("today's log ends in a line cut short")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50"), session(2, "2.00") }) + torn } }
+            << "exit" << QMap<QString, QStringList> { { today, { "End Total 9.5" } } } << QStringList { "" };
+        QTest::newRow("yesterday's log ends in a line cut short: closed once")
+            << QMap<QString, QByteArray> { { yesterday, day(14, { session(1, "7.50") }) + torn } } << "exit | exit"
+            << QMap<QString, QStringList> { { yesterday, { "End Total 7.5" } } } << QStringList { "", "" };
+        QTest::newRow("three earlier days left open, a closed one and an open one before them")
+            << QMap<QString, QByteArray> { { "10-12-2026.txt", day(10, { session(1, "9.00") }) },
+                   { "11-12-2026.txt", day(11, { session(1, "1.00"), "End Total 1" }) },
+                   { "12-12-2026.txt", day(12, { session(1, "1.50") }) },
+                   { "13-12-2026.txt", day(13, { session(1, "4.00"), "End Total 4", session(2, "2.00") }) },
+                   { "14-12-2026.txt", day(14, { session(1, "7.50") }) } }
+            << "exit"
+            << QMap<QString, QStringList> { { "10-12-2026.txt", {} }, { "11-12-2026.txt", { "End Total 1" } },
+                   { "12-12-2026.txt", { "End Total 1.5" } }, { "13-12-2026.txt", { "End Total 4", "End Total 2" } },
+                   { "14-12-2026.txt", { "End Total 7.5" } } }
+            << QStringList { "" };
+        QTest::newRow("today's log a folder at Exit: the next Exit closes it")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
+            << "start 2; hide 15-12-2026.txt; exit | restore 15-12-2026.txt; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 7.5" } } } << QStringList { today, "" };
+        QTest::newRow("today's log a folder at Exit: the next day's start closes it")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
+            << "start 2; hide 15-12-2026.txt; exit | clock 08:00; restore 15-12-2026.txt; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 7.5" } } } << QStringList { today, "" };
+        QTest::newRow("the day's log a folder at the midnight roll: the next start closes it")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
+            << "clock 23:30; start 2; hide 15-12-2026.txt; clock 00:30; exit | restore 15-12-2026.txt; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 7.5" } } } << QStringList { today, "" };
+        QTest::newRow("two sessions that add up beyond the currency's range: told at every close")
+            << QMap<QString, QByteArray> { { today,
+                   day(15, { session(1, "500000000000000"), session(2, "500000000000000") }) } }
+            << "exit | clock 08:00; exit" << QMap<QString, QStringList> { { today, {} } }
+            << QStringList { today, today };
+    }
+    void eachDayIsClosedWithItsOwnLines()
+    {
+        QFETCH(FileMap, files);
+        QFETCH(QString, runs);
+        QFETCH(EndTotalMap, endTotals);
+        QFETCH(QStringList, told);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(false);
+        for (auto file = files.cbegin(); file != files.cend(); ++file) {
+            QFile log(platform::joinPath(env.programFolder(), file.key()));
+            QVERIFY(log.open(QIODevice::WriteOnly));
+            log.write(file.value());
+        }
+
+        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
+        const QStringList scripts = runs.split(QLatin1Char('|'));
+        QCOMPARE(scripts.size(), told.size());
+        for (qsizetype i = 0; i < scripts.size(); ++i) {
+            const QString steps = scripts.at(i).trimmed();
+            const LedgerRun run = runScript(env, clock, steps);
+            QVERIFY2(run.failure.isEmpty(),
+                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps, run.failure, run.stderrText)));
+            QCOMPARE(run.stop, QStringLiteral("ended"));
+            clock = run.clock;
+            const QStringList boxes = boxesShown(run);
+            if (told.at(i).isEmpty()) {
+                QVERIFY2(
+                    boxes.isEmpty(), qPrintable(QStringLiteral("[%1] %2").arg(steps, boxes.join(QLatin1Char('\n')))));
+            } else {
+                QVERIFY2(boxes.size() == 1 && boxes.constFirst().contains(told.at(i)),
+                    qPrintable(QStringLiteral("[%1] %2").arg(steps, boxes.join(QLatin1Char('\n')))));
+            }
+        }
+
+        for (auto file = endTotals.cbegin(); file != endTotals.cend(); ++file)
+            QCOMPARE(endTotalLines(platform::joinPath(env.programFolder(), file.key())), file.value());
+    }
+
     // A pre-paid session the operator ended and had not billed yet ("ready to pay") comes back
     // after Save and Exit as it was: Save bills it, and the station is free again.
     void readyToPayComesBackBillable()
@@ -482,7 +622,7 @@ private slots:
         QVERIFY(save->isEnabled());
         save->click();
         QVERIFY(!recoveryhall::stations(window).oneWindow()->OWMembers()->item(2)->InUse());
-        QVERIFY(root->DeriveRunningTotal() > 0);
+        QVERIFY(root->DeriveRunningTotal() > vbrt::Currency());
         const QStringList log
             = testsupport::fileLines(platform::joinPath(platform::programFolder(), root->StartUpLogFileName()));
         QCOMPARE(log.filter(QStringLiteral("\"PC 2, ")).size(), 1);
