@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 namespace ovlivupd {
 namespace {
@@ -48,6 +49,16 @@ void clsUPDWorker::StartFTP()
         [&] {
             proc.step("01");
             program().busy = true;
+            // Two runs downloading into one folder truncate and delete each other's files: the
+            // second says so and ends. The lock goes with the run, whatever the run's length; one
+            // left by a killed run is taken over.
+            const QString sFolder = platform::programFolder();
+            QDir().mkpath(sFolder);
+            QLockFile lock(platform::joinPath(sFolder, QStringLiteral("ovlivupd.lck")));
+            lock.setStaleLockTime(0);
+            if (!lock.tryLock(0))
+                vbrt::raise(vbrt::errnum::FileAlreadyOpen,
+                    QStringLiteral("Another run of the live update is downloading into ") + sFolder);
             proc.step("02");
             if (!m_objTransfer) {
                 m_objTransfer = makeTransferWindow();

@@ -19,7 +19,8 @@ class frmTransfer;
 // version, download its setup and show the result. Every transfer completes before GetFile
 // returns; the worker still waits on its flags with the event loop running. A failure is reported
 // to the error log, which ends the program; the run stops at its next step. The two information
-// files are refused beyond a megabyte; every transfer has a time it must end in.
+// files are refused beyond a megabyte; every transfer has a time it must end in. One run at a
+// time downloads into the program folder: a second one started meanwhile is reported and ends.
 class clsUPDWorker : public QObject
 {
     Q_OBJECT

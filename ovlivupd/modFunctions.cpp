@@ -111,6 +111,9 @@ bool mbIsRobotsReply(const QString &sFilePath)
 SetupKind SetupKindOf(const QString &sFileName)
 {
     const QString sName = sFileName.toUpper();
+    // "..exe" or ".setup.exe" would be saved as a hidden file and offered for Install.
+    if (sName.isEmpty() || !sName.front().isLetterOrNumber())
+        return SetupKind::None;
     const auto endsIn = [&](QLatin1String ending) { return sName.size() > ending.size() && sName.endsWith(ending); };
     if (endsIn(QLatin1String(".EXE")))
         return SetupKind::Exe;

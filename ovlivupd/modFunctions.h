@@ -68,8 +68,8 @@ enum class Download { Information, Setup };
 // The two kinds of setup the transfer window acts on.
 enum class SetupKind { None, Exe, Zip };
 
-// A setup's kind by its file name: upper-cased, it ends in ".EXE" or ".ZIP" with something before
-// that ending; anything else is no setup.
+// A setup's kind by its file name: it starts with a letter or digit and, upper-cased, ends in
+// ".EXE" or ".ZIP" with something before that ending; anything else is no setup.
 SetupKind SetupKindOf(const QString &sFileName);
 
 // The one rule of what the live update writes into the program folder: the path a download of

@@ -29,6 +29,10 @@ namespace liveupdatetest {
 
 inline const QString kLocationPath = QStringLiteral("/liveupdate/ovp");
 
+// What a whole run may take on a busy two-core machine under the sanitizers; a run ends far
+// sooner, and a test that fails waits this long once.
+inline constexpr int kRunWaitMs = 60000;
+
 class RecordingView : public ovlivupd::ITransferView
 {
 public:
@@ -143,7 +147,7 @@ public:
         objMain->setCurrentVersion(version);
         objMain->setLiveUpdRegUserPage(page);
         objMain->StartLiveUpdate(host ? *host : hostFolder(), interactive);
-        return QTest::qWaitFor([] { return ovlivupd::Ended(); }, 20000);
+        return QTest::qWaitFor([] { return ovlivupd::Ended(); }, kRunWaitMs);
     }
 
     ovlivupd::frmTransfer *window() const
@@ -154,7 +158,7 @@ public:
 
     testsupport::TestEnvironment env;
     testsupport::WebServer server;
-    int transferTimeoutMs = 10000;
+    int transferTimeoutMs = 30000;
     std::function<void(RecordingView &)> whenModal;
     RecordingView *view = nullptr;
     int ends = 0;

@@ -17,8 +17,9 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Format.h"
 #include "tests/support/ConsoleFakes.h"
-#include "tests/support/WebServer.h"
+#include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/WebServer.h"
 
 #include <QAction>
 #include <QCryptographicHash>
@@ -28,6 +29,7 @@
 #include <QTest>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace platform::vb;
@@ -65,6 +67,9 @@ public:
 private:
     QProcessEnvironment m_environment;
 };
+
+// A child's whole run, on a busy two-core machine.
+constexpr int kChildWait = 90000;
 
 QStringList goMenuCaptions(ovpro::frmOV_OneWin *window)
 {
@@ -187,6 +192,75 @@ private slots:
             (QStringList { QStringLiteral("Orvane home=https://home.example/"),
                 QStringLiteral("News=https://home.example/news") }));
         QCOMPARE(c.env.messageBox.calls.size(), 1);
+    }
+
+    // Two runs of the program into one folder, the second started while the first is asked for
+    // its setup: the second fetches nothing, says so in its log and ends; the first offers the
+    // setup it fetched, which is there to install.
+    void aSecondRunWhileOneDownloadsEnds()
+    {
+        testsupport::TestEnvironment env;
+        testsupport::WebServer server;
+        QVERIFY2(server.isListening(), qPrintable(server.errorString()));
+        const QByteArray setup("#!/bin/sh\necho setup\n");
+        const QString setupPath = QStringLiteral("/setups/OrvaneSetup.exe");
+        server.serve(QStringLiteral("/liveupdate/ovp/update.txt"),
+            "<Versions=3.8.4=" + server.url(setupPath).toUtf8()
+                + "==sha256:" + QCryptographicHash::hash(setup, QCryptographicHash::Sha256).toHex() + ">\r\n");
+        server.serve(QStringLiteral("/liveupdate/ovp/mgi.txt"), "Orvane home,https://home.example/");
+        server.serve(setupPath, setup);
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane"), QStringLiteral("LiveUpdate"),
+            QStringLiteral("UpdateLocation"), server.url(QStringLiteral("/liveupdate/ovp")));
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("ORVANE_TEST_CA"), server.certificateFile());
+        environment.insert(QStringLiteral("ORVANE_TEST_SETTINGS"), env.settingsFile());
+        environment.insert(QStringLiteral("ORVANE_TEST_PROGRAM_FOLDER"), env.programFolder());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/ovlivupd_child");
+        const QStringList arguments { QStringLiteral("--client"), QStringLiteral("--host"), env.programFolder(),
+            QStringLiteral("--version"), QStringLiteral("3.8.4"), QStringLiteral("--interactive") };
+        QProcess first;
+        QProcess second;
+        for (QProcess *run : { &first, &second })
+            run->setProcessEnvironment(environment);
+        // The first run's setup is answered once the second run has ended; the server answers
+        // the second from this wait.
+        bool secondStarted = false;
+        server.whenAsked(setupPath, [&] {
+            if (std::exchange(secondStarted, true))
+                return;
+            second.start(program, arguments);
+            if (second.waitForStarted(kChildWait))
+                QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, kChildWait);
+        });
+
+        first.start(program, arguments);
+        QVERIFY(QTest::qWaitFor([&first] { return first.state() == QProcess::NotRunning; }, kChildWait));
+
+        const QString said = QStringLiteral("first: ") + QString::fromLocal8Bit(first.readAllStandardOutput())
+            + QString::fromLocal8Bit(first.readAllStandardError()) + QStringLiteral("\nsecond: ")
+            + QString::fromLocal8Bit(second.readAllStandardOutput())
+            + QString::fromLocal8Bit(second.readAllStandardError());
+        QCOMPARE(second.state(), QProcess::NotRunning);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.exitCode(), 0);
+        QCOMPARE(server.requests(),
+            (QStringList {
+                QStringLiteral("/liveupdate/ovp/update.txt"), QStringLiteral("/liveupdate/ovp/mgi.txt"), setupPath }));
+        QVERIFY2(said.startsWith(QStringLiteral("first: modal: Ready to Install!\n")), qPrintable(said));
+        QFile log(env.programFolder() + QStringLiteral("/ovluelog.dat"));
+        QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(said));
+        const QString record = QString::fromLocal8Bit(log.readAll());
+        QVERIFY2(record.startsWith(QStringLiteral("\"55\r\n01/clsUPDWorker:StartFTP\r\nAnother run of the live update "
+                                                  "is downloading into ")),
+            qPrintable(record));
+        QCOMPARE(record.count(QStringLiteral("/clsUPDWorker:StartFTP")), 1);
+        const QFileInfo installed(env.programFolder() + QStringLiteral("/OrvaneSetup.exe"));
+        QVERIFY(installed.isExecutable());
+        QFile bytes(installed.filePath());
+        QVERIFY(bytes.open(QIODevice::ReadOnly));
+        QCOMPARE(bytes.readAll(), setup);
     }
 
     // The program itself, started without a screen's test helpers: arguments it cannot read end

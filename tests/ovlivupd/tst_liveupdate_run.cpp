@@ -62,7 +62,7 @@ private slots:
         run.objMain->StartLiveUpdate(run.hostFolder(), false);
         QVERIFY(run.objMain->IsBusy());
         QVERIFY(run.server.requests().isEmpty());
-        QVERIFY(QTest::qWaitFor([] { return Ended(); }, 20000));
+        QVERIFY(QTest::qWaitFor([] { return Ended(); }, kRunWaitMs));
         run.objMain->StartForm()->tmrAsync_Timer();
 
         QCOMPARE(fileContent(run.goMenuFile()), kGoMenu);
@@ -285,8 +285,8 @@ private slots:
         // A server that never answers meets the time-out between data; the others keep sending,
         // and meet the time the whole transfer is given, far below that time-out. The files before
         // the setup have time enough.
-        run.transferTimeoutMs = server == QLatin1String("hang") ? 300 : 20000;
-        program().infoTransferLimitMs = setup ? 20000 : 300;
+        run.transferTimeoutMs = server == QLatin1String("hang") ? 300 : kRunWaitMs;
+        program().infoTransferLimitMs = setup ? kRunWaitMs / 2 : 300;
         program().setupTransferLimitMs = 300;
         const QString setupPath = QStringLiteral("/setups/OrvaneSetup.exe");
         const QString path = setup ? setupPath : kLocationPath + QStringLiteral("/update.txt");
@@ -627,6 +627,12 @@ private slots:
         QTest::newRow(".ZIP alone") << ".ZIP"
                                     << ""
                                     << "absent";
+        QTest::newRow("dots before .exe, a hidden file") << "..exe"
+                                                         << ""
+                                                         << "absent";
+        QTest::newRow("a setup's name behind a dot, a hidden file") << ".OrvaneSetup.exe"
+                                                                    << ""
+                                                                    << "absent";
         QTest::newRow("a name that ends in exe without the dot") << "OrvaneSetupexe"
                                                                  << ""
                                                                  << "absent";

@@ -325,7 +325,7 @@ private slots:
                 saveShot(*d, QStringLiteral("transfer-") + QString::fromLatin1(QTest::currentDataTag()));
                 d->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
             },
-            20000);
+            kRunWaitMs);
         const QString part = run.download(QStringLiteral("OrvaneSetup.exe.part"));
         QString shownWhenCancelled;
         QTimer user;
@@ -440,7 +440,7 @@ private slots:
                 saveShot(*d, QStringLiteral("transfer-standalone"));
                 d->findChild<QPushButton *>(QStringLiteral("cmdCancel"))->click();
             },
-            20000);
+            kRunWaitMs);
         window->findChild<QPushButton *>(QStringLiteral("cmdSend"))->click();
 
         QCOMPARE(modalStatus, QStringLiteral("No updates found.\n"));
