@@ -66,12 +66,17 @@ frmOV_OneWin::~frmOV_OneWin()
 {
     // The panels, the grid and the commands go after this object's own state and the
     // controllers: nothing they raise on their way out may reach the handlers any more.
-    m_frame.tmrControl->stop();
+    mCutOff();
     removeEventFilter(m_layout);
     m_frame.fgSystems->viewport()->removeEventFilter(this);
     m_frame.client->removeEventFilter(this);
     delete m_commands;
     delete m_layout;
+}
+
+void frmOV_OneWin::mCutOff()
+{
+    m_frame.tmrControl->stop();
     m_menus->disconnect();
     m_frame.ucSwitch->disconnect(this);
     m_frame.cboTransfer->disconnect(this);
@@ -87,10 +92,13 @@ frmOV_OneWin::~frmOV_OneWin()
 void frmOV_OneWin::Unload()
 {
     // The exit may come from one of the window's own handlers: the window goes once they are
-    // over, and nothing reaches it in between, the guards' messages neither.
+    // over, and nothing reaches it in between: the guards' messages neither, nor its control
+    // timer and its panels' events. A Refresh lets go of the root object at once and may ask
+    // its first question before the window is gone.
     hide();
     setEnabled(false);
     m_objMain.disconnect(&m_controllers->traffic);
+    mCutOff();
     deleteLater();
 }
 

@@ -142,6 +142,9 @@ protected:
 
 private:
     void mBuildControllers();
+    // Nothing more reaches the window's handlers: its control timer stops, and its menus,
+    // grid, panels and member pane raise nothing into it.
+    void mCutOff();
     void mLoadB4Element(int16_t nIndex);
     // Element nIndex, for the procedures that cannot go on without it (340 otherwise).
     ovan21::ucB4Screen &mB4(int16_t nIndex);

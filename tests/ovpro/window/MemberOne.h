@@ -6,10 +6,12 @@
 #include "patronstore/clsMemberFactory.h"
 #include "tests/support/DatabasePeek.h"
 
+#include <QFile>
+
 #include <memory>
 
-// A hall's members file where the console looks for it, holding member "1", John Smith, with an
-// account of 40.
+// A hall's members file (made where none is there yet, as the installer makes it), holding member
+// "1", John Smith, with an account of 40.
 namespace onewintest {
 
 struct MemberOne
@@ -17,7 +19,8 @@ struct MemberOne
     explicit MemberOne(const QString &membersPath)
         : path(membersPath)
     {
-        patronstore::CreateMembersDatabase(path);
+        if (!QFile::exists(path))
+            patronstore::CreateMembersDatabase(path);
         factory = patronstore::createMemberFactory(host);
         factory->ConnectTo(path);
         testsupport::dbpeek::exec(path,

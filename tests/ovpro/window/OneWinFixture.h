@@ -13,6 +13,7 @@
 #include "patronstore/clsAccountItem.h"
 #include "patronstore/clsMemberFactory.h"
 #include "tests/ovpro/core/ConsoleFixture.h"
+#include "tests/ovpro/window/MemberOne.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/GuardPeer.h"
 
@@ -93,21 +94,11 @@ public:
             // Where the console's members service looks for it.
             membersPath = platform::joinPath(
                 console.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
-            patronstore::CreateMembersDatabase(membersPath);
-            memberHost = patronstore::PatronStoreHost::create();
+            memberFile = std::make_unique<MemberOne>(membersPath);
+            memberHost = memberFile->host;
             console.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
                 [host = memberHost] { return patronstore::createMemberFactory(host); });
-            factory = patronstore::createMemberFactory(memberHost);
-            factory->ConnectTo(membersPath);
-            testsupport::dbpeek::exec(membersPath,
-                QStringLiteral("INSERT INTO Members (ID,FirstName,LastName,Address,CreatedDate,DueDate,"
-                               "LastUpdateDate,Email,PhoneNo,Comments,MinutesUsed) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
-                { "1", "John", "Smith", "1 High St", "01/01/2026", "01/01/2030", "01/01/2026", "", "0123", "", 0 });
-            auto account = std::make_shared<patronstore::clsAccountItem>(memberHost);
-            account->setMemberID(QStringLiteral("1"));
-            account->setBallance(40);
-            account->setComment(QStringLiteral("Opened"));
-            account->CreateNewAccount();
+            factory = memberFile->factory;
             shared.memberHost = memberHost;
         }
         shared.b4PanelLoadFault = [this](int16_t nIndex) { return nIndex == failAt ? failWith : 0; };
@@ -232,6 +223,7 @@ public:
     quint16 guardPort = 0;
     quint16 consolePort = 0;
     QString membersPath;
+    std::unique_ptr<MemberOne> memberFile;
     patronstore::HostPtr memberHost;
     std::shared_ptr<patronstore::clsMemberFactory> factory;
     int failAt = -1;

@@ -22,11 +22,15 @@
 #include "platform/files/RecordReader.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/WidgetServices.h"
+#include "panes/patronaccnt/ucPatronAccnt.h"
+#include "patronstore/clsMemberFactory.h"
 #include "tests/support/ConsoleFakes.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/ovpro/window/MemberOne.h"
 #include "tests/ovpro/window/RecoveryHall.h"
 
 #include <QAction>
@@ -35,12 +39,14 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTimer>
 
 #include <numeric>
 
@@ -94,13 +100,15 @@ struct RealConsole
     RealConsole()
     {
         c.setup.createMainWindow = [this](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
+            auto window = std::make_unique<ovpro::OneWinWindow>(start, members, network);
             made = window.get();
             return window;
         };
     }
     startuptest::Console c;
     Offline network;
+    // The members service the windows share, as the program makes it; none by default.
+    patronstore::HostPtr members;
     ovpro::OneWinWindow *made = nullptr;
 };
 
@@ -133,6 +141,47 @@ void endAndPrice(ovpro::frmOV_OneWin &window)
     plans->setFocus();
     QTest::keyClick(plans, Qt::Key_Down);
     QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
+}
+
+// The operator ticks "%" on the post-paid panel, for a discount at its Save.
+void tickDiscount(ovpro::frmOV_OneWin &window)
+{
+    auto *addDiscount = window.ovaScreen()->findChild<QCheckBox *>(QStringLiteral("chkAddDiscount"));
+    QVERIFY(addDiscount);
+    QStyleOptionButton option;
+    option.initFrom(addDiscount);
+    QTest::mouseClick(addDiscount, Qt::LeftButton, {},
+        addDiscount->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, addDiscount).center());
+    QVERIFY(addDiscount->isChecked());
+}
+
+// The operator's part in the discount dialog: each entry ("%=50" for "Disc %", "Amount=5" for
+// the amount box) typed over its box's text and left with Tab, then OK when it is enabled (else
+// Cancel). Gives what went wrong on the way, then the amount off and the "Out" shown at the end.
+QStringList answerDiscount(panes::frmDiscount *dialog, const QStringList &entries)
+{
+    QStringList seen;
+    const auto box = [dialog](const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); };
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"));
+    QApplication::setActiveWindow(dialog);
+    if (!QTest::qWaitForWindowActive(dialog))
+        seen << QStringLiteral("the dialog is not active");
+    for (const QString &entry : entries) {
+        QLineEdit *typedInto
+            = box(entry.section(QLatin1Char('='), 0, 0) == QLatin1String("%") ? "txtDiscount" : "txtDiscAmt");
+        QTest::mouseClick(typedInto, Qt::LeftButton);
+        QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(typedInto, entry.section(QLatin1Char('='), 1));
+        QTest::keyClick(typedInto, Qt::Key_Tab);
+        if (!QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }))
+            seen << QStringLiteral("the focus stayed after ") + entry;
+    }
+    seen << box("txtDiscAmt")->text() << dialog->findChild<QLabel *>(QStringLiteral("lblTotal"))->text();
+    if (ok->isEnabled())
+        QTest::mouseClick(ok, Qt::LeftButton);
+    else
+        dialog->reject();
+    return seen;
 }
 
 // A post-paid session of that many minutes on the selected station, started, ended, timed and
@@ -550,37 +599,13 @@ private slots:
         endAndPrice(*window);
         if (QTest::currentTestFailed())
             return;
-        // The operator ticks "%" on its box.
-        auto *addDiscount = window->ovaScreen()->findChild<QCheckBox *>(QStringLiteral("chkAddDiscount"));
-        QStyleOptionButton option;
-        option.initFrom(addDiscount);
-        QTest::mouseClick(addDiscount, Qt::LeftButton, {},
-            addDiscount->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, addDiscount).center());
-        QVERIFY(addDiscount->isChecked());
+        tickDiscount(*window);
+        if (QTest::currentTestFailed())
+            return;
 
         QStringList seen;
-        const auto answer = testsupport::whenModalShows<panes::frmDiscount>([&](panes::frmDiscount *dialog) {
-            const auto box = [dialog](const char *name) { return dialog->findChild<QLineEdit *>(QLatin1String(name)); };
-            auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("cmdOK"));
-            QApplication::setActiveWindow(dialog);
-            if (!QTest::qWaitForWindowActive(dialog))
-                seen << QStringLiteral("the dialog is not active");
-            for (const QString &entry : entries) {
-                QLineEdit *typedInto
-                    = box(entry.section(QLatin1Char('='), 0, 0) == QLatin1String("%") ? "txtDiscount" : "txtDiscAmt");
-                QTest::mouseClick(typedInto, Qt::LeftButton);
-                QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
-                QTest::keyClicks(typedInto, entry.section(QLatin1Char('='), 1));
-                QTest::keyClick(typedInto, Qt::Key_Tab);
-                if (!QTest::qWaitFor([ok] { return QApplication::focusWidget() == ok; }))
-                    seen << QStringLiteral("the focus stayed after ") + entry;
-            }
-            seen << box("txtDiscAmt")->text() << dialog->findChild<QLabel *>(QStringLiteral("lblTotal"))->text();
-            if (ok->isEnabled())
-                QTest::mouseClick(ok, Qt::LeftButton);
-            else
-                dialog->reject();
-        });
+        const auto answer = testsupport::whenModalShows<panes::frmDiscount>(
+            [&](panes::frmDiscount *dialog) { seen = answerDiscount(dialog, entries); });
         clickOnThePanel(*window, "cmbSave");
 
         QStringList booked;
@@ -593,6 +618,123 @@ private slots:
         QCOMPARE(seen, (QStringList { amountOff, out }));
         QCOMPARE(window->statusPanelText(2), QStringLiteral("Total:£") + QString::number(out.toDouble()));
         QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // Refresh again and again on a busy hall, where it once crashed: post-paid sessions with
+    // goods paid with a discount, one left running, a pre-paid one counting down, the member
+    // pane showing member 1 topped up, and the question about the recovery file (it reads as four
+    // hours old) answered Yes in a real box, once the control timer's half minute is over. The
+    // window the Refresh left behind, its root object gone, gets no tick nor panel event while
+    // the box is open. Every Refresh brings back the stations in use and lets the old window go.
+    void refreshAgainAndAgainOnABusyHall()
+    {
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile(
+            platform::joinPath(c.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
+        console.members = memberFile.host;
+        c.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
+            [host = memberFile.host] { return patronstore::createMemberFactory(host); });
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
+        testsupport::dbpeek::exec(platform::joinPath(c.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName)),
+            QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { 1, "Tea", 2.0 });
+        c.env.pump.processRealEvents = true;
+        // The boxes are the program's own, answered Yes (or OK) as they come.
+        const platform::Services fakes = platform::services();
+        platform::installWidgetServices();
+        platform::Services keep = fakes;
+        keep.messageBox = nullptr;
+        platform::install(keep);
+        QStringList asked;
+        // The window a Refresh leaves behind, and the ticks of its control timer since.
+        QPointer<QTimer> leftBehind;
+        int ticksBehind = 0;
+        QTimer operatorAnswers;
+        QObject::connect(&operatorAnswers, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            // The operator takes his time over a box: what still ticks behind it ticks first.
+            if (leftBehind && leftBehind->isActive() && ticksBehind == 0)
+                return;
+            asked << box->text();
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+        });
+        operatorAnswers.start(10);
+        const QString recoveryFile = platform::joinPath(c.env.programFolder(), QStringLiteral("arf.dat"));
+
+        c.start().Sub_Main();
+        QVERIFY(!c.start().Ended());
+        for (int round = 1; round <= 16; ++round) {
+            ovpro::frmOV_OneWin *window = console.made->window();
+            QVERIFY(window && window->isVisible());
+            const auto station
+                = [&window](int n) { return window->controllers().stations.oneWindow()->OWMembers()->item(n); };
+
+            selectStation(*window, 3);
+            clickOnThePanel(*window, "cmbStart");
+            recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Tea"), QStringLiteral("2"));
+            c.env.clock.advanceMinutes(20);
+            endAndPrice(*window);
+            tickDiscount(*window);
+            if (QTest::currentTestFailed())
+                return;
+            const auto discount = testsupport::whenModalShows<panes::frmDiscount>(
+                [](panes::frmDiscount *dialog) { answerDiscount(dialog, { QStringLiteral("%=10") }); });
+            clickOnThePanel(*window, "cmbSave");
+            QVERIFY(!station(3)->InUse());
+
+            if (!station(1)->InUse()) {
+                selectStation(*window, 1);
+                clickOnThePanel(*window, "cmbStart");
+            }
+            if (!station(2)->InUse())
+                recoveryhall::startPrePaid(*window, 2, QStringLiteral("9"), QStringLiteral("0"));
+            selectStation(*window, 1);
+            patronaccnt::ucPatronAccnt *pane = window->ucPatronAccnt1();
+            QVERIFY(pane && pane->isVisible());
+            pane->FetchMember(QStringLiteral("1"));
+            platform::FlexGrid *account = pane->accountGrid();
+            account->setFocus();
+            account->setCurrentIndex(account->model()->index(1, 3));
+            QTest::keyClick(account, Qt::Key_5);
+            auto *amount = account->findChild<QLineEdit *>(QStringLiteral("amountEditor"));
+            QVERIFY(amount);
+            QTest::keyClick(amount, Qt::Key_Return);
+            c.env.clock.advanceMinutes(5);
+
+            QApplication::setActiveWindow(window);
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            const qsizetype askedBefore = asked.size();
+            QPointer<ovpro::frmOV_OneWin> old = window;
+            // The control timer's half minute, made short: it is over before the question is.
+            leftBehind = window->tmrControl();
+            leftBehind->setInterval(1);
+            ticksBehind = 0;
+            QObject::connect(leftBehind, &QTimer::timeout, &operatorAnswers, [&ticksBehind] { ++ticksBehind; });
+            // Where the operator's focus is; a key given to no widget would run the events the
+            // Refresh leaves before the file's time is set.
+            QTest::keyClick(
+                QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_R, Qt::ControlModifier);
+            QVERIFY(old);
+            // Written by the Refresh a moment ago, the file reads as written four hours ago.
+            c.env.clock.setFileTime(recoveryFile, c.env.clock.now().addSecs(-4 * 3600));
+            QVERIFY2(QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 30000),
+                qPrintable(QStringLiteral("round %1, asked: %2").arg(round).arg(asked.join(QLatin1String(" | ")))));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(old.isNull());
+            QCOMPARE(ticksBehind, 0);
+            QCOMPARE(asked.mid(askedBefore).join(QLatin1String(" | ")),
+                QStringLiteral("Auto-recovery file is more than 3 hours old.\r\nSome information could be out of "
+                               "date and may be loaded incorrectly. Proceed?"));
+            window = console.made->window();
+            QVERIFY(window->isVisible());
+            QVERIFY(station(1)->InUse());
+            QVERIFY(station(2)->InUse());
+        }
+        QVERIFY(!c.start().Ended());
     }
 
     // The console's start records the suite's programs that lie beside it where its add-ins
