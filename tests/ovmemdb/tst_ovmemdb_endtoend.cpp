@@ -27,7 +27,8 @@
 
 namespace {
 
-constexpr int kWait = 30000;
+// One step of the program on a busy two-core machine under the sanitizers.
+constexpr int kWait = 60000;
 
 void endWithParent()
 {
@@ -46,6 +47,8 @@ class TestMemDBEndToEnd : public QObject
     QString m_display;
     QProcess m_members;
     QString m_shots;
+    QString m_screenSaid;
+    QString m_membersSaid;
 
     QProcessEnvironment childEnvironment() const
     {
@@ -67,6 +70,22 @@ class TestMemDBEndToEnd : public QObject
         tool.start(QStringLiteral("xdotool"), arguments);
         tool.waitForFinished(kWait);
         return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+    }
+
+    // What the screen and the program said, for a failure's report.
+    QString said()
+    {
+        m_screenSaid += QString::fromLocal8Bit(m_screen.readAllStandardError());
+        m_membersSaid += QString::fromLocal8Bit(m_members.readAll());
+        return QStringLiteral("screen %1 said:\n%2\nthe program said:\n%3").arg(m_display, m_screenSaid, m_membersSaid);
+    }
+
+    bool screenAnswers() const
+    {
+        QProcess tool;
+        tool.setProcessEnvironment(childEnvironment());
+        tool.start(QStringLiteral("xdotool"), { QStringLiteral("getdisplaygeometry") });
+        return tool.waitForFinished(kWait) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
     }
 
     // The visible windows whose title matches.
@@ -127,9 +146,18 @@ private slots:
         m_screen.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
-        QVERIFY(m_screen.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(m_screen.canReadLine(), kWait);
+        QVERIFY2(m_screen.waitForStarted(), qPrintable(m_screen.errorString()));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_screen.canReadLine(), qPrintable(said()), kWait);
         m_display = QLatin1Char(':') + QString::fromLocal8Bit(m_screen.readLine()).trimmed();
+        // The number comes before the screen takes clients on a busy machine: the program starts
+        // once the screen answers.
+        QTRY_VERIFY2_WITH_TIMEOUT(screenAnswers(), qPrintable(said()), kWait);
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("%s", qPrintable(said()));
     }
 
     void cleanupTestCase()
@@ -148,8 +176,8 @@ private slots:
     {
         m_members.setProcessEnvironment(childEnvironment());
         m_members.setChildProcessModifier(endWithParent);
-        // What the program says on its way goes to the test's log.
-        m_members.setProcessChannelMode(QProcess::ForwardedChannels);
+        // What the program says on its way goes to the test's log when the test fails.
+        m_members.setProcessChannelMode(QProcess::MergedChannels);
         m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
         QVERIFY(m_members.waitForStarted());
 
