@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 using namespace panestest;
 using panes::frmDiscount;
 
@@ -74,6 +76,21 @@ struct SaleAtSave
         child<QPushButton>(&panel, "cmdAction")->click();
         child<QPushButton>(&panel, "cmdAction")->click();
         QTest::mouseClick(child<QCheckBox>(&panel, "chkAddDiscount"), Qt::LeftButton);
+    }
+
+    // Save shows the dialog modally; the operator answers it from inside, once it is active.
+    void saveAnswering(const std::function<void(frmDiscount *)> &answer)
+    {
+        QTimer::singleShot(0, &panel, [&] {
+            frmDiscount *dialog = panel.discountDialog();
+            QApplication::setActiveWindow(dialog);
+            if (!QTest::qWaitForWindowActive(dialog)) {
+                dialog->reject();
+                return;
+            }
+            answer(dialog);
+        });
+        QTest::mouseClick(child<QPushButton>(&panel, "cmbSave"), Qt::LeftButton);
     }
 
     ovpos::POSItemsPtr items;
@@ -274,14 +291,7 @@ void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes()
     SaleAtSave at(sale);
     Seen seen;
     const QByteArray boxName = box.toLatin1();
-    // Save shows the dialog modally; the operator answers it from inside.
-    QTimer::singleShot(0, &at.panel, [&] {
-        frmDiscount *dialog = at.panel.discountDialog();
-        QApplication::setActiveWindow(dialog);
-        if (!QTest::qWaitForWindowActive(dialog)) {
-            dialog->reject();
-            return;
-        }
+    at.saveAnswering([&](frmDiscount *dialog) {
         auto *typedInto = child<QLineEdit>(dialog, boxName.constData());
         typeOver(typedInto, typed);
         auto *ok = child<QPushButton>(dialog, "cmdOK");
@@ -298,7 +308,6 @@ void tst_frmDiscount::boxesTakeWhatTheMoneyReaderTakes()
         else
             QTest::keyClick(dialog, Qt::Key_Escape);
     });
-    QTest::mouseClick(child<QPushButton>(&at.panel, "cmbSave"), Qt::LeftButton);
 
     QCOMPARE(at.saved, saved);
     QVERIFY2(at.panel.LogString().endsWith(logged), qPrintable(at.panel.LogString()));
@@ -354,13 +363,7 @@ void tst_frmDiscount::bookedAsShown()
     testsupport::TestEnvironment env;
     SaleAtSave at(sale);
     QStringList seen;
-    QTimer::singleShot(0, &at.panel, [&] {
-        frmDiscount *dialog = at.panel.discountDialog();
-        QApplication::setActiveWindow(dialog);
-        if (!QTest::qWaitForWindowActive(dialog)) {
-            dialog->reject();
-            return;
-        }
+    at.saveAnswering([&](frmDiscount *dialog) {
         auto *ok = child<QPushButton>(dialog, "cmdOK");
         for (const QString &entry : entries) {
             const char *box
@@ -376,7 +379,6 @@ void tst_frmDiscount::bookedAsShown()
         else
             dialog->reject();
     });
-    QTest::mouseClick(child<QPushButton>(&at.panel, "cmbSave"), Qt::LeftButton);
 
     QCOMPARE(seen, (QStringList { percentBox, amountBox, out }));
     QCOMPARE(QString::number(at.saved, 'f', 2), out);

@@ -637,8 +637,7 @@ private slots:
             [host = memberFile.host] { return patronstore::createMemberFactory(host); });
         platform::SaveSetting(
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
-        testsupport::dbpeek::exec(platform::joinPath(c.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName)),
-            QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { 1, "Tea", 2.0 });
+        recoveryhall::stockGoods();
         c.env.pump.processRealEvents = true;
         // The boxes are the program's own, answered Yes (or OK) as they come.
         const platform::Services fakes = platform::services();
@@ -675,7 +674,7 @@ private slots:
 
             selectStation(*window, 3);
             clickOnThePanel(*window, "cmbStart");
-            recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Tea"), QStringLiteral("2"));
+            recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Cola"), QStringLiteral("2"));
             c.env.clock.advanceMinutes(20);
             endAndPrice(*window);
             tickDiscount(*window);
