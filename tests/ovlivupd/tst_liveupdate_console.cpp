@@ -231,8 +231,9 @@ private slots:
             if (std::exchange(secondStarted, true))
                 return;
             second.start(program, arguments);
+            // Whether it ended in time is checked once the first run is over.
             if (second.waitForStarted(kChildWait))
-                QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, kChildWait);
+                (void)QTest::qWaitFor([&second] { return second.state() == QProcess::NotRunning; }, kChildWait);
         });
 
         first.start(program, arguments);
