@@ -15,13 +15,16 @@
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <filesystem>
 
 #include <sys/prctl.h>
 
@@ -72,12 +75,51 @@ class TestMemDBEndToEnd : public QObject
         return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
     }
 
-    // What the screen and the program said, for a failure's report.
+    // Whether a child still runs, or how it ended.
+    static QString standing(QProcess &process)
+    {
+        if (process.program().isEmpty())
+            return QStringLiteral("was not started");
+        // Takes in an end the event loop has not handled yet.
+        process.waitForFinished(0);
+        if (process.state() != QProcess::NotRunning)
+            return QStringLiteral("still runs");
+        if (process.exitStatus() == QProcess::CrashExit)
+            return QStringLiteral("ended by a signal");
+        return QStringLiteral("ended with exit status %1").arg(process.exitCode());
+    }
+
+    // What the screen and the program said, and how each stands, for a failure's report.
     QString said()
     {
+        const QString screen = standing(m_screen);
+        const QString members = standing(m_members);
         m_screenSaid += QString::fromLocal8Bit(m_screen.readAllStandardError());
-        m_membersSaid += QString::fromLocal8Bit(m_members.readAll());
-        return QStringLiteral("screen %1 said:\n%2\nthe program said:\n%3").arg(m_display, m_screenSaid, m_membersSaid);
+        if (m_members.isOpen())
+            m_membersSaid += QString::fromLocal8Bit(m_members.readAll());
+        return QStringLiteral("screen %1 %2; it said:\n%3\nthe program %4; it said:\n%5")
+            .arg(m_display, screen, m_screenSaid, members, m_membersSaid);
+    }
+
+    // The socket files the screen takes clients on, as the system lists the sockets it holds.
+    QStringList screenSocketFiles() const
+    {
+        QSet<QByteArray> held;
+        const std::filesystem::path fds = QStringLiteral("/proc/%1/fd").arg(m_screen.processId()).toStdString();
+        std::error_code error;
+        for (const auto &fd : std::filesystem::directory_iterator(fds, error))
+            held.insert(QByteArray::fromStdString(std::filesystem::read_symlink(fd.path(), error).string()));
+        QFile table(QStringLiteral("/proc/net/unix"));
+        if (!table.open(QIODevice::ReadOnly | QIODevice::Text))
+            return {};
+        QStringList files;
+        for (const QByteArray &line : table.readAll().split('\n')) {
+            // "Num RefCount Protocol Flags Type St Inode Path"; an abstract name starts with "@".
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() == 8 && fields.at(7).startsWith('/') && held.contains("socket:[" + fields.at(6) + "]"))
+                files << QString::fromLocal8Bit(fields.at(7));
+        }
+        return files;
     }
 
     bool screenAnswers() const
@@ -143,15 +185,26 @@ private slots:
         // The screen and the program end with the test, also when a failed check aborts it: a screen
         // left behind would hold the output of whatever ran the suite open.
         m_screen.setChildProcessModifier(endWithParent);
+        // The screen takes clients on its abstract socket alone. A number picked by -displayfd
+        // comes with no lock file, so another program on the machine may take it for free and
+        // clear its files in /tmp/.X11-unix; a screen whose socket file is gone makes a new one
+        // when its last client leaves and then never serves the next client, which gives up with
+        // "could not connect to display".
         m_screen.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp") });
+                QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                QStringLiteral("-nolisten"), QStringLiteral("unix") });
         QVERIFY2(m_screen.waitForStarted(), qPrintable(m_screen.errorString()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_screen.canReadLine(), qPrintable(said()), kWait);
         m_display = QLatin1Char(':') + QString::fromLocal8Bit(m_screen.readLine()).trimmed();
         // The number comes before the screen takes clients on a busy machine: the program starts
         // once the screen answers.
         QTRY_VERIFY2_WITH_TIMEOUT(screenAnswers(), qPrintable(said()), kWait);
+        // Another program clears the files of the screen's number, and a client comes and goes
+        // before the program starts: the program still reaches the screen.
+        for (const QString &file : screenSocketFiles())
+            QVERIFY2(QFile::remove(file), qPrintable(file));
+        QVERIFY2(screenAnswers(), qPrintable(said()));
     }
 
     void cleanup()
