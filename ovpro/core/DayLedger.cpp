@@ -40,4 +40,11 @@ QString EndTotalLine(const OpenTakings &takings, const QString &sRunningTotal)
     return QStringLiteral("End Total ") + amount;
 }
 
+QDate DayOfLogFile(const QString &sName)
+{
+    if (sName.size() != 14 || !sName.endsWith(QLatin1String(".txt")))
+        return {};
+    return QDate::fromString(sName.left(10), QStringLiteral("dd-MM-yyyy"));
+}
+
 } // namespace ovpro

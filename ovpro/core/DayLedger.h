@@ -2,6 +2,7 @@
 
 #include "platform/vbrt/Currency.h"
 
+#include <QDate>
 #include <QString>
 
 namespace ovpro {
@@ -31,5 +32,9 @@ OpenTakings TakingsAfterLastEndTotal(const QString &sPath);
 // running total's text as it stands when that is no amount ("" before any takings, "0" after a
 // roll), and "0" otherwise: takings booked elsewhere are never written twice.
 QString EndTotalLine(const OpenTakings &takings, const QString &sRunningTotal);
+
+// The day a daily log file holds, by its name ("DD-MM-YYYY.txt"); an invalid date for a name of
+// another form.
+QDate DayOfLogFile(const QString &sName);
 
 } // namespace ovpro

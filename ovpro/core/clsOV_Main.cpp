@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <functional>
@@ -96,8 +97,9 @@ std::optional<OpenTakings> clsOV_Main::mCloseDay(const QString &sFileName, bool 
     log->SetFileAttribute(logFolder, 0, sFileName);
     log->WriteLog(logFolder, endTotal, sFileName);
     log->SetFileAttribute(logFolder, 3, sFileName);
-    if (strings->CreateLogFileCopy() == 1)
-        log->WriteLog(strings->LogFileCopy(), endTotal, sFileName);
+    const QString copyFolder = LogCopyFolder();
+    if (!copyFolder.isEmpty())
+        log->WriteLog(copyFolder, endTotal, sFileName);
     return open;
 }
 
@@ -110,12 +112,8 @@ bool clsOV_Main::WriteEndTotal()
         const auto strings = OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        // The file the line goes into, as AppendData chooses it. Today's name is asked for first,
-        // so a change of date rolls the day that ends before this line's takings are read.
-        QString fileName = LineLogFileName(*this);
-        if (fileName.isEmpty())
-            fileName = LogFile()->GetLogFileName();
-        path = platform::joinPath(strings->LogFileDefault(), fileName);
+        // A change of date rolls the day that ends before this line's takings are read.
+        path = platform::joinPath(strings->LogFileDefault(), OpenLogFileFor(*this, QStringLiteral("End Total "), 0));
     });
     if (path.isEmpty())
         return false;
@@ -271,6 +269,24 @@ void clsOV_Main::setLogFile(std::shared_ptr<clsOV_Log> v)
     }
 }
 
+QString clsOV_Main::LogCopyFolder()
+{
+    const auto strings = OV_Options()->Strings();
+    if (!strings || strings->CreateLogFileCopy() != 1)
+        return {};
+    const QString folder = strings->LogFileCopy();
+    if (QFileInfo(folder).isDir())
+        return folder;
+    if (!m_bCopyFolderMissingTold) {
+        m_bCopyFolderMissingTold = true;
+        platform::MsgBox(QStringLiteral("The folder for the copy of the daily log cannot be found:")
+                + QStringLiteral("\r\n") + folder + QStringLiteral("\r\n")
+                + QStringLiteral("The daily log goes on without its copy until the folder is there again."),
+            platform::vb::Exclamation, kModule.title());
+    }
+    return {};
+}
+
 std::shared_ptr<clsShiftLog> clsOV_Main::ShiftLogFile()
 {
     if (!m_objShiftLog)
@@ -349,7 +365,7 @@ void clsOV_Main::mobjGuardLink_IPAddressChanged(const QString &sPCName, const QS
     });
 }
 
-void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData)
+void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &)
 {
     auto proc = kModule.procedure("m_objLogFile_FileNameChanged");
     proc.run([&] {
@@ -361,27 +377,16 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const auto log = LogFile();
         const QString logFolder = strings->LogFileDefault();
-        const QString copyFolder = strings->LogFileCopy();
-        const bool copyOn = strings->CreateLogFileCopy() == 1;
+        const QString copyFolder = LogCopyFolder();
 
         proc.step("01");
         log->SetFileAttribute(logFolder, 0, sOldName);
 
-        proc.step("02");
-        // A session line that began before midnight belongs to the day that ends. Once it is
-        // in that day's file the record is taken, so it lands in one day's books only; a line
-        // the old file did not get stays for the new day.
-        if (vData.typeId() == QMetaType::QString && BelongsToDayThatEnds(vData.toString())) {
-            const bool written = log->WriteLog(logFolder, vData, sOldName);
-            if (copyOn)
-                log->WriteLog(copyFolder, vData, sOldName);
-            if (written)
-                vData = QVariant();
-        }
-
         proc.step("03");
         // The day ends with the takings of its own file's session lines that no "End Total" line
-        // holds yet, the line just written above included, whichever run wrote them.
+        // holds yet, whichever run wrote them. A line of that day being written now is already
+        // in it: the console writes each record into the file LineLogFileName names, so no
+        // record is pending here.
         mCloseDay(sOldName, false);
         proc.step("04");
         log->SetFileAttribute(logFolder, 3, sOldName);
@@ -394,7 +399,7 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         // A file of the new day that is already there (the clock was set back) keeps its lines.
         if (!fileIsThere(platform::joinPath(logFolder, sNewName)))
             log->CreateFile(logFolder, sNewName);
-        if (copyOn && !fileIsThere(platform::joinPath(copyFolder, sNewName)))
+        if (!copyFolder.isEmpty() && !fileIsThere(platform::joinPath(copyFolder, sNewName)))
             log->CreateFile(copyFolder, sNewName);
 
         proc.step("08");

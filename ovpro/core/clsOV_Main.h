@@ -30,8 +30,9 @@ namespace ovpro {
 // The programmatic identifier of the members service's front object.
 inline constexpr const char *MemberFactoryProgID = "PatronStore.clsMemberFactory";
 
-// A record the midnight roll writes into the day that ends: a session line begun before midnight
-// (its second field, the start time, read as a number of hours, above 0).
+// A session line begun before midnight (its second field, the start time, read as a number of
+// hours, above 0): written after a midnight the log has not rolled past, it belongs to the day
+// that ends (LineLogFileName).
 bool BelongsToDayThatEnds(const QString &sRecord);
 
 // The console's root object: one per start-up (a re-initialisation makes a new one). It creates
@@ -124,6 +125,11 @@ public:
     std::shared_ptr<clsOV_Log> LogFile();
     void setLogFile(std::shared_ptr<clsOV_Log> v);
 
+    // The folder of the daily log's copy while the copy is on and its folder is there; "" else.
+    // A copy folder that is not there is told once a run (the daily log goes on without its
+    // copy), not at each write; the lines the copy misses then are not made up later.
+    QString LogCopyFolder();
+
     std::shared_ptr<clsShiftLog> ShiftLogFile();
     void setShiftLogFile(std::shared_ptr<clsShiftLog> v) { m_objShiftLog = std::move(v); }
 
@@ -179,6 +185,7 @@ private:
     bool m_bGuardLinkStarted = false;
     std::shared_ptr<clsOV_Log> m_objLogFile;
     QString m_startUpLogFileName;
+    bool m_bCopyFolderMissingTold = false;
 };
 
 } // namespace ovpro

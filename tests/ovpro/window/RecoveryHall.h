@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovdblib/MainDatabase.h"
+#include "ovdblib/clsStringData.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOV_Options.h"
 #include "ovpro/core/clsOV_Strings.h"
@@ -43,6 +44,19 @@ inline void prepareDatabase(int stations)
     // StringID 9 is the number of stations.
     connection.Execute(
         QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?"), { QString::number(stations), 9 });
+}
+
+// The daily log copied into that folder, as the Advanced tab stores it.
+inline void switchLogCopyOn(const QString &folder)
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
+    db::Connection connection;
+    connection.Open(path);
+    const auto set = [&](int id, const QString &text) {
+        connection.Execute(QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?"), { text, id });
+    };
+    set(ovdblib::eLogCopyPath, folder);
+    set(ovdblib::eCreateLogCopy, QStringLiteral("1"));
 }
 
 // A small bar's goods list.

@@ -39,12 +39,26 @@
 //             kill at TEXT    the first box whose text holds TEXT stays open, the console is
 //                             killed with it on screen (as with "kill")
 //             kill after F K  the console is killed right after the K-th write (1 when not given)
-//                             that a Save makes to a file named F ("arf.dat", "15-12-2026.txt",
-//                             "sft.tmp"), before the Save goes on (as with "kill")
+//                             that a Save makes to the file F of the program folder ("arf.dat",
+//                             "15-12-2026.txt", "sft.tmp" for "Dll/sft.tmp", "copy/15-12-2026.txt"
+//                             for the log's copy), before the Save goes on (as with "kill")
+//             copy            the daily log is copied into the program folder's "copy" folder
+//                             (before the start); "copy gone" takes that folder away
+//             disk full +N    the disk takes no file larger than today's main log and N bytes
+//                             more (the process's file size limit); "disk room" ends that
+//             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
+//                             program folder, and "synced<TAB>F<TAB>recovery" once its lines are
+//                             on the disk itself; recovery is what "arf.dat" holds then: "note",
+//                             "stations" or "none"
 //             kill            every file failed is mended, and the child says ready
 //             goods N G Q     a click on station N's row, then Q of the goods G typed into the
 //                             post-paid panel's goods pane
-//             free N          station N must be free
+//             free N          station N must be free; "busy N": in use
+//             save again N    save N, for a session whose Save was killed before it was noted:
+//                             the same sale, not said as saved again
+//             clear N         a click on station N's row, then on Clear
+//             save refused N  end N, then Save, which does not take the session: the station
+//                             stays in use
 //         Says "saved<TAB>PC N" for each Save pressed, then "ready<TAB>clock" and runs on until it
 //         is killed, or "ended<TAB>clock" once the console has ended; "failed<TAB>step: why" and
 //         exit code 3 when a step cannot be done.
@@ -63,6 +77,7 @@
 #include "platform/files/WriteWatch.h"
 #include "platform/vbrt/Convert.h"
 #include "tests/support/ConsoleFakes.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -223,6 +238,8 @@ public:
         m_answers.onKill = [this] { mendAllAndSayReady(); };
         platform::Context::current().shared<platform::WriteWatch>().written
             = [this](const QString &path) { fileWritten(path); };
+        platform::Context::current().shared<platform::WriteWatch>().synced
+            = [this](const QString &path) { traced("synced", path); };
         // The recovery file a killed console left reads as written when this one starts.
         if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath()))
             m_fakes.clock.setFileTime(ovpro::clsOneWindow::ARFilePath(), m_fakes.clock.now());
@@ -264,6 +281,21 @@ public:
                     return fail(step, QStringLiteral("cannot cut the file"));
                 continue;
             }
+            if (step == QLatin1String("copy gone")) {
+                if (!QDir(copyFolder()).removeRecursively())
+                    return fail(step, QStringLiteral("cannot take the copy's folder away"));
+                continue;
+            }
+            if (step == QLatin1String("copy")) {
+                const QString why = copyOn();
+                if (!why.isEmpty())
+                    return fail(step, why);
+                continue;
+            }
+            if (step == QLatin1String("trace")) {
+                m_trace = true;
+                continue;
+            }
             if (verb == QLatin1String("hide") || verb == QLatin1String("restore")) {
                 const QString why
                     = verb == QLatin1String("hide") ? hideFile(words.value(1)) : restoreFile(words.value(1));
@@ -290,11 +322,19 @@ public:
                     why = QStringLiteral("the console runs on");
             } else if (verb == QLatin1String("start"))
                 why = startOn(words.value(1).toInt());
+            else if (verb == QLatin1String("save") && words.value(1) == QLatin1String("again"))
+                why = saveOn(words.value(2).toInt(), false);
+            else if (verb == QLatin1String("save") && words.value(1) == QLatin1String("refused"))
+                why = saveRefusedOn(words.value(2).toInt());
             else if (verb == QLatin1String("save"))
                 why = saveOn(words.value(1).toInt());
             else if (verb == QLatin1String("end"))
                 why = endOn(words.value(1).toInt());
-            else if (verb == QLatin1String("pay")) {
+            else if (verb == QLatin1String("clear")) {
+                why = select(words.value(1).toInt());
+                if (why.isEmpty())
+                    why = click("cmbClear");
+            } else if (verb == QLatin1String("pay")) {
                 why = startOn(words.value(1).toInt());
                 if (why.isEmpty()) {
                     m_fakes.clock.advanceMinutes(words.value(2).toInt());
@@ -315,11 +355,17 @@ public:
             } else if (verb == QLatin1String("goods") && words.size() >= 5)
                 why = goodsOn(
                     words.value(1).toInt(), words.mid(2, words.size() - 3).join(QLatin1Char(' ')), words.constLast());
-            else if (verb == QLatin1String("free")) {
-                if (recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(words.value(1).toInt())->InUse())
-                    why = QStringLiteral("PC %1 is in use").arg(words.value(1));
+            else if (verb == QLatin1String("free") || verb == QLatin1String("busy")) {
+                const bool inUse
+                    = recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(words.value(1).toInt())->InUse();
+                if (inUse != (verb == QLatin1String("busy")))
+                    why = QStringLiteral("PC %1 is %2").arg(words.value(1), inUse ? "in use" : "free");
             } else if (step == QLatin1String("kill"))
                 mendAllAndSayReady();
+            else if (verb == QLatin1String("disk") && words.value(1) == QLatin1String("full"))
+                why = fillDisk(words.value(2).toLongLong());
+            else if (step == QLatin1String("disk room"))
+                m_fullDisk.reset();
             else
                 why = QStringLiteral("no such step");
             if (!why.isEmpty())
@@ -408,14 +454,16 @@ private:
         QTest::keyClick(plans, Qt::Key_Down);
         return {};
     }
-    QString saveOn(int station)
+    // sale: a sale of its own (not a session whose Save a kill cut off before it was noted).
+    QString saveOn(int station, bool sale = true)
     {
         QString why = endOn(station);
         if (!why.isEmpty())
             return why;
         // The session is paid once Save is pressed: a console killed in the middle of the Save
         // still owes the log its line.
-        say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
+        if (sale)
+            say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
         m_saving = true;
         why = click("cmbSave");
         m_saving = false;
@@ -424,6 +472,15 @@ private:
         if (recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
             return QStringLiteral("PC %1 is still in use after Save").arg(station);
         return {};
+    }
+    QString saveRefusedOn(int station)
+    {
+        QString why = endOn(station);
+        if (why.isEmpty())
+            why = click("cmbSave");
+        if (why.isEmpty() && !recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
+            why = QStringLiteral("PC %1 is free after Save").arg(station);
+        return why;
     }
     QString goodsOn(int station, const QString &goods, const QString &quantity)
     {
@@ -435,10 +492,51 @@ private:
     // A write a Save makes: the one the script named stops the console there.
     void fileWritten(const QString &path)
     {
-        if (!m_saving || m_killAfter.isEmpty() || QFileInfo(path).fileName() != m_killAfter)
+        traced("wrote", path);
+        if (!m_saving || m_killAfter.isEmpty() || !isFile(path, m_killAfter))
             return;
         if (--m_writesLeft == 0)
             mendAllAndSayReady();
+    }
+
+    // The file of the program folder a script names: its path there, the shift log also by its
+    // name alone.
+    static QString programFile(const QString &path) { return QDir(platform::programFolder()).relativeFilePath(path); }
+    static bool isFile(const QString &path, const QString &name)
+    {
+        const QString file = programFile(path);
+        return file == name || file == QStringLiteral("Dll/") + name;
+    }
+    void traced(const char *what, const QString &path)
+    {
+        if (!m_trace)
+            return;
+        QString recovery = QStringLiteral("none");
+        const QString arf = ovpro::clsOneWindow::ARFilePath();
+        if (QFileInfo::exists(arf)) {
+            QFile file(arf);
+            recovery = file.open(QIODevice::ReadOnly) && file.readAll().contains("\"!") ? QStringLiteral("note")
+                                                                                        : QStringLiteral("stations");
+        }
+        say(QLatin1String(what), programFile(path) + QLatin1Char('\t') + recovery);
+    }
+
+    static QString copyFolder() { return platform::joinPath(platform::programFolder(), QStringLiteral("copy")); }
+    // Switched on in the main database, as the Advanced tab stores it.
+    static QString copyOn()
+    {
+        if (!QDir().mkpath(copyFolder()))
+            return QStringLiteral("cannot make the copy's folder");
+        recoveryhall::prepareDatabase(4);
+        recoveryhall::switchLogCopyOn(copyFolder());
+        return {};
+    }
+    QString fillDisk(qint64 more)
+    {
+        const QString today = platform::joinPath(
+            platform::programFolder(), m_fakes.clock.now().toString(QStringLiteral("dd-MM-yyyy")) + ".txt");
+        m_fullDisk = std::make_unique<testsupport::FullDisk>(QFileInfo(today).size() + more);
+        return m_fullDisk->isActive() ? QString() : QStringLiteral("the file size limit cannot be set");
     }
 
     QString failFile(const QString &name)
@@ -493,6 +591,8 @@ private:
     bool m_saving = false;
     QString m_killAfter;
     int m_writesLeft = 0;
+    bool m_trace = false;
+    std::unique_ptr<testsupport::FullDisk> m_fullDisk;
 };
 
 int ledger(QApplication &app, const QStringList &args)
