@@ -41,6 +41,13 @@
 //             kill after F K  the console is killed right after the K-th write (1 when not given)
 //                             that a Save makes to a file named F ("arf.dat", "15-12-2026.txt",
 //                             "sft.tmp"), before the Save goes on (as with "kill")
+//             kill in start after F K
+//                             the console is killed right after the K-th write (1 when not given)
+//                             that its start makes to the file F, named from the program folder
+//                             ("15-12-2026.txt", "copy/15-12-2026.txt"), before the start goes on
+//                             (as with "kill"); a step before the start
+//             copy on         the log copy is switched on, into the program folder's folder
+//                             "copy"; a step before the start
 //             kill            every file failed is mended, and the child says ready
 //             goods N G Q     a click on station N's row, then Q of the goods G typed into the
 //                             post-paid panel's goods pane
@@ -54,6 +61,7 @@
 
 #include "tests/ovpro/window/RecoveryHall.h"
 
+#include "ovdblib/clsStringData.h"
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/core/ConsoleInstall.h"
 #include "ovpro/core/clsOneWindow.h"
@@ -264,6 +272,17 @@ public:
                     return fail(step, QStringLiteral("cannot cut the file"));
                 continue;
             }
+            if (step == QLatin1String("copy on")) {
+                const QString why = switchCopyOn();
+                if (!why.isEmpty())
+                    return fail(step, why);
+                continue;
+            }
+            if (words.mid(0, 4) == QStringList { "kill", "in", "start", "after" }) {
+                m_killInStart = words.value(4);
+                m_startWritesLeft = words.size() > 5 ? words.value(5).toInt() : 1;
+                continue;
+            }
             if (verb == QLatin1String("hide") || verb == QLatin1String("restore")) {
                 const QString why
                     = verb == QLatin1String("hide") ? hideFile(words.value(1)) : restoreFile(words.value(1));
@@ -274,7 +293,9 @@ public:
             if (!started) {
                 started = true;
                 m_start = std::make_unique<ovpro::modOV_Main>(m_components, m_setup);
+                m_starting = true;
                 m_start->Sub_Main();
+                m_starting = false;
                 if (m_ended || !window())
                     return fail(QStringLiteral("start"), QStringLiteral("the console did not start"));
                 window()->show();
@@ -432,13 +453,34 @@ private:
             recoveryhall::sellGoods(*window()->ovaScreen()->goodsPane(), goods, quantity);
         return why;
     }
-    // A write a Save makes: the one the script named stops the console there.
+    // A write a Save or the start makes: the one the script named stops the console there.
     void fileWritten(const QString &path)
     {
+        if (m_starting && !m_killInStart.isEmpty()
+            && QDir(platform::programFolder()).relativeFilePath(path) == m_killInStart) {
+            if (--m_startWritesLeft == 0)
+                mendAllAndSayReady();
+            return;
+        }
         if (!m_saving || m_killAfter.isEmpty() || QFileInfo(path).fileName() != m_killAfter)
             return;
         if (--m_writesLeft == 0)
             mendAllAndSayReady();
+    }
+
+    // The log copy on, into the folder "copy" of the program folder, as the options dialog
+    // stores it.
+    static QString switchCopyOn()
+    {
+        const QString folder = platform::joinPath(platform::programFolder(), QStringLiteral("copy"));
+        if (!QDir().mkpath(folder))
+            return QStringLiteral("cannot make the copy folder");
+        db::Connection connection;
+        connection.Open(platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName)));
+        const QString update = QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?");
+        connection.Execute(update, { folder, int(ovdblib::eLogCopyPath) });
+        connection.Execute(update, { QStringLiteral("1"), int(ovdblib::eCreateLogCopy) });
+        return {};
     }
 
     QString failFile(const QString &name)
@@ -493,6 +535,9 @@ private:
     bool m_saving = false;
     QString m_killAfter;
     int m_writesLeft = 0;
+    bool m_starting = false;
+    QString m_killInStart;
+    int m_startWritesLeft = 0;
 };
 
 int ledger(QApplication &app, const QStringList &args)

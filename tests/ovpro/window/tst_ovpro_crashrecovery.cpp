@@ -489,11 +489,13 @@ private slots:
     // The ledger reads each day's file as it stands. A line a power cut broke off stays as it
     // is, the next record starts a line of its own, and the broken line counts what the log's
     // reader reads in it (its total "£" is nothing). A start closes every earlier day left open,
-    // each with its own lines, going back from the latest until a day its own "End Total" line
-    // closes. And no "End Total" line is written but from a file's lines: when they cannot be
-    // read or added, the operator is told once, naming the file, and they stay open for the
-    // next close. The files of a row are there before its first run (the day begins at 09:00 on
-    // 15 December); a run's "told" is the file its one box names ("" for no box at all).
+    // whichever days around it are closed, each file (the main file and the copy in "copy/")
+    // with its own lines, also after a start killed while it closed them. And no "End Total"
+    // line is written but from a file's lines: when they cannot be read or added, the operator
+    // is told once, naming the file, and they stay open for the next close. The files of a row
+    // are there before its first run (the day begins at 09:00 on 15 December); a run's "told" is
+    // what its one box says of the file ("" for no box at all); a run with "kill" in its steps
+    // is killed, the others end.
     void eachDayIsClosedWithItsOwnLines_data()
     {
         QTest::addColumn<QMap<QString, QByteArray>>("files");
@@ -529,9 +531,9 @@ private slots:
                    { "13-12-2026.txt", day(13, { session(1, "4.00"), "End Total 4", session(2, "2.00") }) },
                    { "14-12-2026.txt", day(14, { session(1, "7.50") }) } }
             << "exit"
-            << QMap<QString, QStringList> { { "10-12-2026.txt", {} }, { "11-12-2026.txt", { "End Total 1" } },
-                   { "12-12-2026.txt", { "End Total 1.5" } }, { "13-12-2026.txt", { "End Total 4", "End Total 2" } },
-                   { "14-12-2026.txt", { "End Total 7.5" } } }
+            << QMap<QString, QStringList> { { "10-12-2026.txt", { "End Total 9" } },
+                   { "11-12-2026.txt", { "End Total 1" } }, { "12-12-2026.txt", { "End Total 1.5" } },
+                   { "13-12-2026.txt", { "End Total 4", "End Total 2" } }, { "14-12-2026.txt", { "End Total 7.5" } } }
             << QStringList { "" };
         QTest::newRow("today's log a folder at Exit: the next Exit closes it")
             << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
@@ -550,6 +552,52 @@ private slots:
                    day(15, { session(1, "500000000000000"), session(2, "500000000000000") }) } }
             << "exit | clock 08:00; exit" << QMap<QString, QStringList> { { today, {} } }
             << QStringList { today, today };
+        const QString beyondRange = today + QStringLiteral(", line 3: the amount is beyond the largest amount");
+        QTest::newRow("an amount beyond the currency's range in a line: told at every close, naming the line")
+            << QMap<QString, QByteArray> { { today,
+                   day(15, { session(1, "7.00"), session(2, "99999999999999999999"), session(3, "1.00") }) } }
+            << "exit | clock 08:00; exit" << QMap<QString, QStringList> { { today, {} } }
+            << QStringList { beyondRange, beyondRange };
+        QTest::newRow("an earlier day unreadable at a start: told, and closed at the first start that can read it")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
+            << "clock 08:00; hide 15-12-2026.txt; exit | clock 08:00; restore 15-12-2026.txt; exit | clock 08:00; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 7.5" } } } << QStringList { today, "", "" };
+
+        // The copy holds the lines it was given: a copy folder away during one Save leaves it a
+        // session short of the main file, and each file is closed with its own.
+        const QByteArray mainDay = day(15, { session(1, "7.50"), session(2, "2.00") });
+        const QByteArray copyDay = day(15, { session(1, "7.50") });
+        const QString copy = QStringLiteral("copy/") + today;
+        QTest::newRow("the copy a session short: Exit closes each file with its own lines")
+            << QMap<QString, QByteArray> { { today, mainDay }, { copy, copyDay } } << "copy on; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 9.5" } }, { copy, { "End Total 7.5" } } }
+            << QStringList { "" };
+        QTest::newRow("the copy a session short: the midnight roll closes each file with its own lines")
+            << QMap<QString, QByteArray> { { today, mainDay }, { copy, copyDay } }
+            << "copy on; clock 23:30; start 2; clock 00:30; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 9.5" } }, { copy, { "End Total 7.5" } } }
+            << QStringList { "" };
+
+        // Three earlier days open in the main files and the copies (the latest copy a session
+        // short); the start on 16 December closes them one file after another and is killed right
+        // after each of those writes: the next start closes what is left, each file once, with
+        // its own lines.
+        const QMap<QString, QByteArray> openDays { { "13-12-2026.txt", day(13, { session(1, "4.00") }) },
+            { "copy/13-12-2026.txt", day(13, { session(1, "4.00") }) },
+            { "14-12-2026.txt", day(14, { session(1, "7.50") }) },
+            { "copy/14-12-2026.txt", day(14, { session(1, "7.50") }) }, { today, mainDay }, { copy, copyDay } };
+        const QMap<QString, QStringList> eachOnce { { "13-12-2026.txt", { "End Total 4" } },
+            { "copy/13-12-2026.txt", { "End Total 4" } }, { "14-12-2026.txt", { "End Total 7.5" } },
+            { "copy/14-12-2026.txt", { "End Total 7.5" } }, { today, { "End Total 9.5" } },
+            { copy, { "End Total 7.5" } } };
+        for (const char *write : { "15-12-2026.txt", "copy/15-12-2026.txt", "14-12-2026.txt", "copy/14-12-2026.txt",
+                 "13-12-2026.txt", "copy/13-12-2026.txt" }) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("three earlier days open, the start killed after closing ") + QLatin1String(write)))
+                << openDays
+                << QStringLiteral("copy on; clock 08:00; kill in start after %1; exit | exit").arg(QLatin1String(write))
+                << eachOnce << QStringList { "", "" };
+        }
     }
     void eachDayIsClosedWithItsOwnLines()
     {
@@ -561,6 +609,7 @@ private slots:
         prepareLedgerHall(false);
         for (auto file = files.cbegin(); file != files.cend(); ++file) {
             QFile log(platform::joinPath(env.programFolder(), file.key()));
+            QVERIFY(QDir().mkpath(QFileInfo(log).path()));
             QVERIFY(log.open(QIODevice::WriteOnly));
             log.write(file.value());
         }
@@ -573,7 +622,8 @@ private slots:
             const LedgerRun run = runScript(env, clock, steps);
             QVERIFY2(run.failure.isEmpty(),
                 qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps, run.failure, run.stderrText)));
-            QCOMPARE(run.stop, QStringLiteral("ended"));
+            QCOMPARE(
+                run.stop, steps.contains(QLatin1String("kill")) ? QStringLiteral("ready") : QStringLiteral("ended"));
             clock = run.clock;
             const QStringList boxes = boxesShown(run);
             if (told.at(i).isEmpty()) {
