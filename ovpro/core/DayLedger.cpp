@@ -81,9 +81,11 @@ OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
     const qint64 size = platform::FileLen(sPath);
 
     // From the end back, a stretch at a time, to the last "End Total" line: `tail` holds the file
-    // from `from` on, and its open lines begin at `openFrom`.
+    // from `from` on, and its open lines begin at `openFrom`. The lines that begin at `checked` or
+    // after have been looked at.
     QByteArray tail;
     qint64 from = size;
+    qint64 checked = size;
     qint64 stretch = kFirstStretch;
     qsizetype openFrom = -1;
     do {
@@ -93,10 +95,15 @@ OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
         stretch *= 2;
         // The first line read may have begun before the stretch: it counts once the file's start
         // is read.
-        for (qsizetype pos = from == 0 ? 0 : nextLine(tail, 0); pos < tail.size(); pos = nextLine(tail, pos)) {
-            if (common::IsEndTotalLine(recordAt(tail, pos)))
-                openFrom = nextLine(tail, pos);
+        const qsizetype whole = from == 0 ? 0 : nextLine(tail, 0);
+        QList<qsizetype> starts;
+        for (qsizetype pos = whole; pos < tail.size() && from + pos < checked; pos = nextLine(tail, pos))
+            starts.append(pos);
+        for (auto line = starts.crbegin(); line != starts.crend() && openFrom < 0; ++line) {
+            if (common::IsEndTotalLine(recordAt(tail, *line)))
+                openFrom = nextLine(tail, *line);
         }
+        checked = from + whole;
         if (openFrom >= 0)
             open.endTotalSeen = true;
         else if (from == 0)
