@@ -91,8 +91,8 @@ PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLin
     if (!info.exists() && !info.isSymLink()) {
         if (nFrom == 0) {
             read.place = NotedPlace::Nothing;
-            read.missing = platform::encodeText(platform::RecordWriter::textRecord(sLine) + QStringLiteral("\r\n"),
-                platform::TextEncoding::Utf8);
+            read.missing = platform::encodeText(
+                platform::RecordWriter::textRecord(sLine) + QStringLiteral("\r\n"), platform::TextEncoding::Utf8);
         }
         return read;
     }

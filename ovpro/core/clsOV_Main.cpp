@@ -70,55 +70,79 @@ vbrt::Currency clsOV_Main::DeriveRunningTotal() const
     return common::ValMoney(m_previousTotal) + common::ValMoney(m_total);
 }
 
-std::optional<OpenTakings> clsOV_Main::mOpenTakings(const QString &sPath)
+std::optional<OpenTakings> clsOV_Main::mOpenTakings(const QString &sPath, QStringList &whys)
 {
     try {
         return TakingsAfterLastEndTotal(sPath);
+    } catch (const TakingsBeyondRange &e) {
+        whys << QStringLiteral("The takings of the daily log cannot be added up: ") + e.description()
+                + QStringLiteral("\r\n")
+                + QStringLiteral(
+                    "No End Total line is written; the takings stay open until the amount in that line is corrected.");
     } catch (const vbrt::VbError &e) {
-        platform::MsgBox(QStringLiteral("The takings of the daily log ") + sPath
-                + QStringLiteral(" cannot be added up: ") + e.description() + QStringLiteral("\r\n")
-                + QStringLiteral("No End Total line is written; the takings stay open until the file can be read."),
-            platform::vb::Exclamation, kModule.title());
-        return std::nullopt;
+        whys << QStringLiteral("The takings of the daily log ") + sPath + QStringLiteral(" cannot be added up: ")
+                + e.description() + QStringLiteral("\r\n")
+                + QStringLiteral("No End Total line is written; the takings stay open until the file can be read.");
     }
+    return std::nullopt;
 }
 
-std::optional<OpenTakings> clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly)
+void clsOV_Main::mTellUnclosed(const QStringList &whys)
+{
+    if (!whys.isEmpty())
+        platform::MsgBox(whys.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
+}
+
+bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift, QStringList &whys)
 {
     const auto strings = OV_Options()->Strings();
     if (!strings)
         vbrt::raise(vbrt::errnum::ObjectNotSet);
-    const QString logFolder = strings->LogFileDefault();
-    const std::optional<OpenTakings> open = mOpenTakings(platform::joinPath(logFolder, sFileName));
-    if (!open || (bOpenOnly && open->sessions == 0))
-        return open;
-    const QString endTotal = EndTotalLine(*open, m_total);
     const auto log = LogFile();
-    log->SetFileAttribute(logFolder, 0, sFileName);
-    log->WriteLog(logFolder, endTotal, sFileName);
-    log->SetFileAttribute(logFolder, 3, sFileName);
-    const QString copyFolder = LogCopyFolder();
-    if (!copyFolder.isEmpty())
-        log->WriteLog(copyFolder, endTotal, sFileName);
-    return open;
+    const QString logFolder = strings->LogFileDefault();
+    bool closed = false;
+    const std::optional<OpenTakings> open = mOpenTakings(platform::joinPath(logFolder, sFileName), whys);
+    if (open && !(bOpenOnly && open->sessions == 0)) {
+        const QString endTotal = EndTotalLine(*open, m_total);
+        if (fileIsThere(platform::joinPath(logFolder, sFileName)))
+            log->SetFileAttribute(logFolder, 0, sFileName);
+        closed = log->WriteLog(logFolder, endTotal, sFileName);
+        log->SetFileAttribute(logFolder, 3, sFileName);
+        if (closed && bShift)
+            ShiftLogFile()->AddToLog(endTotal);
+    }
+    // The copy holds the lines it was given, which need not be the main file's: its day is
+    // closed with its own.
+    if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty()) {
+        const std::optional<OpenTakings> copy = mOpenTakings(platform::joinPath(copyFolder, sFileName), whys);
+        if (copy && !(bOpenOnly && copy->sessions == 0))
+            log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName);
+    }
+    return closed;
 }
 
 bool clsOV_Main::WriteEndTotal()
 {
     auto proc = kModule.procedure("WriteEndTotal");
-    QString path;
+    QString fileName;
     proc.run([&] {
         proc.step("01");
         const auto strings = OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         // A change of date rolls the day that ends before this line's takings are read.
-        path = platform::joinPath(strings->LogFileDefault(), OpenLogFileFor(*this, QStringLiteral("End Total "), 0));
+        fileName = OpenLogFileFor(*this, QStringLiteral("End Total "), 0);
     });
-    if (path.isEmpty())
+    if (fileName.isEmpty())
         return false;
-    const std::optional<OpenTakings> open = mOpenTakings(path);
-    if (!open || !AppendData(*this, EndTotalLine(*open, m_total), 0))
+    QStringList whys;
+    bool written = false;
+    proc.run([&] {
+        proc.step("02");
+        written = mCloseDay(fileName, false, true, whys);
+    });
+    mTellUnclosed(whys);
+    if (!written)
         return false;
     emit EndTotalWritten();
     return true;
@@ -127,32 +151,36 @@ bool clsOV_Main::WriteEndTotal()
 void clsOV_Main::CloseEarlierDay()
 {
     auto proc = kModule.procedure("CloseEarlierDay");
+    QStringList whys;
     proc.run([&] {
         proc.step("01");
         const auto strings = OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const QDate today = platform::clock().now().date();
-        // Latest first.
+        // The days of the main files and of the copies: a day may be open in either. A folder in
+        // a day file's place is a day that cannot be read, told of like one.
+        QStringList folders { strings->LogFileDefault() };
+        if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty())
+            folders << copyFolder;
         std::map<QDate, QString, std::greater<>> earlier;
-        for (const QString &name :
-            QDir(strings->LogFileDefault())
-                .entryList({ QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files | QDir::Hidden | QDir::System)) {
-            const QDate day = QDate::fromString(name.left(10), QStringLiteral("dd-MM-yyyy"));
-            if (day.isValid() && day < today)
-                earlier.emplace(day, name);
+        for (const QString &folder : std::as_const(folders)) {
+            for (const QString &name : QDir(folder).entryList({ QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") },
+                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+                const QDate day = DayOfLogFile(name);
+                if (day.isValid() && day < today)
+                    earlier.emplace(day, name);
+            }
         }
 
         proc.step("02");
-        // From the latest day back: a day closed by its last "End Total" line ends the search, so
-        // its cost does not grow with the years of logs. A day whose lines cannot be read stays
-        // open and is passed.
-        for (const auto &[day, name] : earlier) {
-            const std::optional<OpenTakings> open = mCloseDay(name, true);
-            if (open && open->endTotalSeen && open->sessions == 0)
-                break;
-        }
+        // Every earlier day, whichever days around it are closed: a start killed while it closed
+        // some, or one that could not read a day, leaves the rest to this one. Each file is read
+        // only back to its last "End Total" line.
+        for (const auto &[day, name] : earlier)
+            mCloseDay(name, true, false, whys);
     });
+    mTellUnclosed(whys);
 }
 
 std::shared_ptr<ovcalc::clsCalcMain> clsOV_Main::OVCalculation()
@@ -368,6 +396,7 @@ void clsOV_Main::mobjGuardLink_IPAddressChanged(const QString &sPCName, const QS
 void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &)
 {
     auto proc = kModule.procedure("m_objLogFile_FileNameChanged");
+    QStringList whys;
     proc.run([&] {
         proc.step("00");
         if (!OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())
@@ -387,7 +416,7 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         // holds yet, whichever run wrote them. A line of that day being written now is already
         // in it: the console writes each record into the file LineLogFileName names, so no
         // record is pending here.
-        mCloseDay(sOldName, false);
+        mCloseDay(sOldName, false, false, whys);
         proc.step("04");
         log->SetFileAttribute(logFolder, 3, sOldName);
 
@@ -405,6 +434,7 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         proc.step("08");
         AppendData(*this, QString(), 0);
     });
+    mTellUnclosed(whys);
 }
 
 } // namespace ovpro

@@ -202,9 +202,13 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine)
 
 namespace {
 
-// Appends what completes the noted line in one file; false when it could not be written.
+// Gives one file what it lacks of the noted line at its place: the line, or the rest of a line
+// a crash cut short. Nothing for a file that holds the line there, or something else; false
+// when the file could not be written.
 bool completeLine(const QString &path, const PlaceRead &read)
 {
+    if (read.place != NotedPlace::Beginning && read.place != NotedPlace::Nothing)
+        return read.place == NotedPlace::WholeLine;
     return common::ignoringErrors([&] {
         platform::VbFile file;
         file.openForAppend(path);
@@ -254,17 +258,12 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             const QString copyFolder = note->copy ? objMain.LogCopyFolder() : QString();
             if (!copyFolder.isEmpty()) {
                 const QString copy = platform::joinPath(copyFolder, note->file);
-                const PlaceRead copyPlace = ReadNotedPlace(copy, *note->copy, note->line);
-                if (copyPlace.place == NotedPlace::Beginning || copyPlace.place == NotedPlace::Nothing)
-                    completeLine(copy, copyPlace);
+                completeLine(copy, ReadNotedPlace(copy, *note->copy, note->line));
             }
             proc.step("05");
-            if (note->shift) {
-                const QString shift = clsShiftLog::FilePath();
-                const PlaceRead shiftPlace = ReadNotedPlace(shift, *note->shift, note->line);
-                if (shiftPlace.place == NotedPlace::Beginning || shiftPlace.place == NotedPlace::Nothing)
-                    completeLine(shift, shiftPlace);
-            }
+            if (note->shift)
+                completeLine(
+                    clsShiftLog::FilePath(), ReadNotedPlace(clsShiftLog::FilePath(), *note->shift, note->line));
         }
     });
 }

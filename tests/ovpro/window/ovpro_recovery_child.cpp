@@ -42,8 +42,10 @@
 //                             that a Save makes to the file F of the program folder ("arf.dat",
 //                             "15-12-2026.txt", "sft.tmp" for "Dll/sft.tmp", "copy/15-12-2026.txt"
 //                             for the log's copy), before the Save goes on (as with "kill")
-//             copy            the daily log is copied into the program folder's "copy" folder
-//                             (before the start); "copy gone" takes that folder away
+//             kill in start after F K
+//                             the same for the writes its start makes; a step before the start
+//             copy on         the daily log is copied into the program folder's "copy" folder; a
+//                             step before the start. "copy gone" takes that folder away
 //             disk full +N    the disk takes no file larger than today's main log and N bytes
 //                             more (the process's file size limit); "disk room" ends that
 //             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
@@ -286,14 +288,19 @@ public:
                     return fail(step, QStringLiteral("cannot take the copy's folder away"));
                 continue;
             }
-            if (step == QLatin1String("copy")) {
-                const QString why = copyOn();
+            if (step == QLatin1String("copy on")) {
+                const QString why = switchCopyOn();
                 if (!why.isEmpty())
                     return fail(step, why);
                 continue;
             }
             if (step == QLatin1String("trace")) {
                 m_trace = true;
+                continue;
+            }
+            if (words.mid(0, 4) == QStringList { "kill", "in", "start", "after" }) {
+                m_killInStart = words.value(4);
+                m_startWritesLeft = words.size() > 5 ? words.value(5).toInt() : 1;
                 continue;
             }
             if (verb == QLatin1String("hide") || verb == QLatin1String("restore")) {
@@ -306,7 +313,9 @@ public:
             if (!started) {
                 started = true;
                 m_start = std::make_unique<ovpro::modOV_Main>(m_components, m_setup);
+                m_starting = true;
                 m_start->Sub_Main();
+                m_starting = false;
                 if (m_ended || !window())
                     return fail(QStringLiteral("start"), QStringLiteral("the console did not start"));
                 window()->show();
@@ -489,10 +498,15 @@ private:
             recoveryhall::sellGoods(*window()->ovaScreen()->goodsPane(), goods, quantity);
         return why;
     }
-    // A write a Save makes: the one the script named stops the console there.
+    // A write a Save or the start makes: the one the script named stops the console there.
     void fileWritten(const QString &path)
     {
         traced("wrote", path);
+        if (m_starting && !m_killInStart.isEmpty() && isFile(path, m_killInStart)) {
+            if (--m_startWritesLeft == 0)
+                mendAllAndSayReady();
+            return;
+        }
         if (!m_saving || m_killAfter.isEmpty() || !isFile(path, m_killAfter))
             return;
         if (--m_writesLeft == 0)
@@ -522,12 +536,12 @@ private:
     }
 
     static QString copyFolder() { return platform::joinPath(platform::programFolder(), QStringLiteral("copy")); }
-    // Switched on in the main database, as the Advanced tab stores it.
-    static QString copyOn()
+    // The log copy on, into the folder "copy" of the program folder, as the options dialog
+    // stores it.
+    static QString switchCopyOn()
     {
         if (!QDir().mkpath(copyFolder()))
             return QStringLiteral("cannot make the copy's folder");
-        recoveryhall::prepareDatabase(4);
         recoveryhall::switchLogCopyOn(copyFolder());
         return {};
     }
@@ -593,6 +607,9 @@ private:
     int m_writesLeft = 0;
     bool m_trace = false;
     std::unique_ptr<testsupport::FullDisk> m_fullDisk;
+    bool m_starting = false;
+    QString m_killInStart;
+    int m_startWritesLeft = 0;
 };
 
 int ledger(QApplication &app, const QStringList &args)

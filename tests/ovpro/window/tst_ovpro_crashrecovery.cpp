@@ -532,7 +532,7 @@ private slots:
         const auto killedIn = [](const char *name, const char *before, const QStringList &writes) {
             for (const QString &write : writes) {
                 QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", killed after ") + write))
-                    << QStringLiteral("copy; %1; kill after %2; save 3 | free 3; pay 1 10; exit")
+                    << QStringLiteral("copy on; %1; kill after %2; save 3 | free 3; pay 1 10; exit")
                            .arg(QLatin1String(before), write);
             }
         };
@@ -543,7 +543,7 @@ private slots:
                 "16-12-2026.txt", "16-12-2026.txt 2", "copy/16-12-2026.txt", "copy/16-12-2026.txt 2", "sft.tmp",
                 "arf.dat 2" });
         QTest::newRow("two equal sessions in one minute, killed after the second one's note")
-            << "copy; pay 3 0; clear 3; start 3; kill after arf.dat; save 3 | pay 1 10; exit";
+            << "copy on; pay 3 0; clear 3; start 3; kill after arf.dat; save 3 | pay 1 10; exit";
     }
     void everyFileGetsANotedLineOnce()
     {
@@ -623,7 +623,7 @@ private slots:
         testsupport::TestEnvironment env;
         prepareLedgerHall(true);
         const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
-            QStringLiteral("copy; trace; start 3; clock 09:50; save 3; exit"));
+            QStringLiteral("copy on; trace; start 3; clock 09:50; save 3; exit"));
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
         const QString events = run.events.join(QLatin1Char('\n'));
         for (const char *file : { "15-12-2026.txt", "copy/15-12-2026.txt", "Dll/sft.tmp" }) {
@@ -713,8 +713,12 @@ private slots:
                 .arg(yesterdaysSessions.constFirst())
                 .toUtf8());
         put(QStringLiteral("15-12-2026.txt"), today);
-        // A folder where a day's log could be.
-        QVERIFY(QDir(folder).mkpath(QStringLiteral("13-12-2026.txt")));
+        // A folder where a day's log could be: the start tells of that day too, as one it cannot
+        // read.
+        const QString folderDay = QStringLiteral("13-12-2026.txt");
+        const bool withFolderDay = notes.join(QLatin1Char('\n')).contains(folderDay);
+        if (withFolderDay)
+            QVERIFY(QDir(folder).mkpath(folderDay));
         // Station 2 runs; its takings so far 7.50.
         QByteArray recovery = "\"2@False@09:30@@@@@@@@\"\r\n";
         for (const QString &note : notes) {
@@ -740,7 +744,11 @@ private slots:
             = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(12, 0)), QStringLiteral("busy 2; exit"));
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
 
-        const QStringList boxes = boxesShown(run);
+        QStringList boxes = boxesShown(run);
+        if (withFolderDay) {
+            QCOMPARE(boxes.filter(platform::joinPath(folder, folderDay)).size(), 1);
+            boxes.removeIf([&](const QString &box) { return box.contains(platform::joinPath(folder, folderDay)); });
+        }
         if (damaged == 0) {
             QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
         } else {
@@ -761,7 +769,8 @@ private slots:
         QCOMPARE(sessions.value(QStringLiteral("14-12-2026.txt")), yesterdaysSessions);
         for (const char *name : { "16-12-2026.txt", "evil.txt" })
             QVERIFY(!QFileInfo::exists(platform::joinPath(folder, QLatin1String(name))));
-        QVERIFY(QFileInfo(platform::joinPath(folder, QStringLiteral("13-12-2026.txt"))).isDir());
+        if (withFolderDay)
+            QVERIFY(QFileInfo(platform::joinPath(folder, folderDay)).isDir());
     }
 
     // A copy folder that is not there is told once in a run, naming it, and the daily log goes on
@@ -769,8 +778,8 @@ private slots:
     void aMissingCopyFolderIsToldOnce_data()
     {
         QTest::addColumn<QString>("steps");
-        QTest::newRow("gone before the start") << "copy; copy gone; pay 2 20; pay 3 10; exit";
-        QTest::newRow("gone between two sales") << "copy; pay 2 20; copy gone; pay 3 10; exit";
+        QTest::newRow("gone before the start") << "copy on; copy gone; pay 2 20; pay 3 10; exit";
+        QTest::newRow("gone between two sales") << "copy on; pay 2 20; copy gone; pay 3 10; exit";
     }
     void aMissingCopyFolderIsToldOnce()
     {
@@ -818,11 +827,13 @@ private slots:
     // The ledger reads each day's file as it stands. A line a power cut broke off stays as it
     // is, the next record starts a line of its own, and the broken line counts what the log's
     // reader reads in it (its total "£" is nothing). A start closes every earlier day left open,
-    // each with its own lines, going back from the latest until a day its own "End Total" line
-    // closes. And no "End Total" line is written but from a file's lines: when they cannot be
-    // read or added, the operator is told once, naming the file, and they stay open for the
-    // next close. The files of a row are there before its first run (the day begins at 09:00 on
-    // 15 December); a run's "told" is the file its one box names ("" for no box at all).
+    // whichever days around it are closed, each file (the main file and the copy in "copy/")
+    // with its own lines, also after a start killed while it closed them. And no "End Total"
+    // line is written but from a file's lines: when they cannot be read or added, the operator
+    // is told once, naming the file, and they stay open for the next close. The files of a row
+    // are there before its first run (the day begins at 09:00 on 15 December); a run's "told" is
+    // what its one box says of the file ("" for no box at all); a run with "kill" in its steps
+    // is killed, the others end.
     void eachDayIsClosedWithItsOwnLines_data()
     {
         QTest::addColumn<QMap<QString, QByteArray>>("files");
@@ -858,9 +869,9 @@ private slots:
                    { "13-12-2026.txt", day(13, { session(1, "4.00"), "End Total 4", session(2, "2.00") }) },
                    { "14-12-2026.txt", day(14, { session(1, "7.50") }) } }
             << "exit"
-            << QMap<QString, QStringList> { { "10-12-2026.txt", {} }, { "11-12-2026.txt", { "End Total 1" } },
-                   { "12-12-2026.txt", { "End Total 1.5" } }, { "13-12-2026.txt", { "End Total 4", "End Total 2" } },
-                   { "14-12-2026.txt", { "End Total 7.5" } } }
+            << QMap<QString, QStringList> { { "10-12-2026.txt", { "End Total 9" } },
+                   { "11-12-2026.txt", { "End Total 1" } }, { "12-12-2026.txt", { "End Total 1.5" } },
+                   { "13-12-2026.txt", { "End Total 4", "End Total 2" } }, { "14-12-2026.txt", { "End Total 7.5" } } }
             << QStringList { "" };
         QTest::newRow("today's log a folder at Exit: the next Exit closes it")
             << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
@@ -879,6 +890,52 @@ private slots:
                    day(15, { session(1, "500000000000000"), session(2, "500000000000000") }) } }
             << "exit | clock 08:00; exit" << QMap<QString, QStringList> { { today, {} } }
             << QStringList { today, today };
+        const QString beyondRange = today + QStringLiteral(", line 3: the amount is beyond the largest amount");
+        QTest::newRow("an amount beyond the currency's range in a line: told at every close, naming the line")
+            << QMap<QString, QByteArray> { { today,
+                   day(15, { session(1, "7.00"), session(2, "99999999999999999999"), session(3, "1.00") }) } }
+            << "exit | clock 08:00; exit" << QMap<QString, QStringList> { { today, {} } }
+            << QStringList { beyondRange, beyondRange };
+        QTest::newRow("an earlier day unreadable at a start: told, and closed at the first start that can read it")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
+            << "clock 08:00; hide 15-12-2026.txt; exit | clock 08:00; restore 15-12-2026.txt; exit | clock 08:00; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 7.5" } } } << QStringList { today, "", "" };
+
+        // The copy holds the lines it was given: a copy folder away during one Save leaves it a
+        // session short of the main file, and each file is closed with its own.
+        const QByteArray mainDay = day(15, { session(1, "7.50"), session(2, "2.00") });
+        const QByteArray copyDay = day(15, { session(1, "7.50") });
+        const QString copy = QStringLiteral("copy/") + today;
+        QTest::newRow("the copy a session short: Exit closes each file with its own lines")
+            << QMap<QString, QByteArray> { { today, mainDay }, { copy, copyDay } } << "copy on; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 9.5" } }, { copy, { "End Total 7.5" } } }
+            << QStringList { "" };
+        QTest::newRow("the copy a session short: the midnight roll closes each file with its own lines")
+            << QMap<QString, QByteArray> { { today, mainDay }, { copy, copyDay } }
+            << "copy on; clock 23:30; start 2; clock 00:30; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 9.5" } }, { copy, { "End Total 7.5" } } }
+            << QStringList { "" };
+
+        // Three earlier days open in the main files and the copies (the latest copy a session
+        // short); the start on 16 December closes them one file after another and is killed right
+        // after each of those writes: the next start closes what is left, each file once, with
+        // its own lines.
+        const QMap<QString, QByteArray> openDays { { "13-12-2026.txt", day(13, { session(1, "4.00") }) },
+            { "copy/13-12-2026.txt", day(13, { session(1, "4.00") }) },
+            { "14-12-2026.txt", day(14, { session(1, "7.50") }) },
+            { "copy/14-12-2026.txt", day(14, { session(1, "7.50") }) }, { today, mainDay }, { copy, copyDay } };
+        const QMap<QString, QStringList> eachOnce { { "13-12-2026.txt", { "End Total 4" } },
+            { "copy/13-12-2026.txt", { "End Total 4" } }, { "14-12-2026.txt", { "End Total 7.5" } },
+            { "copy/14-12-2026.txt", { "End Total 7.5" } }, { today, { "End Total 9.5" } },
+            { copy, { "End Total 7.5" } } };
+        for (const char *write : { "15-12-2026.txt", "copy/15-12-2026.txt", "14-12-2026.txt", "copy/14-12-2026.txt",
+                 "13-12-2026.txt", "copy/13-12-2026.txt" }) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("three earlier days open, the start killed after closing ") + QLatin1String(write)))
+                << openDays
+                << QStringLiteral("copy on; clock 08:00; kill in start after %1; exit | exit").arg(QLatin1String(write))
+                << eachOnce << QStringList { "", "" };
+        }
     }
     void eachDayIsClosedWithItsOwnLines()
     {
@@ -890,6 +947,7 @@ private slots:
         prepareLedgerHall(false);
         for (auto file = files.cbegin(); file != files.cend(); ++file) {
             QFile log(platform::joinPath(env.programFolder(), file.key()));
+            QVERIFY(QDir().mkpath(QFileInfo(log).path()));
             QVERIFY(log.open(QIODevice::WriteOnly));
             log.write(file.value());
         }
@@ -902,7 +960,8 @@ private slots:
             const LedgerRun run = runScript(env, clock, steps);
             QVERIFY2(run.failure.isEmpty(),
                 qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps, run.failure, run.stderrText)));
-            QCOMPARE(run.stop, QStringLiteral("ended"));
+            QCOMPARE(
+                run.stop, steps.contains(QLatin1String("kill")) ? QStringLiteral("ready") : QStringLiteral("ended"));
             clock = run.clock;
             const QStringList boxes = boxesShown(run);
             if (told.at(i).isEmpty()) {
