@@ -286,7 +286,14 @@ void ucB4Screen::mBuildControls()
     // What the operator enters (or a host sets on the controls) goes into the face before any
     // handler reads it; the face shown on the controls passes none of this back.
     connect(cboUser, &QComboBox::currentIndexChanged, this, [this](int index) { m.category = index; });
-    connect(cboUser, &QComboBox::activated, this, [this] { cboUser_Click(); });
+    connect(cboUser, &QComboBox::activated, this, [this] {
+        // A category chosen on a panel with no session in use begins a new one: goods the pane
+        // still shows or holds are an earlier session's, booked already, whichever panel kind
+        // the station had then.
+        if (!mbInUse)
+            ucPOS1->ClearQuantities();
+        cboUser_Click();
+    });
     connect(optMoney, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             m.timeMode = false;

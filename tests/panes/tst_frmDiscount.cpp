@@ -59,7 +59,7 @@ struct ShownDialog
 struct SaleAtSave
 {
     explicit SaleAtSave(double amount)
-        : items(goods({ { 1, QStringLiteral("Pizza"), amount, 1 } }))
+        : items(goods({ { 1, QStringLiteral("Pizza"), amount, 0 } }))
     {
         panel.setOVCalc(engine());
         panel.setAssignUsersCaptions({ QStringLiteral("Day") });
@@ -72,6 +72,7 @@ struct SaleAtSave
         auto *list = child<QComboBox>(&panel, "cboUser");
         list->setCurrentIndex(0);
         emit list->activated(0);
+        sellGoods(*panel.goodsPane(), 1, QStringLiteral("1"));
         child<QPushButton>(&panel, "cmdReady")->click();
         child<QPushButton>(&panel, "cmdAction")->click();
         child<QPushButton>(&panel, "cmdAction")->click();

@@ -122,6 +122,7 @@ struct Panel
         get<QLineEdit>("txt2ndValue")->setText(hundredths);
     }
     void click(const char *button) { get<QPushButton>(button)->click(); }
+    void sell(int row, const QString &quantity) { sellGoods(*panel.goodsPane(), row, quantity); }
     // Chooses "Day", buys the time and starts it.
     void startFor(const QString &hours, const QString &minutes)
     {
@@ -168,12 +169,17 @@ QColor colour(OleColor c)
     return platform::toQColor(c);
 }
 
-// Drives a fresh panel into one of its seven states.
-void driveTo(Panel &p, testsupport::TestEnvironment &env, const QString &state)
+// Drives a fresh panel into one of its seven states; sold: Cola once and coffee twice are sold
+// once the category is chosen.
+void driveTo(Panel &p, testsupport::TestEnvironment &env, const QString &state, bool sold = false)
 {
     if (state == QLatin1String("Idle"))
         return;
     p.choose(QStringLiteral("Day"));
+    if (sold) {
+        p.sell(1, QStringLiteral("1"));
+        p.sell(3, QStringLiteral("2"));
+    }
     if (state == QLatin1String("Chosen"))
         return;
     p.enterTime(QStringLiteral("1"), QStringLiteral("00"));
@@ -224,6 +230,8 @@ private slots:
     void addTime();
     void addTimeBeforeTheFirstTickDoesNothing();
     void saveWithTenPercentDiscount();
+    void aNewSessionStartsWithNoGoods_data();
+    void aNewSessionStartsWithNoGoods();
     void dontRunWardenDisabledUnticks();
     void captionNamesTheSession_data();
     void captionNamesTheSession();
@@ -728,8 +736,9 @@ void tst_ucB4Screen::addTimeBeforeTheFirstTickDoesNothing()
 void tst_ucB4Screen::saveWithTenPercentDiscount()
 {
     testsupport::TestEnvironment env;
-    Panel p({ { 1, QStringLiteral("Pizza"), 10.0, 2 } });
+    Panel p({ { 1, QStringLiteral("Pizza"), 10.0, 0 } });
     p.startFor(QStringLiteral("0"), QStringLiteral("30"));
+    p.sell(1, QStringLiteral("2"));
     p.click("cmdAction");
     QCOMPARE(p.panel.Total(), QStringLiteral("20"));
     p.get<QCheckBox>("chkAddDiscount")->setChecked(true);
@@ -742,6 +751,44 @@ void tst_ucB4Screen::saveWithTenPercentDiscount()
     // The dialog is empty again for the next session.
     QCOMPARE(p.panel.discountDialog()->DiscountAmnt(), vbrt::Currency());
     QVERIFY(!p.panel.InUse());
+}
+
+// An idle panel may be handed goods its station's record still holds from a session paid
+// before (the station sold post-paid then): the operator's choice of a category begins a new
+// session, which sells none of them again, and the host's items are emptied with the pane. A
+// running session the host restores is no new one and keeps its goods.
+void tst_ucB4Screen::aNewSessionStartsWithNoGoods_data()
+{
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QString>("sold");
+    QTest::addColumn<int>("colas");
+    QTest::newRow("a category chosen on an idle panel: nothing sold yet") << false << QStringLiteral(",") << 0;
+    QTest::newRow("a running session restored by the host: its goods stay") << true << QStringLiteral("2.5,10") << 1;
+}
+
+void tst_ucB4Screen::aNewSessionStartsWithNoGoods()
+{
+    QFETCH(bool, restored);
+    QFETCH(QString, sold);
+    QFETCH(int, colas);
+    testsupport::TestEnvironment env;
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Coffee"), 5.0, 2 } });
+    QCOMPARE(p.panel.goodsPane()->GetLogString(), QStringLiteral("2.5,10"));
+    if (restored) {
+        Panel running;
+        running.startFor(QStringLiteral("1"), QStringLiteral("00"));
+        QVERIFY(p.panel.OW_SetState(running.panel.OW_GetState()));
+    } else {
+        p.startFor(QStringLiteral("1"), QStringLiteral("00"));
+    }
+    QCOMPARE(p.panel.goodsPane()->GetLogString(), sold);
+    QCOMPARE(p.items->item(QStringLiteral("1"))->Qty(), colas);
+
+    p.click("cmdAction");
+    p.click("cmbSave");
+    QCOMPARE(p.events.savedGoods, sold);
+    QCOMPARE(p.panel.LogString().section(QLatin1Char('|'), 1, 1), sold);
+    QVERIFY(env.messageBox.calls.isEmpty());
 }
 
 void tst_ucB4Screen::dontRunWardenDisabledUnticks()
@@ -810,9 +857,11 @@ void tst_ucB4Screen::sessionTextWorkedExample()
     const QLocale previous;
     QLocale::setDefault(QLocale(locale));
     testsupport::TestEnvironment env;
-    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
-        { 3, QStringLiteral("Coffee"), 5.0, 2 } });
+    Panel p;
     p.startFor(QStringLiteral("1"), QStringLiteral("30"));
+    // Cola 2.5 once, no crisps, coffee twice.
+    p.sell(1, QStringLiteral("1"));
+    p.sell(3, QStringLiteral("2"));
     p.tickAfter(env, 1);
     p.tickAfter(env, 90 * 60);
     QCOMPARE(p.events.log.last(), QStringLiteral("End"));
@@ -1130,13 +1179,13 @@ void tst_ucB4Screen::screenshots()
     QDir().mkpath(folder);
     for (const char *state : { "Idle", "Chosen", "Priced", "Running", "Stopped", "Run out", "Saved" }) {
         testsupport::TestEnvironment env;
-        Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
-            { 3, QStringLiteral("Coffee"), 5.0, 2 }, { 4, QStringLiteral("Sandwich"), 3.75, 0 } });
+        Panel p({ { 1, QStringLiteral("Cola"), 2.5, 0 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
+            { 3, QStringLiteral("Coffee"), 5.0, 0 }, { 4, QStringLiteral("Sandwich"), 3.75, 0 } });
         p.panel.setMinimumSize(0, 0);
         p.panel.resize(platform::twipsToPixelsX(5580, &p.panel), platform::twipsToPixelsY(2880, &p.panel));
         p.panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
-        driveTo(p, env, QString::fromLatin1(state));
+        driveTo(p, env, QString::fromLatin1(state), true);
         QCoreApplication::processEvents();
         QVERIFY(p.panel.grab().save(folder
             + QStringLiteral("/panel-%1.png")

@@ -56,11 +56,21 @@
 //             goods N G Q     a click on station N's row, then Q of the goods G typed into the
 //                             post-paid panel's goods pane
 //             free N          station N must be free; "busy N": in use
-//             save again N    save N, for a session whose Save was killed before it was noted:
-//                             the same sale, not said as saved again
 //             clear N         a click on station N's row, then on Clear
 //             save refused N  end N, then Save, which does not take the session: the station
 //                             stays in use
+//             select N        a click on station N's row
+//             switch N K      a click on station N's row, then on the switch, to its pre-paid side
+//                             (K "pre") or its post-paid one (K "post")
+//             ready N H M     a click on station N's row, then on its pre-paid panel the first
+//                             plan, Time, H hours and M minutes typed, Ready and Start
+//             sell N G Q      a click on station N's row, then Q of the goods G typed into its
+//                             pre-paid panel's goods pane
+//             bill N          a click on station N's row, then End and Save on its pre-paid panel
+//             again N         a click on station N's row, then End, Time, the next plan and Save on
+//                             the post-paid panel, each only where it can be pressed: the session
+//                             the panel shows billed a second time, which is no sale of its own and
+//                             says nothing; "again N start" presses Start first
 //         Says "saved<TAB>PC N" for each Save pressed, then "ready<TAB>clock" and runs on until it
 //         is killed, or "ended<TAB>clock" once the console has ended; "failed<TAB>step: why" and
 //         exit code 3 when a step cannot be done.
@@ -78,6 +88,7 @@
 #include "ovpro/window/OneWinRules.h"
 #include "platform/files/WriteWatch.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/widgets/TwoPositionSwitch.h"
 #include "tests/support/ConsoleFakes.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
@@ -331,8 +342,6 @@ public:
                     why = QStringLiteral("the console runs on");
             } else if (verb == QLatin1String("start"))
                 why = startOn(words.value(1).toInt());
-            else if (verb == QLatin1String("save") && words.value(1) == QLatin1String("again"))
-                why = saveOn(words.value(2).toInt(), false);
             else if (verb == QLatin1String("save") && words.value(1) == QLatin1String("refused"))
                 why = saveRefusedOn(words.value(2).toInt());
             else if (verb == QLatin1String("save"))
@@ -369,7 +378,20 @@ public:
                     = recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(words.value(1).toInt())->InUse();
                 if (inUse != (verb == QLatin1String("busy")))
                     why = QStringLiteral("PC %1 is %2").arg(words.value(1), inUse ? "in use" : "free");
-            } else if (step == QLatin1String("kill"))
+            } else if (verb == QLatin1String("select"))
+                why = select(words.value(1).toInt());
+            else if (verb == QLatin1String("switch"))
+                why = switchOn(words.value(1).toInt(), words.value(2));
+            else if (verb == QLatin1String("ready"))
+                why = readyOn(words.value(1).toInt(), words.value(2), words.value(3));
+            else if (verb == QLatin1String("sell") && words.size() >= 4)
+                why = sellOn(
+                    words.value(1).toInt(), words.mid(2, words.size() - 3).join(QLatin1Char(' ')), words.constLast());
+            else if (verb == QLatin1String("bill"))
+                why = billOn(words.value(1).toInt());
+            else if (verb == QLatin1String("again"))
+                why = againOn(words.value(1).toInt(), words.value(2) == QLatin1String("start"));
+            else if (step == QLatin1String("kill"))
                 mendAllAndSayReady();
             else if (verb == QLatin1String("disk") && words.value(1) == QLatin1String("full"))
                 why = fillDisk(words.value(2).toLongLong());
@@ -463,16 +485,14 @@ private:
         QTest::keyClick(plans, Qt::Key_Down);
         return {};
     }
-    // sale: a sale of its own (not a session whose Save a kill cut off before it was noted).
-    QString saveOn(int station, bool sale = true)
+    QString saveOn(int station)
     {
         QString why = endOn(station);
         if (!why.isEmpty())
             return why;
         // The session is paid once Save is pressed: a console killed in the middle of the Save
         // still owes the log its line.
-        if (sale)
-            say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
+        say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
         m_saving = true;
         why = click("cmbSave");
         m_saving = false;
@@ -497,6 +517,127 @@ private:
         if (why.isEmpty())
             recoveryhall::sellGoods(*window()->ovaScreen()->goodsPane(), goods, quantity);
         return why;
+    }
+    // The operator moves the switch above the panels to the kind named, station N selected.
+    QString switchOn(int station, const QString &kind)
+    {
+        if (kind != QLatin1String("pre") && kind != QLatin1String("post"))
+            return QStringLiteral("no such kind");
+        QString why = select(station);
+        if (!why.isEmpty())
+            return why;
+        platform::TwoPositionSwitch *lever = window()->ucSwitch();
+        const bool toPrePaid = kind == QLatin1String("pre");
+        if (lever->isPrePaid() == toPrePaid)
+            return QStringLiteral("the switch stands there already");
+        if (!lever->isEnabled())
+            return QStringLiteral("the switch cannot be moved");
+        QTest::mouseClick(lever, Qt::LeftButton);
+        settle();
+        if (recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->LocalDefault() != toPrePaid)
+            return QStringLiteral("PC %1 did not change its kind").arg(station);
+        return {};
+    }
+    // Station N selected, its pre-paid panel in front.
+    QString prePaidPanel(int station, ovan21::ucB4Screen *&panel)
+    {
+        QString why = select(station);
+        if (!why.isEmpty())
+            return why;
+        panel = window()->ovaB4Screen(static_cast<int16_t>(station - 1));
+        if (!panel || !panel->isVisible())
+            return QStringLiteral("PC %1 shows no pre-paid panel").arg(station);
+        return {};
+    }
+    static QString clickOn(QWidget *panel, const char *name)
+    {
+        auto *button = panel->findChild<QAbstractButton *>(QLatin1String(name));
+        if (!button || !button->isEnabled())
+            return QStringLiteral("%1 cannot be pressed").arg(QLatin1String(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return {};
+    }
+    // The box's text selected and typed over, then left with Tab.
+    static void typeOver(QLineEdit *box, const QString &text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    QString readyOn(int station, const QString &hours, const QString &minutes)
+    {
+        ovan21::ucB4Screen *panel = nullptr;
+        QString why = prePaidPanel(station, panel);
+        if (!why.isEmpty())
+            return why;
+        auto *plans = panel->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        if (!plans || !plans->isEnabled())
+            return QStringLiteral("no rate plan to pick");
+        plans->setFocus();
+        QTest::keyClick(plans, Qt::Key_Down);
+        why = clickOn(panel, "optTime");
+        if (!why.isEmpty())
+            return why;
+        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), hours);
+        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), minutes);
+        why = clickOn(panel, "cmdReady");
+        if (why.isEmpty())
+            why = clickOn(panel, "cmdAction");
+        // The operator's next click comes after what the console left for its event loop.
+        settle();
+        if (why.isEmpty() && !panel->CanEnd())
+            why = QStringLiteral("PC %1 does not run").arg(station);
+        return why;
+    }
+    QString sellOn(int station, const QString &goods, const QString &quantity)
+    {
+        ovan21::ucB4Screen *panel = nullptr;
+        QString why = prePaidPanel(station, panel);
+        if (why.isEmpty())
+            recoveryhall::sellGoods(*panel->goodsPane(), goods, quantity);
+        return why;
+    }
+    QString billOn(int station)
+    {
+        ovan21::ucB4Screen *panel = nullptr;
+        QString why = prePaidPanel(station, panel);
+        if (why.isEmpty() && !panel->CanEnd())
+            why = QStringLiteral("PC %1 does not run").arg(station);
+        if (why.isEmpty())
+            why = clickOn(panel, "cmdAction");
+        if (!why.isEmpty())
+            return why;
+        say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
+        m_saving = true;
+        why = clickOn(panel, "cmbSave");
+        m_saving = false;
+        settle();
+        if (why.isEmpty() && recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
+            why = QStringLiteral("PC %1 is still in use after Save").arg(station);
+        return why;
+    }
+    QString againOn(int station, bool withStart)
+    {
+        QString why = select(station);
+        if (!why.isEmpty())
+            return why;
+        const auto press = [this](const char *name) {
+            auto *button = window()->ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
+            if (button && button->isEnabled())
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+        if (withStart)
+            press("cmbStart");
+        press("cmbFinish");
+        press("cmbTime");
+        auto *plans = window()->ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        if (plans && plans->isEnabled()) {
+            plans->setFocus();
+            QTest::keyClick(plans, plans->currentIndex() + 1 < plans->count() ? Qt::Key_Down : Qt::Key_Up);
+        }
+        press("cmbSave");
+        return {};
     }
     // A write a Save or the start makes: the one the script named stops the console there.
     void fileWritten(const QString &path)

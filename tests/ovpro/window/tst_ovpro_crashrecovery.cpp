@@ -475,7 +475,7 @@ private slots:
                 QStringLiteral("the first Save after midnight of a session begun at 00:00, killed in the roll after %1")
                     .arg(QLatin1String(write))))
                 << QStringLiteral("clock 23:30; pay 2 20; clock 00:00; start 3; clock 00:10; kill after %1; save 3 | "
-                                  "busy 3; save again 3; pay 1 10; exit")
+                                  "busy 3; again 3; pay 1 10; exit")
                        .arg(QLatin1String(write))
                 << true;
         }
@@ -1015,6 +1015,73 @@ private slots:
             = testsupport::fileLines(platform::joinPath(platform::programFolder(), root->StartUpLogFileName()));
         QCOMPARE(log.filter(QStringLiteral("\"PC 2, ")).size(), 1);
         QCOMPARE(env.messageBox.calls.size(), 1);
+    }
+
+    // A sale is booked once, its goods with it, however its station comes back afterwards: a
+    // saved post-paid session shown again (a click away and back, a Refresh, a restart) offers
+    // nothing to bill a second time, and the station's next session, of either kind (a switch of
+    // its kind included), starts with no goods. Every row hires out one headset (2.00) in its
+    // first session; a row is the operator's steps, as in everyTakingIsBookedOnceOnItsDay.
+    void aSaleIsBookedOnceHoweverItsStationComesBack_data()
+    {
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<bool>("autoRecovery");
+        const auto both = [](const char *name, const QString &runs) {
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery on"))) << runs << true;
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery off"))) << runs << false;
+        };
+        const QString sold = QStringLiteral("start 2; goods 2 Headset hire 1; clock 09:25; save 2; ");
+        both("a post-paid sale, the station clicked away and back, billed again",
+            sold + QStringLiteral("select 1; select 2; again 2; exit"));
+        both("a post-paid sale, the station clicked away and back, started and billed again",
+            sold + QStringLiteral("select 1; select 2; again 2 start; exit"));
+        both("a post-paid sale, the station switched to pre-paid for its next session",
+            sold + QStringLiteral("select 1; select 2; switch 2 pre; ready 2 0 30; clock 09:40; bill 2; exit"));
+        QTest::newRow("a post-paid sale on station 1, switched to pre-paid for its next session, a crash as it runs")
+            << "start 1; goods 1 Headset hire 1; clock 09:25; save 1; select 2; select 1; switch 1 pre; "
+               "ready 1 0 30; kill | bill 1; exit"
+            << true;
+        both("a post-paid sale, a Refresh, the station's next session",
+            sold + QStringLiteral("refresh; start 2; save 2; exit"));
+        both("a post-paid sale, a Refresh, the station switched to pre-paid for its next session",
+            sold + QStringLiteral("refresh; switch 2 pre; ready 2 0 30; bill 2; exit"));
+        QTest::newRow("a post-paid sale, a crash, the station's next session")
+            << sold + QStringLiteral("kill | start 2; save 2; exit") << true;
+        both("a pre-paid sale, the station switched to post-paid for its next session",
+            QStringLiteral(
+                "switch 2 pre; ready 2 0 30; sell 2 Headset hire 1; clock 09:25; bill 2; select 1; select 2; "
+                "switch 2 post; start 2; save 2; exit"));
+    }
+    void aSaleIsBookedOnceHoweverItsStationComesBack()
+    {
+        QFETCH(QString, runs);
+        QFETCH(bool, autoRecovery);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(autoRecovery);
+
+        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
+        int saved = 0;
+        for (const QString &steps : runs.split(QLatin1Char('|'))) {
+            const LedgerRun run = runScript(env, clock, steps.trimmed());
+            QVERIFY2(run.failure.isEmpty(),
+                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps.trimmed(), run.failure, run.stderrText)));
+            saved += run.saved;
+            clock = run.clock;
+        }
+
+        QStringList sessions;
+        vbrt::Currency goods;
+        for (const DayFile &day : readDays(env.programFolder())) {
+            for (const QString &line : day.sessionLines) {
+                ovpro::clsItemSession session;
+                QVERIFY(session.SetUp(line));
+                goods += session.TotalGoods();
+            }
+            sessions << day.sessionLines;
+        }
+        QVERIFY2(sessions.size() == saved,
+            qPrintable(QStringLiteral("%1 sales, booked:\n%2").arg(saved).arg(sessions.join(QLatin1Char('\n')))));
+        QVERIFY2(goods == vbrt::Currency::fromDouble(2.0), qPrintable(sessions.join(QLatin1Char('\n'))));
     }
 };
 
