@@ -73,6 +73,23 @@ inline void stockGoods()
         connection.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { ++id, item.first, item.second });
 }
 
+// Station n's guard on loopback: 127.0.0.11 for station 1, 127.0.0.12 for station 2, ...
+inline QString guardAddress(int station)
+{
+    return QStringLiteral("127.0.0.%1").arg(10 + station);
+}
+
+// The PC records of a hall with that many stations, each naming its guard's loopback address.
+inline void placeGuards(int stations)
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
+    db::Connection connection;
+    connection.Open(path);
+    for (int n = 1; n <= stations; ++n)
+        connection.Execute(QStringLiteral("INSERT OR REPLACE INTO PCItems VALUES (?, ?, '', ' ')"),
+            { QStringLiteral("PC %1").arg(n), guardAddress(n) });
+}
+
 // The root object of a console without guards or hooks, saving for recovery every minute, and
 // its daily log opened as the start-up opens it.
 inline std::unique_ptr<ovpro::clsOV_Main> makeRoot(ovpro::ComponentRegistry &components)

@@ -71,6 +71,10 @@
 //                             the post-paid panel, each only where it can be pressed: the session
 //                             the panel shows billed a second time, which is no sale of its own and
 //                             says nothing; "again N start" presses Start first
+//             unlock N M L    station N's guard, from its own loopback address, reports its PC
+//                             unlocked: a session begun M minutes ago, pre-paid with a time
+//                             limit of L minutes ("Example1") when L is above 0, else post-paid;
+//                             station N must be in use once the console has read it
 //         Says "saved<TAB>PC N" for each Save pressed, then "ready<TAB>clock" and runs on until it
 //         is killed, or "ended<TAB>clock" once the console has ended; "failed<TAB>step: why" and
 //         exit code 3 when a step cannot be done.
@@ -80,6 +84,7 @@
 
 #include "tests/ovpro/window/RecoveryHall.h"
 
+#include "guardlink/clsWardenMsg.h"
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/core/ConsoleInstall.h"
 #include "ovpro/core/clsOneWindow.h"
@@ -391,6 +396,8 @@ public:
                 why = billOn(words.value(1).toInt());
             else if (verb == QLatin1String("again"))
                 why = againOn(words.value(1).toInt(), words.value(2) == QLatin1String("start"));
+            else if (verb == QLatin1String("unlock"))
+                why = unlockOn(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
             else if (step == QLatin1String("kill"))
                 mendAllAndSayReady();
             else if (verb == QLatin1String("disk") && words.value(1) == QLatin1String("full"))
@@ -637,6 +644,29 @@ private:
             QTest::keyClick(plans, plans->currentIndex() + 1 < plans->count() ? Qt::Key_Down : Qt::Key_Up);
         }
         press("cmbSave");
+        return {};
+    }
+    QString unlockOn(int station, int minutes, int timeLimit)
+    {
+        guardlink::clsWardenMsg report;
+        report.Reset();
+        report.setPCNo(QString::number(station));
+        report.setStatus(guardlink::wmDeactive);
+        report.setMinutes(minutes);
+        report.setTimeLimit(timeLimit);
+        if (timeLimit > 0)
+            report.setPrePaidName(QStringLiteral("Example1"));
+        report.setHostName(QStringLiteral("client"));
+        report.setIPAddress(recoveryhall::guardAddress(station));
+        testsupport::GuardPeer guard(recoveryhall::guardAddress(station));
+        const quint16 console = m_setup.rootSetup.guardEndpoints.localPort;
+        if (!guard.isBound() || !guard.send(report.CreateDataForServer(), console))
+            return QStringLiteral("the guard cannot send");
+        if (!testsupport::GuardPeer::waitUntilRead(console))
+            return QStringLiteral("the console did not read the report");
+        settle();
+        if (!recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
+            return QStringLiteral("PC %1 is not in use").arg(station);
         return {};
     }
     // A write a Save or the start makes: the one the script named stops the console there.

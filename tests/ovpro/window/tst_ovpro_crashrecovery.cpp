@@ -188,9 +188,10 @@ QStringList sorted(QStringList lines)
     return lines;
 }
 
-// The hall the scripted console runs in: no guards, hooks or printing, the daily log rolled at
-// midnight, auto-recovery on or (a new hall's default) off.
-void prepareLedgerHall(bool autoRecovery)
+// The hall the scripted console runs in: no hooks or printing, the daily log rolled at
+// midnight, auto-recovery on or (a new hall's default) off, guards at their loopback addresses
+// (static addresses) or none.
+void prepareLedgerHall(bool autoRecovery, bool guards = false)
 {
     recoveryhall::prepareDatabase(4);
     recoveryhall::stockGoods();
@@ -198,7 +199,11 @@ void prepareLedgerHall(bool autoRecovery)
     const auto set = [&](const char *section, const char *key, const QString &value) {
         platform::SaveSetting(app, QLatin1String(section), QLatin1String(key), value);
     };
-    set("Settings", "UseWardenGeneral", QStringLiteral("False"));
+    set("Settings", "UseWardenGeneral", guards ? QStringLiteral("True") : QStringLiteral("False"));
+    if (guards) {
+        set("Settings", "ConnectionMode", QStringLiteral("1"));
+        recoveryhall::placeGuards(4);
+    }
     set("Settings", "UseHooks", QStringLiteral("False"));
     set("Settings", "UsePrint", QStringLiteral("False"));
     set("AdvancedOptions", "WriteLogOnStart", QStringLiteral("False"));
@@ -1020,15 +1025,19 @@ private slots:
     // A sale is booked once, its goods with it, however its station comes back afterwards: a
     // saved post-paid session shown again (a click away and back, a Refresh, a restart) offers
     // nothing to bill a second time, and the station's next session, of either kind (a switch of
-    // its kind included), starts with no goods. Every row hires out one headset (2.00) in its
-    // first session; a row is the operator's steps, as in everyTakingIsBookedOnceOnItsDay.
+    // its kind or its guard's report included), starts with no goods; goods typed on a panel go
+    // to the station it shows. Every row hires out one headset (2.00), once; a row is the
+    // operator's steps, as in everyTakingIsBookedOnceOnItsDay, in a hall with guards or without.
     void aSaleIsBookedOnceHoweverItsStationComesBack_data()
     {
         QTest::addColumn<QString>("runs");
         QTest::addColumn<bool>("autoRecovery");
+        QTest::addColumn<bool>("guards");
         const auto both = [](const char *name, const QString &runs) {
-            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery on"))) << runs << true;
-            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery off"))) << runs << false;
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery on")))
+                << runs << true << false;
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery off")))
+                << runs << false << false;
         };
         const QString sold = QStringLiteral("start 2; goods 2 Headset hire 1; clock 09:25; save 2; ");
         both("a post-paid sale, the station clicked away and back, billed again",
@@ -1040,24 +1049,37 @@ private slots:
         QTest::newRow("a post-paid sale on station 1, switched to pre-paid for its next session, a crash as it runs")
             << "start 1; goods 1 Headset hire 1; clock 09:25; save 1; select 2; select 1; switch 1 pre; "
                "ready 1 0 30; kill | bill 1; exit"
-            << true;
+            << true << false;
         both("a post-paid sale, a Refresh, the station's next session",
             sold + QStringLiteral("refresh; start 2; save 2; exit"));
         both("a post-paid sale, a Refresh, the station switched to pre-paid for its next session",
             sold + QStringLiteral("refresh; switch 2 pre; ready 2 0 30; bill 2; exit"));
         QTest::newRow("a post-paid sale, a crash, the station's next session")
-            << sold + QStringLiteral("kill | start 2; save 2; exit") << true;
+            << sold + QStringLiteral("kill | start 2; save 2; exit") << true << false;
         both("a pre-paid sale, the station switched to post-paid for its next session",
             QStringLiteral(
                 "switch 2 pre; ready 2 0 30; sell 2 Headset hire 1; clock 09:25; bill 2; select 1; select 2; "
                 "switch 2 post; start 2; save 2; exit"));
+        // Station 2 is switched to post-paid while the shared panel still holds station 1's
+        // running session: the headset goes to station 2 alone.
+        both("a post-paid session running on station 1, a sale on station 2 switched from pre-paid to post-paid",
+            QStringLiteral("start 1; switch 2 pre; select 1; select 2; switch 2 post; start 2; goods 2 Headset hire 1; "
+                           "clock 09:25; save 2; save 1; exit"));
+        QTest::newRow("a post-paid sale, a post-paid session its guard reports on the free station")
+            << sold + QStringLiteral("unlock 2 0 0; clock 09:40; save 2; exit") << true << true;
+        QTest::newRow("a post-paid sale, a pre-paid session its guard reports on the free station")
+            << sold + QStringLiteral("unlock 2 5 30; clock 09:40; bill 2; exit") << true << true;
+        QTest::newRow("a pre-paid sale, a post-paid session its guard reports on the free station") << QStringLiteral(
+            "switch 2 pre; ready 2 0 30; sell 2 Headset hire 1; clock 09:25; bill 2; unlock 2 0 0; "
+            "select 1; clock 09:40; save 2; exit") << true << true;
     }
     void aSaleIsBookedOnceHoweverItsStationComesBack()
     {
         QFETCH(QString, runs);
         QFETCH(bool, autoRecovery);
+        QFETCH(bool, guards);
         testsupport::TestEnvironment env;
-        prepareLedgerHall(autoRecovery);
+        prepareLedgerHall(autoRecovery, guards);
 
         QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
         int saved = 0;
