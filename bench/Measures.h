@@ -13,6 +13,7 @@ void chargeEngine(Report &report);
 void coldStart(Report &report);
 void firstStart(Report &report);
 void consoleStart(Report &report);
+void earlierDays(Report &report);
 void controlTick(Report &report);
 void prePaidHall(Report &report);
 void reports(Report &report);
@@ -42,6 +43,7 @@ inline const Measure kMeasures[] = {
     { "cold-start", coldStart },
     { "first-start", firstStart },
     { "console-start", consoleStart },
+    { "earlier-days", earlierDays },
     { "control-tick", controlTick },
     { "prepaid-hall", prePaidHall },
     { "reports", reports },

@@ -220,9 +220,14 @@ void frmOV_OptionsForm::mValidateGeneral()
 
 void frmOV_OptionsForm::cmdOK_Click()
 {
+    // OK takes what the tabs hold as Apply does, by the same step: a value Apply refuses is
+    // refused here with the same message, the focus in its field, and the dialog stays, so that
+    // nothing typed is closed unsaved without a word.
+    cmdApply_Click(SSTabOptions.Tab());
+    if (m_refused)
+        return;
     common::ignoringErrors([&] {
-        // After an Apply that refused a value, and none before it that took the tabs, there
-        // are no changes to wait for.
+        // An apply step that failed took nothing: there are no changes to wait for.
         if (m_applied) {
             platform::MsgBox(
                 QStringLiteral("Some changes will take effect only after you select Refresh from File menu")

@@ -46,8 +46,8 @@ inline constexpr common::Module kOptionsModule(common::Deliverable::OVPro, "frmO
 // Apply button runs the apply step of all six tabs, which hands the values back through the
 // dialog's properties (the console stores them after OK) and writes what the tabs write at once:
 // the staff accounts, the bookmarks, the goods list and settings strings in memory, the
-// connection mode in the settings object. OK hides the dialog; Cancel and the close box leave
-// it with UpdateCancel set.
+// connection mode in the settings object. OK runs the same apply step and hides the dialog,
+// unless the step refused a value; Cancel and the close box leave it with UpdateCancel set.
 //
 // The window (ovpro/config/widgets/frmOV_Options.h) binds its widgets to the controls below;
 // tests drive the same controls through a scripted view.

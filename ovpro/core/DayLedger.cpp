@@ -1,31 +1,146 @@
 #include "ovpro/core/DayLedger.h"
 
 #include "common/LoggedMoney.h"
+#include "common/modErrorHandling.h"
 #include "ovpro/core/clsItemSession.h"
+#include "platform/files/FileStatements.h"
 #include "platform/files/RecordReader.h"
+#include "platform/files/TextCodec.h"
 #include "platform/vbrt/Convert.h"
 
+#include <QByteArray>
 #include <QFileInfo>
-#include <QStringList>
+#include <QList>
+
+#include <algorithm>
 
 namespace ovpro {
+namespace {
+
+// The first stretch read from a file's end; each further one is twice as long, so a day whose
+// last "End Total" line lies far back is still found in a few reads.
+constexpr qint64 kFirstStretch = 8192;
+
+bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// Where the line after the one that begins at `from` begins: past its CR LF, LF or lone CR, as
+// Line Input reads them; bytes.size() when it runs to the end.
+qsizetype nextLine(const QByteArray &bytes, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < bytes.size() && !isLineEnd(bytes.at(end)))
+        ++end;
+    if (end < bytes.size() && bytes.at(end) == '\r')
+        ++end;
+    if (end < bytes.size() && bytes.at(end) == '\n')
+        ++end;
+    return end;
+}
+
+// The record of the line that begins at `from`, its enclosing quotes removed.
+QString recordAt(const QByteArray &bytes, qsizetype from)
+{
+    qsizetype end = from;
+    while (end < bytes.size() && !isLineEnd(bytes.at(end)))
+        ++end;
+    return platform::RecordReader::unquoteLine(platform::decodeText(bytes.mid(from, end - from)));
+}
+
+// The number of lines of the file before that offset, where a line begins.
+qint64 linesBefore(const QString &sPath, qint64 offset)
+{
+    const QByteArray head = platform::readFileBytes(sPath, 0, offset);
+    qint64 lines = 0;
+    for (qsizetype pos = 0; pos < head.size(); pos = nextLine(head, pos))
+        ++lines;
+    return lines;
+}
+
+// The session line parser reports an amount of the line beyond the currency's range as an
+// overflow of its own.
+bool isAmountBeyondRange(const common::ReportCollector::Report &report)
+{
+    return report.number == vbrt::errnum::Overflow && report.place.startsWith(QLatin1String("clsItemSession:"));
+}
+
+} // namespace
+
+TakingsBeyondRange::TakingsBeyondRange(const QString &sPath, qint64 nLine)
+    : vbrt::VbError(vbrt::errnum::Overflow,
+        QStringLiteral("%1, line %2: the amount is beyond the largest amount").arg(sPath).arg(nLine))
+{ }
 
 OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
 {
     OpenTakings open;
     if (!QFileInfo::exists(sPath))
         return open;
-    for (const QString &record : platform::RecordReader::readAll(sPath, platform::RecordReader::Mode::Line)) {
-        if (common::IsEndTotalLine(record)) {
-            open = OpenTakings();
+    const qint64 size = platform::FileLen(sPath);
+
+    // From the end back, a stretch at a time, to the last "End Total" line: `tail` holds the file
+    // from `from` on, and its open lines begin at `openFrom`. The lines that begin at `checked` or
+    // after have been looked at.
+    QByteArray tail;
+    qint64 from = size;
+    qint64 checked = size;
+    qint64 stretch = kFirstStretch;
+    qsizetype openFrom = -1;
+    do {
+        const qint64 start = std::max<qint64>(0, from - stretch);
+        tail.prepend(platform::readFileBytes(sPath, start, from - start));
+        from = start;
+        stretch *= 2;
+        // The first line read may have begun before the stretch: it counts once the file's start
+        // is read.
+        const qsizetype whole = from == 0 ? 0 : nextLine(tail, 0);
+        QList<qsizetype> starts;
+        for (qsizetype pos = whole; pos < tail.size() && from + pos < checked; pos = nextLine(tail, pos))
+            starts.append(pos);
+        for (auto line = starts.crbegin(); line != starts.crend() && openFrom < 0; ++line) {
+            if (common::IsEndTotalLine(recordAt(tail, *line)))
+                openFrom = nextLine(tail, *line);
+        }
+        checked = from + whole;
+        if (openFrom >= 0)
             open.endTotalSeen = true;
+        else if (from == 0)
+            openFrom = 0;
+    } while (openFrom < 0);
+
+    for (qsizetype pos = openFrom; pos < tail.size(); pos = nextLine(tail, pos)) {
+        const QString record = recordAt(tail, pos);
+        if (!record.startsWith(QLatin1String("PC")))
             continue;
-        }
         clsItemSession session;
-        if (record.startsWith(QLatin1String("PC")) && session.SetUp(record)) {
-            ++open.sessions;
-            open.amount += session.Total();
+        bool isSession = false;
+        QList<common::ReportCollector::Report> reports;
+        {
+            common::ReportCollector lineReports(common::Deliverable::OVPro);
+            isSession = session.SetUp(record);
+            reports = lineReports.reports();
         }
+        // An amount beyond the range is the ledger's to tell, with the file and the line; what
+        // else the parser met is reported as it would have been.
+        bool beyondRange = false;
+        for (const auto &report : std::as_const(reports)) {
+            if (isAmountBeyondRange(report))
+                beyondRange = true;
+            else
+                common::HandleError(common::Deliverable::OVPro, report.number, report.place, report.step, report.text);
+        }
+        if (!beyondRange && isSession) {
+            try {
+                open.amount += session.Total();
+                ++open.sessions;
+            } catch (const vbrt::VbError &) {
+                beyondRange = true;
+            }
+        }
+        if (beyondRange)
+            throw TakingsBeyondRange(sPath, linesBefore(sPath, from + pos) + 1);
     }
     return open;
 }
@@ -38,6 +153,13 @@ QString EndTotalLine(const OpenTakings &takings, const QString &sRunningTotal)
     else
         amount = vbrt::Val(sRunningTotal) == 0 ? sRunningTotal : QStringLiteral("0");
     return QStringLiteral("End Total ") + amount;
+}
+
+QDate DayOfLogFile(const QString &sName)
+{
+    if (sName.size() != 14 || !sName.endsWith(QLatin1String(".txt")))
+        return {};
+    return QDate::fromString(sName.left(10), QStringLiteral("dd-MM-yyyy"));
 }
 
 } // namespace ovpro

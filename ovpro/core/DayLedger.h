@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/vbrt/Currency.h"
+#include "platform/vbrt/VbError.h"
 
+#include <QDate>
 #include <QString>
 
 namespace ovpro {
@@ -22,14 +24,28 @@ struct OpenTakings
     bool endTotalSeen = false;
 };
 
-// Reads the daily log file at that path (a missing file holds nothing). Raises what the reader
-// raises (75 for a folder in the file's place) and 6 when the amounts add up beyond the
-// currency's range: the takings are then unknown, never guessed.
+// The takings of a daily log file leave the currency's range at one of its lines: an amount the
+// line carries is beyond the range, or the sum of the amounts up to it is. Number 6 (Overflow);
+// the description names the file and the line (counted from 1) for the operator.
+class TakingsBeyondRange : public vbrt::VbError
+{
+public:
+    TakingsBeyondRange(const QString &sPath, qint64 nLine);
+};
+
+// Reads the daily log file at that path (a missing file holds nothing) from its end back to its
+// last "End Total" line, so the cost of deciding a day is the size of its open part, not of the
+// whole file. Raises what reading the file raises (75 for a folder in the file's place), and
+// TakingsBeyondRange: the takings are then unknown, never guessed.
 OpenTakings TakingsAfterLastEndTotal(const QString &sPath);
 
 // The "End Total " line that closes those takings. With no session line to close it carries the
 // running total's text as it stands when that is no amount ("" before any takings, "0" after a
 // roll), and "0" otherwise: takings booked elsewhere are never written twice.
 QString EndTotalLine(const OpenTakings &takings, const QString &sRunningTotal);
+
+// The day a daily log file holds, by its name ("DD-MM-YYYY.txt"); an invalid date for a name of
+// another form.
+QDate DayOfLogFile(const QString &sName);
 
 } // namespace ovpro

@@ -139,6 +139,9 @@ bool clsOV_Log::WriteLog(const QString &sFolder, const QVariant &vData, const QS
                     else
                         writer.write(pending.toString());
                 }
+                // The day's books: the record is on the disk itself before anything that counts
+                // on it (the recovery file losing its note, the exit removing it) goes on.
+                file.flushToDisk();
             }
             proc.step("04");
             file.close();

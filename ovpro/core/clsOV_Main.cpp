@@ -15,6 +15,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <functional>
@@ -69,58 +70,79 @@ vbrt::Currency clsOV_Main::DeriveRunningTotal() const
     return common::ValMoney(m_previousTotal) + common::ValMoney(m_total);
 }
 
-std::optional<OpenTakings> clsOV_Main::mOpenTakings(const QString &sPath)
+std::optional<OpenTakings> clsOV_Main::mOpenTakings(const QString &sPath, QStringList &whys)
 {
     try {
         return TakingsAfterLastEndTotal(sPath);
+    } catch (const TakingsBeyondRange &e) {
+        whys << QStringLiteral("The takings of the daily log cannot be added up: ") + e.description()
+                + QStringLiteral("\r\n")
+                + QStringLiteral(
+                    "No End Total line is written; the takings stay open until the amount in that line is corrected.");
     } catch (const vbrt::VbError &e) {
-        platform::MsgBox(QStringLiteral("The takings of the daily log ") + sPath
-                + QStringLiteral(" cannot be added up: ") + e.description() + QStringLiteral("\r\n")
-                + QStringLiteral("No End Total line is written; the takings stay open until the file can be read."),
-            platform::vb::Exclamation, kModule.title());
-        return std::nullopt;
+        whys << QStringLiteral("The takings of the daily log ") + sPath + QStringLiteral(" cannot be added up: ")
+                + e.description() + QStringLiteral("\r\n")
+                + QStringLiteral("No End Total line is written; the takings stay open until the file can be read.");
     }
+    return std::nullopt;
 }
 
-std::optional<OpenTakings> clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly)
+void clsOV_Main::mTellUnclosed(const QStringList &whys)
+{
+    if (!whys.isEmpty())
+        platform::MsgBox(whys.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
+}
+
+bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift, QStringList &whys)
 {
     const auto strings = OV_Options()->Strings();
     if (!strings)
         vbrt::raise(vbrt::errnum::ObjectNotSet);
-    const QString logFolder = strings->LogFileDefault();
-    const std::optional<OpenTakings> open = mOpenTakings(platform::joinPath(logFolder, sFileName));
-    if (!open || (bOpenOnly && open->sessions == 0))
-        return open;
-    const QString endTotal = EndTotalLine(*open, m_total);
     const auto log = LogFile();
-    log->SetFileAttribute(logFolder, 0, sFileName);
-    log->WriteLog(logFolder, endTotal, sFileName);
-    log->SetFileAttribute(logFolder, 3, sFileName);
-    if (strings->CreateLogFileCopy() == 1)
-        log->WriteLog(strings->LogFileCopy(), endTotal, sFileName);
-    return open;
+    const QString logFolder = strings->LogFileDefault();
+    bool closed = false;
+    const std::optional<OpenTakings> open = mOpenTakings(platform::joinPath(logFolder, sFileName), whys);
+    if (open && !(bOpenOnly && open->sessions == 0)) {
+        const QString endTotal = EndTotalLine(*open, m_total);
+        if (fileIsThere(platform::joinPath(logFolder, sFileName)))
+            log->SetFileAttribute(logFolder, 0, sFileName);
+        closed = log->WriteLog(logFolder, endTotal, sFileName);
+        log->SetFileAttribute(logFolder, 3, sFileName);
+        if (closed && bShift)
+            ShiftLogFile()->AddToLog(endTotal);
+    }
+    // The copy holds the lines it was given, which need not be the main file's: its day is
+    // closed with its own.
+    if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty()) {
+        const std::optional<OpenTakings> copy = mOpenTakings(platform::joinPath(copyFolder, sFileName), whys);
+        if (copy && !(bOpenOnly && copy->sessions == 0))
+            log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName);
+    }
+    return closed;
 }
 
 bool clsOV_Main::WriteEndTotal()
 {
     auto proc = kModule.procedure("WriteEndTotal");
-    QString path;
+    QString fileName;
     proc.run([&] {
         proc.step("01");
         const auto strings = OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        // The file the line goes into, as AppendData chooses it. Today's name is asked for first,
-        // so a change of date rolls the day that ends before this line's takings are read.
-        QString fileName = LineLogFileName(*this);
-        if (fileName.isEmpty())
-            fileName = LogFile()->GetLogFileName();
-        path = platform::joinPath(strings->LogFileDefault(), fileName);
+        // A change of date rolls the day that ends before this line's takings are read.
+        fileName = OpenLogFileFor(*this, QStringLiteral("End Total "), 0);
     });
-    if (path.isEmpty())
+    if (fileName.isEmpty())
         return false;
-    const std::optional<OpenTakings> open = mOpenTakings(path);
-    if (!open || !AppendData(*this, EndTotalLine(*open, m_total), 0))
+    QStringList whys;
+    bool written = false;
+    proc.run([&] {
+        proc.step("02");
+        written = mCloseDay(fileName, false, true, whys);
+    });
+    mTellUnclosed(whys);
+    if (!written)
         return false;
     emit EndTotalWritten();
     return true;
@@ -129,32 +151,36 @@ bool clsOV_Main::WriteEndTotal()
 void clsOV_Main::CloseEarlierDay()
 {
     auto proc = kModule.procedure("CloseEarlierDay");
+    QStringList whys;
     proc.run([&] {
         proc.step("01");
         const auto strings = OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const QDate today = platform::clock().now().date();
-        // Latest first.
+        // The days of the main files and of the copies: a day may be open in either. A folder in
+        // a day file's place is a day that cannot be read, told of like one.
+        QStringList folders { strings->LogFileDefault() };
+        if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty())
+            folders << copyFolder;
         std::map<QDate, QString, std::greater<>> earlier;
-        for (const QString &name :
-            QDir(strings->LogFileDefault())
-                .entryList({ QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files | QDir::Hidden | QDir::System)) {
-            const QDate day = QDate::fromString(name.left(10), QStringLiteral("dd-MM-yyyy"));
-            if (day.isValid() && day < today)
-                earlier.emplace(day, name);
+        for (const QString &folder : std::as_const(folders)) {
+            for (const QString &name : QDir(folder).entryList({ QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") },
+                     QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+                const QDate day = DayOfLogFile(name);
+                if (day.isValid() && day < today)
+                    earlier.emplace(day, name);
+            }
         }
 
         proc.step("02");
-        // From the latest day back: a day closed by its last "End Total" line ends the search, so
-        // its cost does not grow with the years of logs. A day whose lines cannot be read stays
-        // open and is passed.
-        for (const auto &[day, name] : earlier) {
-            const std::optional<OpenTakings> open = mCloseDay(name, true);
-            if (open && open->endTotalSeen && open->sessions == 0)
-                break;
-        }
+        // Every earlier day, whichever days around it are closed: a start killed while it closed
+        // some, or one that could not read a day, leaves the rest to this one. Each file is read
+        // only back to its last "End Total" line.
+        for (const auto &[day, name] : earlier)
+            mCloseDay(name, true, false, whys);
     });
+    mTellUnclosed(whys);
 }
 
 std::shared_ptr<ovcalc::clsCalcMain> clsOV_Main::OVCalculation()
@@ -271,6 +297,24 @@ void clsOV_Main::setLogFile(std::shared_ptr<clsOV_Log> v)
     }
 }
 
+QString clsOV_Main::LogCopyFolder()
+{
+    const auto strings = OV_Options()->Strings();
+    if (!strings || strings->CreateLogFileCopy() != 1)
+        return {};
+    const QString folder = strings->LogFileCopy();
+    if (QFileInfo(folder).isDir())
+        return folder;
+    if (!m_bCopyFolderMissingTold) {
+        m_bCopyFolderMissingTold = true;
+        platform::MsgBox(QStringLiteral("The folder for the copy of the daily log cannot be found:")
+                + QStringLiteral("\r\n") + folder + QStringLiteral("\r\n")
+                + QStringLiteral("The daily log goes on without its copy until the folder is there again."),
+            platform::vb::Exclamation, kModule.title());
+    }
+    return {};
+}
+
 std::shared_ptr<clsShiftLog> clsOV_Main::ShiftLogFile()
 {
     if (!m_objShiftLog)
@@ -349,9 +393,10 @@ void clsOV_Main::mobjGuardLink_IPAddressChanged(const QString &sPCName, const QS
     });
 }
 
-void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData)
+void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &)
 {
     auto proc = kModule.procedure("m_objLogFile_FileNameChanged");
+    QStringList whys;
     proc.run([&] {
         proc.step("00");
         if (!OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())
@@ -361,28 +406,17 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const auto log = LogFile();
         const QString logFolder = strings->LogFileDefault();
-        const QString copyFolder = strings->LogFileCopy();
-        const bool copyOn = strings->CreateLogFileCopy() == 1;
+        const QString copyFolder = LogCopyFolder();
 
         proc.step("01");
         log->SetFileAttribute(logFolder, 0, sOldName);
 
-        proc.step("02");
-        // A session line that began before midnight belongs to the day that ends. Once it is
-        // in that day's file the record is taken, so it lands in one day's books only; a line
-        // the old file did not get stays for the new day.
-        if (vData.typeId() == QMetaType::QString && BelongsToDayThatEnds(vData.toString())) {
-            const bool written = log->WriteLog(logFolder, vData, sOldName);
-            if (copyOn)
-                log->WriteLog(copyFolder, vData, sOldName);
-            if (written)
-                vData = QVariant();
-        }
-
         proc.step("03");
         // The day ends with the takings of its own file's session lines that no "End Total" line
-        // holds yet, the line just written above included, whichever run wrote them.
-        mCloseDay(sOldName, false);
+        // holds yet, whichever run wrote them. A line of that day being written now is already
+        // in it: the console writes each record into the file LineLogFileName names, so no
+        // record is pending here.
+        mCloseDay(sOldName, false, false, whys);
         proc.step("04");
         log->SetFileAttribute(logFolder, 3, sOldName);
 
@@ -394,12 +428,13 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         // A file of the new day that is already there (the clock was set back) keeps its lines.
         if (!fileIsThere(platform::joinPath(logFolder, sNewName)))
             log->CreateFile(logFolder, sNewName);
-        if (copyOn && !fileIsThere(platform::joinPath(copyFolder, sNewName)))
+        if (!copyFolder.isEmpty() && !fileIsThere(platform::joinPath(copyFolder, sNewName)))
             log->CreateFile(copyFolder, sNewName);
 
         proc.step("08");
         AppendData(*this, QString(), 0);
     });
+    mTellUnclosed(whys);
 }
 
 } // namespace ovpro

@@ -19,6 +19,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <functional>
@@ -30,8 +31,9 @@ namespace ovpro {
 // The programmatic identifier of the members service's front object.
 inline constexpr const char *MemberFactoryProgID = "PatronStore.clsMemberFactory";
 
-// A record the midnight roll writes into the day that ends: a session line begun before midnight
-// (its second field, the start time, read as a number of hours, above 0).
+// A session line begun before midnight (its second field, the start time, read as a number of
+// hours, above 0): written after a midnight the log has not rolled past, it belongs to the day
+// that ends (LineLogFileName).
 bool BelongsToDayThatEnds(const QString &sRecord);
 
 // The console's root object: one per start-up (a re-initialisation makes a new one). It creates
@@ -75,17 +77,18 @@ public:
     // The previous and the running total, read as the log's amounts are and added; raises 6
     // when they add up beyond the currency's range.
     vbrt::Currency DeriveRunningTotal() const;
-    // The orderly exit's "End Total" line, into the daily log and the shift log: the takings of
-    // the session lines its file holds after its last "End Total" line (DayLedger.h). Once the
-    // main daily log has it, EndTotalWritten. False when the main daily log did not take it, or
-    // when its lines could not be read or added: the operator is told once, naming the file,
-    // and no line is written, so those takings stay open for the next close.
+    // The orderly exit's "End Total" lines: into the daily log and the shift log the takings of
+    // the session lines the daily log holds after its last "End Total" line (DayLedger.h), into
+    // the copy those of the copy's own. Once the main daily log has its line, EndTotalWritten.
+    // False when the main daily log did not take it, or when its lines could not be read or
+    // added: the operator is told once, naming the file, and no line is written, so those
+    // takings stay open for the next close.
     bool WriteEndTotal();
-    // A start's closing of the earlier days left open: from the latest earlier day back, each
-    // whose log ends in session lines with no "End Total" line after them (its run was killed,
-    // or refreshed, before the day rolled) gets that line in its main file and copy, as the
-    // midnight roll would have written it. The first day closed by its own "End Total" line ends
-    // the search.
+    // A start's closing of the earlier days left open: every earlier day whose main file or copy
+    // holds session lines after its last "End Total" line (its run was killed, or refreshed,
+    // before the day rolled, or an earlier start could not read it) gets that line there, each
+    // file the takings of its own lines, as the midnight roll would have written it. The days it
+    // cannot read or add are told of in one box, and stay open for the next start.
     void CloseEarlierDay();
 
     // The charge engine, filled with the rate plans on the first read.
@@ -124,6 +127,11 @@ public:
     std::shared_ptr<clsOV_Log> LogFile();
     void setLogFile(std::shared_ptr<clsOV_Log> v);
 
+    // The folder of the daily log's copy while the copy is on and its folder is there; "" else.
+    // A copy folder that is not there is told once a run (the daily log goes on without its
+    // copy), not at each write; the lines the copy misses then are not made up later.
+    QString LogCopyFolder();
+
     std::shared_ptr<clsShiftLog> ShiftLogFile();
     void setShiftLogFile(std::shared_ptr<clsShiftLog> v) { m_objShiftLog = std::move(v); }
 
@@ -153,14 +161,18 @@ private:
     void mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM);
     void mobjGuardLink_IPAddressChanged(const QString &sPCName, const QString &sNewIP);
     void m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
-    // The takings of the daily log file at that path after its last "End Total" line; none,
-    // after telling the operator once (naming the file), when its lines cannot be read or added.
-    std::optional<OpenTakings> mOpenTakings(const QString &sPath);
-    // Closes the day of that daily log file: the "End Total" line of its open takings into its
-    // main file (read-only and hidden again after) and its copy. Nothing is written when the
-    // takings cannot be read or added, nor, with bOpenOnly, when no session line is open. Gives
-    // the takings read.
-    std::optional<OpenTakings> mCloseDay(const QString &sFileName, bool bOpenOnly);
+    // The takings of the daily log file at that path after its last "End Total" line; none when
+    // its lines cannot be read or added, and then what to tell the operator (naming the file) is
+    // added to whys.
+    std::optional<OpenTakings> mOpenTakings(const QString &sPath, QStringList &whys);
+    // Tells the operator, in one box, of every file whose takings could not be read or added.
+    void mTellUnclosed(const QStringList &whys);
+    // Closes the day of that daily log file: the "End Total" line of its main file's open
+    // takings into the main file (read-only and hidden again after) and, with the copy on, that
+    // of the copy's into the copy. A file whose takings cannot be read or added gets no line
+    // (whys says why), nor, with bOpenOnly, one with no session line open. With bShift the main
+    // file's line goes to the shift log too. True when the main file took its line.
+    bool mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift, QStringList &whys);
 
     ComponentRegistry &m_components;
     Setup m_setup;
@@ -179,6 +191,7 @@ private:
     bool m_bGuardLinkStarted = false;
     std::shared_ptr<clsOV_Log> m_objLogFile;
     QString m_startUpLogFileName;
+    bool m_bCopyFolderMissingTold = false;
 };
 
 } // namespace ovpro

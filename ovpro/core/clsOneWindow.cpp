@@ -3,6 +3,7 @@
 #include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/NotedLine.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
 #include "platform/AppPaths.h"
@@ -12,6 +13,7 @@
 #include "platform/files/RecordReader.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
+#include "platform/files/VbFile.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
@@ -34,61 +36,6 @@ constexpr int kShownRecords = 3;
 constexpr int kShownLength = 80;
 
 const common::Module kModule(common::Deliverable::OVPro, "clsOneWindow");
-
-// A note of a session line being written into the daily log: "!", the daily log file's name, its
-// length in bytes before the line, the line's length in characters (a note cut short is no note)
-// and the line, separated by "@" (the line may hold "@" of its own: it is the rest).
-const QLatin1Char kNoteMark('!');
-const QLatin1Char kNoteSeparator('@');
-
-struct NotedLine
-{
-    QString file;
-    qint64 length = 0;
-    QString line;
-};
-
-QString noteRecord(const NotedLine &note)
-{
-    return kNoteMark + note.file + kNoteSeparator + QString::number(note.length) + kNoteSeparator
-        + QString::number(note.line.size()) + kNoteSeparator + note.line;
-}
-
-bool readNote(const QString &record, NotedLine &note)
-{
-    if (!record.startsWith(kNoteMark))
-        return false;
-    const qsizetype fileEnd = record.indexOf(kNoteSeparator, 1);
-    const qsizetype lengthEnd = fileEnd < 0 ? -1 : record.indexOf(kNoteSeparator, fileEnd + 1);
-    const qsizetype sizeEnd = lengthEnd < 0 ? -1 : record.indexOf(kNoteSeparator, lengthEnd + 1);
-    if (sizeEnd < 0)
-        return false;
-    bool lengthRead = false;
-    bool sizeRead = false;
-    note.file = record.mid(1, fileEnd - 1);
-    note.length = record.mid(fileEnd + 1, lengthEnd - fileEnd - 1).toLongLong(&lengthRead);
-    const qsizetype size = record.mid(lengthEnd + 1, sizeEnd - lengthEnd - 1).toLongLong(&sizeRead);
-    note.line = record.mid(sizeEnd + 1);
-    return lengthRead && sizeRead && note.length >= 0 && size == note.line.size() && !note.file.isEmpty()
-        && !note.file.contains(QLatin1Char('/')) && !note.file.contains(QLatin1Char('\\')) && !note.line.isEmpty();
-}
-
-// The file holds the line as one of its records from that byte on.
-bool holdsLineFrom(const QString &path, qint64 from, const QString &line)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(qMin(from, file.size())))
-        return false;
-    const QStringList lines
-        = platform::decodeText(file.readAll(), platform::TextEncoding::Utf8).split(QLatin1Char('\n'));
-    for (QString text : lines) {
-        if (text.endsWith(QLatin1Char('\r')))
-            text.chop(1);
-        if (platform::RecordReader::unquoteLine(text) == line)
-            return true;
-    }
-    return false;
-}
 
 QString stationRecord(const clsOW_Member &m)
 {
@@ -229,22 +176,49 @@ bool clsOneWindow::SavesAfterChanges() const
     return period >= 1 || QFileInfo(ARFilePath()).isFile();
 }
 
-void clsOneWindow::NoteSessionLine(const QString &sLine)
+bool clsOneWindow::NoteSessionLine(const QString &sLine)
 {
     if (!SavesAfterChanges())
-        return;
+        return true;
     NotedLine note;
     note.line = sLine;
     const bool known = common::ignoringErrors([&] {
         const auto strings = m_objMain.OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        note.file = MainLogFileFor(m_objMain, sLine);
-        note.length = qMax<qint64>(0, QFileInfo(platform::joinPath(strings->LogFileDefault(), note.file)).size());
+        const auto length = [](const QString &path) { return qMax<qint64>(0, QFileInfo(path).size()); };
+        // A line of a new day lets the day that ends roll first: the note then gives the new
+        // day's file as it stands right before the line, its date line in it.
+        note.file = OpenLogFileFor(m_objMain, sLine, 0);
+        note.main = length(platform::joinPath(strings->LogFileDefault(), note.file));
+        const QString copyFolder = m_objMain.LogCopyFolder();
+        if (!copyFolder.isEmpty())
+            note.copy = length(platform::joinPath(copyFolder, note.file));
+        note.shift = length(m_objMain.ShiftLogFile()->FullFilePath());
     });
-    // A line whose file is not known is written as before, with the station already free.
-    mAutoSave(m_bSaveFailureShown, known ? noteRecord(note) : QString());
+    // Quiet: a Save that cannot note its line says so in its own words.
+    return known && mAutoSave(true, NoteRecord(note));
 }
+
+namespace {
+
+// Gives one file what it lacks of the noted line at its place: the line, or the rest of a line
+// a crash cut short. Nothing for a file that holds the line there, or something else; false
+// when the file could not be written.
+bool completeLine(const QString &path, const PlaceRead &read)
+{
+    if (read.place != NotedPlace::Beginning && read.place != NotedPlace::Nothing)
+        return read.place == NotedPlace::WholeLine;
+    return common::ignoringErrors([&] {
+        platform::VbFile file;
+        file.openForAppend(path);
+        file.putBytes(read.missing);
+        file.flushToDisk();
+        file.close();
+    });
+}
+
+} // namespace
 
 void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
 {
@@ -256,32 +230,40 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             return;
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
         for (const QString &record : records) {
-            NotedLine note;
-            if (!readNote(record, note))
+            if (!IsNoteRecord(record))
                 continue;
             proc.step("02");
             const auto strings = objMain.OV_Options()->Strings();
             if (!strings)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
             const QString folder = strings->LogFileDefault();
-            const QString file = platform::joinPath(folder, note.file);
-            if (holdsLineFrom(file, note.length, note.line))
+            const std::optional<NotedLine> note = ReadNoteRecord(record);
+            // A note that cannot be trusted completes nothing: the recovery reports it with the
+            // other damaged records.
+            const PlaceRead mainPlace
+                = note ? ReadTrustedNote(*note, folder, platform::clock().now().date()) : PlaceRead();
+            if (mainPlace.place == NotedPlace::Other)
                 continue;
-            // The line did not reach the daily log: the Save is completed as it would have
-            // ended, the copy (written first) only when it did not get the line either.
+            // Each file that lacks the line at its own place gets what it lacks, whatever the
+            // others hold: the Save is completed as it would have ended.
             proc.step("03");
-            const auto log = objMain.LogFile();
-            if (strings->CreateLogFileCopy() == 1
-                && !holdsLineFrom(platform::joinPath(strings->LogFileCopy(), note.file), 0, note.line))
-                log->WriteLog(strings->LogFileCopy(), note.line, note.file);
+            const QString main = platform::joinPath(folder, note->file);
+            if (mainPlace.place != NotedPlace::WholeLine) {
+                if (QFileInfo(main).isFile())
+                    platform::SetAttr(main, 0);
+                if (completeLine(main, mainPlace))
+                    platform::SetAttr(main, 3);
+            }
             proc.step("04");
-            if (QFileInfo(file).isFile())
-                log->SetFileAttribute(folder, 0, note.file);
-            const bool written = log->WriteLog(folder, note.line, note.file);
-            log->SetFileAttribute(folder, 3, note.file);
+            const QString copyFolder = note->copy ? objMain.LogCopyFolder() : QString();
+            if (!copyFolder.isEmpty()) {
+                const QString copy = platform::joinPath(copyFolder, note->file);
+                completeLine(copy, ReadNotedPlace(copy, *note->copy, note->line));
+            }
             proc.step("05");
-            if (written)
-                objMain.ShiftLogFile()->AddToLog(note.line);
+            if (note->shift)
+                completeLine(
+                    clsShiftLog::FilePath(), ReadNotedPlace(clsShiftLog::FilePath(), *note->shift, note->line));
         }
     });
 }
@@ -410,11 +392,33 @@ void clsOneWindow::AutoRecover()
         // are reported together at the end, and the file is kept as it is, beside the next save.
         QStringList damaged;
         int firstError = 0;
+        // A note is done with once the day's log holds its line at its place (the start completed
+        // it when the log was opened); any other is kept and told, as a damaged record.
+        const auto settled = [&](const QString &text) {
+            bool done = false;
+            common::ignoringErrors([&] {
+                const auto strings = m_objMain.OV_Options()->Strings();
+                const std::optional<NotedLine> note = ReadNoteRecord(text);
+                done = strings && note
+                    && ReadTrustedNote(*note, strings->LogFileDefault(), platform::clock().now().date()).place
+                        == NotedPlace::WholeLine;
+            });
+            return done;
+        };
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString &text = records.at(i);
-            // A note of a session line was settled when the log was opened.
-            if (text.isEmpty() || text.startsWith(kNoteMark) || (text.startsWith(QLatin1Char('#')) && i != totalAt))
+            if (text.isEmpty() || (text.startsWith(QLatin1Char('#')) && i != totalAt))
                 continue;
+            // A note of a session line was settled when the log was opened; one that could not be
+            // trusted is a damaged record.
+            if (IsNoteRecord(text)) {
+                if (!settled(text)) {
+                    if (damaged.isEmpty())
+                        firstError = vbrt::errnum::TypeMismatch;
+                    damaged << text;
+                }
+                continue;
+            }
             RecoveryRecord record;
             try {
                 record = ReadRecoveryRecord(text);

@@ -80,18 +80,22 @@ public:
     // writes the file.
     bool SavesAfterChanges() const;
     // Before a session line goes into the daily log: the file is written as after a change (the
-    // saved station already free) with a note of the line and of the length of the daily log
-    // file it goes into, so a crash at any point of the Save books the session once (see
-    // SettleNotedLine). The next write of the file drops the note. Nothing is written when the
-    // file does not save after changes.
-    void NoteSessionLine(const QString &sLine);
-    // At a start, before an earlier day is closed: a line noted in the file that its daily log
-    // file does not hold after the noted length is written there (and into the copy when that
-    // lacks it, and the shift log); one the file holds is left alone. The file itself is kept
-    // as it is, so a second start settles the note the same way.
+    // saved station already free) with a note of the line and of where the day's log, its copy
+    // and the shift log stood before it (NotedLine.h), so a crash at any point of the Save books
+    // the session once in each of them (see SettleNotedLine). The next write of the file drops
+    // the note. False when the note was needed and could not be written (a full disk): the line
+    // is then not to be written either, or a crash would bring the station back running beside
+    // its line. Nothing is written, and true given, when the file does not save after changes.
+    bool NoteSessionLine(const QString &sLine);
+    // At a start, before an earlier day is closed: each file a noted line went to (the day's log,
+    // its copy, the shift log) that lacks the line at its own noted place gets what it lacks: the
+    // line, or the rest of a line a crash cut short. A note that cannot be trusted completes
+    // nothing (AutoRecover reports it). The recovery file is kept as it is, so a second start
+    // finds the line in place and writes nothing.
     static void SettleNotedLine(clsOV_Main &objMain);
-    // Restores every readable record; records that cannot be read are reported once, together,
-    // and the file is then kept as "arf.bad" before the next save replaces it.
+    // Restores every readable record; records that cannot be read, and notes whose line the day's
+    // log does not hold at their place, are reported once, together, and the file is then kept
+    // as "arf.bad" before the next save replaces it.
     void AutoRecover();
     void DeleteARFile();
     // File > Exit: the file goes once the exit's "End Total" line is in the daily log, so a

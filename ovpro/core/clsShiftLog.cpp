@@ -52,6 +52,11 @@ QString clsShiftLog::FullFilePath() const
     return platform::joinPath(m_folder, QStringLiteral("sft.tmp"));
 }
 
+QString clsShiftLog::FilePath()
+{
+    return platform::joinPath(platform::dllFolder(), QStringLiteral("sft.tmp"));
+}
+
 void clsShiftLog::Initialise()
 {
     auto proc = kModule.procedure("Initialise");
@@ -79,6 +84,8 @@ void clsShiftLog::AddToLog(const QString &sLine)
         // Each line starts a line of its own, also after one a power cut broke off.
         file.finishLastLine();
         platform::RecordWriter(file).write(sLine);
+        // The shift's books, as durable as the day's log they follow.
+        file.flushToDisk();
         file.close();
         proc.step("03");
         if (holdsStation(sLine))

@@ -17,6 +17,8 @@ public:
     clsShiftLog();
 
     QString FullFilePath() const;
+    // "sft.tmp" in the program's Dll folder, where every shift log is kept.
+    static QString FilePath();
     // True while no line holding "PC" (in any case) was added since the last Initialise.
     bool IsBlank() const { return !m_hasStationLine; }
 

@@ -31,36 +31,40 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const auto log = objMain.LogFile();
-        const QString fileName = LineLogFileName(objMain);
-        const bool copyOn = strings->CreateLogFileCopy() == 1;
-        const bool mainLine = !sText.isEmpty() && nMode == 0;
+        const QString mainFolder = strings->LogFileDefault();
+        const bool dailyRoll = objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight();
 
-        // The change of date is noticed before anything is written, with the main-file line as
-        // the pending record: the midnight roll puts a line that belongs to the day that ends
-        // into that day's files and takes it. Comment lines stay out of it (they are for the
-        // copy only) and go to the new day.
-        bool dailyFiles = true;
-        if (fileName.isEmpty()) {
-            proc.step("02");
-            QVariant pending = mainLine ? QVariant(sText) : QVariant();
-            log->GetLogFileName(pending);
-            dailyFiles = !(mainLine && clsOV_Log::IsEmptyValue(pending));
-        }
+        proc.step("02");
+        QString fileName = OpenLogFileFor(objMain, sText, nMode);
+        // Today's file is named by the writer itself, which makes it when it is missing.
+        const auto writerName = [&] { return dailyRoll && fileName == log->TodaysName() ? QString() : fileName; };
+        const QString copyFolder = objMain.LogCopyFolder();
+        const auto writeMain = [&](const QVariant &record, const char *before, const char *write, const char *after) {
+            proc.step(before);
+            log->SetFileAttribute(mainFolder, 0, writerName());
+            proc.step(write);
+            const bool written = log->WriteLog(mainFolder, record, writerName());
+            proc.step(after);
+            log->SetFileAttribute(mainFolder, 3, writerName());
+            return written;
+        };
 
         bool mainWritten = true;
         if (!sText.isEmpty()) {
-            if (dailyFiles) {
-                if (copyOn) {
-                    proc.step("03");
-                    log->WriteLog(strings->LogFileCopy(), sText, fileName);
-                }
-                if (nMode == 0) {
-                    proc.step("04");
-                    log->SetFileAttribute(strings->LogFileDefault(), 0, fileName);
-                    proc.step("05");
-                    mainWritten = log->WriteLog(strings->LogFileDefault(), sText, fileName);
-                    proc.step("06");
-                    log->SetFileAttribute(strings->LogFileDefault(), 3, fileName);
+            if (!copyFolder.isEmpty()) {
+                proc.step("03");
+                log->WriteLog(copyFolder, sText, writerName());
+            }
+            if (nMode == 0)
+                mainWritten = writeMain(sText, "04", "05", "06");
+            // A line of the day that ends is in that day's files: now the day rolls, with the
+            // line in its End Total. When its main file could not take the line, the new day's
+            // takes it, so the sale is booked.
+            if (dailyRoll) {
+                const QString today = log->GetLogFileName();
+                if (fileName != today && !mainWritten) {
+                    fileName = today;
+                    mainWritten = writeMain(sText, "04", "05", "06");
                 }
             }
             // The shift log holds the lines of the main file: a line the main file did not take
@@ -71,15 +75,10 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
                 objMain.ShiftLogFile()->AddToLog(sText);
             }
         } else {
-            proc.step("08");
-            log->SetFileAttribute(strings->LogFileDefault(), 0, fileName);
-            proc.step("09");
-            mainWritten = log->WriteLog(strings->LogFileDefault(), platform::clock().now(), fileName);
-            proc.step("10");
-            log->SetFileAttribute(strings->LogFileDefault(), 3, fileName);
-            if (copyOn) {
+            mainWritten = writeMain(platform::clock().now(), "08", "09", "10");
+            if (!copyFolder.isEmpty()) {
                 proc.step("11");
-                log->WriteLog(strings->LogFileCopy(), platform::clock().now(), fileName);
+                log->WriteLog(copyFolder, platform::clock().now(), writerName());
             }
         }
         result = mainWritten;
@@ -88,22 +87,27 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
     return result;
 }
 
-QString LineLogFileName(clsOV_Main &objMain)
+QString LineLogFileName(clsOV_Main &objMain, const QString &sText, int16_t nMode)
 {
-    return objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() ? QString() : objMain.StartUpLogFileName();
-}
-
-QString MainLogFileFor(clsOV_Main &objMain, const QString &sText)
-{
-    const QString fixed = LineLogFileName(objMain);
-    if (!fixed.isEmpty())
-        return fixed;
+    if (!objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())
+        return objMain.StartUpLogFileName();
     const auto log = objMain.LogFile();
     const QString today = log->TodaysName();
     const QString last = log->RememberedName();
-    if (!last.isEmpty() && last.compare(today, Qt::CaseInsensitive) != 0 && BelongsToDayThatEnds(sText))
+    // A session line begun before a midnight the log has not rolled past yet is booked on the
+    // day it was sold: the day that ends takes it, and rolls after it.
+    if (!sText.isEmpty() && nMode == 0 && !last.isEmpty() && last.compare(today, Qt::CaseInsensitive) != 0
+        && BelongsToDayThatEnds(sText))
         return last;
     return today;
+}
+
+QString OpenLogFileFor(clsOV_Main &objMain, const QString &sText, int16_t nMode)
+{
+    const QString name = LineLogFileName(objMain, sText, nMode);
+    if (objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() && name == objMain.LogFile()->TodaysName())
+        objMain.LogFile()->GetLogFileName();
+    return name;
 }
 
 QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVariant &vOtherStation)
@@ -308,10 +312,7 @@ QString CurrentLogFilePath(clsOV_Main &objMain)
     const auto strings = objMain.OV_Options()->Strings();
     if (!strings)
         vbrt::raise(vbrt::errnum::ObjectNotSet);
-    const QString name = objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight()
-        ? objMain.LogFile()->GetLogFileName()
-        : objMain.StartUpLogFileName();
-    return platform::joinPath(strings->LogFileDefault(), name);
+    return platform::joinPath(strings->LogFileDefault(), OpenLogFileFor(objMain, QString(), 0));
 }
 
 void CreateDailyReport(clsOV_Main &objMain, modOV_Login &login, ConsoleForms &forms)

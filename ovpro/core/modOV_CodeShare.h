@@ -43,15 +43,15 @@ struct ConsoleForms
 // reach the main file, so a caller can keep a session whose line is not on disk.
 bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode);
 
-// The name of the daily log file AppendData writes a line into: empty, for today's file worked
-// out at the write itself (so a change of date rolls the day first), while ResetLogAtMidnight is
-// on; otherwise the file of the day the console started. Raises what reading the setting raises.
-QString LineLogFileName(clsOV_Main &objMain);
-// The name of the daily log file that AppendData puts that main-file line into when called now:
-// the start-up file while ResetLogAtMidnight is off; otherwise today's, or the day that ends when
-// the date has changed since the log was last written and the midnight roll keeps the line there.
-// Noticing nothing: the roll is still AppendData's. Raises what reading the settings raises.
-QString MainLogFileFor(clsOV_Main &objMain, const QString &sText);
+// The one rule for the daily log file a record goes into (the copy's file has the same name):
+// the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,
+// but a session line (mode 0) begun before a midnight the log has not rolled past yet goes into
+// the day that ends. Deciding notices nothing. Raises what reading the settings raises.
+QString LineLogFileName(clsOV_Main &objMain, const QString &sText = {}, int16_t nMode = 0);
+// The file a record is about to go into, as LineLogFileName decides; when that is a new day's,
+// the day that ends rolls first (its "End Total", the new day's file and its date line), so the
+// new day's takings are read and written in a file that is there.
+QString OpenLogFileFor(clsOV_Main &objMain, const QString &sText, int16_t nMode);
 
 // The head of a comment line for the copy of the log: kind 1 started, 2 cleared, 3 reset,
 // 4 transferred to vOtherStation; any other kind gives "".

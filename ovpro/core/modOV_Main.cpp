@@ -247,10 +247,10 @@ void modOV_Main::mInitLogFile()
             log->CreateFile(folder);
 
         proc.step("05");
-        if (strings->CreateLogFileCopy() == 1
-            && platform::Dir(platform::joinPath(strings->LogFileCopy(), m_startUpLogFileName), platform::vb::Normal)
-                   .isEmpty())
-            log->CreateFile(strings->LogFileCopy());
+        const QString copyFolder = m_objMain->LogCopyFolder();
+        if (!copyFolder.isEmpty()
+            && platform::Dir(platform::joinPath(copyFolder, m_startUpLogFileName), platform::vb::Normal).isEmpty())
+            log->CreateFile(copyFolder);
 
         proc.step("06");
         AppendData(*m_objMain, QString(), 0);

@@ -301,6 +301,11 @@ void OneWinLayout::ucSwitch_Click()
             if (n != 1 && !objMember->InUse() && m_port.ovaB4Screen(static_cast<int16_t>(n - 1)))
                 m_port.mUnloadB4Element(static_cast<int16_t>(n - 1));
             proc.step("05");
+            // The panel shows this station from now on, with this station's own goods: a
+            // quantity typed on it goes into this station's record and no other's. What the
+            // panel holds otherwise stays, its controls set from it.
+            panel.setGoodsCollection(objMember->POSs());
+            panel.ValidateGUI();
             panel.setVisible(true);
             panel.ZOrder();
             objMember->setLocalDefault(false);

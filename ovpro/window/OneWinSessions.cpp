@@ -72,10 +72,10 @@ bool OneWinSessions::mbWriteSessionLine(
     const QString line = sLogString + QLatin1Char(',') + objMember.MemberID();
     // The recovery file holds the station free and notes the line before it is written: a crash
     // at any point from here on books the session once (the next start completes the line or
-    // finds it there), and never brings the station back running beside its line.
-    if (clsOneWindow *stations = m_stations.oneWindow())
-        stations->NoteSessionLine(line);
-    if (AppendData(m_objMain, line, 0))
+    // finds it there), and never brings the station back running beside its line. No note, no
+    // line: the station keeps running in the recovery file, and on the screen.
+    clsOneWindow *stations = m_stations.oneWindow();
+    if ((!stations || stations->NoteSessionLine(line)) && AppendData(m_objMain, line, 0))
         return true;
     // A sale that is not in the log is not in the books: the station keeps its session, the
     // takings and the member's account stay as they were, and the panel goes back to where it
@@ -89,8 +89,10 @@ bool OneWinSessions::mbWriteSessionLine(
     }
     m_stations.mSetStationInUse(nStation, true);
     m_objMain.setTotal(sPreviousTotal);
-    // The recovery file holds the station running again, without the note.
-    mAutoSaveAfterChange();
+    // The recovery file holds the station running again, without the note. Quiet: the operator
+    // is told once, below, whatever failed.
+    if (stations)
+        stations->AutoSaveAfterChange(true);
     m_stations.mSetStatusBar(2, QString());
     m_stations.mSetSystemIcon(objMember);
     m_stations.mShowPCsInUse();

@@ -151,6 +151,9 @@ void OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const 
         case wmAdminDeactive: {
             if (objMember.InUse())
                 break;
+            // The session the guard reports is a new one: a saved session the station still
+            // holds is paid and booked, and none of its goods or texts go into this one.
+            objMember.Clear();
             const int32_t minutesNow = now.time().hour() * 60 + now.time().minute();
             if (objWM.TimeLimit() > 0) {
                 proc.step("01");

@@ -3,9 +3,9 @@
 #include "common/ovComFuncs.h"
 #include "common/widgets/ovComFuncsWidgets.h"
 #include "platform/Services.h"
-#include "platform/vbrt/Convert.h"
 #include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/TypedMoney.h"
+#include "platform/vbrt/VbError.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -16,7 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <limits>
 
 namespace panes {
 namespace {
@@ -32,6 +32,8 @@ QLabel *heading(const QString &text, QWidget *parent)
 const QString kPercentBox = QStringLiteral("Disc %");
 const QString kAmountBox = QStringLiteral("Amount");
 
+const vbrt::Currency kHundred = vbrt::Currency::fromUnits(100 * vbrt::Currency::kUnitsPerWhole);
+
 // Both boxes are read as amounts by the one money reader, so that "2,5" or "1e1" is refused
 // here as in every other box where money is typed, not taken as some other number.
 vbrt::TypedMoney typedValue(const QLineEdit *box)
@@ -46,15 +48,47 @@ bool refused(const vbrt::TypedMoney &typed)
     return !typed.taken() && typed.outcome() != vbrt::TypedMoney::Outcome::Empty;
 }
 
-// The amount off is rounded once, here, to the cent: the amount box shows it, "Out" is what is
-// left of the amount to pay after it, and OK books it, so that what is shown and what is booked
-// are one figure. Nothing when the currency cannot hold it.
-std::optional<vbrt::Currency> toTheCent(double amount)
+// An entry beyond what its box takes: the box and its limit named, the text quoted as typed.
+QString aboveLimit(const QString &box, const QString &typed, const QString &limit)
 {
-    const double rounded = vbrt::Round(amount, 2);
-    if (!vbrt::Currency::fits(rounded))
-        return std::nullopt;
-    return vbrt::Currency::fromDouble(rounded);
+    return box + QStringLiteral(": \"") + typed + QStringLiteral("\" is more than ") + limit
+        + QStringLiteral(". Type 0 to ") + limit + QLatin1Char('.');
+}
+
+// amount x part / whole, worked out in whole ten-thousandths and rounded once to the given
+// number of decimal places (0 to 4), a half going to the even neighbour as Round does. The
+// amount off a percentage is rounded to the cent here, so that the amount box shows it, "Out"
+// is what is left of the amount to pay after it and OK books it: one figure, exact however
+// large the amount, where a double gives out after fifteen digits.
+vbrt::Currency share(vbrt::Currency amount, vbrt::Currency part, vbrt::Currency whole, int decimals)
+{
+    __int128 step = 1;
+    for (int place = decimals; place < 4; ++place)
+        step *= 10;
+    __int128 numerator = static_cast<__int128>(amount.units()) * part.units();
+    __int128 denominator = static_cast<__int128>(whole.units()) * step;
+    // No share is taken of nothing (the amount box refuses every amount above an amount to pay
+    // of 0); should one be, it is no number.
+    if (denominator == 0)
+        vbrt::raise(vbrt::errnum::Overflow);
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    __int128 quotient = numerator / denominator;
+    const __int128 rest = numerator % denominator;
+    const __int128 twice = 2 * (rest < 0 ? -rest : rest);
+    if (twice > denominator || (twice == denominator && quotient % 2 != 0))
+        quotient += numerator < 0 ? -1 : 1;
+    const __int128 units = quotient * step;
+    if (units > std::numeric_limits<qint64>::max() || units < std::numeric_limits<qint64>::min())
+        vbrt::raise(vbrt::errnum::Overflow);
+    return vbrt::Currency::fromUnits(static_cast<qint64>(units));
+}
+
+vbrt::Currency toTheCent(vbrt::Currency amount)
+{
+    return share(amount, kHundred, kHundred, 2);
 }
 
 QString shown(vbrt::Currency amount)
@@ -125,13 +159,15 @@ frmDiscount::~frmDiscount() = default;
 
 void frmDiscount::Initialsie(double dToPay)
 {
-    m_toPay = dToPay;
+    // The panel's total is read into the currency once; everything the dialog works out from
+    // it is exact.
+    m_toPay = vbrt::Currency::fromDouble(dToPay);
     refresh();
 }
 
 void frmDiscount::Reset()
 {
-    m_toPay = 0.0;
+    m_toPay = {};
     m_discountAmount = {};
     m_discountPercent = 0.0;
     refresh();
@@ -142,27 +178,44 @@ void frmDiscount::refresh()
     cmdOK->setEnabled(false);
     txtDiscount->setText(common::FormatMoney(m_discountPercent));
     txtDiscAmt->setText(shown(m_discountAmount));
-    lblToPay->setText(common::FormatMoney(m_toPay));
+    lblToPay->setText(shown(m_toPay));
     lblTotal->setText(QStringLiteral("0.0"));
     txtDiscount->selectAll();
     txtDiscAmt->selectAll();
+    keepShown();
+}
+
+void frmDiscount::keepShown()
+{
+    m_kept = { txtDiscount->text(), txtDiscAmt->text(), lblTotal->text(), cmdOK->isEnabled() };
+}
+
+void frmDiscount::showKept()
+{
+    txtDiscount->setText(m_kept.percent);
+    txtDiscAmt->setText(m_kept.amount);
+    lblTotal->setText(m_kept.out);
+    cmdOK->setEnabled(m_kept.okEnabled);
 }
 
 void frmDiscount::refuse(QLineEdit *box, const QString &refusal)
 {
-    refresh();
+    // The boxes, "Out" and OK agree again, on the last entry taken: what OK would book is what
+    // they show.
+    showKept();
     // The focus is on its way elsewhere while a box validates: the box is called back once the
     // move has finished, and only then is the refusal shown, so that closing it gives the focus
     // back to the box.
     QTimer::singleShot(0, box, [this, box, refusal] {
         if (!box->isVisible())
             return;
+        // The box the focus had moved on to shows the last entry taken again and is not left by
+        // the operator: it is not checked on the way back.
+        m_validating = true;
         box->setFocus(Qt::OtherFocusReason);
-        if (refusal.isEmpty())
-            return;
+        m_validating = false;
         platform::MsgBox(refusal, platform::vb::Exclamation, windowTitle());
-        // The box's text is selected again, as the refresh left it, so that what is typed next
-        // replaces it.
+        // The box's text is selected, so that what is typed next replaces it.
         box->selectAll();
     });
 }
@@ -174,19 +227,19 @@ bool frmDiscount::txtDiscount_Validate()
         refuse(txtDiscount, typed.refusal(kPercentBox));
         return false;
     }
-    const double p = typed.amount().toDouble();
-    const std::optional<vbrt::Currency> amount = p > 100 ? std::nullopt : toTheCent(m_toPay * p / 100);
-    if (!amount) {
-        refuse(txtDiscount);
+    const vbrt::Currency p = typed.amount();
+    if (p > kHundred) {
+        refuse(txtDiscount, aboveLimit(kPercentBox, txtDiscount->text(), QStringLiteral("100")));
         return false;
     }
     // OK is enabled while an earlier entry shows an amount off: 0 % takes it back.
-    if (p > 0 || cmdOK->isEnabled()) {
-        m_discountPercent = p;
-        showAmountOff(*amount);
+    if (p > vbrt::Currency() || cmdOK->isEnabled()) {
+        m_discountPercent = p.toDouble();
+        showAmountOff(share(m_toPay, p, kHundred, 2));
     }
-    if (p > 0)
+    if (p > vbrt::Currency())
         cmdOK->setEnabled(true);
+    keepShown();
     common::SafeSetFocus(cmdOK);
     return true;
 }
@@ -198,22 +251,25 @@ bool frmDiscount::txtDiscAmt_Validate()
         refuse(txtDiscAmt, typed.refusal(kAmountBox));
         return false;
     }
-    const double a = typed.amount().toDouble();
-    const std::optional<vbrt::Currency> amount = a > m_toPay ? std::nullopt : toTheCent(a);
-    if (!amount) {
-        refuse(txtDiscAmt);
+    if (typed.amount() > m_toPay) {
+        refuse(txtDiscAmt, aboveLimit(kAmountBox, txtDiscAmt->text(), shown(m_toPay)));
         return false;
     }
+    const vbrt::Currency amount = toTheCent(typed.amount());
     // OK is enabled while an earlier entry shows an amount off: an amount of 0 takes it back, in
     // both boxes.
-    const bool off = *amount > vbrt::Currency();
+    const bool off = amount > vbrt::Currency();
     if (off || cmdOK->isEnabled()) {
-        m_discountPercent = off ? amount->toDouble() * 100 / m_toPay : 0.0;
-        txtDiscount->setText(common::FormatMoney(m_discountPercent, 1));
-        showAmountOff(*amount);
+        // The percentage is kept unrounded, as a double (the session text carries it so); its
+        // box shows it rounded to one place, worked out exactly.
+        m_discountPercent
+            = off ? static_cast<double>(amount.units()) * 100 / static_cast<double>(m_toPay.units()) : 0.0;
+        txtDiscount->setText(shown(off ? share(kHundred, amount, m_toPay, 1) : vbrt::Currency()));
+        showAmountOff(amount);
     }
     if (off)
         cmdOK->setEnabled(true);
+    keepShown();
     common::SafeSetFocus(cmdOK);
     return true;
 }
@@ -221,7 +277,7 @@ bool frmDiscount::txtDiscAmt_Validate()
 void frmDiscount::showAmountOff(vbrt::Currency amount)
 {
     txtDiscAmt->setText(shown(amount));
-    lblTotal->setText(common::FormatMoney(m_toPay - amount.toDouble()));
+    lblTotal->setText(shown(m_toPay - amount));
 }
 
 bool frmDiscount::eventFilter(QObject *watched, QEvent *event)

@@ -3,6 +3,7 @@
 #include "platform/vbrt/Currency.h"
 
 #include <QDialog>
+#include <QString>
 
 class QLabel;
 class QLineEdit;
@@ -43,9 +44,12 @@ private:
     // Shows an entry taken: the amount off in its box and what is left to pay beside it.
     void showAmountOff(vbrt::Currency amount);
     void cmdOK_Click();
-    // A rejected entry: the boxes show the kept values again, the refusal (when there is one) is
-    // shown, and the box keeps the focus.
-    void refuse(QLineEdit *box, const QString &refusal = {});
+    // What the dialog shows once an entry is taken (or the refresh has run), and showing it again.
+    void keepShown();
+    void showKept();
+    // A rejected entry: the boxes show the last entry taken again, the refusal is shown, and the
+    // box keeps the focus.
+    void refuse(QLineEdit *box, const QString &refusal);
 
     QLabel *lblToPay;
     QLineEdit *txtDiscount;
@@ -54,10 +58,20 @@ private:
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
-    double m_toPay = 0.0;
+    vbrt::Currency m_toPay;
     vbrt::Currency m_discountAmount;
     double m_discountPercent = 0.0;
     bool m_validating = false;
+
+    // The last entry taken, as the boxes, "Out" and OK showed it.
+    struct Shown
+    {
+        QString percent;
+        QString amount;
+        QString out;
+        bool okEnabled = false;
+    };
+    Shown m_kept;
 };
 
 } // namespace panes

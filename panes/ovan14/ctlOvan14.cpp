@@ -826,16 +826,14 @@ void ctlOvan14::ValidateGUI()
     mSetStartColor(platform::vbcolor::WindowBackground);
     cmbFinish->setEnabled(!mbDisableStartEnd);
     if (!lblTimeCharge->text().isEmpty()) {
-        mEnableSave();
-        if (mbInUse) {
-            cmbSave->setEnabled(true);
-            cmbClear->setEnabled(!mbEnableClear);
-        } else {
-            // A saved session.
-            cmbSave->setEnabled(false);
-            cmbClear->setEnabled(true);
-            mSetShapeColor(platform::vbcolor::ButtonFace);
+        if (!mbInUse) {
+            // A saved session, paid and booked: it comes back as Save left it, with nothing to
+            // end, price or save a second time. Clear frees the panel.
+            mLockPanel();
+            return;
         }
+        mEnableSave();
+        cmbClear->setEnabled(!mbEnableClear);
     }
     mEnableUser(true);
 }

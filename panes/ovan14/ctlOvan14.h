@@ -55,7 +55,7 @@ public:
     // Replaces the charge engine of every panel sharing this panel's library.
     void setOVCalc(std::shared_ptr<ovcalc::clsCalcMain> engine);
     // The host's goods collection, handed to the goods pane by reference; the pane is disabled.
-    void setGoodsCollection(const ovpos::POSItemsPtr &goods);
+    void setGoodsCollection(const ovpos::POSItemsPtr &goods) override;
     // Appends the rate-plan names to the category list; the list is not emptied first.
     void setAssignUsersCaptions(const QStringList &captions);
     bool CanStart() const override;

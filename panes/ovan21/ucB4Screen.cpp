@@ -12,6 +12,7 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Currency.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/TypedMoney.h"
 #include "platform/widgets/VbGraphics.h"
 
@@ -51,6 +52,8 @@ const common::Module kModule(kLib, "ucB4Screen");
 const QString kUnitsBox = QStringLiteral("Money, whole units");
 const QString kHundredthsBox = QStringLiteral("Money, hundredths");
 const QString kMoneyBoxes = QStringLiteral("Money");
+// The Add Time prompt, as its title and a refusal name it.
+const QString kAddTimeBox = QStringLiteral("Add time");
 
 void setBase(QWidget *widget, QPalette::ColorRole role, OleColor color)
 {
@@ -286,7 +289,14 @@ void ucB4Screen::mBuildControls()
     // What the operator enters (or a host sets on the controls) goes into the face before any
     // handler reads it; the face shown on the controls passes none of this back.
     connect(cboUser, &QComboBox::currentIndexChanged, this, [this](int index) { m.category = index; });
-    connect(cboUser, &QComboBox::activated, this, [this] { cboUser_Click(); });
+    connect(cboUser, &QComboBox::activated, this, [this] {
+        // A category chosen on a panel with no session in use begins a new one: goods the pane
+        // still shows or holds are an earlier session's, booked already, whichever panel kind
+        // the station had then.
+        if (!mbInUse)
+            ucPOS1->ClearQuantities();
+        cboUser_Click();
+    });
     connect(optMoney, &QRadioButton::toggled, this, [this](bool checked) {
         if (checked)
             m.timeMode = false;
@@ -551,6 +561,11 @@ QString ucB4Screen::mMoney(double amount) const
     return msSign + common::FormatMoney(amount);
 }
 
+QString ucB4Screen::mMoney(vbrt::Currency amount) const
+{
+    return msSign + vbrt::Format(amount, QStringLiteral("#,##0.00"));
+}
+
 QString ucB4Screen::mNowHHMM() const
 {
     return vbrt::Format(platform::clock().now(), QStringLiteral("hh:mm"));
@@ -689,15 +704,16 @@ void ucB4Screen::cmdReady_Click()
                     refusedBox = txt1stValue;
                     return;
                 }
-                vbrt::Currency charge = typed.amount();
-                // The engine converts in doubles: the amount it takes for the minutes is money
-                // again at once.
-                double taken = charge.toDouble();
+                // The engine converts in doubles: the amount it charges for the minutes is read
+                // into the currency once, and an amount it leaves as it was keeps every digit
+                // typed, which a double does not hold beyond fifteen.
+                const double offered = typed.amount().toDouble();
+                double taken = offered;
                 proc.step("02");
                 const int32_t minutes = mobjCalc->DeriveTimeFromCharge(msCalcName, taken, startMinute);
-                charge = vbrt::Currency::fromDouble(taken);
+                const vbrt::Currency charge = taken == offered ? typed.amount() : vbrt::Currency::fromDouble(taken);
                 proc.step("03");
-                m.totalTimeCharge = mMoney(charge.toDouble());
+                m.totalTimeCharge = mMoney(charge);
                 proc.step("04");
                 m.b4Time = common::FormatMyTime(-1, minutes, kLib);
             } else {
@@ -1026,16 +1042,37 @@ void ucB4Screen::cmdAddTime_Click()
     tmrB4Timer->stop();
     common::Procedure proc = kModule.procedure("cmdAddTime_Click");
     const bool done = proc.run([&] {
-        const QString answer = platform::inputBox().ask(
-            QStringLiteral("Type time you wish to add in minutes. For example: type 70 if you want to add 1 hour "
-                           "and 10 minutes."),
-            QStringLiteral("Add time"));
-        if (answer.isEmpty() || vbrt::Val(answer) <= 0)
-            return;
         proc.step("01");
         const int32_t spent = common::GetMinutesFromTime(m.timeSpent, kLib);
+        // The time bought stays within what a panel counts: the time spent, the time left and
+        // the time added.
+        const int32_t most = panes::MaxPanelMinutes - spent - mGetMinutesFromInputs();
+        int32_t added = 0;
+        // The answer is read in digits alone, as the money boxes read whole units. A text that
+        // is no whole number of minutes within that is refused, naming the box and what it
+        // takes, and asked for again as it was typed; 0, an empty answer or Cancel add nothing.
+        QString answer;
+        for (;;) {
+            answer = platform::inputBox().ask(
+                QStringLiteral("Type time you wish to add in minutes. For example: type 70 if you want to add 1 "
+                               "hour and 10 minutes."),
+                kAddTimeBox, answer);
+            const vbrt::TypedMoney typed = vbrt::TypedMoney::read(answer, vbrt::MoneyForm::Digits);
+            if (typed.outcome() == vbrt::TypedMoney::Outcome::Empty)
+                return;
+            const qint64 minutes = typed.amount().units() / vbrt::Currency::kUnitsPerWhole;
+            if (typed.taken() && minutes <= most) {
+                added = static_cast<int32_t>(minutes);
+                break;
+            }
+            platform::MsgBox(kAddTimeBox + QStringLiteral(": \"") + answer
+                    + QStringLiteral("\" is not a whole number of minutes from 1 to %1.").arg(most),
+                platform::vb::Exclamation, kModule.title());
+        }
+        if (added == 0)
+            return;
         proc.step("02");
-        const int32_t left = vbrt::CLng(vbrt::Val(answer) + mGetMinutesFromInputs());
+        const int32_t left = added + mGetMinutesFromInputs();
         m.b4Time = common::FormatMyTime(-1, left + spent, kLib);
         proc.step("03");
         const int32_t endMinute = mAddMinutesWrapped(common::GetMinutesFromTime(msStartTime, kLib), left + spent);

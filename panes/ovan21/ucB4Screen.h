@@ -183,6 +183,7 @@ private:
     static int32_t mAddMinutesWrapped(int32_t start, int32_t minutes);
     qint64 mStartOffset() const;
     QString mMoney(double amount) const;
+    QString mMoney(vbrt::Currency amount) const;
     QString mNowHHMM() const;
     QString mCategoryText() const;
     void mSetIdle();

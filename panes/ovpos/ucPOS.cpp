@@ -233,6 +233,15 @@ void ucPOS::Clear()
     }
 }
 
+void ucPOS::ClearQuantities()
+{
+    Clear();
+    if (mcolPOSs) {
+        for (const auto &item : *mcolPOSs)
+            item->setQty(0);
+    }
+}
+
 QString ucPOS::GetLogString() const
 {
     const platform::FlexGridModel &grid = *mCells;

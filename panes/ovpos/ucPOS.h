@@ -60,6 +60,9 @@ public:
     QVariant ChangeDisabledColor(platform::OleColor vdata);
     // Empties the quantity and amount cells; the items keep their quantities.
     void Clear();
+    // Empties the quantity and amount cells and sets every item's quantity to 0: the goods of a
+    // new session, nothing sold yet.
+    void ClearQuantities();
     // The amounts of the goods rows in row order, joined by ",".
     QString GetLogString() const;
 

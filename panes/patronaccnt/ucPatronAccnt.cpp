@@ -517,7 +517,9 @@ void ucPatronAccnt::fgMemDetails_AfterEdit(int row, int col)
 
 void ucPatronAccnt::fgAccnt_BeforeEdit(int, int col, bool &cancel)
 {
-    if (col != ColAmount)
+    // Only the amount is typed, and only while the pane shows a member's account: an amount
+    // typed with none shown would have nobody, or a member the pane no longer shows, to go to.
+    if (col != ColAmount || !current() || fgAccnt->grid().TextMatrix(1, ColAccountNo).isEmpty())
         cancel = true;
 }
 

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/vbrt/Collection.h"
+
 #include <QString>
+
+namespace ovdblib {
+class clsPOSItem;
+}
 
 // The station panels as their host's controllers drive them. The panels are controls of their
 // own libraries; the console reaches them only through these roles, which the panel classes
@@ -53,6 +59,9 @@ public:
     virtual void setInUse(bool bInUse) = 0;
     virtual QString OW_EndTime() const = 0;
     virtual QString OW_TotalTime() const = 0;
+    // The goods of the station shown: the goods pane works on this collection itself, so a
+    // quantity typed goes to that station's record.
+    virtual void setGoodsCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &goods) = 0;
     // Sets every control's state from the texts now in the panel.
     virtual void ValidateGUI() = 0;
 };

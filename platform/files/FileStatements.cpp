@@ -121,6 +121,27 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
         setHidden(local, true);
 }
 
+QByteArray readFileBytes(const QString &path, qint64 offset, qint64 maxBytes)
+{
+    const QString local = checkedPath(path);
+    const QFileInfo info(local);
+    if (!info.exists()) {
+        requireParentFolder(local);
+        raiseFileError(vbrt::errnum::FileNotFound);
+    }
+    if (info.isDir())
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly))
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    if (!file.seek(offset))
+        raiseFileError(DeviceIOError);
+    const QByteArray bytes = file.read(maxBytes);
+    if (file.error() != QFileDevice::NoError)
+        raiseFileError(DeviceIOError);
+    return bytes;
+}
+
 void writeChecked(QFileDevice &file, const QByteArray &bytes)
 {
     if (file.write(bytes) != bytes.size())

@@ -35,6 +35,11 @@ bool removeFileQuietly(const QString &path);
 // 61 (disk full) or 57 when the bytes could not be written.
 void writeWholeFile(const QString &path, const QByteArray &bytes);
 
+// The file's bytes from that offset on, at most maxBytes of them, for a reader that looks only at
+// a part of a file (a log read back from its end). Raises 52, 53, 75 (a folder, or access
+// refused), 76, and 57 when the bytes cannot be read.
+QByteArray readFileBytes(const QString &path, qint64 offset, qint64 maxBytes);
+
 // The two checked steps of every file the suite writes through a QSaveFile. Qt's commit()
 // puts in place whatever a failed buffered write left (on a full disk: an empty or cut file
 // over the good one) and says it succeeded, so the bytes are checked on their way out and once

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -195,6 +197,26 @@ void VbFile::finishLastLine()
         write("\n");
     else if (last != '\n')
         write("\r\n");
+}
+
+void VbFile::putBytes(const QByteArray &bytes)
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode == Mode::Input)
+        raiseFileError(BadFileMode);
+    write(bytes);
+}
+
+void VbFile::flushToDisk()
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode != Mode::Output && m_mode != Mode::Append)
+        raiseFileError(BadFileMode);
+    if (!m_device->flush() || ::fdatasync(m_device->handle()) != 0)
+        raiseFileError(DeviceIOError);
+    tellSynced(m_path);
 }
 
 void VbFile::write(const QByteArray &bytes)

@@ -55,6 +55,12 @@ public:
     // power cut leaves it), writes one, so the next line starts on a line of its own and the
     // cut line stays as it is. Raises as printLine does.
     void finishLastLine();
+    // Put #n in Output and Append: the bytes as they are, with no line end of their own (the rest
+    // of a line a crash cut short). Whole or not at all, as printLine.
+    void putBytes(const QByteArray &bytes);
+    // In Output and Append: what was written reaches the disk itself (fdatasync), so it survives
+    // a power cut, not only the program's end. Raises 57 when the disk does not confirm it.
+    void flushToDisk();
 
     // Line Input #n: the next line without its end (CR LF, LF or a lone CR).
     QString lineInput();

@@ -2,7 +2,9 @@
 
 #include "ovcalc/clsCalcMain.h"
 #include "ovdblib/clsPOSItem.h"
+#include "panes/ovpos/PosGrid.h"
 #include "panes/ovpos/ucPOS.h"
+#include "platform/grid/FlexGridModel.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QStringList>
@@ -61,6 +63,20 @@ template <typename T> T *child(const QWidget *parent, const char *name)
     if (!widget)
         qFatal("no child %s", name);
     return widget;
+}
+
+// The operator types a quantity into a goods row of a panel's goods pane and confirms it with
+// Return.
+inline void sellGoods(ovpos::ucPOS &pane, int row, const QString &quantity)
+{
+    ovpos::PosGrid *view = pane.grid();
+    view->grid().setRow(row);
+    view->grid().setCol(2);
+    view->setFocus();
+    QTest::keyClicks(view, quantity.left(1));
+    QVERIFY(view->isEditing());
+    QTest::keyClicks(view->editor(), quantity.mid(1));
+    QTest::keyClick(view->editor(), Qt::Key_Return);
 }
 
 // What the error boxes shown so far read: title, step and place.

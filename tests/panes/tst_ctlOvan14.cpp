@@ -917,29 +917,37 @@ void tst_ctlOvan14::hostRestoresAStation_data()
     QTest::addColumn<QString>("charge");
     QTest::addColumn<bool>("inUse");
     QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("finish");
     QTest::addColumn<bool>("time");
     QTest::addColumn<bool>("list");
     QTest::addColumn<bool>("save");
     QTest::addColumn<bool>("clear");
+    QTest::addColumn<bool>("goodsOpen");
     QTest::addColumn<bool>("blue");
     QTest::addColumn<uint>("shapes");
     using namespace platform::vbcolor;
-    //                                  end      used     charge    inUse  start  time  list   save   clear  blue
+    // Each row: end, used, charge, inUse, then start, finish, time, list, save, clear, goods and blue.
     QTest::newRow("running") << ""
                              << ""
-                             << "" << true << true << false << false << false << true << true << uint(Button3DLight);
+                             << "" << true << true << true << false << false << false << true << true << true
+                             << uint(Button3DLight);
     QTest::newRow("ended") << "10:45"
                            << ""
-                           << "" << true << true << true << false << false << true << true << uint(Button3DLight);
+                           << "" << true << true << true << true << false << false << true << true << true
+                           << uint(Button3DLight);
     QTest::newRow("timed") << "10:45"
                            << "00:45"
-                           << "" << true << true << true << true << false << true << false << uint(Button3DLight);
+                           << "" << true << true << true << true << true << false << true << true << false
+                           << uint(Button3DLight);
     QTest::newRow("priced") << "10:45"
                             << "00:45"
-                            << "£1.45" << true << true << true << true << true << true << false << uint(Button3DLight);
+                            << "£1.45" << true << true << true << true << true << true << true << true << false
+                            << uint(Button3DLight);
+    // Paid and booked: it comes back as Save left it, with nothing to end, price or save again.
     QTest::newRow("saved") << "10:45"
                            << "00:45"
-                           << "£1.45" << false << true << true << true << false << true << false << uint(ButtonFace);
+                           << "£1.45" << false << false << false << false << false << false << true << false << false
+                           << uint(ButtonFace);
 }
 
 void tst_ctlOvan14::hostRestoresAStation()
@@ -949,10 +957,12 @@ void tst_ctlOvan14::hostRestoresAStation()
     QFETCH(QString, charge);
     QFETCH(bool, inUse);
     QFETCH(bool, start);
+    QFETCH(bool, finish);
     QFETCH(bool, time);
     QFETCH(bool, list);
     QFETCH(bool, save);
     QFETCH(bool, clear);
+    QFETCH(bool, goodsOpen);
     QFETCH(bool, blue);
     QFETCH(uint, shapes);
     testsupport::TestEnvironment env;
@@ -972,12 +982,14 @@ void tst_ctlOvan14::hostRestoresAStation()
     p.panel.ValidateGUI();
 
     QCOMPARE(p.enabled("cmbStart"), start);
-    QVERIFY(p.enabled("cmbFinish"));
+    QCOMPARE(p.panel.CanStart(), start);
+    QCOMPARE(p.enabled("cmbFinish"), finish);
+    QCOMPARE(p.panel.CanEnd(), finish);
     QCOMPARE(p.enabled("cmbTime"), time);
     QCOMPARE(p.enabled("cboUser"), list);
     QCOMPARE(p.enabled("cmbSave"), save);
     QCOMPARE(p.enabled("cmbClear"), clear);
-    QVERIFY(p.panel.goodsPane()->Enabled());
+    QCOMPARE(p.panel.goodsPane()->Enabled(), goodsOpen);
     QCOMPARE(p.get<QLineEdit>("txtStart")->palette().color(QPalette::Base),
         colour(blue ? kRunning : platform::vbcolor::WindowBackground));
     QCOMPARE(p.get<QFrame>("Shape2")->palette().color(QPalette::Window), colour(shapes));

@@ -2,6 +2,7 @@
 
 #include "panes/discount/frmDiscount.h"
 #include "panes/ovan21/ucB4Screen.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "tests/support/TestMain.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ struct ShownDialog
 struct SaleAtSave
 {
     explicit SaleAtSave(double amount)
-        : items(goods({ { 1, QStringLiteral("Pizza"), amount, 1 } }))
+        : items(goods({ { 1, QStringLiteral("Pizza"), amount, 0 } }))
     {
         panel.setOVCalc(engine());
         panel.setAssignUsersCaptions({ QStringLiteral("Day") });
@@ -72,6 +73,7 @@ struct SaleAtSave
         auto *list = child<QComboBox>(&panel, "cboUser");
         list->setCurrentIndex(0);
         emit list->activated(0);
+        sellGoods(*panel.goodsPane(), 1, QStringLiteral("1"));
         child<QPushButton>(&panel, "cmdReady")->click();
         child<QPushButton>(&panel, "cmdAction")->click();
         child<QPushButton>(&panel, "cmdAction")->click();
@@ -127,6 +129,8 @@ private slots:
     void amountGivesPercentageKeptUnrounded();
     void refusedEntries_data();
     void refusedEntries();
+    void exactToTheCent_data();
+    void exactToTheCent();
     void zeroPercentLeavesOkDisabled();
     void cancelForgetsTheDiscount();
     void okReadsGroupedAmount();
@@ -176,32 +180,114 @@ void tst_frmDiscount::amountGivesPercentageKeptUnrounded()
     QCOMPARE(shown.dialog.DiscountPrcnt(), 10.0 * 100 / 30);
 }
 
+// Each entry taken first as "box=text": "%" for "Disc %", "Amount" for the amount box.
 void tst_frmDiscount::refusedEntries_data()
+{
+    QTest::addColumn<double>("toPay");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("shown"); // Disc %, Amount, Out, OK
+    const QStringList untouched { "0.00", "0.00", "0.0", "OK greyed" };
+    QTest::newRow("150 % is more than 100")
+        << 20.0 << QStringList() << "txtDiscount"
+        << "150" << QStringLiteral("Disc %: \"150\" is more than 100. Type 0 to 100.") << untouched;
+    QTest::newRow("100.01 % is more than 100")
+        << 20.0 << QStringList() << "txtDiscount"
+        << "100.01" << QStringLiteral("Disc %: \"100.01\" is more than 100. Type 0 to 100.") << untouched;
+    QTest::newRow("a negative percentage is no amount")
+        << 20.0 << QStringList() << "txtDiscount"
+        << "-5"
+        << QStringLiteral("Disc %: \"-5\" is not an amount. Type digits with \".\" before the decimals, as in "
+                          "1,234.50 or .5, without a sign.")
+        << untouched;
+    QTest::newRow("31 is more than the 30.00 to pay")
+        << 30.0 << QStringList() << "txtDiscAmt"
+        << "31" << QStringLiteral("Amount: \"31\" is more than 30.00. Type 0 to 30.00.") << untouched;
+    QTest::newRow("any amount is more than nothing to pay")
+        << 0.0 << QStringList() << "txtDiscAmt"
+        << "0.01" << QStringLiteral("Amount: \"0.01\" is more than 0.00. Type 0 to 0.00.") << untouched;
+    QTest::newRow("after 50 %, Amount 11 over In 10.00: the 50 % shows again, OK books it")
+        << 10.0 << QStringList { "%=50" } << "txtDiscAmt"
+        << "11" << QStringLiteral("Amount: \"11\" is more than 10.00. Type 0 to 10.00.")
+        << QStringList { "50", "5.00", "5.00", "OK" };
+    QTest::newRow("after 2.00 off, 150 %: the 2.00 shows again, OK books it")
+        << 20.0 << QStringList { "Amount=2" } << "txtDiscount"
+        << "150" << QStringLiteral("Disc %: \"150\" is more than 100. Type 0 to 100.")
+        << QStringList { "10.00", "2.00", "18.00", "OK" };
+}
+
+// The operator selects a box's text, types over it and leaves it with Tab. An entry the box
+// does not take is refused with a message naming the box and what it takes; the boxes, "Out" and
+// OK show the last entry taken again, and the focus stays in the box with its text selected for
+// the next try. What OK books then is what the boxes show.
+void tst_frmDiscount::refusedEntries()
+{
+    QFETCH(double, toPay);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, shown);
+    testsupport::TestEnvironment env;
+    ShownDialog at(toPay);
+    auto *ok = at.ok();
+    for (const QString &entry : taken) {
+        const char *name = entry.section(QLatin1Char('='), 0, 0) == QLatin1String("%") ? "txtDiscount" : "txtDiscAmt";
+        typeOver(child<QLineEdit>(&at.dialog, name), entry.section(QLatin1Char('='), 1));
+        QTRY_COMPARE(QApplication::focusWidget(), ok);
+    }
+    auto *refused = child<QLineEdit>(&at.dialog, box.toLatin1().constData());
+    typeOver(refused, typed);
+
+    QTRY_COMPARE(env.messageBox.calls.size(), 1);
+    QCOMPARE(env.messageBox.last().text, refusal);
+    QCOMPARE(env.messageBox.last().icon(), int(platform::vb::Exclamation));
+    QCOMPARE(env.messageBox.last().title, QStringLiteral("Apply discount:"));
+    QTRY_COMPARE(QApplication::focusWidget(), refused);
+    QCOMPARE(refused->selectedText(), refused->text());
+    QCOMPARE((QStringList { at.text("txtDiscount"), at.text("txtDiscAmt"), at.text("lblTotal"),
+                 ok->isEnabled() ? QStringLiteral("OK") : QStringLiteral("OK greyed") }),
+        shown);
+    if (!ok->isEnabled())
+        return;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(!at.dialog.isVisible());
+    QCOMPARE(vbrt::Format(at.dialog.DiscountAmnt(), QStringLiteral("#,##0.00")), shown.at(1));
+}
+
+// The amounts are worked out in the currency's whole ten-thousandths: in doubles, 50.0001 % of
+// 20,000,000.01 comes out a cent short (10,000,020.00), and 12,250,000,000,000.01 off
+// 100,000,000,000,000.00 shows as 12.20 % with 87,750,000,000,000.00 out.
+void tst_frmDiscount::exactToTheCent_data()
 {
     QTest::addColumn<double>("toPay");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("150 %") << 20.0 << QStringLiteral("txtDiscount") << QStringLiteral("150");
-    QTest::newRow("a negative percentage") << 20.0 << QStringLiteral("txtDiscount") << QStringLiteral("-5");
-    QTest::newRow("an amount above the amount to pay") << 30.0 << QStringLiteral("txtDiscAmt") << QStringLiteral("31");
-    QTest::newRow("any amount when nothing is to pay") << 0.0 << QStringLiteral("txtDiscAmt") << QStringLiteral("0.01");
+    QTest::addColumn<QStringList>("shown"); // Disc %, Amount, Out
+    QTest::newRow("50.0001 % of 20,000,000.01 is 10,000,020.01 off")
+        << 20000000.01 << "txtDiscount"
+        << "50.0001" << QStringList { "50.0001", "10,000,020.01", "9,999,980.00" };
+    QTest::newRow("12,250,000,000,000.01 off 100,000,000,000,000.00 is 12.30 %")
+        << 1e14 << "txtDiscAmt"
+        << "12,250,000,000,000.01" << QStringList { "12.30", "12,250,000,000,000.01", "87,749,999,999,999.99" };
 }
 
-void tst_frmDiscount::refusedEntries()
+void tst_frmDiscount::exactToTheCent()
 {
     QFETCH(double, toPay);
     QFETCH(QString, box);
     QFETCH(QString, typed);
+    QFETCH(QStringList, shown);
     testsupport::TestEnvironment env;
-    ShownDialog shown(toPay);
-    const QByteArray name = box.toLatin1();
-    shown.enter(name.constData(), typed);
-    // Both boxes are back to the kept values and the refused box has the focus again.
-    QCOMPARE(shown.text("txtDiscount"), QStringLiteral("0.00"));
-    QCOMPARE(shown.text("txtDiscAmt"), QStringLiteral("0.00"));
-    QCOMPARE(shown.text("lblTotal"), QStringLiteral("0.0"));
-    QVERIFY(!shown.ok()->isEnabled());
-    QTRY_COMPARE(QApplication::focusWidget(), shown.dialog.findChild<QWidget *>(box));
+    ShownDialog at(toPay);
+    typeOver(child<QLineEdit>(&at.dialog, box.toLatin1().constData()), typed);
+    QTRY_COMPARE(QApplication::focusWidget(), at.ok());
+    QCOMPARE((QStringList { at.text("txtDiscount"), at.text("txtDiscAmt"), at.text("lblTotal") }), shown);
+    QTest::mouseClick(at.ok(), Qt::LeftButton);
+    QCOMPARE(vbrt::Format(at.dialog.DiscountAmnt(), QStringLiteral("#,##0.00")), shown.at(1));
+    QVERIFY(env.messageBox.calls.isEmpty());
 }
 
 void tst_frmDiscount::zeroPercentLeavesOkDisabled()

@@ -122,6 +122,30 @@ struct Panel
         get<QLineEdit>("txt2ndValue")->setText(hundredths);
     }
     void click(const char *button) { get<QPushButton>(button)->click(); }
+    void sell(int row, const QString &quantity) { sellGoods(*panel.goodsPane(), row, quantity); }
+    // The operator picks the category and Money, types over the two boxes and presses Ready.
+    bool readyWithMoney(const QString &category, const QString &units, const QString &hundredths)
+    {
+        QApplication::setActiveWindow(&panel);
+        if (!QTest::qWaitForWindowActive(&panel))
+            return false;
+        choose(category);
+        QTest::mouseClick(get<QRadioButton>("optMoney"), Qt::LeftButton);
+        for (const auto &[name, typed] : { std::pair("txt1stValue", units), std::pair("txt2ndValue", hundredths) }) {
+            auto *box = get<QLineEdit>(name);
+            box->setFocus(Qt::MouseFocusReason);
+            if (!QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }))
+                return false;
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            if (typed.isEmpty())
+                QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, typed);
+            if (box->text() != typed)
+                return false;
+        }
+        QTest::mouseClick(get<QPushButton>("cmdReady"), Qt::LeftButton);
+        return true;
+    }
     // Chooses "Day", buys the time and starts it.
     void startFor(const QString &hours, const QString &minutes)
     {
@@ -168,12 +192,17 @@ QColor colour(OleColor c)
     return platform::toQColor(c);
 }
 
-// Drives a fresh panel into one of its seven states.
-void driveTo(Panel &p, testsupport::TestEnvironment &env, const QString &state)
+// Drives a fresh panel into one of its seven states; sold: Cola once and coffee twice are sold
+// once the category is chosen.
+void driveTo(Panel &p, testsupport::TestEnvironment &env, const QString &state, bool sold = false)
 {
     if (state == QLatin1String("Idle"))
         return;
     p.choose(QStringLiteral("Day"));
+    if (sold) {
+        p.sell(1, QStringLiteral("1"));
+        p.sell(3, QStringLiteral("2"));
+    }
     if (state == QLatin1String("Chosen"))
         return;
     p.enterTime(QStringLiteral("1"), QStringLiteral("00"));
@@ -209,6 +238,8 @@ private slots:
     void moneyBelowTheMinimumBuysTheMinimum();
     void moneyBoxesTakeDigitsOnly_data();
     void moneyBoxesTakeDigitsOnly();
+    void anAmountThePlanLeavesIsShownAsTyped_data();
+    void anAmountThePlanLeavesIsShownAsTyped();
     void signFromThePropertyBag();
     void hostStartAndStopTimeRunTheActionButton();
     void startTakesTheLimitAsTheHostLeftIt();
@@ -224,6 +255,8 @@ private slots:
     void addTime();
     void addTimeBeforeTheFirstTickDoesNothing();
     void saveWithTenPercentDiscount();
+    void aNewSessionStartsWithNoGoods_data();
+    void aNewSessionStartsWithNoGoods();
     void dontRunWardenDisabledUnticks();
     void captionNamesTheSession_data();
     void captionNamesTheSession();
@@ -439,21 +472,7 @@ void tst_ucB4Screen::moneyBoxesTakeDigitsOnly()
     QFETCH(double, charge);
     testsupport::TestEnvironment env;
     Panel p;
-    QApplication::setActiveWindow(&p.panel);
-    QVERIFY(QTest::qWaitForWindowActive(&p.panel));
-    p.choose(QStringLiteral("Day"));
-    QTest::mouseClick(p.get<QRadioButton>("optMoney"), Qt::LeftButton);
-    for (const auto &[name, typed] : { std::pair("txt1stValue", units), std::pair("txt2ndValue", hundredths) }) {
-        auto *box = p.get<QLineEdit>(name);
-        box->setFocus(Qt::MouseFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), box);
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        if (typed.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, typed);
-        QCOMPARE(box->text(), typed);
-    }
-    QTest::mouseClick(p.get<QPushButton>("cmdReady"), Qt::LeftButton);
+    QVERIFY(p.readyWithMoney(QStringLiteral("Day"), units, hundredths));
 
     if (refusal.isEmpty()) {
         QVERIFY(env.messageBox.calls.isEmpty());
@@ -475,6 +494,41 @@ void tst_ucB4Screen::moneyBoxesTakeDigitsOnly()
     QTest::mouseClick(p.get<QPushButton>("cmdAction"), Qt::LeftButton);
     QVERIFY(p.events.log.isEmpty());
     QVERIFY(!p.panel.isCountingDown());
+}
+
+// A plan whose day costs nothing prices no time and leaves the amount as it was typed: the
+// panel shows it to the cent. Through a double it would show 99,999,999,999,999.98 and
+// 922,337,203,685,477.60.
+void tst_ucB4Screen::anAmountThePlanLeavesIsShownAsTyped_data()
+{
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QString>("hundredths");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("99,999,999,999,999.99") << "99999999999999"
+                                           << "99"
+                                           << "£99,999,999,999,999.99";
+    QTest::newRow("922,337,203,685,477.58, the top of the range") << "922337203685477"
+                                                                  << "58"
+                                                                  << "£922,337,203,685,477.58";
+    QTest::newRow("12.34") << "12"
+                           << "34"
+                           << "£12.34";
+}
+
+void tst_ucB4Screen::anAmountThePlanLeavesIsShownAsTyped()
+{
+    QFETCH(QString, units);
+    QFETCH(QString, hundredths);
+    QFETCH(QString, shown);
+    testsupport::TestEnvironment env;
+    Panel p;
+    p.calc->CreateCalcElement(QStringLiteral("Free,1,0=1I720I0I0I720I0I720@2I1440I0I1I720I0I1440"));
+    p.panel.setAssignUsersCaptions({ QStringLiteral("Free") });
+    QVERIFY(p.readyWithMoney(QStringLiteral("Free"), units, hundredths));
+    QCOMPARE(p.text("lblTotalTimeCharge"), shown);
+    QCOMPARE(p.text("lblB4Time"), QStringLiteral("00:00"));
+    QVERIFY(p.panel.CanStart());
+    QVERIFY(env.messageBox.calls.isEmpty());
 }
 
 void tst_ucB4Screen::signFromThePropertyBag()
@@ -669,25 +723,48 @@ void tst_ucB4Screen::endThenStartResumes()
     QCOMPARE(p.boxes(), QStringLiteral("01:24"));
 }
 
+// The operator's answers to the prompt, in turn ("" is Cancel). Ten minutes into an hour, a
+// panel can count 32,767 minutes bought: 32,707 more at most.
 void tst_ucB4Screen::addTime_data()
 {
-    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("bought");
     QTest::addColumn<QString>("nextTick");
-    QTest::newRow("30 minutes more") << QStringLiteral("30") << QStringLiteral("AddTime 80 90")
+    const auto refused = [](const QString &typed) {
+        return QStringLiteral("Add time: \"") + typed
+            + QStringLiteral("\" is not a whole number of minutes from 1 to 32707.");
+    };
+    QTest::newRow("30 minutes more") << QStringList { "30" } << QString() << QStringLiteral("AddTime 80 90")
                                      << QStringLiteral("01:30") << QStringLiteral("01:19");
-    QTest::newRow("abc adds nothing") << QStringLiteral("abc") << QString() << QStringLiteral("01:00")
-                                      << QStringLiteral("00:49");
-    QTest::newRow("0 adds nothing") << QStringLiteral("0") << QString() << QStringLiteral("01:00")
+    QTest::newRow("abc is refused and asked again; Cancel then adds nothing")
+        << QStringList { "abc", "" } << refused(QStringLiteral("abc")) << QString() << QStringLiteral("01:00")
+        << QStringLiteral("00:49");
+    QTest::newRow("-5 is refused") << QStringList { "-5", "" } << refused(QStringLiteral("-5")) << QString()
+                                   << QStringLiteral("01:00") << QStringLiteral("00:49");
+    QTest::newRow("1e3 is refused, then 30 is added")
+        << QStringList { "1e3", "30" } << refused(QStringLiteral("1e3")) << QStringLiteral("AddTime 80 90")
+        << QStringLiteral("01:30") << QStringLiteral("01:19");
+    QTest::newRow("99999999999 is refused, not an Overflow box")
+        << QStringList { "99999999999", "" } << refused(QStringLiteral("99999999999")) << QString()
+        << QStringLiteral("01:00") << QStringLiteral("00:49");
+    QTest::newRow("32708 would buy more than a panel counts")
+        << QStringList { "32708", "" } << refused(QStringLiteral("32708")) << QString() << QStringLiteral("01:00")
+        << QStringLiteral("00:49");
+    QTest::newRow("32707 buys the most a panel counts")
+        << QStringList { "32707" } << QString() << QStringLiteral("AddTime 32757 32767") << QStringLiteral("546:07")
+        << QStringLiteral("545:56");
+    QTest::newRow("0 adds nothing") << QStringList { "0" } << QString() << QString() << QStringLiteral("01:00")
                                     << QStringLiteral("00:49");
-    QTest::newRow("Cancel adds nothing") << QString() << QString() << QStringLiteral("01:00")
+    QTest::newRow("Cancel adds nothing") << QStringList { "" } << QString() << QString() << QStringLiteral("01:00")
                                          << QStringLiteral("00:49");
 }
 
 void tst_ucB4Screen::addTime()
 {
-    QFETCH(QString, answer);
+    QFETCH(QStringList, answers);
+    QFETCH(QString, refusal);
     QFETCH(QString, event);
     QFETCH(QString, bought);
     QFETCH(QString, nextTick);
@@ -699,20 +776,32 @@ void tst_ucB4Screen::addTime()
     QCOMPARE(p.boxes(), QStringLiteral("00:50"));
     const int before = p.events.log.size();
 
-    env.inputBox.expect(answer);
-    p.click("cmdAddTime");
-    QCOMPARE(env.inputBox.calls.size(), 1);
-    QCOMPARE(env.inputBox.calls.at(0).title, QStringLiteral("Add time"));
-    QCOMPARE(env.inputBox.calls.at(0).prompt,
-        QStringLiteral("Type time you wish to add in minutes. For example: type 70 if you want to add 1 hour "
-                       "and 10 minutes."));
+    for (const QString &answer : answers)
+        env.inputBox.expect(answer);
+    QTest::mouseClick(p.get<QPushButton>("cmdAddTime"), Qt::LeftButton);
+    // A refused answer is asked for again as it was typed.
+    QCOMPARE(env.inputBox.calls.size(), answers.size());
+    for (qsizetype i = 0; i < answers.size(); ++i) {
+        QCOMPARE(env.inputBox.calls.at(i).title, QStringLiteral("Add time"));
+        QCOMPARE(env.inputBox.calls.at(i).prompt,
+            QStringLiteral("Type time you wish to add in minutes. For example: type 70 if you want to add 1 hour "
+                           "and 10 minutes."));
+        QCOMPARE(env.inputBox.calls.at(i).defaultText, i == 0 ? QString() : answers.at(i - 1));
+    }
+    if (refusal.isEmpty()) {
+        QVERIFY(env.messageBox.calls.isEmpty());
+    } else {
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        QCOMPARE(env.messageBox.last().text, refusal);
+        QCOMPARE(env.messageBox.last().title, QStringLiteral("PC panel"));
+        QCOMPARE(env.messageBox.last().icon(), int(platform::vb::Exclamation));
+    }
     QCOMPARE(p.events.log.mid(before), event.isEmpty() ? QStringList() : QStringList { event });
     QCOMPARE(p.text("lblB4Time"), bought);
     QVERIFY(p.panel.isCountingDown());
     QVERIFY(p.panel.CanEnd());
     p.tickAfter(env, 1);
     QCOMPARE(p.boxes(), nextTick);
-    QVERIFY(env.messageBox.calls.isEmpty());
 }
 
 void tst_ucB4Screen::addTimeBeforeTheFirstTickDoesNothing()
@@ -728,8 +817,9 @@ void tst_ucB4Screen::addTimeBeforeTheFirstTickDoesNothing()
 void tst_ucB4Screen::saveWithTenPercentDiscount()
 {
     testsupport::TestEnvironment env;
-    Panel p({ { 1, QStringLiteral("Pizza"), 10.0, 2 } });
+    Panel p({ { 1, QStringLiteral("Pizza"), 10.0, 0 } });
     p.startFor(QStringLiteral("0"), QStringLiteral("30"));
+    p.sell(1, QStringLiteral("2"));
     p.click("cmdAction");
     QCOMPARE(p.panel.Total(), QStringLiteral("20"));
     p.get<QCheckBox>("chkAddDiscount")->setChecked(true);
@@ -742,6 +832,44 @@ void tst_ucB4Screen::saveWithTenPercentDiscount()
     // The dialog is empty again for the next session.
     QCOMPARE(p.panel.discountDialog()->DiscountAmnt(), vbrt::Currency());
     QVERIFY(!p.panel.InUse());
+}
+
+// An idle panel may be handed goods its station's record still holds from a session paid
+// before (the station sold post-paid then): the operator's choice of a category begins a new
+// session, which sells none of them again, and the host's items are emptied with the pane. A
+// running session the host restores is no new one and keeps its goods.
+void tst_ucB4Screen::aNewSessionStartsWithNoGoods_data()
+{
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<QString>("sold");
+    QTest::addColumn<int>("colas");
+    QTest::newRow("a category chosen on an idle panel: nothing sold yet") << false << QStringLiteral(",") << 0;
+    QTest::newRow("a running session restored by the host: its goods stay") << true << QStringLiteral("2.5,10") << 1;
+}
+
+void tst_ucB4Screen::aNewSessionStartsWithNoGoods()
+{
+    QFETCH(bool, restored);
+    QFETCH(QString, sold);
+    QFETCH(int, colas);
+    testsupport::TestEnvironment env;
+    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Coffee"), 5.0, 2 } });
+    QCOMPARE(p.panel.goodsPane()->GetLogString(), QStringLiteral("2.5,10"));
+    if (restored) {
+        Panel running;
+        running.startFor(QStringLiteral("1"), QStringLiteral("00"));
+        QVERIFY(p.panel.OW_SetState(running.panel.OW_GetState()));
+    } else {
+        p.startFor(QStringLiteral("1"), QStringLiteral("00"));
+    }
+    QCOMPARE(p.panel.goodsPane()->GetLogString(), sold);
+    QCOMPARE(p.items->item(QStringLiteral("1"))->Qty(), colas);
+
+    p.click("cmdAction");
+    p.click("cmbSave");
+    QCOMPARE(p.events.savedGoods, sold);
+    QCOMPARE(p.panel.LogString().section(QLatin1Char('|'), 1, 1), sold);
+    QVERIFY(env.messageBox.calls.isEmpty());
 }
 
 void tst_ucB4Screen::dontRunWardenDisabledUnticks()
@@ -810,9 +938,11 @@ void tst_ucB4Screen::sessionTextWorkedExample()
     const QLocale previous;
     QLocale::setDefault(QLocale(locale));
     testsupport::TestEnvironment env;
-    Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
-        { 3, QStringLiteral("Coffee"), 5.0, 2 } });
+    Panel p;
     p.startFor(QStringLiteral("1"), QStringLiteral("30"));
+    // Cola 2.5 once, no crisps, coffee twice.
+    p.sell(1, QStringLiteral("1"));
+    p.sell(3, QStringLiteral("2"));
     p.tickAfter(env, 1);
     p.tickAfter(env, 90 * 60);
     QCOMPARE(p.events.log.last(), QStringLiteral("End"));
@@ -1130,13 +1260,13 @@ void tst_ucB4Screen::screenshots()
     QDir().mkpath(folder);
     for (const char *state : { "Idle", "Chosen", "Priced", "Running", "Stopped", "Run out", "Saved" }) {
         testsupport::TestEnvironment env;
-        Panel p({ { 1, QStringLiteral("Cola"), 2.5, 1 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
-            { 3, QStringLiteral("Coffee"), 5.0, 2 }, { 4, QStringLiteral("Sandwich"), 3.75, 0 } });
+        Panel p({ { 1, QStringLiteral("Cola"), 2.5, 0 }, { 2, QStringLiteral("Crisps"), 1.0, 0 },
+            { 3, QStringLiteral("Coffee"), 5.0, 0 }, { 4, QStringLiteral("Sandwich"), 3.75, 0 } });
         p.panel.setMinimumSize(0, 0);
         p.panel.resize(platform::twipsToPixelsX(5580, &p.panel), platform::twipsToPixelsY(2880, &p.panel));
         p.panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&p.panel));
-        driveTo(p, env, QString::fromLatin1(state));
+        driveTo(p, env, QString::fromLatin1(state), true);
         QCoreApplication::processEvents();
         QVERIFY(p.panel.grab().save(folder
             + QStringLiteral("/panel-%1.png")

@@ -115,9 +115,9 @@ int FakeMessageBox::show(const QString &text, int style, const QString &title)
     return platform::vb::ResultCancel;
 }
 
-QString FakeInputBox::ask(const QString &prompt, const QString &title, const QString &)
+QString FakeInputBox::ask(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    calls.append({ prompt, title });
+    calls.append({ prompt, title, defaultText });
     if (m_answers.empty()) {
         QTest::qFail(qPrintable(QStringLiteral("unexpected input box [%1] %2").arg(title, prompt)), __FILE__, __LINE__);
         return {};

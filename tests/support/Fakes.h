@@ -54,6 +54,7 @@ public:
     {
         QString prompt;
         QString title;
+        QString defaultText;
     };
     void expect(const QString &answer) { m_answers.push_back(answer); }
     QString ask(const QString &prompt, const QString &title, const QString &defaultText) override;

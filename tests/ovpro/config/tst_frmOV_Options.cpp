@@ -75,21 +75,34 @@ struct Shown
 
 // Tools > Options... as the console runs it for the administrator: the window, then after OK
 // the console storing what the dialog hands back into the settings file and the main database.
-// Every box that comes up is answered OK.
+// Every box that comes up is answered OK. False when nothing was stored, and when the action
+// left the window open.
 bool throughTheConsole(Hall &hall, const std::function<void(frmOV_Options *)> &action)
 {
     hall.console.env.messageBox.answerAllWith(platform::vb::ResultOK);
     ovpro::ConsoleForms forms;
     forms.make.createOptions = [&hall] { return frmOV_Options::create(hall.host()); };
     bool ran = false;
+    bool leftOpen = false;
     auto driver = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
-        const windowcheck::LeftOpen guard(dialog);
+        const windowcheck::LeftOpen guard(dialog, &leftOpen);
         QApplication::setActiveWindow(dialog);
         action(dialog);
         ran = true;
     });
     const bool stored = ovpro::ShowFormOptions(hall.console.root(), forms, 1);
-    return ran && stored;
+    return ran && stored && !leftOpen;
+}
+
+// The operator presses OK; when the dialog refuses a value and stays, he leaves it with Cancel.
+// Whether OK closed it.
+bool okOrCancel(frmOV_Options *dialog)
+{
+    QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+    if (!dialog->isVisible())
+        return true;
+    QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdCancel"), Qt::LeftButton);
+    return false;
 }
 
 // A setting of the console as the settings file holds it.
@@ -316,10 +329,10 @@ private slots:
         QVERIFY(!shown.window->isVisible());
     }
 
-    // One value the General tab cannot take, then OK: the operator is told which field and
-    // what it takes, the focus waits in it, and nothing of the tab is stored: neither the
-    // values changed beside it nor blanks for the values the tab never applied, and OK has no
-    // note of changes to come.
+    // One value the General tab cannot take, then OK, then Cancel: the operator is told which
+    // field and what it takes, by Apply and again by OK, the focus waits in it, and nothing of
+    // the tab is stored: neither the values changed beside it nor blanks for the values the tab
+    // never applied, and there is no note of changes to come.
     void aRefusedValueLeavesItsTabAsStored()
     {
         Hall hall;
@@ -333,7 +346,7 @@ private slots:
         hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
         const QString sign = stringData(hall, 8);
         bool focused = false;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+        QVERIFY(!throughTheConsole(hall, [&](frmOV_Options *dialog) {
             retype(testsupport::child<QLineEdit>(dialog, "txtCurrencySign"), QStringLiteral("USD"));
             testsupport::child<QCheckBox>(dialog, "chkAskBeforePrint")->click();
             auto *stations = testsupport::child<QLineEdit>(dialog, "txtArrMax");
@@ -341,10 +354,10 @@ private slots:
             dialog->tabs()->setCurrentIndex(5);
             testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
             focused = dialog->tabs()->currentIndex() == 0 && stations->hasFocus();
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+            QVERIFY(!okOrCancel(dialog));
         }));
         const auto &boxes = hall.console.env.messageBox.calls;
-        QCOMPARE(boxTexts(hall), QStringList { kStationsRefused });
+        QCOMPARE(boxTexts(hall), QStringList({ kStationsRefused, kStationsRefused }));
         QCOMPARE(boxes.first().title, QStringLiteral("Orvane Pro"));
         QCOMPARE(boxes.first().icon(), platform::vb::Exclamation);
         QVERIFY(focused);
@@ -405,15 +418,19 @@ private slots:
         QFETCH(QString, stored);
         Hall hall;
         bool pressable = false;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
-            retype(testsupport::child<QLineEdit>(dialog, "txtArrMax"), typed);
-            auto *apply = testsupport::child<QPushButton>(dialog, "cmdApply_0");
-            pressable = apply->isEnabled();
-            apply->click();
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
-        }));
+        const bool taken = stored == typed;
+        QCOMPARE(throughTheConsole(hall,
+                     [&](frmOV_Options *dialog) {
+                         retype(testsupport::child<QLineEdit>(dialog, "txtArrMax"), typed);
+                         auto *apply = testsupport::child<QPushButton>(dialog, "cmdApply_0");
+                         pressable = apply->isEnabled();
+                         apply->click();
+                         okOrCancel(dialog);
+                     }),
+            taken);
         QVERIFY(pressable);
-        QCOMPARE(boxTexts(hall), QStringList { stored == typed ? kRefreshNote : kStationsRefused });
+        QCOMPARE(
+            boxTexts(hall), taken ? QStringList { kRefreshNote } : QStringList({ kStationsRefused, kStationsRefused }));
         QCOMPARE(stringData(hall, 9), stored);
     }
     void stationCountTyped()
@@ -424,15 +441,18 @@ private slots:
         QFETCH(QString, shown);
         Hall hall;
         QString after;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
-            auto *stations = testsupport::child<QLineEdit>(dialog, "txtArrMax");
-            retype(stations, typed);
-            dialog->tabs()->setCurrentIndex(5);
-            testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
-            after = stations->text();
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
-        }));
-        QCOMPARE(boxTexts(hall), QStringList { refused ? kStationsRefused : kRefreshNote });
+        QCOMPARE(throughTheConsole(hall,
+                     [&](frmOV_Options *dialog) {
+                         auto *stations = testsupport::child<QLineEdit>(dialog, "txtArrMax");
+                         retype(stations, typed);
+                         dialog->tabs()->setCurrentIndex(5);
+                         testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
+                         after = stations->text();
+                         okOrCancel(dialog);
+                     }),
+            !refused);
+        QCOMPARE(boxTexts(hall),
+            refused ? QStringList({ kStationsRefused, kStationsRefused }) : QStringList { kRefreshNote });
         QCOMPARE(after, shown);
         QCOMPARE(stringData(hall, 9), stored);
     }
@@ -504,8 +524,8 @@ private slots:
             QList<QStringList>({ { "Coffee" }, { "Printing" }, { "Sandwich" } }));
     }
 
-    // A price stored before prices were checked: the next Apply refuses it, the focus waits on
-    // it, and nothing of the tab is taken.
+    // A price stored before prices were checked: the next Apply refuses it, and OK after it, the
+    // focus waits on it, and nothing of the tab is taken.
     void aStoredPriceOutOfRangeIsRefusedByApply()
     {
         Hall hall;
@@ -513,14 +533,14 @@ private slots:
                                          "(1,'Coffee',1.5),(2,'Printing',1e300)"));
         hall.data().Get_ValuesCollection();
         bool focused = false;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+        QVERIFY(!throughTheConsole(hall, [&](frmOV_Options *dialog) {
             dialog->tabs()->setCurrentIndex(1);
             auto *goods = testsupport::child<platform::FlexGrid>(dialog, "fgPointOfSales");
             windowcheck::typeIntoCell(goods, 1, 1, QStringLiteral("Tea"));
             QCOMPARE(goods->grid().TextMatrix(1, 1), QStringLiteral("Tea"));
             testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
             focused = goods->hasFocus() && goods->grid().Row() == 2 && goods->grid().Col() == 2;
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+            QVERIFY(!okOrCancel(dialog));
         }));
         QCOMPARE(hall.console.env.messageBox.calls.first().text, priceRefused(2, QStringLiteral("1E+300")));
         QVERIFY(focused);
@@ -599,16 +619,18 @@ private slots:
         hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
         const QString before = stringData(hall, 8);
         bool focused = false;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
-            auto *sign = testsupport::child<QLineEdit>(dialog, "txtCurrencySign");
-            retype(sign, typed);
-            testsupport::child<QCheckBox>(dialog, "chkHidePatronAccnt")->click();
-            dialog->tabs()->setCurrentIndex(4);
-            testsupport::child<QPushButton>(dialog, "cmdApply_4")->click();
-            focused = dialog->tabs()->currentIndex() == 0 && sign->hasFocus();
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
-        }));
-        QCOMPARE(boxTexts(hall), QStringList { refused ? kSignRefused : kRefreshNote });
+        QCOMPARE(throughTheConsole(hall,
+                     [&](frmOV_Options *dialog) {
+                         auto *sign = testsupport::child<QLineEdit>(dialog, "txtCurrencySign");
+                         retype(sign, typed);
+                         testsupport::child<QCheckBox>(dialog, "chkHidePatronAccnt")->click();
+                         dialog->tabs()->setCurrentIndex(4);
+                         testsupport::child<QPushButton>(dialog, "cmdApply_4")->click();
+                         focused = dialog->tabs()->currentIndex() == 0 && sign->hasFocus();
+                         okOrCancel(dialog);
+                     }),
+            !refused);
+        QCOMPARE(boxTexts(hall), refused ? QStringList({ kSignRefused, kSignRefused }) : QStringList { kRefreshNote });
         QCOMPARE(focused, refused);
         QCOMPARE(stringData(hall, 8), refused ? before : stored);
         QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt")),
@@ -651,21 +673,24 @@ private slots:
         hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
         QString left;
         bool focused = false;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
-            auto *minutes = testsupport::child<QLineEdit>(dialog, "txtAutorecovery");
-            if (clickTheBox)
-                testsupport::child<QCheckBox>(dialog, "chkAutorecovery")->click();
-            retype(minutes, typed);
-            QTest::keyClick(minutes, Qt::Key_Tab);
-            left = minutes->text();
-            testsupport::child<QCheckBox>(dialog, "chkHidePatronAccnt")->click();
-            dialog->tabs()->setCurrentIndex(5);
-            testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
-            focused = dialog->tabs()->currentIndex() == 0 && minutes->hasFocus();
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
-        }));
+        QCOMPARE(throughTheConsole(hall,
+                     [&](frmOV_Options *dialog) {
+                         auto *minutes = testsupport::child<QLineEdit>(dialog, "txtAutorecovery");
+                         if (clickTheBox)
+                             testsupport::child<QCheckBox>(dialog, "chkAutorecovery")->click();
+                         retype(minutes, typed);
+                         QTest::keyClick(minutes, Qt::Key_Tab);
+                         left = minutes->text();
+                         testsupport::child<QCheckBox>(dialog, "chkHidePatronAccnt")->click();
+                         dialog->tabs()->setCurrentIndex(5);
+                         testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
+                         focused = dialog->tabs()->currentIndex() == 0 && minutes->hasFocus();
+                         okOrCancel(dialog);
+                     }),
+            !refused);
         QCOMPARE(left, typed);
-        QCOMPARE(boxTexts(hall), QStringList { refused ? kMinutesRefused : kRefreshNote });
+        QCOMPARE(
+            boxTexts(hall), refused ? QStringList({ kMinutesRefused, kMinutesRefused }) : QStringList { kRefreshNote });
         QCOMPARE(focused, refused);
         QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("Autorecovery")), stored);
         QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt")),
@@ -673,8 +698,8 @@ private slots:
     }
 
     // A value stored outside what its box takes (a period of 100 minutes; a sign stored as a
-    // digit) is reported once as the dialog opens and shown as stored; Apply refuses it until it
-    // is put right, and OK leaves it as stored.
+    // digit) is reported once as the dialog opens and shown as stored; Apply and OK refuse it
+    // until it is put right, and Cancel leaves it as stored.
     void aStoredValueOutsideItsBoxIsReportedOnce_data()
     {
         QTest::addColumn<QString>("box");
@@ -712,44 +737,96 @@ private slots:
         hall.console.root().OV_Options()->Strings()->setSign(sign);
         QStringList atOpen;
         QString inTheBox;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+        QVERIFY(!throughTheConsole(hall, [&](frmOV_Options *dialog) {
             atOpen = boxTexts(hall);
             inTheBox = testsupport::child<QLineEdit>(dialog, box.toLatin1().constData())->text();
             dialog->tabs()->setCurrentIndex(5);
             testsupport::child<QPushButton>(dialog, "cmdApply_5")->click();
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
+            QVERIFY(!okOrCancel(dialog));
         }));
         QCOMPARE(atOpen, QStringList { report });
         QCOMPARE(inTheBox, shown);
-        QCOMPARE(boxTexts(hall), QStringList({ report, refusal }));
+        QCOMPARE(boxTexts(hall), QStringList({ report, refusal, refusal }));
         QCOMPARE(stringData(hall, 9), QString::number(stations));
         QCOMPARE(stringData(hall, 8), sign);
         QCOMPARE(
             fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("Autorecovery")), QString::number(minutes));
     }
 
-    // OK's note that the changes wait for Refresh comes only when an Apply took the dialog's
-    // values, not after an Apply that refused one.
+    // OK takes the tabs by Apply's own step: a value Apply refuses, OK refuses with the same
+    // message and stays open, the focus in the field, whether the refusal came at an Apply before
+    // or the value was changed after one; put right, OK stores it. With auto-recovery off
+    // ("Autorecovery=0" stored), the operator ticks "Enable Autorecovery" and types the minutes.
+    void okRefusesWhatApplyRefuses_data()
+    {
+        QTest::addColumn<QString>("applied"); // typed before Apply
+        QTest::addColumn<QString>("changed"); // typed after Apply; null for nothing
+        QTest::addColumn<QStringList>("boxesAtOK");
+        QTest::newRow("the minutes emptied and refused by Apply, then OK")
+            << "" << QString() << QStringList { kMinutesRefused, kMinutesRefused };
+        QTest::newRow("20 minutes applied, then emptied, then OK") << "20"
+                                                                   << "" << QStringList { kMinutesRefused };
+        QTest::newRow("75 minutes refused by Apply, then 90 typed, then OK")
+            << "75"
+            << "90" << QStringList { kMinutesRefused, kMinutesRefused };
+    }
+    void okRefusesWhatApplyRefuses()
+    {
+        QFETCH(QString, applied);
+        QFETCH(QString, changed);
+        QFETCH(QStringList, boxesAtOK);
+        Hall hall;
+        hall.settings().setAutorecoveryMin(0);
+        hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        bool stayed = false;
+        bool focused = false;
+        QStringList atOK;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            auto *minutes = testsupport::child<QLineEdit>(dialog, "txtAutorecovery");
+            testsupport::child<QCheckBox>(dialog, "chkAutorecovery")->click();
+            retype(minutes, applied);
+            QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdApply_0"), Qt::LeftButton);
+            if (!changed.isNull())
+                retype(minutes, changed);
+            dialog->tabs()->setCurrentIndex(5);
+            QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+            stayed = dialog->isVisible();
+            focused = dialog->tabs()->currentIndex() == 0 && minutes->hasFocus();
+            atOK = boxTexts(hall);
+            retype(minutes, QStringLiteral("25"));
+            QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        }));
+        QCOMPARE(atOK, boxesAtOK);
+        QVERIFY(stayed);
+        QVERIFY(focused);
+        QCOMPARE(boxTexts(hall), boxesAtOK + QStringList { kRefreshNote });
+        QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("Autorecovery")), QStringLiteral("25"));
+    }
+
+    // OK's note that the changes wait for Refresh comes only when the dialog's values were taken,
+    // not with an OK that refuses one (the dialog then stays, and Cancel leaves it).
     void theRefreshNoteFollowsAnApply_data()
     {
         QTest::addColumn<QStringList>("counts");
         QTest::addColumn<bool>("note");
         QTest::newRow("a refused Apply") << QStringList { "9e9" } << false;
         QTest::newRow("refused, then put right and applied") << QStringList { "9e9", "16" } << true;
-        QTest::newRow("applied, then refused") << QStringList { "16", "9e9" } << true;
+        QTest::newRow("applied, then refused") << QStringList { "16", "9e9" } << false;
     }
     void theRefreshNoteFollowsAnApply()
     {
         QFETCH(QStringList, counts);
         QFETCH(bool, note);
         Hall hall;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
-            for (const QString &count : counts) {
-                retype(testsupport::child<QLineEdit>(dialog, "txtArrMax"), count);
-                testsupport::child<QPushButton>(dialog, "cmdApply_0")->click();
-            }
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
-        }));
+        QCOMPARE(throughTheConsole(hall,
+                     [&](frmOV_Options *dialog) {
+                         for (const QString &count : counts) {
+                             retype(testsupport::child<QLineEdit>(dialog, "txtArrMax"), count);
+                             testsupport::child<QPushButton>(dialog, "cmdApply_0")->click();
+                         }
+                         okOrCancel(dialog);
+                     }),
+            note);
         QCOMPARE(boxTexts(hall).contains(kRefreshNote), note);
         QCOMPARE(stringData(hall, 9), note ? QStringLiteral("16") : QStringLiteral("12"));
     }
@@ -772,18 +849,21 @@ private slots:
                                          "(1,'Coffee',1.5),(2,'Printing',0.1),(3,'Sandwich',3.25)"));
         hall.data().Get_ValuesCollection();
         bool focused = false;
-        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
-            dialog->tabs()->setCurrentIndex(1);
-            testsupport::child<QPushButton>(dialog, "cmdAddRow_0")->click();
-            auto *goods = testsupport::child<platform::FlexGrid>(dialog, "fgPointOfSales");
-            windowcheck::typeIntoCell(goods, 4, 1, QStringLiteral("Tea"));
-            if (!price.isEmpty())
-                windowcheck::typeIntoCell(goods, 4, 2, price);
-            testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
-            focused = goods->hasFocus() && goods->grid().Row() == 4 && goods->grid().Col() == 2;
-            testsupport::child<QPushButton>(dialog, "cmdOK")->click();
-        }));
-        QCOMPARE(boxTexts(hall), QStringList { refused ? priceRefused(4, price) : kRefreshNote });
+        QCOMPARE(throughTheConsole(hall,
+                     [&](frmOV_Options *dialog) {
+                         dialog->tabs()->setCurrentIndex(1);
+                         testsupport::child<QPushButton>(dialog, "cmdAddRow_0")->click();
+                         auto *goods = testsupport::child<platform::FlexGrid>(dialog, "fgPointOfSales");
+                         windowcheck::typeIntoCell(goods, 4, 1, QStringLiteral("Tea"));
+                         if (!price.isEmpty())
+                             windowcheck::typeIntoCell(goods, 4, 2, price);
+                         testsupport::child<QPushButton>(dialog, "cmdApply_1")->click();
+                         focused = goods->hasFocus() && goods->grid().Row() == 4 && goods->grid().Col() == 2;
+                         okOrCancel(dialog);
+                     }),
+            !refused);
+        QCOMPARE(boxTexts(hall),
+            refused ? QStringList({ priceRefused(4, price), priceRefused(4, price) }) : QStringList { kRefreshNote });
         QCOMPARE(focused, refused);
         QList<QStringList> stored { { "Coffee", "1.5" }, { "Printing", "0.1" }, { "Sandwich", "3.25" } };
         if (!refused)

@@ -1,3 +1,4 @@
+#include "ovpro/core/DayLedger.h"
 #include "ovpro/core/clsOV_Log.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -5,6 +6,7 @@
 #include "tests/ovpro/core/ConsoleFixture.h"
 
 #include "platform/files/VbFile.h"
+#include "platform/vbrt/Convert.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
@@ -513,25 +515,25 @@ private slots:
         QCOMPARE(hall.root().Total(), QStringLiteral("7"));
     }
 
-    // A start closes every earlier day whose log ends in session lines with no "End Total" line
-    // after them (its run was killed before the day rolled), each in its main file and its copy
-    // with the takings of its own lines, going back from the latest until it meets a day that
-    // its own "End Total" line closes; the days before that one are not read.
+    // A start closes every earlier day whose log holds session lines after its last "End Total"
+    // line (its run was killed before the day rolled), whichever days around it are closed, each
+    // in its main file and its copy with the takings of its own lines.
     void aStartClosesEveryEarlierDayLeftOpen_data()
     {
         QTest::addColumn<QStringList>("latest");
         QTest::addColumn<QStringList>("closings");
         const QString one = QStringLiteral("PC 1, 09:00,09:10,0:10|,,|Standard:£1, £1,");
         const QString refund = QStringLiteral("PC 2, 09:10,09:20,0:10|-0.5,,|Standard:£0, £-0.5,");
-        QTest::newRow("sessions after its last End Total: it and the open day before it closed") << QStringList { one,
-            QStringLiteral("End Total 1"), kSession, refund } << QStringList { "End Total 3.75", "End Total 4.25" };
-        QTest::newRow("its last line an End Total: nothing closed")
-            << QStringList { kSession, QStringLiteral("End Total 4.25") } << QStringList { "", "" };
-        QTest::newRow("no session since its last End Total: nothing closed")
+        QTest::newRow("sessions after its last End Total: it and both open days before it closed")
+            << QStringList { one, QStringLiteral("End Total 1"), kSession, refund }
+            << QStringList { "End Total 3.75", "End Total 4.25", "", "End Total 4.25" };
+        QTest::newRow("its last line an End Total: the open days before it closed") << QStringList { kSession,
+            QStringLiteral("End Total 4.25") } << QStringList { "", "End Total 4.25", "", "End Total 4.25" };
+        QTest::newRow("no session since its last End Total: the open days before it closed")
             << QStringList { kSession, QStringLiteral("End Total 4.25"), QStringLiteral(">> x Sign On: Ann >>") }
-            << QStringList { "", "" };
-        QTest::newRow("no line at all: the open day before it closed")
-            << QStringList() << QStringList { "", "End Total 4.25" };
+            << QStringList { "", "End Total 4.25", "", "End Total 4.25" };
+        QTest::newRow("no line at all: the open days before it closed")
+            << QStringList() << QStringList { "", "End Total 4.25", "", "End Total 4.25" };
     }
     void aStartClosesEveryEarlierDayLeftOpen()
     {
@@ -614,6 +616,171 @@ private slots:
         QCOMPARE(fileLines(files.at(2)),
             before.at(2) + (text.isEmpty() ? QStringList { brokenOff } : QStringList { brokenOff, record }));
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
+    // The ledger reads a day's file from its end back to its last "End Total" line, a stretch at
+    // a time (the first 8 KiB). Each row places a line across the start of the first stretch,
+    // or more open lines than it holds, with each kind of line end: a line is read only whole,
+    // so a piece of one is never taken for a line of its own.
+    void theLedgerReadsADayBackToItsLastEndTotal_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("sessions");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("endTotalSeen");
+        const QString hundred = QStringLiteral("PC 1, 09:00,10:00,1:00|,,|Standard:£100, £100,");
+        const QString half = QStringLiteral("PC 2, 10:00,10:10,0:10|,,|Standard:£0.5, £0.5,");
+        // The member of this session is called "End Total 99".
+        const QString member = QStringLiteral("PC 3, 10:00,10:20,0:20|,,|Standard:£1, £1,End Total 99");
+        const auto record
+            = [](const QString &text, const QByteArray &end) -> QByteArray { return '"' + text.toUtf8() + '"' + end; };
+        // The records, then a padding line that puts the byte at `mark` exactly 8192 bytes before
+        // the file's end.
+        const auto placed = [&](const QByteArray &records, qsizetype mark, const QByteArray &end) -> QByteArray {
+            const qsizetype padding = 8192 - (records.size() - mark) - 2 - end.size();
+            return records + '"' + QByteArray(padding, 'x') + '"' + end;
+        };
+        for (const QByteArray &end : { QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r") }) {
+            const QString ends = end == "\r\n" ? QStringLiteral("CR LF")
+                : end == "\n"                  ? QStringLiteral("LF")
+                                               : QStringLiteral("CR");
+            const QByteArray head = "#2006-02-20 09:00:00#" + end + record(hundred, end);
+            QByteArray bytes = head + record(QStringLiteral("End Total 100"), end) + record(half, end);
+            QTest::newRow(
+                qPrintable(ends + QStringLiteral(": the last End Total line begins before the first stretch")))
+                << placed(bytes, head.size() + 5, end) << 1 << "0.5" << true;
+            bytes = head + record(QStringLiteral("End Total 100"), end) + record(member, end);
+            QTest::newRow(qPrintable(ends + QStringLiteral(": a line the first stretch cuts at \"End Total\"")))
+                << placed(bytes, bytes.indexOf("End Total 99"), end) << 1 << "1" << true;
+            bytes = head + record(QStringLiteral("End Total 100"), end);
+            for (int i = 0; i < 300; ++i)
+                bytes += record(half, end);
+            QTest::newRow(qPrintable(ends + QStringLiteral(": more open lines than a stretch holds")))
+                << bytes << 300 << "150" << true;
+        }
+        QByteArray none = "#2006-02-20 09:00:00#\r\n";
+        for (int i = 0; i < 300; ++i)
+            none += record(half, "\r\n");
+        QTest::newRow("no End Total line in more than a stretch") << none << 300 << "150" << false;
+        QTest::newRow("an End Total line that ends the file without a line end")
+            << QByteArray("\"" + hundred.toUtf8() + "\"\r\n\"End Total 100\"") << 0 << "0" << true;
+    }
+    void theLedgerReadsADayBackToItsLastEndTotal()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, sessions);
+        QFETCH(QString, amount);
+        QFETCH(bool, endTotalSeen);
+        testsupport::TestEnvironment env;
+        const QString path = env.path(kToday);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        const ovpro::OpenTakings open = ovpro::TakingsAfterLastEndTotal(path);
+
+        QCOMPARE(open.sessions, sessions);
+        QCOMPARE(vbrt::CStr(open.amount), amount);
+        QCOMPARE(open.endTotalSeen, endTotalSeen);
+        QCOMPARE(env.messageBox.calls.size(), 0);
+    }
+
+    // Takings that leave the currency's range, an amount of one line or the sum up to it, name
+    // the file and that line, counted from the file's first line however far back the open
+    // lines begin; the session line parser shows no box of its own.
+    void takingsBeyondTheRangeNameTheLine_data()
+    {
+        QTest::addColumn<QByteArray>("lineEnd");
+        QTest::addColumn<int>("closedLines");
+        QTest::addColumn<QStringList>("open");
+        QTest::addColumn<int>("line");
+        const QString huge = QStringLiteral("PC 2, 10:00,10:30,0:30|,,|Standard:£99999999999999999999, £1,");
+        const QString big = QStringLiteral("PC 3, 10:00,10:30,0:30|,,|Standard:£500000000000000, £500000000000000,");
+        QTest::newRow("an amount beyond the range, after 400 closed lines, CR LF")
+            << QByteArray("\r\n") << 400 << QStringList { kSession, huge, kSession } << 404;
+        QTest::newRow("an amount beyond the range, after 400 closed lines, LF")
+            << QByteArray("\n") << 400 << QStringList { kSession, huge } << 404;
+        QTest::newRow("an amount beyond the range, after 400 closed lines, lone CR")
+            << QByteArray("\r") << 400 << QStringList { huge } << 403;
+        QTest::newRow("a sum beyond the range: the line that carries it beyond")
+            << QByteArray("\r\n") << 0 << QStringList { big, kSession, big } << 5;
+    }
+    void takingsBeyondTheRangeNameTheLine()
+    {
+        QFETCH(QByteArray, lineEnd);
+        QFETCH(int, closedLines);
+        QFETCH(QStringList, open);
+        QFETCH(int, line);
+        testsupport::TestEnvironment env;
+        const QString path = env.path(kToday);
+        // A date line, the closed lines and their End Total, then the open lines.
+        QByteArray bytes = "#2006-02-20 09:00:00#" + lineEnd;
+        for (int i = 0; i < closedLines; ++i)
+            bytes += '"' + kSession.toUtf8() + '"' + lineEnd;
+        bytes += "\"End Total 1700\"" + lineEnd;
+        for (const QString &text : open)
+            bytes += '"' + text.toUtf8() + '"' + lineEnd;
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+
+        QString told;
+        try {
+            ovpro::TakingsAfterLastEndTotal(path);
+        } catch (const vbrt::VbError &e) {
+            told = e.description();
+        }
+
+        QCOMPARE(told, path + QStringLiteral(", line %1: the amount is beyond the largest amount").arg(line));
+        QCOMPARE(env.messageBox.calls.size(), 0);
+    }
+
+    // The earlier days a start cannot close are told of in one box, each file named, and the
+    // others are closed all the same; a day that could not be read is closed at the next start
+    // that can read it.
+    void aStartTellsOnceOfTheDaysItCannotClose()
+    {
+        Console hall;
+        const auto day = [&](const QString &name, const QStringList &lines) {
+            QFile file(hall.mainFile(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (const QString &line : lines)
+                file.write((quoted(line) + QStringLiteral("\r\n")).toUtf8());
+        };
+        const QString unreadable = QStringLiteral("17-02-2006.txt");
+        QVERIFY(QDir().mkpath(hall.mainFile(unreadable)));
+        day(QStringLiteral("18-02-2006.txt"), { kSession });
+        day(QStringLiteral("19-02-2006.txt"),
+            { kSession, QStringLiteral("PC 2, 10:00,10:30,0:30|,,|Standard:£1, £99999999999999999999,") });
+        hall.env.clock.set(kEvening);
+        hall.startLog(true, false);
+
+        hall.root().CloseEarlierDay();
+
+        QCOMPARE(hall.env.messageBox.calls.size(), 1);
+        const QString text = hall.env.messageBox.last().text;
+        QVERIFY2(text.contains(hall.mainFile(unreadable) + QStringLiteral(" cannot be added up: "))
+                && text.contains(QStringLiteral("until the file can be read"))
+                && text.contains(hall.mainFile(QStringLiteral("19-02-2006.txt"))
+                    + QStringLiteral(", line 2: the amount is beyond the largest amount")),
+            qPrintable(text));
+        QCOMPARE(fileLines(hall.mainFile(QStringLiteral("18-02-2006.txt"))),
+            (QStringList { quoted(kSession), quoted(QStringLiteral("End Total 4.25")) }));
+        QCOMPARE(fileLines(hall.mainFile(QStringLiteral("19-02-2006.txt"))).size(), 2);
+
+        QVERIFY(QDir(hall.mainFile(unreadable)).removeRecursively());
+        day(unreadable, { kSession });
+        hall.dropRoot();
+        hall.startLog(true, false);
+        hall.root().CloseEarlierDay();
+
+        QCOMPARE(fileLines(hall.mainFile(unreadable)),
+            (QStringList { quoted(kSession), quoted(QStringLiteral("End Total 4.25")) }));
+        QCOMPARE(fileLines(hall.mainFile(QStringLiteral("18-02-2006.txt"))).size(), 2);
+        QCOMPARE(hall.env.messageBox.calls.size(), 2);
+        QVERIFY(!hall.env.messageBox.last().text.contains(unreadable));
     }
 
     void nameQueryAloneCanRoll()

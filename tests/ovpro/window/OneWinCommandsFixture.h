@@ -108,6 +108,7 @@ public:
     void setInUse(bool bInUse) override { inUse = bInUse; }
     QString OW_EndTime() const override { return {}; }
     QString OW_TotalTime() const override { return {}; }
+    void setGoodsCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &) override { }
     void ValidateGUI() override { }
 };
 

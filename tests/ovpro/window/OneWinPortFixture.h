@@ -80,6 +80,10 @@ public:
     void setInUse(bool bInUse) override { inUse = bInUse; }
     QString OW_EndTime() const override { return endTime; }
     QString OW_TotalTime() const override { return totalTime; }
+    void setGoodsCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &) override
+    {
+        record << QStringLiteral("ovaScreen goods");
+    }
     void ValidateGUI() override { record << QStringLiteral("ovaScreen validate"); }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovdblib/MainDatabase.h"
+#include "ovdblib/clsStringData.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOV_Options.h"
 #include "ovpro/core/clsOV_Strings.h"
@@ -45,6 +46,19 @@ inline void prepareDatabase(int stations)
         QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?"), { QString::number(stations), 9 });
 }
 
+// The daily log copied into that folder, as the Advanced tab stores it.
+inline void switchLogCopyOn(const QString &folder)
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
+    db::Connection connection;
+    connection.Open(path);
+    const auto set = [&](int id, const QString &text) {
+        connection.Execute(QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=?"), { text, id });
+    };
+    set(ovdblib::eLogCopyPath, folder);
+    set(ovdblib::eCreateLogCopy, QStringLiteral("1"));
+}
+
 // A small bar's goods list.
 inline void stockGoods()
 {
@@ -57,6 +71,23 @@ inline void stockGoods()
     int id = 0;
     for (const auto &item : goods)
         connection.Execute(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { ++id, item.first, item.second });
+}
+
+// Station n's guard on loopback: 127.0.0.11 for station 1, 127.0.0.12 for station 2, ...
+inline QString guardAddress(int station)
+{
+    return QStringLiteral("127.0.0.%1").arg(10 + station);
+}
+
+// The PC records of a hall with that many stations, each naming its guard's loopback address.
+inline void placeGuards(int stations)
+{
+    const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
+    db::Connection connection;
+    connection.Open(path);
+    for (int n = 1; n <= stations; ++n)
+        connection.Execute(QStringLiteral("INSERT OR REPLACE INTO PCItems VALUES (?, ?, '', ' ')"),
+            { QStringLiteral("PC %1").arg(n), guardAddress(n) });
 }
 
 // The root object of a console without guards or hooks, saving for recovery every minute, and

@@ -39,12 +39,42 @@
 //             kill at TEXT    the first box whose text holds TEXT stays open, the console is
 //                             killed with it on screen (as with "kill")
 //             kill after F K  the console is killed right after the K-th write (1 when not given)
-//                             that a Save makes to a file named F ("arf.dat", "15-12-2026.txt",
-//                             "sft.tmp"), before the Save goes on (as with "kill")
+//                             that a Save makes to the file F of the program folder ("arf.dat",
+//                             "15-12-2026.txt", "sft.tmp" for "Dll/sft.tmp", "copy/15-12-2026.txt"
+//                             for the log's copy), before the Save goes on (as with "kill")
+//             kill in start after F K
+//                             the same for the writes its start makes; a step before the start
+//             copy on         the daily log is copied into the program folder's "copy" folder; a
+//                             step before the start. "copy gone" takes that folder away
+//             disk full +N    the disk takes no file larger than today's main log and N bytes
+//                             more (the process's file size limit); "disk room" ends that
+//             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
+//                             program folder, and "synced<TAB>F<TAB>recovery" once its lines are
+//                             on the disk itself; recovery is what "arf.dat" holds then: "note",
+//                             "stations" or "none"
 //             kill            every file failed is mended, and the child says ready
 //             goods N G Q     a click on station N's row, then Q of the goods G typed into the
 //                             post-paid panel's goods pane
-//             free N          station N must be free
+//             free N          station N must be free; "busy N": in use
+//             clear N         a click on station N's row, then on Clear
+//             save refused N  end N, then Save, which does not take the session: the station
+//                             stays in use
+//             select N        a click on station N's row
+//             switch N K      a click on station N's row, then on the switch, to its pre-paid side
+//                             (K "pre") or its post-paid one (K "post")
+//             ready N H M     a click on station N's row, then on its pre-paid panel the first
+//                             plan, Time, H hours and M minutes typed, Ready and Start
+//             sell N G Q      a click on station N's row, then Q of the goods G typed into its
+//                             pre-paid panel's goods pane
+//             bill N          a click on station N's row, then End and Save on its pre-paid panel
+//             again N         a click on station N's row, then End, Time, the next plan and Save on
+//                             the post-paid panel, each only where it can be pressed: the session
+//                             the panel shows billed a second time, which is no sale of its own and
+//                             says nothing; "again N start" presses Start first
+//             unlock N M L    station N's guard, from its own loopback address, reports its PC
+//                             unlocked: a session begun M minutes ago, pre-paid with a time
+//                             limit of L minutes ("Example1") when L is above 0, else post-paid;
+//                             station N must be in use once the console has read it
 //         Says "saved<TAB>PC N" for each Save pressed, then "ready<TAB>clock" and runs on until it
 //         is killed, or "ended<TAB>clock" once the console has ended; "failed<TAB>step: why" and
 //         exit code 3 when a step cannot be done.
@@ -54,6 +84,7 @@
 
 #include "tests/ovpro/window/RecoveryHall.h"
 
+#include "guardlink/clsWardenMsg.h"
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/core/ConsoleInstall.h"
 #include "ovpro/core/clsOneWindow.h"
@@ -62,7 +93,9 @@
 #include "ovpro/window/OneWinRules.h"
 #include "platform/files/WriteWatch.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/widgets/TwoPositionSwitch.h"
 #include "tests/support/ConsoleFakes.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QAction>
@@ -223,6 +256,8 @@ public:
         m_answers.onKill = [this] { mendAllAndSayReady(); };
         platform::Context::current().shared<platform::WriteWatch>().written
             = [this](const QString &path) { fileWritten(path); };
+        platform::Context::current().shared<platform::WriteWatch>().synced
+            = [this](const QString &path) { traced("synced", path); };
         // The recovery file a killed console left reads as written when this one starts.
         if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath()))
             m_fakes.clock.setFileTime(ovpro::clsOneWindow::ARFilePath(), m_fakes.clock.now());
@@ -264,6 +299,26 @@ public:
                     return fail(step, QStringLiteral("cannot cut the file"));
                 continue;
             }
+            if (step == QLatin1String("copy gone")) {
+                if (!QDir(copyFolder()).removeRecursively())
+                    return fail(step, QStringLiteral("cannot take the copy's folder away"));
+                continue;
+            }
+            if (step == QLatin1String("copy on")) {
+                const QString why = switchCopyOn();
+                if (!why.isEmpty())
+                    return fail(step, why);
+                continue;
+            }
+            if (step == QLatin1String("trace")) {
+                m_trace = true;
+                continue;
+            }
+            if (words.mid(0, 4) == QStringList { "kill", "in", "start", "after" }) {
+                m_killInStart = words.value(4);
+                m_startWritesLeft = words.size() > 5 ? words.value(5).toInt() : 1;
+                continue;
+            }
             if (verb == QLatin1String("hide") || verb == QLatin1String("restore")) {
                 const QString why
                     = verb == QLatin1String("hide") ? hideFile(words.value(1)) : restoreFile(words.value(1));
@@ -274,7 +329,9 @@ public:
             if (!started) {
                 started = true;
                 m_start = std::make_unique<ovpro::modOV_Main>(m_components, m_setup);
+                m_starting = true;
                 m_start->Sub_Main();
+                m_starting = false;
                 if (m_ended || !window())
                     return fail(QStringLiteral("start"), QStringLiteral("the console did not start"));
                 window()->show();
@@ -290,11 +347,17 @@ public:
                     why = QStringLiteral("the console runs on");
             } else if (verb == QLatin1String("start"))
                 why = startOn(words.value(1).toInt());
+            else if (verb == QLatin1String("save") && words.value(1) == QLatin1String("refused"))
+                why = saveRefusedOn(words.value(2).toInt());
             else if (verb == QLatin1String("save"))
                 why = saveOn(words.value(1).toInt());
             else if (verb == QLatin1String("end"))
                 why = endOn(words.value(1).toInt());
-            else if (verb == QLatin1String("pay")) {
+            else if (verb == QLatin1String("clear")) {
+                why = select(words.value(1).toInt());
+                if (why.isEmpty())
+                    why = click("cmbClear");
+            } else if (verb == QLatin1String("pay")) {
                 why = startOn(words.value(1).toInt());
                 if (why.isEmpty()) {
                     m_fakes.clock.advanceMinutes(words.value(2).toInt());
@@ -315,11 +378,32 @@ public:
             } else if (verb == QLatin1String("goods") && words.size() >= 5)
                 why = goodsOn(
                     words.value(1).toInt(), words.mid(2, words.size() - 3).join(QLatin1Char(' ')), words.constLast());
-            else if (verb == QLatin1String("free")) {
-                if (recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(words.value(1).toInt())->InUse())
-                    why = QStringLiteral("PC %1 is in use").arg(words.value(1));
-            } else if (step == QLatin1String("kill"))
+            else if (verb == QLatin1String("free") || verb == QLatin1String("busy")) {
+                const bool inUse
+                    = recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(words.value(1).toInt())->InUse();
+                if (inUse != (verb == QLatin1String("busy")))
+                    why = QStringLiteral("PC %1 is %2").arg(words.value(1), inUse ? "in use" : "free");
+            } else if (verb == QLatin1String("select"))
+                why = select(words.value(1).toInt());
+            else if (verb == QLatin1String("switch"))
+                why = switchOn(words.value(1).toInt(), words.value(2));
+            else if (verb == QLatin1String("ready"))
+                why = readyOn(words.value(1).toInt(), words.value(2), words.value(3));
+            else if (verb == QLatin1String("sell") && words.size() >= 4)
+                why = sellOn(
+                    words.value(1).toInt(), words.mid(2, words.size() - 3).join(QLatin1Char(' ')), words.constLast());
+            else if (verb == QLatin1String("bill"))
+                why = billOn(words.value(1).toInt());
+            else if (verb == QLatin1String("again"))
+                why = againOn(words.value(1).toInt(), words.value(2) == QLatin1String("start"));
+            else if (verb == QLatin1String("unlock"))
+                why = unlockOn(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
+            else if (step == QLatin1String("kill"))
                 mendAllAndSayReady();
+            else if (verb == QLatin1String("disk") && words.value(1) == QLatin1String("full"))
+                why = fillDisk(words.value(2).toLongLong());
+            else if (step == QLatin1String("disk room"))
+                m_fullDisk.reset();
             else
                 why = QStringLiteral("no such step");
             if (!why.isEmpty())
@@ -425,6 +509,15 @@ private:
             return QStringLiteral("PC %1 is still in use after Save").arg(station);
         return {};
     }
+    QString saveRefusedOn(int station)
+    {
+        QString why = endOn(station);
+        if (why.isEmpty())
+            why = click("cmbSave");
+        if (why.isEmpty() && !recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
+            why = QStringLiteral("PC %1 is free after Save").arg(station);
+        return why;
+    }
     QString goodsOn(int station, const QString &goods, const QString &quantity)
     {
         QString why = select(station);
@@ -432,13 +525,203 @@ private:
             recoveryhall::sellGoods(*window()->ovaScreen()->goodsPane(), goods, quantity);
         return why;
     }
-    // A write a Save makes: the one the script named stops the console there.
+    // The operator moves the switch above the panels to the kind named, station N selected.
+    QString switchOn(int station, const QString &kind)
+    {
+        if (kind != QLatin1String("pre") && kind != QLatin1String("post"))
+            return QStringLiteral("no such kind");
+        QString why = select(station);
+        if (!why.isEmpty())
+            return why;
+        platform::TwoPositionSwitch *lever = window()->ucSwitch();
+        const bool toPrePaid = kind == QLatin1String("pre");
+        if (lever->isPrePaid() == toPrePaid)
+            return QStringLiteral("the switch stands there already");
+        if (!lever->isEnabled())
+            return QStringLiteral("the switch cannot be moved");
+        QTest::mouseClick(lever, Qt::LeftButton);
+        settle();
+        if (recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->LocalDefault() != toPrePaid)
+            return QStringLiteral("PC %1 did not change its kind").arg(station);
+        return {};
+    }
+    // Station N selected, its pre-paid panel in front.
+    QString prePaidPanel(int station, ovan21::ucB4Screen *&panel)
+    {
+        QString why = select(station);
+        if (!why.isEmpty())
+            return why;
+        panel = window()->ovaB4Screen(static_cast<int16_t>(station - 1));
+        if (!panel || !panel->isVisible())
+            return QStringLiteral("PC %1 shows no pre-paid panel").arg(station);
+        return {};
+    }
+    static QString clickOn(QWidget *panel, const char *name)
+    {
+        auto *button = panel->findChild<QAbstractButton *>(QLatin1String(name));
+        if (!button || !button->isEnabled())
+            return QStringLiteral("%1 cannot be pressed").arg(QLatin1String(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+        return {};
+    }
+    // The box's text selected and typed over, then left with Tab.
+    static void typeOver(QLineEdit *box, const QString &text)
+    {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+    QString readyOn(int station, const QString &hours, const QString &minutes)
+    {
+        ovan21::ucB4Screen *panel = nullptr;
+        QString why = prePaidPanel(station, panel);
+        if (!why.isEmpty())
+            return why;
+        auto *plans = panel->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        if (!plans || !plans->isEnabled())
+            return QStringLiteral("no rate plan to pick");
+        plans->setFocus();
+        QTest::keyClick(plans, Qt::Key_Down);
+        why = clickOn(panel, "optTime");
+        if (!why.isEmpty())
+            return why;
+        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), hours);
+        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), minutes);
+        why = clickOn(panel, "cmdReady");
+        if (why.isEmpty())
+            why = clickOn(panel, "cmdAction");
+        // The operator's next click comes after what the console left for its event loop.
+        settle();
+        if (why.isEmpty() && !panel->CanEnd())
+            why = QStringLiteral("PC %1 does not run").arg(station);
+        return why;
+    }
+    QString sellOn(int station, const QString &goods, const QString &quantity)
+    {
+        ovan21::ucB4Screen *panel = nullptr;
+        QString why = prePaidPanel(station, panel);
+        if (why.isEmpty())
+            recoveryhall::sellGoods(*panel->goodsPane(), goods, quantity);
+        return why;
+    }
+    QString billOn(int station)
+    {
+        ovan21::ucB4Screen *panel = nullptr;
+        QString why = prePaidPanel(station, panel);
+        if (why.isEmpty() && !panel->CanEnd())
+            why = QStringLiteral("PC %1 does not run").arg(station);
+        if (why.isEmpty())
+            why = clickOn(panel, "cmdAction");
+        if (!why.isEmpty())
+            return why;
+        say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
+        m_saving = true;
+        why = clickOn(panel, "cmbSave");
+        m_saving = false;
+        settle();
+        if (why.isEmpty() && recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
+            why = QStringLiteral("PC %1 is still in use after Save").arg(station);
+        return why;
+    }
+    QString againOn(int station, bool withStart)
+    {
+        QString why = select(station);
+        if (!why.isEmpty())
+            return why;
+        const auto press = [this](const char *name) {
+            auto *button = window()->ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
+            if (button && button->isEnabled())
+                QTest::mouseClick(button, Qt::LeftButton);
+        };
+        if (withStart)
+            press("cmbStart");
+        press("cmbFinish");
+        press("cmbTime");
+        auto *plans = window()->ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        if (plans && plans->isEnabled()) {
+            plans->setFocus();
+            QTest::keyClick(plans, plans->currentIndex() + 1 < plans->count() ? Qt::Key_Down : Qt::Key_Up);
+        }
+        press("cmbSave");
+        return {};
+    }
+    QString unlockOn(int station, int minutes, int timeLimit)
+    {
+        guardlink::clsWardenMsg report;
+        report.Reset();
+        report.setPCNo(QString::number(station));
+        report.setStatus(guardlink::wmDeactive);
+        report.setMinutes(minutes);
+        report.setTimeLimit(timeLimit);
+        if (timeLimit > 0)
+            report.setPrePaidName(QStringLiteral("Example1"));
+        report.setHostName(QStringLiteral("client"));
+        report.setIPAddress(recoveryhall::guardAddress(station));
+        testsupport::GuardPeer guard(recoveryhall::guardAddress(station));
+        const quint16 console = m_setup.rootSetup.guardEndpoints.localPort;
+        if (!guard.isBound() || !guard.send(report.CreateDataForServer(), console))
+            return QStringLiteral("the guard cannot send");
+        if (!testsupport::GuardPeer::waitUntilRead(console))
+            return QStringLiteral("the console did not read the report");
+        settle();
+        if (!recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
+            return QStringLiteral("PC %1 is not in use").arg(station);
+        return {};
+    }
+    // A write a Save or the start makes: the one the script named stops the console there.
     void fileWritten(const QString &path)
     {
-        if (!m_saving || m_killAfter.isEmpty() || QFileInfo(path).fileName() != m_killAfter)
+        traced("wrote", path);
+        if (m_starting && !m_killInStart.isEmpty() && isFile(path, m_killInStart)) {
+            if (--m_startWritesLeft == 0)
+                mendAllAndSayReady();
+            return;
+        }
+        if (!m_saving || m_killAfter.isEmpty() || !isFile(path, m_killAfter))
             return;
         if (--m_writesLeft == 0)
             mendAllAndSayReady();
+    }
+
+    // The file of the program folder a script names: its path there, the shift log also by its
+    // name alone.
+    static QString programFile(const QString &path) { return QDir(platform::programFolder()).relativeFilePath(path); }
+    static bool isFile(const QString &path, const QString &name)
+    {
+        const QString file = programFile(path);
+        return file == name || file == QStringLiteral("Dll/") + name;
+    }
+    void traced(const char *what, const QString &path)
+    {
+        if (!m_trace)
+            return;
+        QString recovery = QStringLiteral("none");
+        const QString arf = ovpro::clsOneWindow::ARFilePath();
+        if (QFileInfo::exists(arf)) {
+            QFile file(arf);
+            recovery = file.open(QIODevice::ReadOnly) && file.readAll().contains("\"!") ? QStringLiteral("note")
+                                                                                        : QStringLiteral("stations");
+        }
+        say(QLatin1String(what), programFile(path) + QLatin1Char('\t') + recovery);
+    }
+
+    static QString copyFolder() { return platform::joinPath(platform::programFolder(), QStringLiteral("copy")); }
+    // The log copy on, into the folder "copy" of the program folder, as the options dialog
+    // stores it.
+    static QString switchCopyOn()
+    {
+        if (!QDir().mkpath(copyFolder()))
+            return QStringLiteral("cannot make the copy's folder");
+        recoveryhall::switchLogCopyOn(copyFolder());
+        return {};
+    }
+    QString fillDisk(qint64 more)
+    {
+        const QString today = platform::joinPath(
+            platform::programFolder(), m_fakes.clock.now().toString(QStringLiteral("dd-MM-yyyy")) + ".txt");
+        m_fullDisk = std::make_unique<testsupport::FullDisk>(QFileInfo(today).size() + more);
+        return m_fullDisk->isActive() ? QString() : QStringLiteral("the file size limit cannot be set");
     }
 
     QString failFile(const QString &name)
@@ -493,6 +776,11 @@ private:
     bool m_saving = false;
     QString m_killAfter;
     int m_writesLeft = 0;
+    bool m_trace = false;
+    std::unique_ptr<testsupport::FullDisk> m_fullDisk;
+    bool m_starting = false;
+    QString m_killInStart;
+    int m_startWritesLeft = 0;
 };
 
 int ledger(QApplication &app, const QStringList &args)

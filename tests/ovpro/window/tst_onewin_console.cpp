@@ -22,6 +22,7 @@
 #include "platform/files/RecordReader.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/TwoPositionSwitch.h"
 #include "platform/widgets/WidgetServices.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "patronstore/clsMemberFactory.h"
@@ -807,6 +808,78 @@ private slots:
         QCOMPARE(c.env.processes.calls.size(), 1);
         QCOMPARE(c.env.processes.calls.first().program, addIns.Tag(first));
         QVERIFY(c.env.processes.calls.first().arguments.isEmpty());
+    }
+
+    // A post-paid session paid with its goods stays paid whichever way its station comes back
+    // onto the panel: shown as Save left it, with Start, End, Time, the plan list, Save and the
+    // goods list off and Clear on, and no PC counted in use. A Refresh or a restart brings back
+    // only the sessions in use: the station is free, its panel with no goods.
+    void aSavedSessionStaysSaved_data()
+    {
+        QTest::addColumn<QString>("wayBack");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("a click on another post-paid station's row, and back") << "post-paid row" << true;
+        QTest::newRow("a click on a pre-paid station's row, and back") << "pre-paid row" << true;
+        QTest::newRow("File > Refresh: the station comes back free") << "refresh" << false;
+        QTest::newRow("the console killed and started again: the station comes back free") << "killed" << false;
+    }
+    void aSavedSessionStaysSaved()
+    {
+        QFETCH(QString, wayBack);
+        QFETCH(bool, saved);
+        RealConsole console;
+        auto &c = console.c;
+        recoveryhall::stockGoods();
+        c.start().Sub_Main();
+        QVERIFY(!c.start().Ended());
+        ovpro::frmOV_OneWin *window = console.made->window();
+        QVERIFY(window && window->isVisible());
+        // Station 3 sells pre-paid time.
+        selectStation(*window, 3);
+        QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+        QVERIFY(window->ucSwitch()->isPrePaid());
+
+        selectStation(*window, 2);
+        clickOnThePanel(*window, "cmbStart");
+        recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
+        c.env.clock.advanceMinutes(20);
+        endAndPrice(*window);
+        clickOnThePanel(*window, "cmbSave");
+        if (QTest::currentTestFailed())
+            return;
+
+        if (wayBack == QLatin1String("post-paid row")) {
+            selectStation(*window, 1);
+        } else if (wayBack == QLatin1String("pre-paid row")) {
+            selectStation(*window, 3);
+            QVERIFY(!window->ovaScreen()->isVisible());
+        } else if (wayBack == QLatin1String("refresh")) {
+            window->menus()->mnuRefresh->trigger();
+            QVERIFY(QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 3000));
+        } else {
+            c.dropStart();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            c.start().Sub_Main();
+            QVERIFY(!c.start().Ended());
+        }
+        window = console.made->window();
+        QVERIFY(window);
+        selectStation(*window, 2);
+
+        ovan14::ctlOvan14 *panel = window->ovaScreen();
+        QVERIFY(panel->isVisible());
+        const auto enabled
+            = [panel](const char *name) { return panel->findChild<QWidget *>(QLatin1String(name))->isEnabled(); };
+        QCOMPARE(enabled("cmbStart"), !saved);
+        for (const char *off : { "cmbFinish", "cmbTime", "cboUser", "cmbSave" })
+            QVERIFY2(!enabled(off), off);
+        QCOMPARE(enabled("cmbClear"), saved);
+        QVERIFY(!panel->goodsPane()->Enabled());
+        // The Cola it was paid with, shown and no more for sale.
+        QCOMPARE(panel->goodsPane()->GetTotal(), saved ? 1.5 : 0.0);
+        QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+        QCOMPARE(DayBooks(c.dailyLog()).sessions.size(), 1);
+        QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 };
 

@@ -14,7 +14,11 @@
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/TestMain.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 using namespace onewinport;
@@ -277,6 +281,78 @@ private slots:
             QCOMPARE(f.hall.console.env.messageBox.last().style, platform::vb::Exclamation);
             QCOMPARE(after, before);
         }
+        QCOMPARE(grid->grid().TextMatrix(1, 3), QString());
+    }
+
+    // While the pane shows no member's account the "Amount +/-" cell cannot be edited: the
+    // operator double-clicks it, types 1 and presses Return, and nothing is credited to anyone
+    // and no box comes (neither a programmer's error for no member, nor a credit to a member the
+    // pane no longer shows).
+    void theAmountCellWaitsForAMemberShown_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("boxes"); // shown before the amount is typed
+        QTest::newRow("member 1 looked up, then the pane's Clear") << "clear" << 0;
+        QTest::newRow("No to \"This member is used already on PC 2\"") << "no" << 1;
+        QTest::newRow("member 1 shown, then an identifier that matches nothing") << "unknown" << 0;
+    }
+    void theAmountCellWaitsForAMemberShown()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, boxes);
+        MemberHall f;
+        f.hall.settings()->setHidePatronAccnt(false);
+        f.hall.members().mSetPatronAccnt();
+        f.hall.select(1);
+        f.hall.station(1)->setInUse(true);
+        if (how == QLatin1String("no")) {
+            f.hall.station(2)->setInUse(true);
+            f.hall.station(2)->setMemberID(QStringLiteral("2"));
+            f.hall.console.env.messageBox.expect(platform::vb::ResultNo);
+        }
+        if (how == QLatin1String("unknown")) {
+            f.hall.station(1)->setMemberID(QStringLiteral("1"));
+            f.hall.members().mDisplayMemberAccnt(1);
+        }
+        f.pane->show();
+        QApplication::setActiveWindow(f.pane);
+        QVERIFY(QTest::qWaitForWindowActive(f.pane));
+
+        // The operator types an identifier into the member row and presses Return.
+        const QString typedID = how == QLatin1String("clear") ? QStringLiteral("1")
+            : how == QLatin1String("no")                      ? QStringLiteral("2")
+                                                              : QStringLiteral("9");
+        platform::FlexGrid *members = f.pane->memberGrid();
+        members->setFocus();
+        members->setCurrentIndex(members->model()->index(1, 0));
+        QTest::keyClick(members, Qt::Key_F2);
+        const QPointer<QComboBox> idEditor = members->findChild<QComboBox *>(QStringLiteral("idEditor"));
+        QVERIFY(idEditor);
+        QTest::keyClick(idEditor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(idEditor, typedID);
+        QTest::keyClick(idEditor, Qt::Key_Return);
+        QTRY_VERIFY(!idEditor || !idEditor->isVisible());
+        if (how == QLatin1String("clear")) {
+            QCOMPARE(f.pane->MemberID(), QStringLiteral("1"));
+            QTest::mouseClick(f.pane->clearButton(), Qt::LeftButton);
+        }
+        QCOMPARE(f.hall.console.env.messageBox.calls.size(), boxes);
+        const QString transactions = QStringLiteral("SELECT COUNT(*) FROM Transactions");
+        const QString before = testsupport::dbpeek::value(f.membersPath, transactions, {}).toString();
+
+        platform::FlexGrid *grid = f.pane->accountGrid();
+        QCOMPARE(grid->grid().TextMatrix(1, 1), QString());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 3)).center());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        const auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("amountEditor"));
+        QVERIFY(!editor || !editor->isVisible());
+        QCOMPARE(f.hall.console.env.messageBox.calls.size(), boxes);
+        QCOMPARE(f.balanceOf("1"), QStringLiteral("40"));
+        QCOMPARE(f.balanceOf("2"), QStringLiteral("10"));
+        QCOMPARE(testsupport::dbpeek::value(f.membersPath, transactions, {}).toString(), before);
         QCOMPARE(grid->grid().TextMatrix(1, 3), QString());
     }
 

@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -73,6 +74,9 @@ struct LedgerRun
     QDateTime clock;
     QString failure;
     QString stderrText;
+    // With "trace": each write and sync of a file, "wrote" or "synced", the file and what the
+    // recovery file held then, separated by tabs.
+    QStringList events;
 };
 
 LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, const QString &steps)
@@ -97,6 +101,8 @@ LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, c
             const QStringList fields = QString::fromUtf8(child.readLine()).trimmed().split(QLatin1Char('\t'));
             if (fields.value(0) == QLatin1String("saved"))
                 ++run.saved;
+            else if (fields.value(0) == QLatin1String("wrote") || fields.value(0) == QLatin1String("synced"))
+                run.events << fields.join(QLatin1Char('\t'));
             else if (fields.value(0) == QLatin1String("failed"))
                 run.failure = fields.value(1);
             else if (fields.value(0) == QLatin1String("ready") || fields.value(0) == QLatin1String("ended")) {
@@ -148,9 +154,44 @@ QList<DayFile> readDays(const QString &folder)
     return days;
 }
 
-// The hall the scripted console runs in: no guards, hooks or printing, the daily log rolled at
-// midnight, auto-recovery on or (a new hall's default) off.
-void prepareLedgerHall(bool autoRecovery)
+// The session lines of the shift log, in order.
+QStringList shiftSessions(const QString &programFolder)
+{
+    QStringList lines;
+    for (const QString &record : platform::RecordReader::readAll(
+             platform::joinPath(programFolder, QStringLiteral("Dll/sft.tmp")), platform::RecordReader::Mode::Line)) {
+        if (record.startsWith(QLatin1String("PC")))
+            lines << record;
+    }
+    return lines;
+}
+
+// Every session line of a folder's daily logs, each day checked to add up: its "End Total" lines
+// hold the takings of its own session lines.
+QStringList balancedSessions(const QString &folder, QString &unbalanced)
+{
+    QStringList lines;
+    for (const DayFile &day : readDays(folder)) {
+        if (day.endTotals != day.sessions && unbalanced.isEmpty()) {
+            unbalanced
+                = QStringLiteral("%1: End Total lines %2, session lines %3")
+                      .arg(platform::joinPath(folder, day.name), vbrt::CStr(day.endTotals), vbrt::CStr(day.sessions));
+        }
+        lines << day.sessionLines;
+    }
+    return lines;
+}
+
+QStringList sorted(QStringList lines)
+{
+    lines.sort();
+    return lines;
+}
+
+// The hall the scripted console runs in: no hooks or printing, the daily log rolled at
+// midnight, auto-recovery on or (a new hall's default) off, guards at their loopback addresses
+// (static addresses) or none.
+void prepareLedgerHall(bool autoRecovery, bool guards = false)
 {
     recoveryhall::prepareDatabase(4);
     recoveryhall::stockGoods();
@@ -158,7 +199,11 @@ void prepareLedgerHall(bool autoRecovery)
     const auto set = [&](const char *section, const char *key, const QString &value) {
         platform::SaveSetting(app, QLatin1String(section), QLatin1String(key), value);
     };
-    set("Settings", "UseWardenGeneral", QStringLiteral("False"));
+    set("Settings", "UseWardenGeneral", guards ? QStringLiteral("True") : QStringLiteral("False"));
+    if (guards) {
+        set("Settings", "ConnectionMode", QStringLiteral("1"));
+        recoveryhall::placeGuards(4);
+    }
     set("Settings", "UseHooks", QStringLiteral("False"));
     set("Settings", "UsePrint", QStringLiteral("False"));
     set("AdvancedOptions", "WriteLogOnStart", QStringLiteral("False"));
@@ -181,12 +226,15 @@ QStringList endTotalLines(const QString &path)
     return lines;
 }
 
-// The texts of the boxes a run of the child showed, but for the questions of File > Exit.
+// The texts of the boxes a run of the child showed, but for the questions the operator answers
+// on the way (File > Exit's, Save and Exit's, the one about an old recovery file).
 QStringList boxesShown(const LedgerRun &run)
 {
     QStringList boxes = run.stderrText.split(QStringLiteral("box: ")).mid(1);
     boxes.removeIf([](const QString &text) {
         return text.startsWith(QLatin1String("Do you wish to exit?"))
+            || text.startsWith(QLatin1String("Do you wish to save active sessions and exit?"))
+            || text.startsWith(QLatin1String("Auto-recovery file is more than 3 hours old."))
             || text.startsWith(QLatin1String("Would you like to create End Of Shift report?"));
     });
     return boxes;
@@ -423,9 +471,19 @@ private slots:
             << "pay 2 20; start 3; clock 09:50; kill after arf.dat; save 3 | kill | free 3; pay 1 10; exit" << true;
         QTest::newRow("a Save after a Refresh killed right after its line, auto-recovery off")
             << "pay 2 20; start 3; refresh; kill after 15-12-2026.txt; save 3 | free 3; pay 1 10; exit" << false;
+        // Its line is the new day's: the day that ends rolls first, before the line is noted, so a
+        // Save killed in the roll leaves the station running, to be saved again.
         killedIn("the first Save after midnight of a session begun at 00:00",
-            "clock 23:30; pay 2 20; clock 00:00; start 3; clock 00:10",
-            { "arf.dat", "15-12-2026.txt", "16-12-2026.txt 2", "16-12-2026.txt 3", "sft.tmp" });
+            "clock 23:30; pay 2 20; clock 00:00; start 3; clock 00:10", { "arf.dat", "16-12-2026.txt 3", "sft.tmp" });
+        for (const char *write : { "15-12-2026.txt", "16-12-2026.txt 2" }) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("the first Save after midnight of a session begun at 00:00, killed in the roll after %1")
+                    .arg(QLatin1String(write))))
+                << QStringLiteral("clock 23:30; pay 2 20; clock 00:00; start 3; clock 00:10; kill after %1; save 3 | "
+                                  "busy 3; again 3; pay 1 10; exit")
+                       .arg(QLatin1String(write))
+                << true;
+        }
         both("Exit the first write after midnight", "clock 23:30; pay 2 20; clock 00:30; exit");
     }
     void everyTakingIsBookedOnceOnItsDay()
@@ -435,6 +493,10 @@ private slots:
         testsupport::TestEnvironment env;
         prepareLedgerHall(autoRecovery);
 
+        // A start after any crash, a Save's included, is as quiet as any other: a box comes only
+        // from what the row breaks on purpose.
+        const QRegularExpression breaks(QStringLiteral("\\b(fail|kill at|recovery no|cut|hide)\\b"));
+        const bool quiet = !breaks.match(runs).hasMatch();
         QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
         int saved = 0;
         QString stop;
@@ -442,6 +504,11 @@ private slots:
             const LedgerRun run = runScript(env, clock, steps.trimmed());
             QVERIFY2(run.failure.isEmpty(),
                 qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps.trimmed(), run.failure, run.stderrText)));
+            if (quiet) {
+                QVERIFY2(boxesShown(run).isEmpty(),
+                    qPrintable(
+                        QStringLiteral("[%1] %2").arg(steps.trimmed(), boxesShown(run).join(QLatin1Char('\n')))));
+            }
             saved += run.saved;
             stop = run.stop;
             clock = run.clock;
@@ -457,6 +524,282 @@ private slots:
         }
         QCOMPARE(everySession.size(), saved);
         QCOMPARE(everySession.removeDuplicates(), 0);
+    }
+
+    // A Save writes its line into the day's log, its copy and the shift log, and a crash may come
+    // between any two of those writes: the next start gives each file that lacks the line what it
+    // lacks, at its own place, so each of them holds every session once and each day of the log
+    // and of its copy adds up. An equal line further up (two equal sessions in one minute) is
+    // another sale, not this one. Every start is as quiet as any other.
+    void everyFileGetsANotedLineOnce_data()
+    {
+        QTest::addColumn<QString>("runs");
+        const auto killedIn = [](const char *name, const char *before, const QStringList &writes) {
+            for (const QString &write : writes) {
+                QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", killed after ") + write))
+                    << QStringLiteral("copy on; %1; kill after %2; save 3 | free 3; pay 1 10; exit")
+                           .arg(QLatin1String(before), write);
+            }
+        };
+        killedIn("a Save within the day", "pay 2 20; start 3; clock 09:50",
+            { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "sft.tmp", "arf.dat 2" });
+        killedIn("the first Save after midnight", "clock 23:30; pay 2 20; start 3; clock 00:05",
+            { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "15-12-2026.txt 2", "copy/15-12-2026.txt 2",
+                "16-12-2026.txt", "16-12-2026.txt 2", "copy/16-12-2026.txt", "copy/16-12-2026.txt 2", "sft.tmp",
+                "arf.dat 2" });
+        QTest::newRow("two equal sessions in one minute, killed after the second one's note")
+            << "copy on; pay 3 0; clear 3; start 3; kill after arf.dat; save 3 | pay 1 10; exit";
+    }
+    void everyFileGetsANotedLineOnce()
+    {
+        QFETCH(QString, runs);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
+        int saved = 0;
+        for (const QString &raw : runs.split(QLatin1Char('|'))) {
+            const QString steps = raw.trimmed();
+            const LedgerRun run = runScript(env, clock, steps);
+            QVERIFY2(run.failure.isEmpty(),
+                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps, run.failure, run.stderrText)));
+            QVERIFY2(boxesShown(run).isEmpty(),
+                qPrintable(QStringLiteral("[%1] %2").arg(steps, boxesShown(run).join(QLatin1Char('\n')))));
+            saved += run.saved;
+            clock = run.clock;
+        }
+
+        QString unbalanced;
+        const QStringList main = balancedSessions(env.programFolder(), unbalanced);
+        const QStringList copy
+            = balancedSessions(platform::joinPath(env.programFolder(), QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(main.size(), saved);
+        QCOMPARE(sorted(copy), sorted(main));
+        // No run ended in order before the last: one shift holds every session.
+        QCOMPARE(sorted(shiftSessions(env.programFolder())), sorted(main));
+    }
+
+    // A full disk that takes the session's line but not the recovery file's note of it: the
+    // line is not written either, the station stays in use and the operator is told once, in
+    // words. Killed then, and started with room again, the station comes back running, and its
+    // Save books it once.
+    void noNoteNoLine_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("autoRecovery");
+        QTest::newRow("auto-recovery on") << "" << true;
+        QTest::newRow("auto-recovery off, the recovery file written by a Refresh") << "refresh; " << false;
+    }
+    void noNoteNoLine()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, autoRecovery);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(autoRecovery);
+        const QString fullSteps = QStringLiteral(
+            "pay 2 20; start 1; start 4; start 3; %1clock 09:50; disk full +80; save refused 3; disk room; kill")
+                                      .arg(before);
+        const LedgerRun full = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), fullSteps);
+        QVERIFY2(full.failure.isEmpty(), qPrintable(full.failure + QLatin1Char('\n') + full.stderrText));
+        const QStringList boxes = boxesShown(full);
+        const QStringList told = boxes.filter(QStringLiteral("The session could not be written to the log file."));
+        QVERIFY2(told.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(told.constFirst().contains(QLatin1String("PC 3 stays in use.")));
+        // Besides, at most the recovery file's own report, when End could not write it.
+        for (const QString &box : boxes)
+            QVERIFY2(told.contains(box) || box.contains(QLatin1String("clsOneWindow:AutoSave")), qPrintable(box));
+
+        const LedgerRun next = runScript(env, full.clock, QStringLiteral("busy 3; save 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        QVERIFY2(boxesShown(next).isEmpty(), qPrintable(boxesShown(next).join(QLatin1Char('\n'))));
+        QString unbalanced;
+        const QStringList lines = balancedSessions(env.programFolder(), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(lines.size(), full.saved + next.saved);
+        QCOMPARE(lines.filter(QStringLiteral("PC 3, ")).size(), 1);
+    }
+
+    // What a Save books is on the disk itself in every file it went to (synced) before the
+    // recovery file is written again without the line's note, and the exit's "End Total" line
+    // is before the recovery file goes: a power cut never leaves a recovery file that counts on
+    // a line the disk lost.
+    void theBooksReachTheDiskBeforeTheRecoveryFileLetsGo()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; trace; start 3; clock 09:50; save 3; exit"));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        const QString events = run.events.join(QLatin1Char('\n'));
+        for (const char *file : { "15-12-2026.txt", "copy/15-12-2026.txt", "Dll/sft.tmp" }) {
+            QVERIFY2(run.events.contains(QStringLiteral("synced\t%1\tnote").arg(QLatin1String(file))),
+                qPrintable(
+                    QStringLiteral("%1 is not synced while the note holds it:\n%2").arg(QLatin1String(file), events)));
+        }
+        const QStringList mainSyncs
+            = run.events.filter(QRegularExpression(QStringLiteral("^synced\t15-12-2026.txt\t")));
+        QVERIFY2(!mainSyncs.isEmpty() && !mainSyncs.constLast().endsWith(QLatin1String("\tnone")), qPrintable(events));
+        QVERIFY(!QFileInfo::exists(platform::joinPath(env.programFolder(), QStringLiteral("arf.dat"))));
+    }
+
+    // A note in the recovery file is completed only as far as it can be trusted: it names a daily
+    // log of today or before, its line is a session line, and the day's log holds, at the noted
+    // place, the line, a beginning of it or nothing. Any other note is a damaged record: nothing
+    // is written for it, it is told once with the other damaged records and kept in "arf.bad",
+    // and the station the file holds still comes back. A note is "file|length|line", the length
+    // "end" (the file's size), "beyond" (100 bytes past it) or a number.
+    void aNoteIsTrustedAsFarAsItGoes_data()
+    {
+        QTest::addColumn<QByteArray>("today");
+        QTest::addColumn<QStringList>("notes");
+        QTest::addColumn<QStringList>("todaysSessions");
+        QTest::addColumn<QStringList>("yesterdaysSessions");
+        QTest::addColumn<int>("damaged");
+        const QString one = QStringLiteral("PC 1, 09:00,09:30,00:30|,,|Example1:\u00a37.5, \u00a37.5,");
+        const QString three = QStringLiteral("PC 3, 10:00,10:30,00:30|,,|Example1:\u00a35, \u00a35,");
+        const QString four = QStringLiteral("PC 4, 11:00,11:30,00:30|,,|Example1:\u00a35, \u00a35,");
+        const QByteArray base = "#2026-12-15 09:00:00#\r\n\"" + one.toUtf8() + "\"\r\n";
+        const QString yesterday = QStringLiteral("PC 1, 20:00,21:00,01:00|,,|Example1:\u00a34, \u00a34,");
+        const QString today = QStringLiteral("15-12-2026.txt");
+
+        QTest::newRow("a line cut short at the noted place: its rest is written")
+            << base + "\"" + three.chopped(1).toUtf8()
+            << QStringList { today + "|" + QString::number(base.size()) + "|" + three } << QStringList { one, three }
+            << QStringList { yesterday } << 0;
+        QTest::newRow("nothing at the noted place: the line is written")
+            << base << QStringList { today + "|end|" + three } << QStringList { one, three }
+            << QStringList { yesterday } << 0;
+        QTest::newRow("the line at the noted place: nothing is written")
+            << base + "\"" + three.toUtf8() + "\"\r\n"
+            << QStringList { today + "|" + QString::number(base.size()) + "|" + three } << QStringList { one, three }
+            << QStringList { yesterday } << 0;
+        QTest::newRow("a note naming yesterday's closed log: the line goes there, and that day is closed again")
+            << base << QStringList { "14-12-2026.txt|end|" + four } << QStringList { one }
+            << QStringList { yesterday, four } << 0;
+        QTest::newRow("a noted length beyond the file's size, the line in the file")
+            << base + "\"" + three.toUtf8() + "\"\r\n"
+            << QStringList { today + "|beyond|" + three } << QStringList { one, three } << QStringList { yesterday }
+            << 1;
+        QTest::newRow("something else at the noted place")
+            << base + "\"" + four.toUtf8() + "\"\r\n"
+            << QStringList { today + "|" + QString::number(base.size()) + "|" + three } << QStringList { one, four }
+            << QStringList { yesterday } << 1;
+        QTest::newRow("a note naming the recovery file")
+            << base << QStringList { "arf.dat|0|" + three } << QStringList { one } << QStringList { yesterday } << 1;
+        QTest::newRow("a note naming tomorrow's log") << base << QStringList { "16-12-2026.txt|0|" + three }
+                                                      << QStringList { one } << QStringList { yesterday } << 1;
+        QTest::newRow("a note naming another file")
+            << base << QStringList { "evil.txt|0|" + three } << QStringList { one } << QStringList { yesterday } << 1;
+        QTest::newRow("a note whose line is no session line") << base << QStringList { today + "|end|End Total 1000" }
+                                                              << QStringList { one } << QStringList { yesterday } << 1;
+        QTest::newRow("four damaged notes, told together")
+            << base
+            << QStringList { "..|0|" + three, "13-12-2026.txt|0|" + three, today + "|-1|" + three,
+                   today + "\u00ff|end|" + three }
+            << QStringList { one } << QStringList { yesterday } << 4;
+    }
+    void aNoteIsTrustedAsFarAsItGoes()
+    {
+        QFETCH(QByteArray, today);
+        QFETCH(QStringList, notes);
+        QFETCH(QStringList, todaysSessions);
+        QFETCH(QStringList, yesterdaysSessions);
+        QFETCH(int, damaged);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const auto put = [&](const QString &name, const QByteArray &bytes) {
+            QFile file(platform::joinPath(folder, name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        put(QStringLiteral("14-12-2026.txt"),
+            QStringLiteral("#2026-12-14 20:00:00#\r\n\"%1\"\r\n\"End Total 4\"\r\n")
+                .arg(yesterdaysSessions.constFirst())
+                .toUtf8());
+        put(QStringLiteral("15-12-2026.txt"), today);
+        // A folder where a day's log could be: the start tells of that day too, as one it cannot
+        // read.
+        const QString folderDay = QStringLiteral("13-12-2026.txt");
+        const bool withFolderDay = notes.join(QLatin1Char('\n')).contains(folderDay);
+        if (withFolderDay)
+            QVERIFY(QDir(folder).mkpath(folderDay));
+        // Station 2 runs; its takings so far 7.50.
+        QByteArray recovery = "\"2@False@09:30@@@@@@@@\"\r\n";
+        for (const QString &note : notes) {
+            const QStringList parts = note.split(QLatin1Char('|'));
+            const QString file = parts.at(0);
+            const QString line = parts.mid(2).join(QLatin1Char('|'));
+            const qint64 size = QFileInfo(platform::joinPath(folder, file)).size();
+            QString length = parts.at(1);
+            if (length == QLatin1String("end"))
+                length = QString::number(size);
+            else if (length == QLatin1String("beyond"))
+                length = QString::number(size + 100);
+            QByteArray record = "\"!" + file.toUtf8() + "@" + length.toUtf8() + "@@@" + QByteArray::number(line.size())
+                + "@" + line.toUtf8() + "\"\r\n";
+            // A byte that is no UTF-8 stands for "\u00ff".
+            record.replace("\xc3\xbf", "\xff");
+            recovery += record;
+        }
+        recovery += "\"#7.5\"\r\n";
+        put(QStringLiteral("arf.dat"), recovery);
+
+        const LedgerRun run
+            = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(12, 0)), QStringLiteral("busy 2; exit"));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+
+        QStringList boxes = boxesShown(run);
+        if (withFolderDay) {
+            QCOMPARE(boxes.filter(platform::joinPath(folder, folderDay)).size(), 1);
+            boxes.removeIf([&](const QString &box) { return box.contains(platform::joinPath(folder, folderDay)); });
+        }
+        if (damaged == 0) {
+            QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+        } else {
+            QVERIFY2(boxes.size() == 1
+                    && boxes.constFirst().contains(
+                        QStringLiteral("%1 record(s) of the auto-recovery file could not be restored").arg(damaged)),
+                qPrintable(boxes.join(QLatin1Char('\n'))));
+            QVERIFY(QFileInfo::exists(platform::joinPath(folder, QStringLiteral("arf.bad"))));
+        }
+        QMap<QString, QStringList> sessions;
+        for (const DayFile &day : readDays(folder)) {
+            QVERIFY2(day.endTotals == day.sessions,
+                qPrintable(QStringLiteral("%1: End Total lines %2, session lines %3")
+                               .arg(day.name, vbrt::CStr(day.endTotals), vbrt::CStr(day.sessions))));
+            sessions.insert(day.name, day.sessionLines);
+        }
+        QCOMPARE(sessions.value(QStringLiteral("15-12-2026.txt")), todaysSessions);
+        QCOMPARE(sessions.value(QStringLiteral("14-12-2026.txt")), yesterdaysSessions);
+        for (const char *name : { "16-12-2026.txt", "evil.txt" })
+            QVERIFY(!QFileInfo::exists(platform::joinPath(folder, QLatin1String(name))));
+        if (withFolderDay)
+            QVERIFY(QFileInfo(platform::joinPath(folder, folderDay)).isDir());
+    }
+
+    // A copy folder that is not there is told once in a run, naming it, and the daily log goes on
+    // without its copy: no box at each write the copy misses.
+    void aMissingCopyFolderIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::newRow("gone before the start") << "copy on; copy gone; pay 2 20; pay 3 10; exit";
+        QTest::newRow("gone between two sales") << "copy on; pay 2 20; copy gone; pay 3 10; exit";
+    }
+    void aMissingCopyFolderIsToldOnce()
+    {
+        QFETCH(QString, steps);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(false);
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), steps);
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        const QStringList boxes = boxesShown(run);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(boxes.constFirst().contains(platform::joinPath(env.programFolder(), QStringLiteral("copy"))));
+        QVERIFY(boxes.constFirst().contains(QLatin1String("goes on")));
+        QString unbalanced;
+        QCOMPARE(balancedSessions(env.programFolder(), unbalanced).size(), 2);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
     }
 
     // A session begun and ended at 00:00 lasted no time: priced and waiting to be paid it
@@ -489,11 +832,13 @@ private slots:
     // The ledger reads each day's file as it stands. A line a power cut broke off stays as it
     // is, the next record starts a line of its own, and the broken line counts what the log's
     // reader reads in it (its total "£" is nothing). A start closes every earlier day left open,
-    // each with its own lines, going back from the latest until a day its own "End Total" line
-    // closes. And no "End Total" line is written but from a file's lines: when they cannot be
-    // read or added, the operator is told once, naming the file, and they stay open for the
-    // next close. The files of a row are there before its first run (the day begins at 09:00 on
-    // 15 December); a run's "told" is the file its one box names ("" for no box at all).
+    // whichever days around it are closed, each file (the main file and the copy in "copy/")
+    // with its own lines, also after a start killed while it closed them. And no "End Total"
+    // line is written but from a file's lines: when they cannot be read or added, the operator
+    // is told once, naming the file, and they stay open for the next close. The files of a row
+    // are there before its first run (the day begins at 09:00 on 15 December); a run's "told" is
+    // what its one box says of the file ("" for no box at all); a run with "kill" in its steps
+    // is killed, the others end.
     void eachDayIsClosedWithItsOwnLines_data()
     {
         QTest::addColumn<QMap<QString, QByteArray>>("files");
@@ -529,9 +874,9 @@ private slots:
                    { "13-12-2026.txt", day(13, { session(1, "4.00"), "End Total 4", session(2, "2.00") }) },
                    { "14-12-2026.txt", day(14, { session(1, "7.50") }) } }
             << "exit"
-            << QMap<QString, QStringList> { { "10-12-2026.txt", {} }, { "11-12-2026.txt", { "End Total 1" } },
-                   { "12-12-2026.txt", { "End Total 1.5" } }, { "13-12-2026.txt", { "End Total 4", "End Total 2" } },
-                   { "14-12-2026.txt", { "End Total 7.5" } } }
+            << QMap<QString, QStringList> { { "10-12-2026.txt", { "End Total 9" } },
+                   { "11-12-2026.txt", { "End Total 1" } }, { "12-12-2026.txt", { "End Total 1.5" } },
+                   { "13-12-2026.txt", { "End Total 4", "End Total 2" } }, { "14-12-2026.txt", { "End Total 7.5" } } }
             << QStringList { "" };
         QTest::newRow("today's log a folder at Exit: the next Exit closes it")
             << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
@@ -550,6 +895,52 @@ private slots:
                    day(15, { session(1, "500000000000000"), session(2, "500000000000000") }) } }
             << "exit | clock 08:00; exit" << QMap<QString, QStringList> { { today, {} } }
             << QStringList { today, today };
+        const QString beyondRange = today + QStringLiteral(", line 3: the amount is beyond the largest amount");
+        QTest::newRow("an amount beyond the currency's range in a line: told at every close, naming the line")
+            << QMap<QString, QByteArray> { { today,
+                   day(15, { session(1, "7.00"), session(2, "99999999999999999999"), session(3, "1.00") }) } }
+            << "exit | clock 08:00; exit" << QMap<QString, QStringList> { { today, {} } }
+            << QStringList { beyondRange, beyondRange };
+        QTest::newRow("an earlier day unreadable at a start: told, and closed at the first start that can read it")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
+            << "clock 08:00; hide 15-12-2026.txt; exit | clock 08:00; restore 15-12-2026.txt; exit | clock 08:00; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 7.5" } } } << QStringList { today, "", "" };
+
+        // The copy holds the lines it was given: a copy folder away during one Save leaves it a
+        // session short of the main file, and each file is closed with its own.
+        const QByteArray mainDay = day(15, { session(1, "7.50"), session(2, "2.00") });
+        const QByteArray copyDay = day(15, { session(1, "7.50") });
+        const QString copy = QStringLiteral("copy/") + today;
+        QTest::newRow("the copy a session short: Exit closes each file with its own lines")
+            << QMap<QString, QByteArray> { { today, mainDay }, { copy, copyDay } } << "copy on; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 9.5" } }, { copy, { "End Total 7.5" } } }
+            << QStringList { "" };
+        QTest::newRow("the copy a session short: the midnight roll closes each file with its own lines")
+            << QMap<QString, QByteArray> { { today, mainDay }, { copy, copyDay } }
+            << "copy on; clock 23:30; start 2; clock 00:30; exit"
+            << QMap<QString, QStringList> { { today, { "End Total 9.5" } }, { copy, { "End Total 7.5" } } }
+            << QStringList { "" };
+
+        // Three earlier days open in the main files and the copies (the latest copy a session
+        // short); the start on 16 December closes them one file after another and is killed right
+        // after each of those writes: the next start closes what is left, each file once, with
+        // its own lines.
+        const QMap<QString, QByteArray> openDays { { "13-12-2026.txt", day(13, { session(1, "4.00") }) },
+            { "copy/13-12-2026.txt", day(13, { session(1, "4.00") }) },
+            { "14-12-2026.txt", day(14, { session(1, "7.50") }) },
+            { "copy/14-12-2026.txt", day(14, { session(1, "7.50") }) }, { today, mainDay }, { copy, copyDay } };
+        const QMap<QString, QStringList> eachOnce { { "13-12-2026.txt", { "End Total 4" } },
+            { "copy/13-12-2026.txt", { "End Total 4" } }, { "14-12-2026.txt", { "End Total 7.5" } },
+            { "copy/14-12-2026.txt", { "End Total 7.5" } }, { today, { "End Total 9.5" } },
+            { copy, { "End Total 7.5" } } };
+        for (const char *write : { "15-12-2026.txt", "copy/15-12-2026.txt", "14-12-2026.txt", "copy/14-12-2026.txt",
+                 "13-12-2026.txt", "copy/13-12-2026.txt" }) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("three earlier days open, the start killed after closing ") + QLatin1String(write)))
+                << openDays
+                << QStringLiteral("copy on; clock 08:00; kill in start after %1; exit | exit").arg(QLatin1String(write))
+                << eachOnce << QStringList { "", "" };
+        }
     }
     void eachDayIsClosedWithItsOwnLines()
     {
@@ -561,6 +952,7 @@ private slots:
         prepareLedgerHall(false);
         for (auto file = files.cbegin(); file != files.cend(); ++file) {
             QFile log(platform::joinPath(env.programFolder(), file.key()));
+            QVERIFY(QDir().mkpath(QFileInfo(log).path()));
             QVERIFY(log.open(QIODevice::WriteOnly));
             log.write(file.value());
         }
@@ -573,7 +965,8 @@ private slots:
             const LedgerRun run = runScript(env, clock, steps);
             QVERIFY2(run.failure.isEmpty(),
                 qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps, run.failure, run.stderrText)));
-            QCOMPARE(run.stop, QStringLiteral("ended"));
+            QCOMPARE(
+                run.stop, steps.contains(QLatin1String("kill")) ? QStringLiteral("ready") : QStringLiteral("ended"));
             clock = run.clock;
             const QStringList boxes = boxesShown(run);
             if (told.at(i).isEmpty()) {
@@ -627,6 +1020,90 @@ private slots:
             = testsupport::fileLines(platform::joinPath(platform::programFolder(), root->StartUpLogFileName()));
         QCOMPARE(log.filter(QStringLiteral("\"PC 2, ")).size(), 1);
         QCOMPARE(env.messageBox.calls.size(), 1);
+    }
+
+    // A sale is booked once, its goods with it, however its station comes back afterwards: a
+    // saved post-paid session shown again (a click away and back, a Refresh, a restart) offers
+    // nothing to bill a second time, and the station's next session, of either kind (a switch of
+    // its kind or its guard's report included), starts with no goods; goods typed on a panel go
+    // to the station it shows. Every row hires out one headset (2.00), once; a row is the
+    // operator's steps, as in everyTakingIsBookedOnceOnItsDay, in a hall with guards or without.
+    void aSaleIsBookedOnceHoweverItsStationComesBack_data()
+    {
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<bool>("autoRecovery");
+        QTest::addColumn<bool>("guards");
+        const auto both = [](const char *name, const QString &runs) {
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery on")))
+                << runs << true << false;
+            QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", auto-recovery off")))
+                << runs << false << false;
+        };
+        const QString sold = QStringLiteral("start 2; goods 2 Headset hire 1; clock 09:25; save 2; ");
+        both("a post-paid sale, the station clicked away and back, billed again",
+            sold + QStringLiteral("select 1; select 2; again 2; exit"));
+        both("a post-paid sale, the station clicked away and back, started and billed again",
+            sold + QStringLiteral("select 1; select 2; again 2 start; exit"));
+        both("a post-paid sale, the station switched to pre-paid for its next session",
+            sold + QStringLiteral("select 1; select 2; switch 2 pre; ready 2 0 30; clock 09:40; bill 2; exit"));
+        QTest::newRow("a post-paid sale on station 1, switched to pre-paid for its next session, a crash as it runs")
+            << "start 1; goods 1 Headset hire 1; clock 09:25; save 1; select 2; select 1; switch 1 pre; "
+               "ready 1 0 30; kill | bill 1; exit"
+            << true << false;
+        both("a post-paid sale, a Refresh, the station's next session",
+            sold + QStringLiteral("refresh; start 2; save 2; exit"));
+        both("a post-paid sale, a Refresh, the station switched to pre-paid for its next session",
+            sold + QStringLiteral("refresh; switch 2 pre; ready 2 0 30; bill 2; exit"));
+        QTest::newRow("a post-paid sale, a crash, the station's next session")
+            << sold + QStringLiteral("kill | start 2; save 2; exit") << true << false;
+        both("a pre-paid sale, the station switched to post-paid for its next session",
+            QStringLiteral(
+                "switch 2 pre; ready 2 0 30; sell 2 Headset hire 1; clock 09:25; bill 2; select 1; select 2; "
+                "switch 2 post; start 2; save 2; exit"));
+        // Station 2 is switched to post-paid while the shared panel still holds station 1's
+        // running session: the headset goes to station 2 alone.
+        both("a post-paid session running on station 1, a sale on station 2 switched from pre-paid to post-paid",
+            QStringLiteral("start 1; switch 2 pre; select 1; select 2; switch 2 post; start 2; goods 2 Headset hire 1; "
+                           "clock 09:25; save 2; save 1; exit"));
+        QTest::newRow("a post-paid sale, a post-paid session its guard reports on the free station")
+            << sold + QStringLiteral("unlock 2 0 0; clock 09:40; save 2; exit") << true << true;
+        QTest::newRow("a post-paid sale, a pre-paid session its guard reports on the free station")
+            << sold + QStringLiteral("unlock 2 5 30; clock 09:40; bill 2; exit") << true << true;
+        QTest::newRow("a pre-paid sale, a post-paid session its guard reports on the free station") << QStringLiteral(
+            "switch 2 pre; ready 2 0 30; sell 2 Headset hire 1; clock 09:25; bill 2; unlock 2 0 0; "
+            "select 1; clock 09:40; save 2; exit") << true << true;
+    }
+    void aSaleIsBookedOnceHoweverItsStationComesBack()
+    {
+        QFETCH(QString, runs);
+        QFETCH(bool, autoRecovery);
+        QFETCH(bool, guards);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(autoRecovery, guards);
+
+        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
+        int saved = 0;
+        for (const QString &steps : runs.split(QLatin1Char('|'))) {
+            const LedgerRun run = runScript(env, clock, steps.trimmed());
+            QVERIFY2(run.failure.isEmpty(),
+                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps.trimmed(), run.failure, run.stderrText)));
+            saved += run.saved;
+            clock = run.clock;
+        }
+
+        QStringList sessions;
+        vbrt::Currency goods;
+        for (const DayFile &day : readDays(env.programFolder())) {
+            for (const QString &line : day.sessionLines) {
+                ovpro::clsItemSession session;
+                QVERIFY(session.SetUp(line));
+                goods += session.TotalGoods();
+            }
+            sessions << day.sessionLines;
+        }
+        QVERIFY2(sessions.size() == saved,
+            qPrintable(QStringLiteral("%1 sales, booked:\n%2").arg(saved).arg(sessions.join(QLatin1Char('\n')))));
+        QVERIFY2(goods == vbrt::Currency::fromDouble(2.0), qPrintable(sessions.join(QLatin1Char('\n'))));
     }
 };
 

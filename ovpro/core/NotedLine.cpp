@@ -1,0 +1,134 @@
+#include "ovpro/core/NotedLine.h"
+
+#include "ovpro/core/DayLedger.h"
+#include "platform/AppPaths.h"
+#include "platform/files/RecordWriter.h"
+#include "platform/files/TextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace ovpro {
+namespace {
+
+const QLatin1Char kNoteMark('!');
+const QLatin1Char kNoteSeparator('@');
+// The file's name, the three lengths and the line's size come before the line.
+constexpr int kFieldsBeforeLine = 5;
+
+QString lengthText(const std::optional<qint64> &length)
+{
+    return length ? QString::number(*length) : QString();
+}
+
+std::optional<qint64> readLength(const QString &text, bool &ok)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    bool read = false;
+    const qint64 length = text.toLongLong(&read);
+    ok = ok && read && length >= 0;
+    return length;
+}
+
+// A line the console writes when a session is saved: the station ("PC " and its number) with
+// its three times, the goods, and the plan with its charge and the total.
+bool isSessionLine(const QString &line)
+{
+    if (!line.startsWith(QLatin1String("PC ")))
+        return false;
+    const QStringList parts = line.split(QLatin1Char('|'));
+    return parts.size() >= 3 && parts.at(0).count(QLatin1Char(',')) >= 3 && parts.at(2).contains(QLatin1Char(','));
+}
+
+} // namespace
+
+QString NoteRecord(const NotedLine &note)
+{
+    return kNoteMark
+        + QStringList { note.file, QString::number(note.main), lengthText(note.copy), lengthText(note.shift),
+              QString::number(note.line.size()), note.line }
+              .join(kNoteSeparator);
+}
+
+bool IsNoteRecord(const QString &sRecord)
+{
+    return sRecord.startsWith(kNoteMark);
+}
+
+std::optional<NotedLine> ReadNoteRecord(const QString &sRecord)
+{
+    if (!IsNoteRecord(sRecord))
+        return std::nullopt;
+    QStringList fields;
+    qsizetype from = 1;
+    for (int i = 0; i < kFieldsBeforeLine; ++i) {
+        const qsizetype end = sRecord.indexOf(kNoteSeparator, from);
+        if (end < 0)
+            return std::nullopt;
+        fields << sRecord.mid(from, end - from);
+        from = end + 1;
+    }
+    NotedLine note;
+    note.file = fields.at(0);
+    note.line = sRecord.mid(from);
+    bool ok = !fields.at(1).isEmpty();
+    note.main = readLength(fields.at(1), ok).value_or(0);
+    note.copy = readLength(fields.at(2), ok);
+    note.shift = readLength(fields.at(3), ok);
+    bool sizeRead = false;
+    const qsizetype size = fields.at(4).toLongLong(&sizeRead);
+    if (!ok || !sizeRead || size != note.line.size() || note.file.isEmpty() || note.line.isEmpty())
+        return std::nullopt;
+    return note;
+}
+
+PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLine)
+{
+    PlaceRead read;
+    const QFileInfo info(sPath);
+    if (!info.exists() && !info.isSymLink()) {
+        if (nFrom == 0) {
+            read.place = NotedPlace::Nothing;
+            read.missing = platform::encodeText(
+                platform::RecordWriter::textRecord(sLine) + QStringLiteral("\r\n"), platform::TextEncoding::Utf8);
+        }
+        return read;
+    }
+    QFile file(sPath);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || file.size() < nFrom)
+        return read;
+    // The writer puts a line end first when the file does not end with one (a line cut short).
+    QByteArray lead;
+    if (nFrom > 0) {
+        char last = '\n';
+        if (!file.seek(nFrom - 1) || !file.getChar(&last))
+            return read;
+        lead = last == '\r' ? QByteArray("\n") : last == '\n' ? QByteArray() : QByteArray("\r\n");
+    }
+    const QByteArray whole = lead
+        + platform::encodeText(
+            platform::RecordWriter::textRecord(sLine) + QStringLiteral("\r\n"), platform::TextEncoding::Utf8);
+    if (!file.seek(nFrom))
+        return read;
+    const QByteArray there = file.read(whole.size());
+    const bool atEnd = file.atEnd();
+    if (there == whole) {
+        read.place = NotedPlace::WholeLine;
+    } else if (atEnd && whole.startsWith(there)) {
+        read.place = there.isEmpty() ? NotedPlace::Nothing : NotedPlace::Beginning;
+        read.missing = whole.mid(there.size());
+    }
+    return read;
+}
+
+PlaceRead ReadTrustedNote(const NotedLine &note, const QString &sLogFolder, const QDate &today)
+{
+    const QDate day = DayOfLogFile(note.file);
+    if (!day.isValid() || day > today || !isSessionLine(note.line))
+        return {};
+    return ReadNotedPlace(platform::joinPath(sLogFolder, note.file), note.main, note.line);
+}
+
+} // namespace ovpro

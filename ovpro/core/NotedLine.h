@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+namespace ovpro {
+
+// A session line noted in the recovery file while a Save writes it. The Save writes the line
+// into the day's log, its copy and the shift log; a crash may come between any two of those
+// writes, or in the middle of one. The note says where each file stood before the line, so the
+// next start can complete each file that lacks the line at its own place, and only there: an
+// identical line further up (two equal sessions in one minute) is another sale.
+struct NotedLine
+{
+    // The day's log file, by its name in the log folder (the copy has the same name in its own).
+    QString file;
+    // The lengths in bytes before the line: the main file; the copy and the shift log when they
+    // were to take the line.
+    qint64 main = 0;
+    std::optional<qint64> copy;
+    std::optional<qint64> shift;
+    QString line;
+};
+
+// The note's record: "!", the file's name, the three lengths (empty for a file that does not
+// take the line), the line's length in characters (a note cut short is no note) and the line,
+// separated by "@" (the line may hold "@" of its own: it is the rest).
+QString NoteRecord(const NotedLine &note);
+// A record of the recovery file that is meant as a note, whether it reads as one or not.
+bool IsNoteRecord(const QString &sRecord);
+// The note a record of that form gives; none for a record cut short or damaged.
+std::optional<NotedLine> ReadNoteRecord(const QString &sRecord);
+
+// What a file holds at the place a note gives for the line.
+enum class NotedPlace {
+    // The line, as the log's writer puts it: the line end it adds after a line cut short, the
+    // quoted line and its line end.
+    WholeLine,
+    // A beginning of it: the write was cut short there.
+    Beginning,
+    // Nothing: the file ends there (or, for a place at 0, is not there yet).
+    Nothing,
+    // Something else, or the file is shorter than the place, or no file can be read there.
+    Other,
+};
+struct PlaceRead
+{
+    NotedPlace place = NotedPlace::Other;
+    // For a beginning or nothing: the bytes that complete the line, to be appended.
+    QByteArray missing;
+};
+PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLine);
+
+// What the day's main file holds at the place of a note the start may act on: one that names a
+// daily log of today or before in the day file's name form, whose line is a session line, and
+// at whose place that file holds the whole line, a beginning of it or nothing. Other for any
+// other note: a damaged record.
+PlaceRead ReadTrustedNote(const NotedLine &note, const QString &sLogFolder, const QDate &today);
+
+} // namespace ovpro
