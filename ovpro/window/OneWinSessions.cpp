@@ -173,6 +173,21 @@ void OneWinSessions::mClearMember()
         m_pane->ClearAll(0);
 }
 
+void OneWinSessions::mStartAfresh(int16_t nStation)
+{
+    const auto member = m_stations.mobjOWMemberOrRaise(nStation);
+    const panes::IStationPanel &panel = member->LocalDefault()
+        ? static_cast<const panes::IStationPanel &>(m_stations.b4Element(static_cast<int16_t>(nStation - 1)))
+        : *m_port.ovaScreen();
+    if (!panel.Saved())
+        return;
+    member->Clear();
+    // The next session takes its member from the pane, which shows the station's: the saved
+    // session's member goes from there too, and the member of the next session is looked up
+    // for it.
+    mClearMember();
+}
+
 void OneWinSessions::mEnableSwitchFor(const clsOW_Member &objMember)
 {
     m_ucSwitch.dispSet(platform::switchdisp::Enabled, m_stations.mbIsPCFree(objMember));

@@ -394,6 +394,10 @@ public:
                     words.value(1).toInt(), words.mid(2, words.size() - 3).join(QLatin1Char(' ')), words.constLast());
             else if (verb == QLatin1String("bill"))
                 why = billOn(words.value(1).toInt());
+            else if (verb == QLatin1String("tick"))
+                why = tickOn(words.value(1).toInt());
+            else if (verb == QLatin1String("more"))
+                why = moreOn(words.value(1).toInt(), words.value(2));
             else if (verb == QLatin1String("again"))
                 why = againOn(words.value(1).toInt(), words.value(2) == QLatin1String("start"));
             else if (verb == QLatin1String("unlock"))
@@ -644,6 +648,42 @@ private:
             QTest::keyClick(plans, plans->currentIndex() + 1 < plans->count() ? Qt::Key_Down : Qt::Key_Up);
         }
         press("cmbSave");
+        return {};
+    }
+    // A pre-paid panel's countdown ticks, as its timer does every second while the session runs.
+    QString tickOn(int station)
+    {
+        ovan21::ucB4Screen *panel = window()->ovaB4Screen(static_cast<int16_t>(station - 1));
+        if (!panel || !panel->CanEnd())
+            return QStringLiteral("PC %1 does not run").arg(station);
+        panel->tmrB4Timer_Timer();
+        settle();
+        return {};
+    }
+    // The operator tries to sell more time on a pre-paid panel: Add Time with that many minutes,
+    // then End and Save, each pressed where the panel lets him. Not said as a sale: a saved
+    // session sold again is booked twice.
+    QString moreOn(int station, const QString &minutes)
+    {
+        ovan21::ucB4Screen *panel = nullptr;
+        QString why = prePaidPanel(station, panel);
+        if (!why.isEmpty())
+            return why;
+        const auto press = [panel](const char *name) {
+            auto *button = panel->findChild<QAbstractButton *>(QLatin1String(name));
+            const bool enabled = button && button->isEnabled();
+            if (enabled)
+                QTest::mouseClick(button, Qt::LeftButton);
+            return enabled;
+        };
+        m_fakes.inputBox.expect(minutes);
+        if (!press("cmdAddTime"))
+            return {};
+        settle();
+        if (panel->CanEnd())
+            press("cmdAction");
+        press("cmbSave");
+        settle();
         return {};
     }
     QString unlockOn(int station, int minutes, int timeLimit)

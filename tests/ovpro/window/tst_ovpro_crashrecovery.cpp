@@ -1023,8 +1023,8 @@ private slots:
     }
 
     // A sale is booked once, its goods with it, however its station comes back afterwards: a
-    // saved post-paid session shown again (a click away and back, a Refresh, a restart) offers
-    // nothing to bill a second time, and the station's next session, of either kind (a switch of
+    // saved session shown again (a click away and back, a Refresh, a restart) offers nothing to
+    // bill a second time, no more time included, and the station's next session, of either kind (a switch of
     // its kind or its guard's report included), starts with no goods; goods typed on a panel go
     // to the station it shows. Every row hires out one headset (2.00), once; a row is the
     // operator's steps, as in everyTakingIsBookedOnceOnItsDay, in a hall with guards or without.
@@ -1065,6 +1065,9 @@ private slots:
         both("a post-paid session running on station 1, a sale on station 2 switched from pre-paid to post-paid",
             QStringLiteral("start 1; switch 2 pre; select 1; select 2; switch 2 post; start 2; goods 2 Headset hire 1; "
                            "clock 09:25; save 2; save 1; exit"));
+        both("a pre-paid sale, more time asked for on its saved panel",
+            QStringLiteral("switch 2 pre; ready 2 0 30; sell 2 Headset hire 1; clock 09:25; tick 2; bill 2; more 2 10; "
+                           "select 1; select 2; more 2 10; exit"));
         QTest::newRow("a post-paid sale, a post-paid session its guard reports on the free station")
             << sold + QStringLiteral("unlock 2 0 0; clock 09:40; save 2; exit") << true << true;
         QTest::newRow("a post-paid sale, a pre-paid session its guard reports on the free station")
