@@ -18,6 +18,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
@@ -162,6 +163,12 @@ bool clsOneWindow::AutoSave()
 
 void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
 {
+    // The Save that wrote the note alone is through, its line on the disk in every file.
+    if (m_bNoteOnly) {
+        m_bNoteOnly = false;
+        DeleteARFile();
+        return;
+    }
     if (SavesAfterChanges())
         mAutoSave(bQuiet || m_bSaveFailureShown);
 }
@@ -178,8 +185,6 @@ bool clsOneWindow::SavesAfterChanges() const
 
 bool clsOneWindow::NoteSessionLine(const QString &sLine)
 {
-    if (!SavesAfterChanges())
-        return true;
     NotedLine note;
     note.line = sLine;
     const bool known = common::ignoringErrors([&] {
@@ -196,8 +201,13 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine)
             note.copy = length(platform::joinPath(copyFolder, note.file));
         note.shift = length(m_objMain.ShiftLogFile()->FullFilePath());
     });
+    if (!known)
+        return false;
     // Quiet: a Save that cannot note its line says so in its own words.
-    return known && mAutoSave(true, NoteRecord(note));
+    if (SavesAfterChanges())
+        return mAutoSave(true, NoteRecord(note));
+    m_bNoteOnly = mAutoSave(true, NoteRecord(note), true);
+    return m_bNoteOnly;
 }
 
 namespace {
@@ -268,7 +278,7 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
     });
 }
 
-bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
+bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
 {
     auto proc = kModule.procedure("AutoSave");
     const bool saved = proc.run(
@@ -286,18 +296,30 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
             };
             proc.step("02");
             for (const auto &member : *OWMembers()) {
-                if (member->InUse())
+                if (member->InUse() && !bNoteOnly)
                     write(stationRecord(*member));
             }
             if (!sNote.isEmpty())
                 write(sNote);
             proc.step("03");
             // Plain number text: the total reads back the same whatever the machine's locale.
-            write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
+            if (!bNoteOnly)
+                write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
             proc.step("04");
             platform::commitChecked(*file);
         },
-        [&](const vbrt::VbError &) { return bQuiet; });
+        [&](const vbrt::VbError &e) {
+            // A full disk or a folder that cannot be written is the hall's to put right: told in
+            // words, with what the operator loses meanwhile.
+            if (!bQuiet) {
+                platform::MsgBox(QStringLiteral("The auto-recovery file could not be written: ") + e.description()
+                        + QStringLiteral(".\r\n") + QDir::toNativeSeparators(ARFilePath())
+                        + QStringLiteral("\r\nThe sessions in use cannot be restored after a crash until it is "
+                                         "written again."),
+                    platform::vb::Exclamation, kModule.title());
+            }
+            return true;
+        });
     if (saved)
         m_bSaveFailureShown = false;
     else if (!bQuiet)
@@ -405,6 +427,9 @@ void clsOneWindow::AutoRecover()
             });
             return done;
         };
+        // A file of notes alone was written for a Save with auto-recovery off: it has done its
+        // work once they are settled.
+        bool notesAlone = true;
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString &text = records.at(i);
             if (text.isEmpty() || (text.startsWith(QLatin1Char('#')) && i != totalAt))
@@ -419,6 +444,7 @@ void clsOneWindow::AutoRecover()
                 }
                 continue;
             }
+            notesAlone = false;
             RecoveryRecord record;
             try {
                 record = ReadRecoveryRecord(text);
@@ -456,8 +482,11 @@ void clsOneWindow::AutoRecover()
             }
             member->setInUse(true);
         }
-        if (damaged.isEmpty())
+        if (damaged.isEmpty()) {
+            if (notesAlone)
+                DeleteARFile();
             return;
+        }
 
         proc.step("05");
         const bool kept = common::ignoringErrors([&] { platform::FileCopy(path, BadFilePath()); });

@@ -383,6 +383,9 @@ public:
                     = recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(words.value(1).toInt())->InUse();
                 if (inUse != (verb == QLatin1String("busy")))
                     why = QStringLiteral("PC %1 is %2").arg(words.value(1), inUse ? "in use" : "free");
+            } else if (step == QLatin1String("no recovery file")) {
+                if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath()))
+                    why = QStringLiteral("the recovery file is there");
             } else if (verb == QLatin1String("select"))
                 why = select(words.value(1).toInt());
             else if (verb == QLatin1String("switch"))

@@ -534,27 +534,39 @@ private slots:
     void everyFileGetsANotedLineOnce_data()
     {
         QTest::addColumn<QString>("runs");
-        const auto killedIn = [](const char *name, const char *before, const QStringList &writes) {
+        QTest::addColumn<bool>("autoRecovery");
+        const auto killedIn = [](const char *name, const char *before, const QStringList &writes, bool autoRecovery) {
             for (const QString &write : writes) {
                 QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", killed after ") + write))
-                    << QStringLiteral("copy on; %1; kill after %2; save 3 | free 3; pay 1 10; exit")
-                           .arg(QLatin1String(before), write);
+                    << QStringLiteral("copy on; %1; kill after %2; save 3 | free 3; %3pay 1 10; %3exit")
+                           .arg(QLatin1String(before), write,
+                               autoRecovery ? QString() : QStringLiteral("no recovery file; "))
+                    << autoRecovery;
             }
         };
-        killedIn("a Save within the day", "pay 2 20; start 3; clock 09:50",
-            { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "sft.tmp", "arf.dat 2" });
-        killedIn("the first Save after midnight", "clock 23:30; pay 2 20; start 3; clock 00:05",
-            { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "15-12-2026.txt 2", "copy/15-12-2026.txt 2",
-                "16-12-2026.txt", "16-12-2026.txt 2", "copy/16-12-2026.txt", "copy/16-12-2026.txt 2", "sft.tmp",
-                "arf.dat 2" });
+        // Each write of the Save up to the line's last file; with auto-recovery on, the recovery
+        // file's rewrite without the note ("arf.dat 2") too.
+        const QStringList withinTheDay { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "sft.tmp" };
+        const QStringList afterMidnight { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "15-12-2026.txt 2",
+            "copy/15-12-2026.txt 2", "16-12-2026.txt", "16-12-2026.txt 2", "copy/16-12-2026.txt",
+            "copy/16-12-2026.txt 2", "sft.tmp" };
+        const char *withinBefore = "pay 2 20; start 3; clock 09:50";
+        const char *midnightBefore = "clock 23:30; pay 2 20; start 3; clock 00:05";
+        killedIn("a Save within the day", withinBefore, withinTheDay + QStringList { "arf.dat 2" }, true);
+        killedIn("the first Save after midnight", midnightBefore, afterMidnight + QStringList { "arf.dat 2" }, true);
+        // No station is kept for recovery: the note alone is written, for the time of the Save,
+        // and no recovery file stays after the start that settled it, or after a Save.
+        killedIn("auto-recovery off, a Save within the day", withinBefore, withinTheDay, false);
+        killedIn("auto-recovery off, the first Save after midnight", midnightBefore, afterMidnight, false);
         QTest::newRow("two equal sessions in one minute, killed after the second one's note")
-            << "copy on; pay 3 0; clear 3; start 3; kill after arf.dat; save 3 | pay 1 10; exit";
+            << "copy on; pay 3 0; clear 3; start 3; kill after arf.dat; save 3 | pay 1 10; exit" << true;
     }
     void everyFileGetsANotedLineOnce()
     {
         QFETCH(QString, runs);
+        QFETCH(bool, autoRecovery);
         testsupport::TestEnvironment env;
-        prepareLedgerHall(true);
+        prepareLedgerHall(autoRecovery);
         QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
         int saved = 0;
         for (const QString &raw : runs.split(QLatin1Char('|'))) {
@@ -605,9 +617,13 @@ private slots:
         const QStringList told = boxes.filter(QStringLiteral("The session could not be written to the log file."));
         QVERIFY2(told.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
         QVERIFY(told.constFirst().contains(QLatin1String("PC 3 stays in use.")));
-        // Besides, at most the recovery file's own report, when End could not write it.
-        for (const QString &box : boxes)
-            QVERIFY2(told.contains(box) || box.contains(QLatin1String("clsOneWindow:AutoSave")), qPrintable(box));
+        // Besides, at most the recovery file's own word, when End could not write it: no raw
+        // report.
+        for (const QString &box : boxes) {
+            QVERIFY2(
+                told.contains(box) || box.startsWith(QLatin1String("The auto-recovery file could not be written: ")),
+                qPrintable(box));
+        }
 
         const LedgerRun next = runScript(env, full.clock, QStringLiteral("busy 3; save 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
