@@ -163,12 +163,6 @@ bool clsOneWindow::AutoSave()
 
 void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
 {
-    // The Save that wrote the note alone is through, its line on the disk in every file.
-    if (m_bNoteOnly) {
-        m_bNoteOnly = false;
-        DeleteARFile();
-        return;
-    }
     if (SavesAfterChanges())
         mAutoSave(bQuiet || m_bSaveFailureShown);
 }
@@ -203,11 +197,23 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine)
     });
     if (!known)
         return false;
+    const QString record = NoteRecord(note);
+    const bool noteOnly = !SavesAfterChanges();
     // Quiet: a Save that cannot note its line says so in its own words.
-    if (SavesAfterChanges())
-        return mAutoSave(true, NoteRecord(note));
-    m_bNoteOnly = mAutoSave(true, NoteRecord(note), true);
-    return m_bNoteOnly;
+    if (!mAutoSave(true, record, noteOnly))
+        return false;
+    m_pendingNote = record;
+    m_bNoteOnly = noteOnly;
+    return true;
+}
+
+void clsOneWindow::NotedLineDone()
+{
+    m_pendingNote.clear();
+    if (m_bNoteOnly) {
+        m_bNoteOnly = false;
+        DeleteARFile();
+    }
 }
 
 namespace {
@@ -280,6 +286,10 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
 
 bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
 {
+    // A save while a Save's line is under way (the control timer's, or a change's, while a box
+    // of that Save is open) keeps its note: the line is not in every file yet.
+    const QString note = sNote.isEmpty() ? m_pendingNote : sNote;
+    bNoteOnly = bNoteOnly || m_bNoteOnly;
     auto proc = kModule.procedure("AutoSave");
     const bool saved = proc.run(
         [&] {
@@ -299,8 +309,8 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
                 if (member->InUse() && !bNoteOnly)
                     write(stationRecord(*member));
             }
-            if (!sNote.isEmpty())
-                write(sNote);
+            if (!note.isEmpty())
+                write(note);
             proc.step("03");
             // Plain number text: the total reads back the same whatever the machine's locale.
             if (!bNoteOnly)

@@ -75,7 +75,11 @@ bool OneWinSessions::mbWriteSessionLine(
     // finds it there), and never brings the station back running beside its line. No note, no
     // line: the station keeps running in the recovery file, and on the screen.
     clsOneWindow *stations = m_stations.oneWindow();
-    if ((!stations || stations->NoteSessionLine(line)) && AppendData(m_objMain, line, 0))
+    const bool noted = !stations || stations->NoteSessionLine(line);
+    const bool written = noted && AppendData(m_objMain, line, 0);
+    if (noted && stations)
+        stations->NotedLineDone();
+    if (written)
         return true;
     // A sale that is not in the log is not in the books: the station keeps its session, the
     // takings and the member's account stay as they were, and the panel goes back to where it

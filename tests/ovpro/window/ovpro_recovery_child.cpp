@@ -218,15 +218,19 @@ int sellGoodsThenCrash(QApplication &app, const QStringList &args)
 
 // The operator's answers: Yes to the exit questions and to the one about an old recovery file
 // (unless the script says No), No to the end-of-shift report, OK to every other box. The box
-// whose text holds what the script names stays open: the console is killed with it on screen.
+// whose text holds what the script names stays open: the console is killed with it on screen,
+// after the control timer has ticked behind it when the script says so.
 class OperatorAnswers : public platform::IMessageBox
 {
 public:
     int show(const QString &text, int style, const QString &) override
     {
         std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        if (!killAt.isEmpty() && text.contains(killAt) && onKill)
+        if (!killAt.isEmpty() && text.contains(killAt) && onKill) {
+            if (tickFirst && tick)
+                tick();
             onKill();
+        }
         if ((style & platform::vb::ButtonsMask) != platform::vb::YesNo)
             return platform::vb::ResultOK;
         if (text.startsWith(QLatin1String("Would you like to create End Of Shift report?")))
@@ -237,6 +241,8 @@ public:
     }
     int recovery = platform::vb::ResultYes;
     QString killAt;
+    bool tickFirst = false;
+    std::function<void()> tick;
     std::function<void()> onKill;
 };
 
@@ -254,6 +260,10 @@ public:
         answers.messageBox = &m_answers;
         platform::install(answers);
         m_answers.onKill = [this] { mendAllAndSayReady(); };
+        m_answers.tick = [this] {
+            if (window())
+                recoveryhall::ControlTimer(*window()).tick();
+        };
         platform::Context::current().shared<platform::WriteWatch>().written
             = [this](const QString &path) { fileWritten(path); };
         platform::Context::current().shared<platform::WriteWatch>().synced
@@ -297,6 +307,14 @@ public:
                 QFile file(platform::joinPath(platform::programFolder(), words.value(1)));
                 if (!file.resize(words.value(2).toLongLong()))
                     return fail(step, QStringLiteral("cannot cut the file"));
+                continue;
+            }
+            if (verb == QLatin1String("append")) {
+                // A record the console did not write, as a hand or another program leaves it.
+                QFile file(platform::joinPath(platform::programFolder(), words.value(1)));
+                if (!file.open(QIODevice::Append))
+                    return fail(step, QStringLiteral("cannot append to the file"));
+                file.write("\"" + words.mid(2).join(QLatin1Char(' ')).toUtf8() + "\"\r\n");
                 continue;
             }
             if (step == QLatin1String("copy gone")) {
@@ -372,7 +390,10 @@ public:
                 mendFile(words.value(1));
             else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("at"))
                 m_answers.killAt = words.mid(2).join(QLatin1Char(' '));
-            else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("after")) {
+            else if (words.mid(0, 4) == QStringList { "kill", "with", "timer", "at" }) {
+                m_answers.killAt = words.mid(4).join(QLatin1Char(' '));
+                m_answers.tickFirst = true;
+            } else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("after")) {
                 m_killAfter = words.value(2);
                 m_writesLeft = words.size() > 3 ? words.value(3).toInt() : 1;
             } else if (verb == QLatin1String("goods") && words.size() >= 5)

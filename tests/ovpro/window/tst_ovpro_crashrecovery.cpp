@@ -591,6 +591,36 @@ private slots:
         QCOMPARE(sorted(shiftSessions(env.programFolder())), sorted(main));
     }
 
+    // A box opened inside a Save (the day that ends cannot be added up at the roll its line
+    // makes) waits while the control timer saves the recovery file: the file keeps the line's
+    // note, so a crash with the box on screen still leaves the line in every file once.
+    void aSaveKeepsItsNoteWhileItsBoxIsOpen()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
+            QStringLiteral("copy on; pay 2 20; start 3; append 15-12-2026.txt PC 4, 10:00,10:30,00:30|,,|Example1:"
+                           "\u00a30, \u00a399999999999999999999,; clock 00:05; kill with timer at cannot be added "
+                           "up; save 3"));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+        const LedgerRun next = runScript(env, killed.clock, QStringLiteral("free 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+
+        const auto pc3 = [](const QStringList &lines) {
+            return lines.filter(QRegularExpression(QStringLiteral("^PC 3, "))).size();
+        };
+        QStringList main;
+        for (const DayFile &day : readDays(env.programFolder()))
+            main << day.sessionLines;
+        QStringList copy;
+        for (const DayFile &day : readDays(platform::joinPath(env.programFolder(), QStringLiteral("copy"))))
+            copy << day.sessionLines;
+        QCOMPARE(pc3(main), 1);
+        QCOMPARE(pc3(copy), 1);
+        QCOMPARE(pc3(shiftSessions(env.programFolder())), 1);
+    }
+
     // A full disk that takes the session's line but not the recovery file's note of it: the
     // line is not written either, the station stays in use and the operator is told once, in
     // words. Killed then, and started with room again, the station comes back running, and its
