@@ -276,6 +276,21 @@ struct DayBooks
     QList<double> sessions;
 };
 
+// Member 1 in the console's members file, the members service the program makes over it, and
+// the member pane shown.
+onewintest::MemberOne withMemberOne(RealConsole &console)
+{
+    auto &c = console.c;
+    onewintest::MemberOne memberFile(
+        platform::joinPath(c.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
+    console.members = memberFile.host;
+    c.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
+        [host = memberFile.host] { return patronstore::createMemberFactory(host); });
+    platform::SaveSetting(
+        kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
+    return memberFile;
+}
+
 // A session of 2 paid on PC 2, a break in the console's run ("refresh", "save and exit", "exit"
 // or "killed"), a session of 1 paid on PC 3 and File > Exit, answering the end-of-shift question
 // with eosAnswer.
@@ -692,13 +707,7 @@ private slots:
     {
         RealConsole console;
         auto &c = console.c;
-        const onewintest::MemberOne memberFile(
-            platform::joinPath(c.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
-        console.members = memberFile.host;
-        c.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
-            [host = memberFile.host] { return patronstore::createMemberFactory(host); });
-        platform::SaveSetting(
-            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
+        const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
         c.env.pump.processRealEvents = true;
         // The boxes are the program's own, answered Yes (or OK) as they come.
@@ -978,13 +987,7 @@ private slots:
         QFETCH(QStringList, members);
         RealConsole console;
         auto &c = console.c;
-        const onewintest::MemberOne memberFile(
-            platform::joinPath(c.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
-        console.members = memberFile.host;
-        c.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
-            [host = memberFile.host] { return patronstore::createMemberFactory(host); });
-        platform::SaveSetting(
-            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
+        const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
         c.start().Sub_Main();
         QVERIFY(!c.start().Ended());
