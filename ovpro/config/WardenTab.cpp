@@ -17,6 +17,7 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kProposedName = QStringLiteral("clients.wlf");
+constexpr int WardenTabIndex = 2;
 
 } // namespace
 
@@ -113,6 +114,21 @@ void WardenTab::mApplyScreenWarden()
         m_wefLocation = txtWardenEntryFile.Text().trimmed();
         m_dynamicIPStart = txtDynamicIPRange_0.Text();
         m_dynamicIPEnd = txtDynamicIPRange_1.Text();
+        // The range the guards are looked for in, when they are: a range its boxes refuse with a
+        // message is refused here too, so that no Apply or OK of another tab takes it. A range not
+        // typed yet (a box empty or of zeros, as a new hall has it) the boxes refuse without a
+        // word; it is taken as it stands.
+        const bool typed = vbrt::Val(txtDynamicIPRange_0.Text()) != 0 && vbrt::Val(txtDynamicIPRange_1.Text()) != 0;
+        if (chkUseOfWardenGeneral.Ticked() && optConnectionMode_0.Value() && typed) {
+            for (int i = 0; i < 2; ++i) {
+                QString address;
+                const std::optional<QString> refusal = mRangeRefusal(i, address);
+                if (refusal && !refusal->isEmpty()) {
+                    m_form.mRefuse(WardenTabIndex, txtDynamicIPRange(i), *refusal);
+                    break;
+                }
+            }
+        }
         proc.step("04");
         m_form.mShowProgress(90);
         m_form.mShowProgress(0);
@@ -323,58 +339,48 @@ bool WardenTab::mbIsValidIPAddress(QString &sAddress)
     return true;
 }
 
-bool WardenTab::mbIsValidIPRange()
+std::optional<QString> WardenTab::mRangeRefusal(int index, QString &sAddress) const
 {
-    const QStringList from = txtDynamicIPRange_0.Text().split(QLatin1Char('.'));
-    const QStringList to = txtDynamicIPRange_1.Text().split(QLatin1Char('.'));
+    const QString text = txtDynamicIPRange(index).Text();
+    const QString other = txtDynamicIPRange(1 - index).Text();
+    if (text.trimmed().isEmpty())
+        return QString();
+    if (text.trimmed() == other.trimmed())
+        return QStringLiteral("Same IP Address entered. Please enter range of addresses");
+    QString address = text;
+    if (!mbIsValidIPAddress(address))
+        return QStringLiteral("Incorrect IP address syntax");
+    sAddress = address;
+    // The other box still empty, or an address of zeros: no range yet.
+    if (vbrt::Val(address) == 0 || vbrt::Val(other) == 0)
+        return QString();
+    const QStringList from = (index == 0 ? address : other).split(QLatin1Char('.'));
+    const QStringList to = (index == 0 ? other : address).split(QLatin1Char('.'));
     // Text left behind by a refused address has not four numbers to compare: no range.
     if (from.size() < 4 || to.size() < 4)
-        return false;
+        return QString();
     for (int i = 0; i < 4; ++i) {
-        if (vbrt::Val(to.at(i)) - vbrt::Val(from.at(i)) < 0) {
-            platform::MsgBox(QStringLiteral("Incorrect range of dynamic IP Addresses!") + kCrLf + to.at(i)
-                    + QStringLiteral(" should be before ") + from.at(i),
-                platform::vb::Exclamation, kOptionsModule.title());
-            return false;
-        }
+        if (vbrt::Val(to.at(i)) - vbrt::Val(from.at(i)) < 0)
+            return QStringLiteral("Incorrect range of dynamic IP Addresses!") + kCrLf + to.at(i)
+                + QStringLiteral(" should be before ") + from.at(i);
     }
-    return true;
+    return std::nullopt;
 }
 
 void WardenTab::txtDynamicIPRange_LostFocus(int index)
 {
     CommandButton &apply = m_form.cmdApply(2);
-    const auto refuse = [&] {
-        apply.setEnabled(false);
-        m_form.cmdOK.setEnabled(false);
-    };
-    TextBox &box = txtDynamicIPRange(index);
-    const TextBox &other = txtDynamicIPRange(1 - index);
     apply.setEnabled(true);
-    if (box.Text().trimmed().isEmpty()) {
-        refuse();
+    QString address;
+    const std::optional<QString> refusal = mRangeRefusal(index, address);
+    if (!address.isEmpty())
+        txtDynamicIPRange(index).setText(address);
+    if (!refusal)
         return;
-    }
-    if (box.Text().trimmed() == other.Text().trimmed()) {
-        platform::MsgBox(QStringLiteral("Same IP Address entered. Please enter range of addresses"),
-            platform::vb::Exclamation, kOptionsModule.title());
-        refuse();
-        return;
-    }
-    QString address = box.Text();
-    if (!mbIsValidIPAddress(address)) {
-        platform::MsgBox(
-            QStringLiteral("Incorrect IP address syntax"), platform::vb::Exclamation, kOptionsModule.title());
-        refuse();
-        return;
-    }
-    box.setText(address);
-    if (vbrt::Val(box.Text()) == 0 || vbrt::Val(other.Text()) == 0) {
-        refuse();
-        return;
-    }
-    if (!other.Text().trimmed().isEmpty() && !mbIsValidIPRange())
-        refuse();
+    if (!refusal->isEmpty())
+        platform::MsgBox(*refusal, platform::vb::Exclamation, kOptionsModule.title());
+    apply.setEnabled(false);
+    m_form.cmdOK.setEnabled(false);
 }
 
 } // namespace ovpro::config

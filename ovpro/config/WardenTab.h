@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace ovpro::config {
 
@@ -63,6 +64,7 @@ public:
 
     OptionButton &optConnectionMode(int index);
     TextBox &txtDynamicIPRange(int index) { return index == 0 ? txtDynamicIPRange_0 : txtDynamicIPRange_1; }
+    const TextBox &txtDynamicIPRange(int index) const { return index == 0 ? txtDynamicIPRange_0 : txtDynamicIPRange_1; }
 
     void chkUseOfWardenGeneral_Click();
     void optConnectionMode_Click(int index);
@@ -78,7 +80,10 @@ private:
     void mShowConnectionModeTips(int index);
     // Creates (or empties) one entry file per PC in the folder; False after a reported error.
     bool cmdBrowseS_Click(const QString &sPath);
-    bool mbIsValidIPRange();
+    // Range box index as leaving it judges it, the other box as it stands: nothing when the range
+    // is taken, otherwise the refusal's message (empty for a refusal without a word). A valid
+    // address comes back normalised in sAddress.
+    std::optional<QString> mRangeRefusal(int index, QString &sAddress) const;
     // The mode of the selected option: 1, 2 or 3; 0 when none is selected.
     int mSelectedMode() const;
 

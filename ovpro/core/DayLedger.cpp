@@ -76,8 +76,13 @@ TakingsBeyondRange::TakingsBeyondRange(const QString &sPath, qint64 nLine)
 OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
 {
     OpenTakings open;
-    if (!QFileInfo::exists(sPath))
+    const QFileInfo info(sPath);
+    if (!info.exists() && !info.isSymLink())
         return open;
+    // Only a file is read: a folder, a pipe or a link to a share that is gone in a day's place is
+    // a day that cannot be read now, not one without takings (and a pipe would hold the start).
+    if (!info.isFile())
+        vbrt::raise(vbrt::errnum::PathFileAccessError);
     const qint64 size = platform::FileLen(sPath);
 
     // From the end back, a stretch at a time, to the last "End Total" line: `tail` holds the file

@@ -18,6 +18,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
@@ -178,8 +179,6 @@ bool clsOneWindow::SavesAfterChanges() const
 
 bool clsOneWindow::NoteSessionLine(const QString &sLine)
 {
-    if (!SavesAfterChanges())
-        return true;
     NotedLine note;
     note.line = sLine;
     const bool known = common::ignoringErrors([&] {
@@ -196,8 +195,25 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine)
             note.copy = length(platform::joinPath(copyFolder, note.file));
         note.shift = length(m_objMain.ShiftLogFile()->FullFilePath());
     });
+    if (!known)
+        return false;
+    const QString record = NoteRecord(note);
+    const bool noteOnly = !SavesAfterChanges();
     // Quiet: a Save that cannot note its line says so in its own words.
-    return known && mAutoSave(true, NoteRecord(note));
+    if (!mAutoSave(true, record, noteOnly))
+        return false;
+    m_pendingNote = record;
+    m_bNoteOnly = noteOnly;
+    return true;
+}
+
+void clsOneWindow::NotedLineDone()
+{
+    m_pendingNote.clear();
+    if (m_bNoteOnly) {
+        m_bNoteOnly = false;
+        DeleteARFile();
+    }
 }
 
 namespace {
@@ -268,8 +284,12 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
     });
 }
 
-bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
+bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
 {
+    // A save while a Save's line is under way (the control timer's, or a change's, while a box
+    // of that Save is open) keeps its note: the line is not in every file yet.
+    const QString note = sNote.isEmpty() ? m_pendingNote : sNote;
+    bNoteOnly = bNoteOnly || m_bNoteOnly;
     auto proc = kModule.procedure("AutoSave");
     const bool saved = proc.run(
         [&] {
@@ -286,18 +306,30 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
             };
             proc.step("02");
             for (const auto &member : *OWMembers()) {
-                if (member->InUse())
+                if (member->InUse() && !bNoteOnly)
                     write(stationRecord(*member));
             }
-            if (!sNote.isEmpty())
-                write(sNote);
+            if (!note.isEmpty())
+                write(note);
             proc.step("03");
             // Plain number text: the total reads back the same whatever the machine's locale.
-            write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
+            if (!bNoteOnly)
+                write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
             proc.step("04");
             platform::commitChecked(*file);
         },
-        [&](const vbrt::VbError &) { return bQuiet; });
+        [&](const vbrt::VbError &e) {
+            // A full disk or a folder that cannot be written is the hall's to put right: told in
+            // words, with what the operator loses meanwhile.
+            if (!bQuiet) {
+                platform::MsgBox(QStringLiteral("The auto-recovery file could not be written: ") + e.description()
+                        + QStringLiteral(".\r\n") + QDir::toNativeSeparators(ARFilePath())
+                        + QStringLiteral("\r\nThe sessions in use cannot be restored after a crash until it is "
+                                         "written again."),
+                    platform::vb::Exclamation, kModule.title());
+            }
+            return true;
+        });
     if (saved)
         m_bSaveFailureShown = false;
     else if (!bQuiet)
@@ -405,6 +437,9 @@ void clsOneWindow::AutoRecover()
             });
             return done;
         };
+        // A file of notes alone was written for a Save with auto-recovery off: it has done its
+        // work once they are settled.
+        bool notesAlone = true;
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString &text = records.at(i);
             if (text.isEmpty() || (text.startsWith(QLatin1Char('#')) && i != totalAt))
@@ -419,6 +454,7 @@ void clsOneWindow::AutoRecover()
                 }
                 continue;
             }
+            notesAlone = false;
             RecoveryRecord record;
             try {
                 record = ReadRecoveryRecord(text);
@@ -456,8 +492,11 @@ void clsOneWindow::AutoRecover()
             }
             member->setInUse(true);
         }
-        if (damaged.isEmpty())
+        if (damaged.isEmpty()) {
+            if (notesAlone)
+                DeleteARFile();
             return;
+        }
 
         proc.step("05");
         const bool kept = common::ignoringErrors([&] { platform::FileCopy(path, BadFilePath()); });

@@ -83,10 +83,16 @@ public:
     // saved station already free) with a note of the line and of where the day's log, its copy
     // and the shift log stood before it (NotedLine.h), so a crash at any point of the Save books
     // the session once in each of them (see SettleNotedLine). The next write of the file drops
-    // the note. False when the note was needed and could not be written (a full disk): the line
-    // is then not to be written either, or a crash would bring the station back running beside
-    // its line. Nothing is written, and true given, when the file does not save after changes.
+    // the note. Every write of the file keeps the note until NotedLineDone. False when the note
+    // could not be written (a full disk): the line is then not to be written either, or a crash
+    // would bring the station back running beside its line. When the file does not save after
+    // changes (auto-recovery off), it is written with the note alone for the time of the Save: no
+    // station is kept for recovery, but each file gets the line once whatever instant a crash
+    // comes.
     bool NoteSessionLine(const QString &sLine);
+    // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
+    // next write of the file drops the note, and a file of the note alone goes now.
+    void NotedLineDone();
     // At a start, before an earlier day is closed: each file a noted line went to (the day's log,
     // its copy, the shift log) that lacks the line at its own noted place gets what it lacks: the
     // line, or the rest of a line a crash cut short. A note that cannot be trusted completes
@@ -109,8 +115,9 @@ public:
     static QString BadFilePath();
 
 private:
-    // sNote: the note of a session line being written, or empty.
-    bool mAutoSave(bool bQuiet, const QString &sNote = {});
+    // sNote: the note of a session line being written, or empty; bNoteOnly: the file holds the
+    // note alone, no station and no total.
+    bool mAutoSave(bool bQuiet, const QString &sNote = {}, bool bNoteOnly = false);
     void m_objMain_EndTotalWritten();
 
     clsOV_Main &m_objMain;
@@ -120,6 +127,10 @@ private:
     bool m_bDeleteAtEndTotal = false;
     // A save failed and the operator was told; no save has succeeded since.
     bool m_bSaveFailureShown = false;
+    // The note of the Save under way (NoteSessionLine), until NotedLineDone.
+    QString m_pendingNote;
+    // The file there holds nothing but that note.
+    bool m_bNoteOnly = false;
 };
 
 } // namespace ovpro

@@ -293,6 +293,8 @@ void OneWinLayout::ucSwitch_Click()
     common::Procedure proc(common::Deliverable::OVPro, common::Place("frmOV_OneWin", "ucSwitch_Click"));
     proc.run([&] {
         const int16_t n = m_stations.mnSelectedStation();
+        if (m_c.startAfresh)
+            m_c.startAfresh(n);
         auto objMember = m_stations.oneWindow()->OWMembers()->item(n);
         panes::IPostPaidPanel &panel = *m_port.ovaScreen();
         if (!m_ucSwitch.dispGet(platform::switchdisp::IsPrePaid)) {

@@ -41,6 +41,8 @@ struct OneWinLayoutControls
     // Where the station grid's last column (the time) ends as drawn, in twips from the grid's
     // left edge.
     std::function<int()> fgSystemsColumnsWidth;
+    // Run before a free station changes kind (a new session begins there); may be empty.
+    std::function<void(int16_t nStation)> startAfresh;
 };
 
 // The main window's layout, splitter, panel switch, grid edit rule, close box and saved position.

@@ -75,7 +75,11 @@ bool OneWinSessions::mbWriteSessionLine(
     // finds it there), and never brings the station back running beside its line. No note, no
     // line: the station keeps running in the recovery file, and on the screen.
     clsOneWindow *stations = m_stations.oneWindow();
-    if ((!stations || stations->NoteSessionLine(line)) && AppendData(m_objMain, line, 0))
+    const bool noted = !stations || stations->NoteSessionLine(line);
+    const bool written = noted && AppendData(m_objMain, line, 0);
+    if (noted && stations)
+        stations->NotedLineDone();
+    if (written)
         return true;
     // A sale that is not in the log is not in the books: the station keeps its session, the
     // takings and the member's account stay as they were, and the panel goes back to where it
@@ -171,6 +175,21 @@ void OneWinSessions::mClearMember()
 {
     if (!m_stations.options().HidePatronAccnt && m_pane)
         m_pane->ClearAll(0);
+}
+
+void OneWinSessions::mStartAfresh(int16_t nStation)
+{
+    const auto member = m_stations.mobjOWMemberOrRaise(nStation);
+    const panes::IStationPanel &panel = member->LocalDefault()
+        ? static_cast<const panes::IStationPanel &>(m_stations.b4Element(static_cast<int16_t>(nStation - 1)))
+        : *m_port.ovaScreen();
+    if (!panel.Saved())
+        return;
+    member->Clear();
+    // The next session takes its member from the pane, which shows the station's: the saved
+    // session's member goes from there too, and the member of the next session is looked up
+    // for it.
+    mClearMember();
 }
 
 void OneWinSessions::mEnableSwitchFor(const clsOW_Member &objMember)

@@ -57,6 +57,9 @@ public:
     // or pre-paid element Index's.
     void ovaScreen_GoodsChanged();
     void ovaB4Screen_GoodsChanged(int16_t Index);
+    // A switch of a free station's kind begins a new session there: a saved session the station
+    // still holds is paid and booked, and none of its goods, texts or member go into the next.
+    void mStartAfresh(int16_t nStation);
 
 private:
     void mSendWardenMsg(const QString &sKey, guardlink::EWardenMsg eStatus, int32_t lMinutes,

@@ -121,6 +121,7 @@ void frmOV_OneWin::mBuildControllers()
     layout.ovaScreen = m_frame.ovaScreen;
     layout.ovaB4Screen = [this](int16_t nIndex) -> QWidget * { return ovaB4Screen(nIndex); };
     layout.fgSystemsColumnsWidth = [this] { return m_frame.gridColumnsWidth(); };
+    layout.startAfresh = [this](int16_t nStation) { m_controllers->sessions.mStartAfresh(nStation); };
     m_layout = new OneWinLayout(this, layout, m_controllers->stations, *this, *m_frame.ucSwitch, m_shared.calls, this);
     m_layout->installEventFilters();
     OneWinCommandControls commands { this, m_menus, m_layout, m_frame.fgSystems, m_frame.ucSwitch };

@@ -8,6 +8,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -282,6 +283,20 @@ void frmDiscount::showAmountOff(vbrt::Currency amount)
 
 bool frmDiscount::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && !cmdOK->isEnabled() && (watched == txtDiscount || watched == txtDiscAmt)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        // Return with OK still off reaches no button: the entry is checked as leaving the box
+        // checks it, so that one refused is told at once and one taken moves on to OK.
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            m_validating = true;
+            if (watched == txtDiscount)
+                txtDiscount_Validate();
+            else
+                txtDiscAmt_Validate();
+            m_validating = false;
+            return true;
+        }
+    }
     if (watched == txtDiscount && event->type() == QEvent::FocusIn)
         QTimer::singleShot(0, txtDiscount, [this] { txtDiscount->selectAll(); });
     if (event->type() == QEvent::FocusOut && !m_validating) {

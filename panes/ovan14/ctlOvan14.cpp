@@ -288,6 +288,13 @@ bool ctlOvan14::InUse() const
     return mbInUse;
 }
 
+bool ctlOvan14::Saved() const
+{
+    // Started, ended, timed and priced, and no longer in use: Save has been through.
+    return !mbInUse && !msStartTime.isEmpty() && !msEndTime.isEmpty() && !lblTime->text().isEmpty()
+        && !lblTimeCharge->text().isEmpty();
+}
+
 void ctlOvan14::setInUse(bool value)
 {
     mbInUse = value;
@@ -825,13 +832,13 @@ void ctlOvan14::ValidateGUI()
     }
     mSetStartColor(platform::vbcolor::WindowBackground);
     cmbFinish->setEnabled(!mbDisableStartEnd);
+    if (Saved()) {
+        // A saved session, paid and booked: it comes back as Save left it, with nothing to end,
+        // price or save a second time. Clear frees the panel.
+        mLockPanel();
+        return;
+    }
     if (!lblTimeCharge->text().isEmpty()) {
-        if (!mbInUse) {
-            // A saved session, paid and booked: it comes back as Save left it, with nothing to
-            // end, price or save a second time. Clear frees the panel.
-            mLockPanel();
-            return;
-        }
         mEnableSave();
         cmbClear->setEnabled(!mbEnableClear);
     }

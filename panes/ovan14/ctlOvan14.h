@@ -71,6 +71,7 @@ public:
 
     void setSign(const QString &sign);
     bool InUse() const override;
+    bool Saved() const override;
     void setInUse(bool value) override;
     // The amount to pay as plain number text; a text that is no number sets 0.
     QString Total() const;

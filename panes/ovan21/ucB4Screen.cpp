@@ -465,6 +465,13 @@ bool ucB4Screen::InUse() const
     return mbInUse;
 }
 
+bool ucB4Screen::Saved() const
+{
+    // The plan list stays locked from Start until Clear; of those states only Save's leaves the
+    // panel out of use.
+    return !mbInUse && m.categoryLocked;
+}
+
 QString ucB4Screen::Total() const
 {
     return vbrt::CStr(mdTotal);
@@ -966,6 +973,9 @@ void ucB4Screen::cmbSave_Click()
         m.clearEnabled = true;
         m.actionEnabled = false;
         m.saveEnabled = false;
+        // A saved session is paid and booked: more time is a new session, not this one run on
+        // and saved again with its time and goods.
+        m.addTimeEnabled = false;
         m.shapeColor = platform::vbcolor::ButtonFace;
         m.boxColor = platform::vbcolor::ButtonFace;
         ucPOS1->setEnabled(false);

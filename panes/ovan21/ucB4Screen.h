@@ -64,6 +64,7 @@ public:
     // Appends the rate-plan names to the category list; the list is not emptied first.
     void setAssignUsersCaptions(const QStringList &captions);
     bool InUse() const override;
+    bool Saved() const override;
     // The amount to pay as plain number text.
     QString Total() const;
     QString LogString() const override;

@@ -25,6 +25,8 @@ public:
     virtual QString Caption() const = 0;
     virtual bool CanStart() const = 0;
     virtual bool CanEnd() const = 0;
+    // The session on the panel is paid and booked (the Saved state): Clear is all that is left.
+    virtual bool Saved() const = 0;
     virtual bool Start() = 0;
     virtual bool StopTime() = 0;
     virtual void ClearAll() = 0;

@@ -101,12 +101,12 @@ struct SaleAtSave
 };
 
 // The operator clicks into the box, selects its text, types over it and leaves it with Tab.
-void typeOver(QLineEdit *box, const QString &text)
+void typeOver(QLineEdit *box, const QString &text, Qt::Key done = Qt::Key_Tab)
 {
     QTest::mouseClick(box, Qt::LeftButton);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
+    QTest::keyClick(box, done);
 }
 
 // What the operator saw in the dialog after leaving the box.
@@ -189,39 +189,52 @@ void tst_frmDiscount::refusedEntries_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QStringList>("shown"); // Disc %, Amount, Out, OK
+    QTest::addColumn<int>("done"); // the key the entry is finished with
     const QStringList untouched { "0.00", "0.00", "0.0", "OK greyed" };
     QTest::newRow("150 % is more than 100")
         << 20.0 << QStringList() << "txtDiscount"
-        << "150" << QStringLiteral("Disc %: \"150\" is more than 100. Type 0 to 100.") << untouched;
+        << "150" << QStringLiteral("Disc %: \"150\" is more than 100. Type 0 to 100.") << untouched << int(Qt::Key_Tab);
     QTest::newRow("100.01 % is more than 100")
         << 20.0 << QStringList() << "txtDiscount"
-        << "100.01" << QStringLiteral("Disc %: \"100.01\" is more than 100. Type 0 to 100.") << untouched;
+        << "100.01" << QStringLiteral("Disc %: \"100.01\" is more than 100. Type 0 to 100.") << untouched
+        << int(Qt::Key_Tab);
     QTest::newRow("a negative percentage is no amount")
         << 20.0 << QStringList() << "txtDiscount"
         << "-5"
         << QStringLiteral("Disc %: \"-5\" is not an amount. Type digits with \".\" before the decimals, as in "
                           "1,234.50 or .5, without a sign.")
-        << untouched;
+        << untouched << int(Qt::Key_Tab);
     QTest::newRow("31 is more than the 30.00 to pay")
         << 30.0 << QStringList() << "txtDiscAmt"
-        << "31" << QStringLiteral("Amount: \"31\" is more than 30.00. Type 0 to 30.00.") << untouched;
+        << "31" << QStringLiteral("Amount: \"31\" is more than 30.00. Type 0 to 30.00.") << untouched
+        << int(Qt::Key_Tab);
     QTest::newRow("any amount is more than nothing to pay")
         << 0.0 << QStringList() << "txtDiscAmt"
-        << "0.01" << QStringLiteral("Amount: \"0.01\" is more than 0.00. Type 0 to 0.00.") << untouched;
+        << "0.01" << QStringLiteral("Amount: \"0.01\" is more than 0.00. Type 0 to 0.00.") << untouched
+        << int(Qt::Key_Tab);
     QTest::newRow("after 50 %, Amount 11 over In 10.00: the 50 % shows again, OK books it")
         << 10.0 << QStringList { "%=50" } << "txtDiscAmt"
         << "11" << QStringLiteral("Amount: \"11\" is more than 10.00. Type 0 to 10.00.")
-        << QStringList { "50", "5.00", "5.00", "OK" };
+        << QStringList { "50", "5.00", "5.00", "OK" } << int(Qt::Key_Tab);
     QTest::newRow("after 2.00 off, 150 %: the 2.00 shows again, OK books it")
         << 20.0 << QStringList { "Amount=2" } << "txtDiscount"
         << "150" << QStringLiteral("Disc %: \"150\" is more than 100. Type 0 to 100.")
-        << QStringList { "10.00", "2.00", "18.00", "OK" };
+        << QStringList { "10.00", "2.00", "18.00", "OK" } << int(Qt::Key_Tab);
+    // Return, with OK still off or on, checks the entry as Tab does.
+    QTest::newRow("100.01 % finished with Return, OK still off")
+        << 20.0 << QStringList() << "txtDiscount"
+        << "100.01" << QStringLiteral("Disc %: \"100.01\" is more than 100. Type 0 to 100.") << untouched
+        << int(Qt::Key_Return);
+    QTest::newRow("after 50 %, Amount 11 finished with Return")
+        << 10.0 << QStringList { "%=50" } << "txtDiscAmt"
+        << "11" << QStringLiteral("Amount: \"11\" is more than 10.00. Type 0 to 10.00.")
+        << QStringList { "50", "5.00", "5.00", "OK" } << int(Qt::Key_Return);
 }
 
-// The operator selects a box's text, types over it and leaves it with Tab. An entry the box
-// does not take is refused with a message naming the box and what it takes; the boxes, "Out" and
-// OK show the last entry taken again, and the focus stays in the box with its text selected for
-// the next try. What OK books then is what the boxes show.
+// The operator selects a box's text, types over it and leaves it with Tab, or finishes it with
+// Return. An entry the box does not take is refused with a message naming the box and what it
+// takes; the boxes, "Out" and OK show the last entry taken again, and the focus stays in the box
+// with its text selected for the next try. What OK books then is what the boxes show.
 void tst_frmDiscount::refusedEntries()
 {
     QFETCH(double, toPay);
@@ -230,6 +243,7 @@ void tst_frmDiscount::refusedEntries()
     QFETCH(QString, typed);
     QFETCH(QString, refusal);
     QFETCH(QStringList, shown);
+    QFETCH(int, done);
     testsupport::TestEnvironment env;
     ShownDialog at(toPay);
     auto *ok = at.ok();
@@ -239,7 +253,7 @@ void tst_frmDiscount::refusedEntries()
         QTRY_COMPARE(QApplication::focusWidget(), ok);
     }
     auto *refused = child<QLineEdit>(&at.dialog, box.toLatin1().constData());
-    typeOver(refused, typed);
+    typeOver(refused, typed, static_cast<Qt::Key>(done));
 
     QTRY_COMPARE(env.messageBox.calls.size(), 1);
     QCOMPARE(env.messageBox.last().text, refusal);

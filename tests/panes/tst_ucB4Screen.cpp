@@ -306,8 +306,9 @@ void tst_ucB4Screen::stateTable_data()
                              << true << false << true << true << true;
     QTest::newRow("Run out") << true << true << true << "00:00" << uint(kEnded) << false << false << "End" << false
                              << true << false << true << true << true;
+    // A saved session is paid and booked: no more time is sold on it.
     QTest::newRow("Saved") << true << true << true << "00:59" << uint(ButtonFace) << false << false << "Start" << false
-                           << false << true << true << false << false;
+                           << false << true << false << false << false;
 }
 
 void tst_ucB4Screen::stateTable()

@@ -803,6 +803,74 @@ private slots:
         QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("Autorecovery")), QStringLiteral("25"));
     }
 
+    // A dynamic range its boxes refuse is refused by every Apply, another tab's included, with the
+    // boxes' own message and the focus in the box, and OK does not close the dialog over it.
+    void aRangeTheBoxesRefuseIsNotStored_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("To before From") << "10.0.0.200"
+                                        << "10.0.0.1"
+                                        << "Incorrect range of dynamic IP Addresses!\r\n1 should be before 200";
+        QTest::newRow("the same address") << "10.0.0.5"
+                                          << "10.0.0.5"
+                                          << "Same IP Address entered. Please enter range of addresses";
+        QTest::newRow("three numbers") << "10.0.0.1"
+                                       << "10.0.2"
+                                       << "Incorrect IP address syntax";
+    }
+    void aRangeTheBoxesRefuseIsNotStored()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, refusal);
+        Hall hall;
+        hall.settings().setUseWardenGeneral(true);
+        hall.settings().setNetworkConnectionMode(3);
+        hall.settings().setDynamicIPStart(QStringLiteral("10.0.0.1"));
+        hall.settings().setDynamicIPEnd(QStringLiteral("10.0.0.250"));
+        hall.console.root().OV_RegSettings()->SaveRegSettings(ovdblib::eOrvane);
+        QStringList typed;
+        QStringList applied;
+        QStringList atOK;
+        bool stayed = false;
+        bool focused = false;
+        QVERIFY(throughTheConsole(hall, [&](frmOV_Options *dialog) {
+            dialog->tabs()->setCurrentIndex(2);
+            auto *fromBox = testsupport::child<QLineEdit>(dialog, "txtDynamicIPRange_0");
+            auto *toBox = testsupport::child<QLineEdit>(dialog, "txtDynamicIPRange_1");
+            retype(fromBox, from);
+            QTest::keyClick(fromBox, Qt::Key_Tab);
+            retype(toBox, to);
+            QTest::keyClick(toBox, Qt::Key_Tab);
+            typed = boxTexts(hall);
+            // A change on the General tab, applied there.
+            dialog->tabs()->setCurrentIndex(0);
+            testsupport::child<QCheckBox>(dialog, "chkHidePatronAccnt")->click();
+            QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdApply_0"), Qt::LeftButton);
+            applied = boxTexts(hall).mid(typed.size());
+            focused = dialog->tabs()->currentIndex() == 2 && (fromBox->hasFocus() || toBox->hasFocus());
+            QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+            atOK = boxTexts(hall).mid(typed.size() + applied.size());
+            stayed = dialog->isVisible();
+            retype(fromBox, QStringLiteral("10.0.0.1"));
+            retype(toBox, QStringLiteral("10.0.0.20"));
+            QTest::keyClick(toBox, Qt::Key_Tab);
+            QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdApply_2"), Qt::LeftButton);
+            QTest::mouseClick(testsupport::child<QPushButton>(dialog, "cmdOK"), Qt::LeftButton);
+        }));
+        QCOMPARE(typed, QStringList { refusal });
+        QCOMPARE(applied, QStringList { refusal });
+        QCOMPARE(atOK, QStringList { refusal });
+        QVERIFY(stayed);
+        QVERIFY(focused);
+        QCOMPARE(fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("DynamicIPStart")),
+            QStringLiteral("10.0.0.1"));
+        QCOMPARE(
+            fileSetting(hall, QStringLiteral("Settings"), QStringLiteral("DynamicIPEnd")), QStringLiteral("10.0.0.20"));
+    }
+
     // OK's note that the changes wait for Refresh comes only when the dialog's values were taken,
     // not with an OK that refuses one (the dialog then stays, and Cancel leaves it).
     void theRefreshNoteFollowsAnApply_data()

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using consoletest::Console;
 using consoletest::fileLines;
 using consoletest::quoted;
@@ -740,8 +742,17 @@ private slots:
     // The earlier days a start cannot close are told of in one box, each file named, and the
     // others are closed all the same; a day that could not be read is closed at the next start
     // that can read it.
+    void aStartTellsOnceOfTheDaysItCannotClose_data()
+    {
+        // What stands in the unreadable day's place.
+        QTest::addColumn<QString>("inPlace");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a pipe, which a read would wait on for ever") << "pipe";
+        QTest::newRow("a link to a share that is gone") << "link";
+    }
     void aStartTellsOnceOfTheDaysItCannotClose()
     {
+        QFETCH(QString, inPlace);
         Console hall;
         const auto day = [&](const QString &name, const QStringList &lines) {
             QFile file(hall.mainFile(name));
@@ -750,7 +761,12 @@ private slots:
                 file.write((quoted(line) + QStringLiteral("\r\n")).toUtf8());
         };
         const QString unreadable = QStringLiteral("17-02-2006.txt");
-        QVERIFY(QDir().mkpath(hall.mainFile(unreadable)));
+        if (inPlace == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(hall.mainFile(unreadable)));
+        else if (inPlace == QLatin1String("pipe"))
+            QCOMPARE(::mkfifo(QFile::encodeName(hall.mainFile(unreadable)).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link(hall.mainFile(QStringLiteral("share/17-02-2006.txt")), hall.mainFile(unreadable)));
         day(QStringLiteral("18-02-2006.txt"), { kSession });
         day(QStringLiteral("19-02-2006.txt"),
             { kSession, QStringLiteral("PC 2, 10:00,10:30,0:30|,,|Standard:£1, £99999999999999999999,") });
@@ -770,7 +786,8 @@ private slots:
             (QStringList { quoted(kSession), quoted(QStringLiteral("End Total 4.25")) }));
         QCOMPARE(fileLines(hall.mainFile(QStringLiteral("19-02-2006.txt"))).size(), 2);
 
-        QVERIFY(QDir(hall.mainFile(unreadable)).removeRecursively());
+        QVERIFY(inPlace == QLatin1String("folder") ? QDir(hall.mainFile(unreadable)).removeRecursively()
+                                                   : QFile::remove(hall.mainFile(unreadable)));
         day(unreadable, { kSession });
         hall.dropRoot();
         hall.startLog(true, false);

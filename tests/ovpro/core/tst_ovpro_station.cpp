@@ -588,7 +588,10 @@ private slots:
         }
 
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
-        QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsOneWindow:AutoSave")));
+        QVERIFY2(
+            hall.env.messageBox.last().text.startsWith(QLatin1String("The auto-recovery file could not be written: ")),
+            qPrintable(hall.env.messageBox.last().text));
+        QCOMPARE(hall.env.messageBox.last().icon(), platform::vb::Exclamation);
         QFile after(clsOneWindow::ARFilePath());
         QVERIFY(after.open(QIODevice::ReadOnly));
         QCOMPARE(after.readAll(), before);

@@ -64,6 +64,7 @@ struct PanelState
     QString logString;
     bool canStart = true;
     bool canEnd = false;
+    bool saved = false;
     int cleared = 0;
     int started = 0;
     int stopped = 0;
@@ -79,6 +80,7 @@ public:
     QString Caption() const override { return caption; }
     bool CanStart() const override { return canStart; }
     bool CanEnd() const override { return canEnd; }
+    bool Saved() const override { return saved; }
     bool Start() override
     {
         ++started;

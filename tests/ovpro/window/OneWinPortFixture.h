@@ -53,12 +53,14 @@ public:
     QString totalTime;
     bool canStart = true;
     bool canEnd = false;
+    bool saved = false;
 
     bool InUse() const override { return inUse; }
     QString LogString() const override { return logString; }
     QString Caption() const override { return caption; }
     bool CanStart() const override { return canStart; }
     bool CanEnd() const override { return canEnd; }
+    bool Saved() const override { return saved; }
     bool Start() override
     {
         record << QStringLiteral("ovaScreen start");
@@ -105,6 +107,7 @@ public:
     QString logString;
     bool canStart = true;
     bool canEnd = false;
+    bool saved = false;
     bool inUse = false;
     bool visible = false;
     bool dontRunWarden = false;
@@ -129,6 +132,7 @@ public:
     QString Caption() const override { return QStringLiteral("PC %1").arg(index + 1); }
     bool CanStart() const override { return canStart; }
     bool CanEnd() const override { return canEnd; }
+    bool Saved() const override { return saved; }
     bool Start() override
     {
         record << QStringLiteral("b4 %1 start").arg(index);

@@ -218,15 +218,19 @@ int sellGoodsThenCrash(QApplication &app, const QStringList &args)
 
 // The operator's answers: Yes to the exit questions and to the one about an old recovery file
 // (unless the script says No), No to the end-of-shift report, OK to every other box. The box
-// whose text holds what the script names stays open: the console is killed with it on screen.
+// whose text holds what the script names stays open: the console is killed with it on screen,
+// after the control timer has ticked behind it when the script says so.
 class OperatorAnswers : public platform::IMessageBox
 {
 public:
     int show(const QString &text, int style, const QString &) override
     {
         std::fprintf(stderr, "box: %s\n", qPrintable(text));
-        if (!killAt.isEmpty() && text.contains(killAt) && onKill)
+        if (!killAt.isEmpty() && text.contains(killAt) && onKill) {
+            if (tickFirst && tick)
+                tick();
             onKill();
+        }
         if ((style & platform::vb::ButtonsMask) != platform::vb::YesNo)
             return platform::vb::ResultOK;
         if (text.startsWith(QLatin1String("Would you like to create End Of Shift report?")))
@@ -237,6 +241,8 @@ public:
     }
     int recovery = platform::vb::ResultYes;
     QString killAt;
+    bool tickFirst = false;
+    std::function<void()> tick;
     std::function<void()> onKill;
 };
 
@@ -254,6 +260,10 @@ public:
         answers.messageBox = &m_answers;
         platform::install(answers);
         m_answers.onKill = [this] { mendAllAndSayReady(); };
+        m_answers.tick = [this] {
+            if (window())
+                recoveryhall::ControlTimer(*window()).tick();
+        };
         platform::Context::current().shared<platform::WriteWatch>().written
             = [this](const QString &path) { fileWritten(path); };
         platform::Context::current().shared<platform::WriteWatch>().synced
@@ -297,6 +307,14 @@ public:
                 QFile file(platform::joinPath(platform::programFolder(), words.value(1)));
                 if (!file.resize(words.value(2).toLongLong()))
                     return fail(step, QStringLiteral("cannot cut the file"));
+                continue;
+            }
+            if (verb == QLatin1String("append")) {
+                // A record the console did not write, as a hand or another program leaves it.
+                QFile file(platform::joinPath(platform::programFolder(), words.value(1)));
+                if (!file.open(QIODevice::Append))
+                    return fail(step, QStringLiteral("cannot append to the file"));
+                file.write("\"" + words.mid(2).join(QLatin1Char(' ')).toUtf8() + "\"\r\n");
                 continue;
             }
             if (step == QLatin1String("copy gone")) {
@@ -372,7 +390,10 @@ public:
                 mendFile(words.value(1));
             else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("at"))
                 m_answers.killAt = words.mid(2).join(QLatin1Char(' '));
-            else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("after")) {
+            else if (words.mid(0, 4) == QStringList { "kill", "with", "timer", "at" }) {
+                m_answers.killAt = words.mid(4).join(QLatin1Char(' '));
+                m_answers.tickFirst = true;
+            } else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("after")) {
                 m_killAfter = words.value(2);
                 m_writesLeft = words.size() > 3 ? words.value(3).toInt() : 1;
             } else if (verb == QLatin1String("goods") && words.size() >= 5)
@@ -383,6 +404,9 @@ public:
                     = recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(words.value(1).toInt())->InUse();
                 if (inUse != (verb == QLatin1String("busy")))
                     why = QStringLiteral("PC %1 is %2").arg(words.value(1), inUse ? "in use" : "free");
+            } else if (step == QLatin1String("no recovery file")) {
+                if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath()))
+                    why = QStringLiteral("the recovery file is there");
             } else if (verb == QLatin1String("select"))
                 why = select(words.value(1).toInt());
             else if (verb == QLatin1String("switch"))
@@ -394,6 +418,10 @@ public:
                     words.value(1).toInt(), words.mid(2, words.size() - 3).join(QLatin1Char(' ')), words.constLast());
             else if (verb == QLatin1String("bill"))
                 why = billOn(words.value(1).toInt());
+            else if (verb == QLatin1String("tick"))
+                why = tickOn(words.value(1).toInt());
+            else if (verb == QLatin1String("more"))
+                why = moreOn(words.value(1).toInt(), words.value(2));
             else if (verb == QLatin1String("again"))
                 why = againOn(words.value(1).toInt(), words.value(2) == QLatin1String("start"));
             else if (verb == QLatin1String("unlock"))
@@ -644,6 +672,42 @@ private:
             QTest::keyClick(plans, plans->currentIndex() + 1 < plans->count() ? Qt::Key_Down : Qt::Key_Up);
         }
         press("cmbSave");
+        return {};
+    }
+    // A pre-paid panel's countdown ticks, as its timer does every second while the session runs.
+    QString tickOn(int station)
+    {
+        ovan21::ucB4Screen *panel = window()->ovaB4Screen(static_cast<int16_t>(station - 1));
+        if (!panel || !panel->CanEnd())
+            return QStringLiteral("PC %1 does not run").arg(station);
+        panel->tmrB4Timer_Timer();
+        settle();
+        return {};
+    }
+    // The operator tries to sell more time on a pre-paid panel: Add Time with that many minutes,
+    // then End and Save, each pressed where the panel lets him. Not said as a sale: a saved
+    // session sold again is booked twice.
+    QString moreOn(int station, const QString &minutes)
+    {
+        ovan21::ucB4Screen *panel = nullptr;
+        QString why = prePaidPanel(station, panel);
+        if (!why.isEmpty())
+            return why;
+        const auto press = [panel](const char *name) {
+            auto *button = panel->findChild<QAbstractButton *>(QLatin1String(name));
+            const bool enabled = button && button->isEnabled();
+            if (enabled)
+                QTest::mouseClick(button, Qt::LeftButton);
+            return enabled;
+        };
+        m_fakes.inputBox.expect(minutes);
+        if (!press("cmdAddTime"))
+            return {};
+        settle();
+        if (panel->CanEnd())
+            press("cmdAction");
+        press("cmbSave");
+        settle();
         return {};
     }
     QString unlockOn(int station, int minutes, int timeLimit)

@@ -16,6 +16,7 @@
 #include "ovpro/window/frmOV_OneWin.h"
 #include "panes/discount/frmDiscount.h"
 #include "panes/ovan14/ctlOvan14.h"
+#include "panes/ovan21/ucB4Screen.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
@@ -43,6 +44,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -185,6 +187,65 @@ QStringList answerDiscount(panes::frmDiscount *dialog, const QStringList &entrie
     return seen;
 }
 
+// The box's text selected and typed over, then left with Tab.
+void typeOver(QLineEdit *box, const QString &text)
+{
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+    QTest::keyClick(box, Qt::Key_Tab);
+}
+
+// A pre-paid session on the station's own panel: the first rate plan picked from the keyboard,
+// that many minutes typed over the time boxes, Ready and Start pressed.
+void startPrePaidByHand(ovpro::frmOV_OneWin &window, int station, const QString &minutes)
+{
+    ovan21::ucB4Screen *panel = window.ovaB4Screen(static_cast<int16_t>(station - 1));
+    QVERIFY(panel && panel->isVisible());
+    auto *plans = panel->findChild<QComboBox *>(QStringLiteral("cboUser"));
+    QVERIFY(plans && plans->isEnabled());
+    plans->setFocus();
+    QTest::keyClick(plans, Qt::Key_Down);
+    QTest::mouseClick(panel->findChild<QRadioButton *>(QStringLiteral("optTime")), Qt::LeftButton);
+    typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), QStringLiteral("0"));
+    typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), minutes);
+    for (const char *name : { "cmdReady", "cmdAction" }) {
+        auto *button = panel->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(button && button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QVERIFY(panel->CanEnd());
+}
+
+// The pre-paid session on the station's own panel ended and paid with the panel's buttons.
+void payPrePaidByHand(ovpro::frmOV_OneWin &window, int station)
+{
+    ovan21::ucB4Screen *panel = window.ovaB4Screen(static_cast<int16_t>(station - 1));
+    QVERIFY(panel);
+    for (const char *name : { "cmdAction", "cmbSave" }) {
+        auto *button = panel->findChild<QPushButton *>(QLatin1String(name));
+        QVERIFY2(button && button->isEnabled(), name);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+}
+
+// The operator types a member's identifier into the member pane's member row and presses Return.
+void lookUpMember(ovpro::frmOV_OneWin &window, const QString &id)
+{
+    patronaccnt::ucPatronAccnt *pane = window.ucPatronAccnt1();
+    QVERIFY(pane && pane->isVisible());
+    platform::FlexGrid *members = pane->memberGrid();
+    members->setFocus();
+    members->setCurrentIndex(members->model()->index(1, 0));
+    QTest::keyClick(members, Qt::Key_F2);
+    auto *idEditor = members->findChild<QComboBox *>(QStringLiteral("idEditor"));
+    QVERIFY(idEditor);
+    QTest::keyClick(idEditor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(idEditor, id);
+    QTest::keyClick(idEditor, Qt::Key_Return);
+    QTRY_COMPARE(pane->MemberID(), id);
+}
+
 // A post-paid session of that many minutes on the selected station, started, ended, timed and
 // paid with the panel's own buttons.
 void payPostPaid(startuptest::Console &c, ovpro::frmOV_OneWin &window, int minutes)
@@ -214,6 +275,21 @@ struct DayBooks
     QList<double> endTotals;
     QList<double> sessions;
 };
+
+// Member 1 in the console's members file, the members service the program makes over it, and
+// the member pane shown.
+onewintest::MemberOne withMemberOne(RealConsole &console)
+{
+    auto &c = console.c;
+    onewintest::MemberOne memberFile(
+        platform::joinPath(c.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
+    console.members = memberFile.host;
+    c.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
+        [host = memberFile.host] { return patronstore::createMemberFactory(host); });
+    platform::SaveSetting(
+        kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
+    return memberFile;
+}
 
 // A session of 2 paid on PC 2, a break in the console's run ("refresh", "save and exit", "exit"
 // or "killed"), a session of 1 paid on PC 3 and File > Exit, answering the end-of-shift question
@@ -631,13 +707,7 @@ private slots:
     {
         RealConsole console;
         auto &c = console.c;
-        const onewintest::MemberOne memberFile(
-            platform::joinPath(c.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
-        console.members = memberFile.host;
-        c.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
-            [host = memberFile.host] { return patronstore::createMemberFactory(host); });
-        platform::SaveSetting(
-            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
+        const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
         c.env.pump.processRealEvents = true;
         // The boxes are the program's own, answered Yes (or OK) as they come.
@@ -879,6 +949,106 @@ private slots:
         QCOMPARE(panel->goodsPane()->GetTotal(), saved ? 1.5 : 0.0);
         QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
         QCOMPARE(DayBooks(c.dailyLog()).sessions.size(), 1);
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A member pays for the sessions he had, and no other: after a member's session is paid, the
+    // station switched to the other kind begins a walk-in's session with no member, while a
+    // member looked up for a session (before the switch, or again after it) pays for it.
+    void aMemberPaysForHisOwnSessionsAlone_data()
+    {
+        // The first session's kind ("" for none), the next one's, and whether member 1 is looked
+        // up for the next one: after the switch ("after"), before it ("before") or not at all.
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<QString>("lookUp");
+        // The member each session line names, in the order of the day's log.
+        QTest::addColumn<QStringList>("members");
+        QTest::newRow("member 1's post-paid session, then a walk-in's pre-paid one") << "post"
+                                                                                     << "pre"
+                                                                                     << "" << QStringList { "1", "" };
+        QTest::newRow("member 1's pre-paid session, then a walk-in's post-paid one") << "pre"
+                                                                                     << "post"
+                                                                                     << "" << QStringList { "1", "" };
+        QTest::newRow("member 1's post-paid session, then member 1 looked up again for a pre-paid one")
+            << "post"
+            << "pre"
+            << "after" << QStringList { "1", "1" };
+        QTest::newRow("a free station, member 1 looked up, then switched to pre-paid for him")
+            << ""
+            << "pre"
+            << "before" << QStringList { "1" };
+    }
+    void aMemberPaysForHisOwnSessionsAlone()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, next);
+        QFETCH(QString, lookUp);
+        QFETCH(QStringList, members);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        recoveryhall::stockGoods();
+        c.start().Sub_Main();
+        QVERIFY(!c.start().Ended());
+        ovpro::frmOV_OneWin *window = console.made->window();
+        QVERIFY(window && window->isVisible());
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        const auto switchTo = [&](const QString &kind) {
+            QVERIFY(window->ucSwitch()->isEnabled());
+            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+            QCOMPARE(window->ucSwitch()->isPrePaid(), kind == QLatin1String("pre"));
+        };
+        const auto sellOn = [&](const QString &kind) {
+            if (kind == QLatin1String("pre")) {
+                startPrePaidByHand(*window, 2, QStringLiteral("30"));
+                recoveryhall::sellGoods(
+                    *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
+                c.env.clock.advanceMinutes(20);
+                payPrePaidByHand(*window, 2);
+            } else {
+                payPostPaid(c, *window, 20);
+            }
+        };
+
+        selectStation(*window, 2);
+        if (!first.isEmpty()) {
+            if (first == QLatin1String("pre"))
+                switchTo(first);
+            lookUpMember(*window, QStringLiteral("1"));
+            sellOn(first);
+            if (QTest::currentTestFailed())
+                return;
+            selectStation(*window, 1);
+            selectStation(*window, 2);
+        }
+        if (lookUp == QLatin1String("before"))
+            lookUpMember(*window, QStringLiteral("1"));
+        switchTo(next);
+        if (lookUp == QLatin1String("after"))
+            lookUpMember(*window, QStringLiteral("1"));
+        sellOn(next);
+        if (QTest::currentTestFailed())
+            return;
+
+        QStringList named;
+        vbrt::Currency charged;
+        for (const QString &line : testsupport::fileLines(c.dailyLog())) {
+            const QString text = platform::RecordReader::unquoteLine(line);
+            ovpro::clsItemSession session;
+            if (!session.SetUp(text))
+                continue;
+            named << text.section(QLatin1Char(','), -1);
+            if (named.constLast() == QLatin1String("1"))
+                charged += session.Total();
+        }
+        QCOMPARE(named, members);
+        QVERIFY(charged > vbrt::Currency());
+        const vbrt::Currency balance = vbrt::Currency::fromDouble(testsupport::dbpeek::value(
+            memberFile.path, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), { QStringLiteral("1") })
+                                                                      .toDouble());
+        QCOMPARE(balance.toDouble(), (vbrt::Currency::fromDouble(40) - charged).toDouble());
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 };

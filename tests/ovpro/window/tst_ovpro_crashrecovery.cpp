@@ -534,27 +534,39 @@ private slots:
     void everyFileGetsANotedLineOnce_data()
     {
         QTest::addColumn<QString>("runs");
-        const auto killedIn = [](const char *name, const char *before, const QStringList &writes) {
+        QTest::addColumn<bool>("autoRecovery");
+        const auto killedIn = [](const char *name, const char *before, const QStringList &writes, bool autoRecovery) {
             for (const QString &write : writes) {
                 QTest::newRow(qPrintable(QLatin1String(name) + QLatin1String(", killed after ") + write))
-                    << QStringLiteral("copy on; %1; kill after %2; save 3 | free 3; pay 1 10; exit")
-                           .arg(QLatin1String(before), write);
+                    << QStringLiteral("copy on; %1; kill after %2; save 3 | free 3; %3pay 1 10; %3exit")
+                           .arg(QLatin1String(before), write,
+                               autoRecovery ? QString() : QStringLiteral("no recovery file; "))
+                    << autoRecovery;
             }
         };
-        killedIn("a Save within the day", "pay 2 20; start 3; clock 09:50",
-            { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "sft.tmp", "arf.dat 2" });
-        killedIn("the first Save after midnight", "clock 23:30; pay 2 20; start 3; clock 00:05",
-            { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "15-12-2026.txt 2", "copy/15-12-2026.txt 2",
-                "16-12-2026.txt", "16-12-2026.txt 2", "copy/16-12-2026.txt", "copy/16-12-2026.txt 2", "sft.tmp",
-                "arf.dat 2" });
+        // Each write of the Save up to the line's last file; with auto-recovery on, the recovery
+        // file's rewrite without the note ("arf.dat 2") too.
+        const QStringList withinTheDay { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "sft.tmp" };
+        const QStringList afterMidnight { "arf.dat", "copy/15-12-2026.txt", "15-12-2026.txt", "15-12-2026.txt 2",
+            "copy/15-12-2026.txt 2", "16-12-2026.txt", "16-12-2026.txt 2", "copy/16-12-2026.txt",
+            "copy/16-12-2026.txt 2", "sft.tmp" };
+        const char *withinBefore = "pay 2 20; start 3; clock 09:50";
+        const char *midnightBefore = "clock 23:30; pay 2 20; start 3; clock 00:05";
+        killedIn("a Save within the day", withinBefore, withinTheDay + QStringList { "arf.dat 2" }, true);
+        killedIn("the first Save after midnight", midnightBefore, afterMidnight + QStringList { "arf.dat 2" }, true);
+        // No station is kept for recovery: the note alone is written, for the time of the Save,
+        // and no recovery file stays after the start that settled it, or after a Save.
+        killedIn("auto-recovery off, a Save within the day", withinBefore, withinTheDay, false);
+        killedIn("auto-recovery off, the first Save after midnight", midnightBefore, afterMidnight, false);
         QTest::newRow("two equal sessions in one minute, killed after the second one's note")
-            << "copy on; pay 3 0; clear 3; start 3; kill after arf.dat; save 3 | pay 1 10; exit";
+            << "copy on; pay 3 0; clear 3; start 3; kill after arf.dat; save 3 | pay 1 10; exit" << true;
     }
     void everyFileGetsANotedLineOnce()
     {
         QFETCH(QString, runs);
+        QFETCH(bool, autoRecovery);
         testsupport::TestEnvironment env;
-        prepareLedgerHall(true);
+        prepareLedgerHall(autoRecovery);
         QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
         int saved = 0;
         for (const QString &raw : runs.split(QLatin1Char('|'))) {
@@ -577,6 +589,36 @@ private slots:
         QCOMPARE(sorted(copy), sorted(main));
         // No run ended in order before the last: one shift holds every session.
         QCOMPARE(sorted(shiftSessions(env.programFolder())), sorted(main));
+    }
+
+    // A box opened inside a Save (the day that ends cannot be added up at the roll its line
+    // makes) waits while the control timer saves the recovery file: the file keeps the line's
+    // note, so a crash with the box on screen still leaves the line in every file once.
+    void aSaveKeepsItsNoteWhileItsBoxIsOpen()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
+            QStringLiteral("copy on; pay 2 20; start 3; append 15-12-2026.txt PC 4, 10:00,10:30,00:30|,,|Example1:"
+                           "\u00a30, \u00a399999999999999999999,; clock 00:05; kill with timer at cannot be added "
+                           "up; save 3"));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+        const LedgerRun next = runScript(env, killed.clock, QStringLiteral("free 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+
+        const auto pc3 = [](const QStringList &lines) {
+            return lines.filter(QRegularExpression(QStringLiteral("^PC 3, "))).size();
+        };
+        QStringList main;
+        for (const DayFile &day : readDays(env.programFolder()))
+            main << day.sessionLines;
+        QStringList copy;
+        for (const DayFile &day : readDays(platform::joinPath(env.programFolder(), QStringLiteral("copy"))))
+            copy << day.sessionLines;
+        QCOMPARE(pc3(main), 1);
+        QCOMPARE(pc3(copy), 1);
+        QCOMPARE(pc3(shiftSessions(env.programFolder())), 1);
     }
 
     // A full disk that takes the session's line but not the recovery file's note of it: the
@@ -605,9 +647,13 @@ private slots:
         const QStringList told = boxes.filter(QStringLiteral("The session could not be written to the log file."));
         QVERIFY2(told.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
         QVERIFY(told.constFirst().contains(QLatin1String("PC 3 stays in use.")));
-        // Besides, at most the recovery file's own report, when End could not write it.
-        for (const QString &box : boxes)
-            QVERIFY2(told.contains(box) || box.contains(QLatin1String("clsOneWindow:AutoSave")), qPrintable(box));
+        // Besides, at most the recovery file's own word, when End could not write it: no raw
+        // report.
+        for (const QString &box : boxes) {
+            QVERIFY2(
+                told.contains(box) || box.startsWith(QLatin1String("The auto-recovery file could not be written: ")),
+                qPrintable(box));
+        }
 
         const LedgerRun next = runScript(env, full.clock, QStringLiteral("busy 3; save 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
@@ -1023,8 +1069,8 @@ private slots:
     }
 
     // A sale is booked once, its goods with it, however its station comes back afterwards: a
-    // saved post-paid session shown again (a click away and back, a Refresh, a restart) offers
-    // nothing to bill a second time, and the station's next session, of either kind (a switch of
+    // saved session shown again (a click away and back, a Refresh, a restart) offers nothing to
+    // bill a second time, no more time included, and the station's next session, of either kind (a switch of
     // its kind or its guard's report included), starts with no goods; goods typed on a panel go
     // to the station it shows. Every row hires out one headset (2.00), once; a row is the
     // operator's steps, as in everyTakingIsBookedOnceOnItsDay, in a hall with guards or without.
@@ -1065,6 +1111,9 @@ private slots:
         both("a post-paid session running on station 1, a sale on station 2 switched from pre-paid to post-paid",
             QStringLiteral("start 1; switch 2 pre; select 1; select 2; switch 2 post; start 2; goods 2 Headset hire 1; "
                            "clock 09:25; save 2; save 1; exit"));
+        both("a pre-paid sale, more time asked for on its saved panel",
+            QStringLiteral("switch 2 pre; ready 2 0 30; sell 2 Headset hire 1; clock 09:25; tick 2; bill 2; more 2 10; "
+                           "select 1; select 2; more 2 10; exit"));
         QTest::newRow("a post-paid sale, a post-paid session its guard reports on the free station")
             << sold + QStringLiteral("unlock 2 0 0; clock 09:40; save 2; exit") << true << true;
         QTest::newRow("a post-paid sale, a pre-paid session its guard reports on the free station")
