@@ -189,11 +189,13 @@ private slots:
         // comes with no lock file, so another program on the machine may take it for free and
         // clear its files in /tmp/.X11-unix; a screen whose socket file is gone makes a new one
         // when its last client leaves and then never serves the next client, which gives up with
-        // "could not connect to display".
+        // "could not connect to display". Nor does it reset when its last client leaves (the
+        // check below, before the program starts): a client that comes while it resets finds
+        // no screen.
         m_screen.start(QStringLiteral("Xvfb"),
             { QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
                 QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                QStringLiteral("-nolisten"), QStringLiteral("unix") });
+                QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset") });
         QVERIFY2(m_screen.waitForStarted(), qPrintable(m_screen.errorString()));
         QTRY_VERIFY2_WITH_TIMEOUT(m_screen.canReadLine(), qPrintable(said()), kWait);
         m_display = QLatin1Char(':') + QString::fromLocal8Bit(m_screen.readLine()).trimmed();
