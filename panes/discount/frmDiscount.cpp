@@ -281,6 +281,19 @@ void frmDiscount::showAmountOff(vbrt::Currency amount)
     lblTotal->setText(shown(m_toPay - amount));
 }
 
+bool frmDiscount::mValidate(const QObject *box)
+{
+    // The check moves the focus itself: that move is no leaving of a box to check again.
+    m_validating = true;
+    bool taken = true;
+    if (box == txtDiscount)
+        taken = txtDiscount_Validate();
+    else if (box == txtDiscAmt)
+        taken = txtDiscAmt_Validate();
+    m_validating = false;
+    return taken;
+}
+
 bool frmDiscount::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && !cmdOK->isEnabled() && (watched == txtDiscount || watched == txtDiscAmt)) {
@@ -288,12 +301,7 @@ bool frmDiscount::eventFilter(QObject *watched, QEvent *event)
         // Return with OK still off reaches no button: the entry is checked as leaving the box
         // checks it, so that one refused is told at once and one taken moves on to OK.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_validating = true;
-            if (watched == txtDiscount)
-                txtDiscount_Validate();
-            else
-                txtDiscAmt_Validate();
-            m_validating = false;
+            mValidate(watched);
             return true;
         }
     }
@@ -303,12 +311,7 @@ bool frmDiscount::eventFilter(QObject *watched, QEvent *event)
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
         // Switching to another window or opening a menu is no leaving of the box.
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && isVisible()) {
-            m_validating = true;
-            if (watched == txtDiscount)
-                txtDiscount_Validate();
-            else if (watched == txtDiscAmt)
-                txtDiscAmt_Validate();
-            m_validating = false;
+            mValidate(watched);
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -318,15 +321,7 @@ void frmDiscount::cmdOK_Click()
 {
     // Enter reaches the default button without the focus leaving the box: the entry is checked
     // here as leaving it would have.
-    QWidget *focus = focusWidget();
-    m_validating = true;
-    bool accepted = true;
-    if (focus == txtDiscount)
-        accepted = txtDiscount_Validate();
-    else if (focus == txtDiscAmt)
-        accepted = txtDiscAmt_Validate();
-    m_validating = false;
-    if (!accepted || !cmdOK->isEnabled())
+    if (!mValidate(focusWidget()) || !cmdOK->isEnabled())
         return;
     // What the amount box shows is what is booked.
     m_discountAmount = typedValue(txtDiscAmt).amount();

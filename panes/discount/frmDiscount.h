@@ -41,6 +41,8 @@ private:
     // False when the entry was refused (the box keeps the focus).
     bool txtDiscount_Validate();
     bool txtDiscAmt_Validate();
+    // The entry of the box given checked as leaving it checks it; true for any other widget.
+    bool mValidate(const QObject *box);
     // Shows an entry taken: the amount off in its box and what is left to pay beside it.
     void showAmountOff(vbrt::Currency amount);
     void cmdOK_Click();
