@@ -1,6 +1,5 @@
 #include "ovpro/core/clsOV_Log.h"
 
-#include "common/modErrorHandling.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
@@ -14,8 +13,6 @@
 
 namespace ovpro {
 namespace {
-
-using common::Deliverable;
 
 void defaultPointer()
 {
@@ -33,13 +30,6 @@ void openForAppend(platform::VbFile &file, const QString &path)
         platform::VbFile::Reset();
         file.openForAppend(path);
     }
-}
-
-bool fileIsThere(const QString &path)
-{
-    // Between writes the main file is read-only and hidden, so each kind is looked for.
-    return !platform::Dir(path, platform::vb::Normal).isEmpty() || !platform::Dir(path, platform::vb::Hidden).isEmpty()
-        || !platform::Dir(path, platform::vb::ReadOnly).isEmpty();
 }
 
 } // namespace
@@ -96,98 +86,67 @@ QString clsOV_Log::GetLogFileName(QVariant &vData)
     return newName;
 }
 
-QString clsOV_Log::mTodaysFile(const QString &sFolder, QVariant &vPending)
-{
-    // The path is worked out after the name query returns: whatever a handler of the change
-    // of date wrote does not move the write this call is making.
-    const QString name = GetLogFileName(vPending);
-    const QString path = platform::joinPath(sFolder, name);
-    if (!fileIsThere(path))
-        CreateFile(sFolder, QString());
-    return path;
-}
-
-QString clsOV_Log::mPath(const QString &sFolder, const QString &sFileName, QVariant &vPending)
-{
-    return sFileName.isEmpty() ? mTodaysFile(sFolder, vPending) : platform::joinPath(sFolder, sFileName);
-}
-
 bool clsOV_Log::WriteLog(const QString &sFolder, const QVariant &vData, const QString &sFileName)
 {
-    common::Procedure proc(Deliverable::OVPro, common::Place("clsLog", "mbCreateFile"));
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
-    QVariant pending = vData;
-    proc.run(
-        [&] {
-            proc.step("01");
-            const QString path = mPath(sFolder, sFileName, pending);
-            proc.step("02");
-            platform::VbFile file;
-            openForAppend(file, path);
-            proc.step("03");
-            if (!IsEmptyValue(pending)) {
-                // Each record starts a line of its own, also after a line a power cut broke off.
-                file.finishLastLine();
-                if (m_print) {
-                    file.printLine(pending.typeId() == QMetaType::QDateTime ? vbrt::GeneralDate(pending.toDateTime())
-                                                                            : pending.toString());
-                } else {
-                    platform::RecordWriter writer(file);
-                    if (pending.typeId() == QMetaType::QDateTime)
-                        writer.write(pending.toDateTime());
-                    else
-                        writer.write(pending.toString());
-                }
-                // The day's books: the record is on the disk itself before anything that counts
-                // on it (the recovery file losing its note, the exit removing it) goes on.
-                file.flushToDisk();
+    const QString path = platform::joinPath(sFolder, sFileName);
+    try {
+        platform::VbFile file;
+        openForAppend(file, path);
+        if (!IsEmptyValue(vData)) {
+            // Each record starts a line of its own, also after a line a power cut broke off.
+            file.finishLastLine();
+            if (m_print) {
+                file.printLine(
+                    vData.typeId() == QMetaType::QDateTime ? vbrt::GeneralDate(vData.toDateTime()) : vData.toString());
+            } else {
+                platform::RecordWriter writer(file);
+                if (vData.typeId() == QMetaType::QDateTime)
+                    writer.write(vData.toDateTime());
+                else
+                    writer.write(vData.toString());
             }
-            proc.step("04");
-            file.close();
-            result = true;
-            defaultPointer();
-        },
-        [&](const vbrt::VbError &) {
-            defaultPointer();
-            return false;
-        });
+            // The day's books: the record is on the disk itself before anything that counts on
+            // it (the recovery file losing its note, the exit removing it) goes on.
+            file.flushToDisk();
+        }
+        file.close();
+        result = true;
+    } catch (const vbrt::VbError &e) {
+        m_lastFaultPath = path;
+        m_lastFaultError = e.number();
+    }
+    defaultPointer();
     return result;
 }
 
 bool clsOV_Log::CreateFile(const QString &sFolder, const QString &sFileName)
 {
-    common::Procedure proc(Deliverable::OVPro, common::Place("clsLog", "CreateFile"));
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
-    QString path;
-    proc.run(
-        [&] {
-            proc.step("01");
-            path = platform::joinPath(sFolder, sFileName.isEmpty() ? GetLogFileName() : sFileName);
-            proc.step("02");
-            platform::VbFile file;
-            file.openForOutput(path);
-            file.close();
-            result = true;
-            defaultPointer();
-        },
-        [&](const vbrt::VbError &e) {
-            defaultPointer();
-            proc.report(e.number(), e.description() + QStringLiteral("\r\n") + path);
-            return true;
-        });
+    const QString path = platform::joinPath(sFolder, sFileName);
+    try {
+        platform::VbFile file;
+        file.openForOutput(path);
+        file.close();
+        result = true;
+    } catch (const vbrt::VbError &e) {
+        m_lastFaultPath = path;
+        m_lastFaultError = e.number();
+    }
+    defaultPointer();
     return result;
 }
 
 void clsOV_Log::SetFileAttribute(const QString &sFolder, int16_t nAttributes, const QString &sFileName)
 {
-    QVariant nothing;
-    const QString path = mPath(sFolder, sFileName, nothing);
-    // The writer changes the marks of the files it writes and of nothing else: a folder that
-    // stands where the day's file should be keeps its permissions (the write to it fails and is
-    // reported).
-    if (QFileInfo(path).isDir())
+    const QString path = platform::joinPath(sFolder, sFileName);
+    // The writer changes the marks of the files it writes and of nothing else: a folder or a pipe
+    // that stands where the day's file should be keeps its permissions (the write to it fails and
+    // is told).
+    const QFileInfo info(path);
+    if ((info.exists() || info.isSymLink()) && !info.isFile())
         return;
     platform::SetAttr(path, nAttributes);
 }

@@ -22,23 +22,28 @@ public:
     // The console sets ".txt", "DD-MM-YYYY" and false (records in quoted form).
     void Initialize(const QString &sExtension, const QString &sDateFormat, bool bPrint);
 
-    // In WriteLog, CreateFile and SetFileAttribute an empty file name means today's file in
-    // that folder (created when missing); any other name names the file in the folder.
+    // WriteLog, CreateFile and SetFileAttribute work on the file of that name in the folder: the
+    // caller names it (LineLogFileName decides which day's), the writer never names one itself.
 
     // Appends the data as one record; an empty value (none, "" or zero) writes nothing. False
-    // after a failure, which has been reported.
-    bool WriteLog(const QString &sFolder, const QVariant &vData, const QString &sFileName = {});
-    // Creates the file empty (an existing one is emptied). False after a reported failure.
-    bool CreateFile(const QString &sFolder, const QString &sFileName = {});
+    // when it could not be written: LastFault says which file and why, and the caller tells it.
+    bool WriteLog(const QString &sFolder, const QVariant &vData, const QString &sFileName);
+    // Creates the file empty (an existing one is emptied). False as WriteLog.
+    bool CreateFile(const QString &sFolder, const QString &sFileName);
     // The name of today's file; the first query after the date changed raises FileNameChanged
     // with an empty value as the data.
     QString GetLogFileName();
     // The same query carrying the record of a write about to be made: the handler of a change
     // of date gets it by reference and may take it, leaving vData empty.
     QString GetLogFileName(QVariant &vData);
-    // Raises the run-time error of a missing file or a refused change to the caller. A folder of
-    // the file's name is left as it is.
-    void SetFileAttribute(const QString &sFolder, int16_t nAttributes, const QString &sFileName = {});
+    // Raises the run-time error of a missing file or a refused change to the caller. Anything
+    // else in the file's place (a folder, a pipe, ...) is left as it is.
+    void SetFileAttribute(const QString &sFolder, int16_t nAttributes, const QString &sFileName);
+
+    // The file the last WriteLog or CreateFile that failed was to write, and the run-time error
+    // it met.
+    QString LastFaultPath() const { return m_lastFaultPath; }
+    int LastFaultError() const { return m_lastFaultError; }
 
     // The name last worked out ("" before the first query).
     QString RememberedName() const { return m_rememberedName; }
@@ -54,9 +59,8 @@ signals:
     void FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
 
 private:
-    QString mTodaysFile(const QString &sFolder, QVariant &vPending);
-    QString mPath(const QString &sFolder, const QString &sFileName, QVariant &vPending);
-
+    QString m_lastFaultPath;
+    int m_lastFaultError = 0;
     QString m_extension;
     QString m_dateFormat;
     bool m_print = false;

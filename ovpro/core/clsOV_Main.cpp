@@ -4,6 +4,7 @@
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "ovdblib/clsOVRegPrint.h"
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/DayLedger.h"
 #include "ovpro/core/clsUPDMain.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -107,6 +108,8 @@ bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift
         if (fileIsThere(platform::joinPath(logFolder, sFileName)))
             log->SetFileAttribute(logFolder, 0, sFileName);
         closed = log->WriteLog(logFolder, endTotal, sFileName);
+        if (!closed)
+            NoteWriterFault(*log, BookFile::DayLog);
         log->SetFileAttribute(logFolder, 3, sFileName);
         if (closed && bShift)
             ShiftLogFile()->AddToLog(endTotal);
@@ -115,8 +118,9 @@ bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift
     // closed with its own.
     if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty()) {
         const std::optional<OpenTakings> copy = mOpenTakings(platform::joinPath(copyFolder, sFileName), whys);
-        if (copy && !(bOpenOnly && copy->sessions == 0))
-            log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName);
+        if (copy && !(bOpenOnly && copy->sessions == 0)
+            && !log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName))
+            NoteWriterFault(*log, BookFile::Copy);
     }
     return closed;
 }
@@ -124,6 +128,7 @@ bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift
 bool clsOV_Main::WriteEndTotal()
 {
     auto proc = kModule.procedure("WriteEndTotal");
+    BookFaults faults;
     QString fileName;
     proc.run([&] {
         proc.step("01");
@@ -151,6 +156,7 @@ bool clsOV_Main::WriteEndTotal()
 void clsOV_Main::CloseEarlierDay()
 {
     auto proc = kModule.procedure("CloseEarlierDay");
+    BookFaults faults;
     QStringList whys;
     proc.run([&] {
         proc.step("01");
@@ -396,6 +402,7 @@ void clsOV_Main::mobjGuardLink_IPAddressChanged(const QString &sPCName, const QS
 void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &)
 {
     auto proc = kModule.procedure("m_objLogFile_FileNameChanged");
+    BookFaults faults;
     QStringList whys;
     proc.run([&] {
         proc.step("00");
@@ -426,10 +433,11 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
 
         proc.step("07");
         // A file of the new day that is already there (the clock was set back) keeps its lines.
-        if (!fileIsThere(platform::joinPath(logFolder, sNewName)))
-            log->CreateFile(logFolder, sNewName);
-        if (!copyFolder.isEmpty() && !fileIsThere(platform::joinPath(copyFolder, sNewName)))
-            log->CreateFile(copyFolder, sNewName);
+        if (!fileIsThere(platform::joinPath(logFolder, sNewName)) && !log->CreateFile(logFolder, sNewName))
+            NoteWriterFault(*log, BookFile::DayLog);
+        if (!copyFolder.isEmpty() && !fileIsThere(platform::joinPath(copyFolder, sNewName))
+            && !log->CreateFile(copyFolder, sNewName))
+            NoteWriterFault(*log, BookFile::Copy);
 
         proc.step("08");
         AppendData(*this, QString(), 0);

@@ -2,6 +2,7 @@
 
 #include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/NotedLine.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -319,6 +320,9 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
             platform::commitChecked(*file);
         },
         [&](const vbrt::VbError &e) {
+            // Quiet: the work under way (a Save) tells it with what else it met, if any is.
+            if (bQuiet && BookFaults::Collecting())
+                NoteBookFault({ BookFile::RecoveryFile, ARFilePath(), WriteFaultReason(ARFilePath(), e.number()) });
             // A full disk or a folder that cannot be written is the hall's to put right: told in
             // words, with what the operator loses meanwhile.
             if (!bQuiet) {
@@ -423,7 +427,6 @@ void clsOneWindow::AutoRecover()
         // A damaged record costs only itself: every readable one is restored, the damaged ones
         // are reported together at the end, and the file is kept as it is, beside the next save.
         QStringList damaged;
-        int firstError = 0;
         // A note is done with once the day's log holds its line at its place (the start completed
         // it when the log was opened); any other is kept and told, as a damaged record.
         const auto settled = [&](const QString &text) {
@@ -447,20 +450,15 @@ void clsOneWindow::AutoRecover()
             // A note of a session line was settled when the log was opened; one that could not be
             // trusted is a damaged record.
             if (IsNoteRecord(text)) {
-                if (!settled(text)) {
-                    if (damaged.isEmpty())
-                        firstError = vbrt::errnum::TypeMismatch;
+                if (!settled(text))
                     damaged << text;
-                }
                 continue;
             }
             notesAlone = false;
             RecoveryRecord record;
             try {
                 record = ReadRecoveryRecord(text);
-            } catch (const vbrt::VbError &e) {
-                if (damaged.isEmpty())
-                    firstError = e.number();
+            } catch (const vbrt::VbError &) {
                 damaged << text;
                 continue;
             }
@@ -508,7 +506,8 @@ void clsOneWindow::AutoRecover()
             + shown.join(QStringLiteral("\r\n"));
         if (kept)
             report += QStringLiteral("\r\nThe file is kept as ") + kBadFileName + QLatin1Char('.');
-        proc.report(firstError, report);
+        // The hall's own file, told in words: what is lost and where it is kept.
+        platform::MsgBox(report, platform::vb::Exclamation, kModule.title());
     });
 }
 

@@ -1,7 +1,7 @@
 #include "ovpro/core/clsShiftLog.h"
 
 #include "common/LoggedMoney.h"
-#include "common/modErrorHandling.h"
+#include "ovpro/core/BookFaults.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/files/RecordReader.h"
@@ -13,8 +13,6 @@
 
 namespace ovpro {
 namespace {
-
-const common::Module kModule(common::Deliverable::OVPro, "clsShiftLog");
 
 // What IsBlank counts: a line of a station's session, or a staff name holding the letters.
 bool holdsStation(const QString &sLine)
@@ -59,38 +57,36 @@ QString clsShiftLog::FilePath()
 
 void clsShiftLog::Initialise()
 {
-    auto proc = kModule.procedure("Initialise");
-    proc.run([&] {
-        proc.step("01");
-        m_folder = platform::dllFolder();
-        proc.step("02");
+    m_folder = platform::dllFolder();
+    try {
         platform::VbFile file;
         file.openForOutput(FullFilePath());
         platform::RecordWriter(file).write(platform::clock().now());
         file.close();
-        proc.step("03");
         m_hasStationLine = false;
-    });
+    } catch (const vbrt::VbError &e) {
+        NoteBookFault({ BookFile::ShiftLog, FullFilePath(), WriteFaultReason(FullFilePath(), e.number()) });
+    }
 }
 
-void clsShiftLog::AddToLog(const QString &sLine)
+bool clsShiftLog::AddToLog(const QString &sLine)
 {
-    auto proc = kModule.procedure("AddToLog");
-    proc.run([&] {
-        proc.step("01");
+    try {
         platform::VbFile file;
         file.openForAppend(FullFilePath());
-        proc.step("02");
         // Each line starts a line of its own, also after one a power cut broke off.
         file.finishLastLine();
         platform::RecordWriter(file).write(sLine);
         // The shift's books, as durable as the day's log they follow.
         file.flushToDisk();
         file.close();
-        proc.step("03");
-        if (holdsStation(sLine))
-            m_hasStationLine = true;
-    });
+    } catch (const vbrt::VbError &e) {
+        NoteBookFault({ BookFile::ShiftLog, FullFilePath(), WriteFaultReason(FullFilePath(), e.number()) });
+        return false;
+    }
+    if (holdsStation(sLine))
+        m_hasStationLine = true;
+    return true;
 }
 
 } // namespace ovpro

@@ -24,7 +24,9 @@ public:
 
     // Empties the file and writes the present date and time as its first record.
     void Initialise();
-    void AddToLog(const QString &sLine);
+    // False when the line could not be written; the failure is noted for the operator
+    // (BookFaults.h).
+    bool AddToLog(const QString &sLine);
 
 private:
     // Goes on with the shift log on file; false when a new one is to begin.

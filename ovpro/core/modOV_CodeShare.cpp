@@ -1,12 +1,15 @@
 #include "ovpro/core/modOV_CodeShare.h"
 
 #include "common/modErrorHandling.h"
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_Login.h"
 #include "ovpro/core/modOV_Reciept.h"
 #include "platform/AppPaths.h"
 #include "platform/ProgramCommand.h"
 #include "platform/Services.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/VbFile.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/VbError.h"
@@ -20,9 +23,141 @@ const common::Module kModule(common::Deliverable::OVPro, "modOV_CodeShare");
 
 } // namespace
 
+namespace {
+
+// Between two writes the day's main file is read-only and hidden, so each kind is looked for.
+bool logFileIsThere(const QString &path)
+{
+    return !platform::Dir(path, platform::vb::Normal).isEmpty() || !platform::Dir(path, platform::vb::Hidden).isEmpty()
+        || !platform::Dir(path, platform::vb::ReadOnly).isEmpty();
+}
+
+qint64 lengthOf(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() ? info.size() : 0;
+}
+
+// Writes one record into the files of the books, in the order a line goes: the copy (while it is
+// on), the day's main file, the shift log (a text line of mode 0 alone). The day's log and the
+// shift log book a sale together: when either cannot take the record, every file that got it is
+// cut back to its length before it (the length the recovery file's note gives), so the record is
+// in none and a second try books it once. The copy that cannot take it is told, and the books go
+// on without it. Every failure is noted for the operator (BookFaults.h).
+class BooksWrite
+{
+public:
+    enum Outcome { Booked, DayLogRefused, ShiftLogRefused };
+
+    BooksWrite(clsOV_Main &objMain, const QString &sMainFolder, const QString &sCopyFolder, bool bDailyRoll)
+        : m_main(objMain)
+        , m_log(objMain.LogFile())
+        , m_mainFolder(sMainFolder)
+        , m_copyFolder(sCopyFolder)
+        , m_dailyRoll(bDailyRoll)
+    { }
+
+    Outcome line(const QString &sFileName, const QString &sText)
+    {
+        m_got.clear();
+        if (!m_copyFolder.isEmpty())
+            copy(sFileName, sText, true);
+        if (!mainFile(sFileName, sText, true)) {
+            takeBack();
+            return DayLogRefused;
+        }
+        // The last of the files: when it cannot take the line, it has none of it to take back.
+        if (!m_main.ShiftLogFile()->AddToLog(sText)) {
+            takeBack();
+            return ShiftLogRefused;
+        }
+        return Booked;
+    }
+
+    // A text for the copy alone (a comment line) or the date line of a day: no sale, nothing to
+    // take back.
+    void copyOnly(const QString &sFileName, const QVariant &vRecord)
+    {
+        if (!m_copyFolder.isEmpty())
+            copy(sFileName, vRecord, false);
+    }
+    bool dateLine(const QString &sFileName, const QVariant &vRecord) { return mainFile(sFileName, vRecord, false); }
+
+private:
+    struct Got
+    {
+        QString path;
+        qint64 length = 0;
+        bool mainFile = false;
+    };
+
+    void copy(const QString &sFileName, const QVariant &vRecord, bool bKeep)
+    {
+        const QString path = platform::joinPath(m_copyFolder, sFileName);
+        const qint64 length = lengthOf(path);
+        if (m_log->WriteLog(m_copyFolder, vRecord, sFileName)) {
+            if (bKeep)
+                m_got.append({ path, length, false });
+        } else {
+            NoteWriterFault(*m_log, BookFile::Copy);
+        }
+    }
+
+    bool mainFile(const QString &sFileName, const QVariant &vRecord, bool bKeep)
+    {
+        const QString path = platform::joinPath(m_mainFolder, sFileName);
+        const qint64 length = lengthOf(path);
+        // A day's file of the daily roll is made by its first record; the file the console started
+        // with, gone since (the roll off), is made by a start alone: there is no file to write.
+        if (logFileIsThere(path)) {
+            m_log->SetFileAttribute(m_mainFolder, 0, sFileName);
+        } else if (!m_dailyRoll) {
+            NoteBookFault({ BookFile::DayLog, path, WriteFaultReason(path, vbrt::errnum::FileNotFound) });
+            return false;
+        }
+        const bool written = m_log->WriteLog(m_mainFolder, vRecord, sFileName);
+        if (!written)
+            NoteWriterFault(*m_log, BookFile::DayLog);
+        common::ignoringErrors([&] { m_log->SetFileAttribute(m_mainFolder, 3, sFileName); });
+        if (written && bKeep)
+            m_got.append({ path, length, true });
+        return written;
+    }
+
+    // Every file that got the record goes back to its length before it, on the disk itself.
+    void takeBack()
+    {
+        for (const Got &got : std::as_const(m_got)) {
+            common::ignoringErrors([&] {
+                if (got.mainFile)
+                    platform::SetAttr(got.path, 0);
+                platform::VbFile file;
+                file.openForAppend(got.path);
+                file.cutBack(got.length);
+                file.flushToDisk();
+                file.close();
+            });
+            if (got.mainFile)
+                common::ignoringErrors([&] { platform::SetAttr(got.path, 3); });
+        }
+        m_got.clear();
+    }
+
+    clsOV_Main &m_main;
+    std::shared_ptr<clsOV_Log> m_log;
+    QString m_mainFolder;
+    QString m_copyFolder;
+    bool m_dailyRoll = false;
+    QList<Got> m_got;
+};
+
+} // namespace
+
 bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
 {
     auto proc = kModule.procedure("AppendData");
+    // Whatever this record meets is told once, with what the work around it meets.
+    BookFaults faults;
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
@@ -31,57 +166,39 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const auto log = objMain.LogFile();
-        const QString mainFolder = strings->LogFileDefault();
         const bool dailyRoll = objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight();
 
         proc.step("02");
-        QString fileName = OpenLogFileFor(objMain, sText, nMode);
-        // Today's file is named by the writer itself, which makes it when it is missing.
-        const auto writerName = [&] { return dailyRoll && fileName == log->TodaysName() ? QString() : fileName; };
-        const QString copyFolder = objMain.LogCopyFolder();
-        const auto writeMain = [&](const QVariant &record, const char *before, const char *write, const char *after) {
-            proc.step(before);
-            log->SetFileAttribute(mainFolder, 0, writerName());
-            proc.step(write);
-            const bool written = log->WriteLog(mainFolder, record, writerName());
-            proc.step(after);
-            log->SetFileAttribute(mainFolder, 3, writerName());
-            return written;
-        };
-
-        bool mainWritten = true;
-        if (!sText.isEmpty()) {
-            if (!copyFolder.isEmpty()) {
-                proc.step("03");
-                log->WriteLog(copyFolder, sText, writerName());
-            }
-            if (nMode == 0)
-                mainWritten = writeMain(sText, "04", "05", "06");
-            // A line of the day that ends is in that day's files: now the day rolls, with the
-            // line in its End Total. When its main file could not take the line, the new day's
-            // takes it, so the sale is booked.
-            if (dailyRoll) {
-                const QString today = log->GetLogFileName();
-                if (fileName != today && !mainWritten) {
-                    fileName = today;
-                    mainWritten = writeMain(sText, "04", "05", "06");
-                }
-            }
-            // The shift log holds the lines of the main file: a line the main file did not take
-            // (a full disk) is not the shift's either, and a second Save of the same session
-            // then books it once.
-            if (nMode == 0 && mainWritten) {
-                proc.step("07");
-                objMain.ShiftLogFile()->AddToLog(sText);
-            }
-        } else {
-            mainWritten = writeMain(platform::clock().now(), "08", "09", "10");
-            if (!copyFolder.isEmpty()) {
-                proc.step("11");
-                log->WriteLog(copyFolder, platform::clock().now(), writerName());
+        const QString fileName = OpenLogFileFor(objMain, sText, nMode);
+        BooksWrite books(objMain, strings->LogFileDefault(), objMain.LogCopyFolder(), dailyRoll);
+        if (sText.isEmpty()) {
+            proc.step("08");
+            result = books.dateLine(fileName, platform::clock().now());
+            proc.step("11");
+            books.copyOnly(fileName, platform::clock().now());
+            return;
+        }
+        if (nMode != 0) {
+            proc.step("03");
+            books.copyOnly(fileName, sText);
+            result = true;
+            return;
+        }
+        proc.step("04");
+        BooksWrite::Outcome outcome = books.line(fileName, sText);
+        // A line of the day that ends is in that day's files: now the day rolls, with the line in
+        // its End Total. When its main file could not take the line, the new day's files take
+        // it, so the sale is booked. A line the shift log refused goes nowhere: the next try
+        // books it in the day that ends, which rolls then.
+        if (dailyRoll && fileName != log->TodaysName() && outcome != BooksWrite::ShiftLogRefused) {
+            proc.step("05");
+            const QString today = log->GetLogFileName();
+            if (outcome == BooksWrite::DayLogRefused && fileName != today) {
+                proc.step("06");
+                outcome = books.line(today, sText);
             }
         }
-        result = mainWritten;
+        result = outcome == BooksWrite::Booked;
     });
     platform::pointer().setScreen(platform::PointerDefault);
     return result;

@@ -5,6 +5,7 @@
 #include "ovdblib/clsMain.h"
 #include "ovdblib/enuOVPrograms.h"
 #include "ovlogon/clsLogonMain.h"
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceLock.h"
@@ -218,6 +219,8 @@ void modOV_Main::mInitLogons()
 void modOV_Main::mInitLogFile()
 {
     auto proc = kModule.procedure("mInitLogFile");
+    // What the start cannot write into the books is told once, when it has tried every file.
+    BookFaults faults;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
         proc.step("01");
@@ -243,14 +246,15 @@ void modOV_Main::mInitLogFile()
         const QString folder = strings->LogFileDefault();
         if (logFileIsThere(platform::joinPath(folder, m_startUpLogFileName)))
             log->SetFileAttribute(folder, 0, m_startUpLogFileName);
-        else
-            log->CreateFile(folder);
+        else if (!log->CreateFile(folder, m_startUpLogFileName))
+            NoteWriterFault(*log, BookFile::DayLog);
 
         proc.step("05");
         const QString copyFolder = m_objMain->LogCopyFolder();
         if (!copyFolder.isEmpty()
-            && platform::Dir(platform::joinPath(copyFolder, m_startUpLogFileName), platform::vb::Normal).isEmpty())
-            log->CreateFile(copyFolder);
+            && platform::Dir(platform::joinPath(copyFolder, m_startUpLogFileName), platform::vb::Normal).isEmpty()
+            && !log->CreateFile(copyFolder, m_startUpLogFileName))
+            NoteWriterFault(*log, BookFile::Copy);
 
         proc.step("06");
         AppendData(*m_objMain, QString(), 0);

@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -70,6 +71,8 @@ bool OneWinSessions::mbWriteSessionLine(
     int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal)
 {
     const QString line = sLogString + QLatin1Char(',') + objMember.MemberID();
+    // What this Save cannot write is told once, at its end, in words.
+    BookFaults faults;
     // The recovery file holds the station free and notes the line before it is written: a crash
     // at any point from here on books the session once (the next start completes the line or
     // finds it there), and never brings the station back running beside its line. No note, no
@@ -79,8 +82,11 @@ bool OneWinSessions::mbWriteSessionLine(
     const bool written = noted && AppendData(m_objMain, line, 0);
     if (noted && stations)
         stations->NotedLineDone();
-    if (written)
+    if (written) {
+        // Booked: what the books went on without (the copy) is told, and nothing else waits.
+        faults.Tell();
         return true;
+    }
     // A sale that is not in the log is not in the books: the station keeps its session, the
     // takings and the member's account stay as they were, and the panel goes back to where it
     // was before Save, so a second Save can book it. The panel is put back while the record
@@ -101,9 +107,9 @@ bool OneWinSessions::mbWriteSessionLine(
     m_stations.mSetSystemIcon(objMember);
     m_stations.mShowPCsInUse();
     m_port.setMousePointer(DefaultPointer);
-    platform::MsgBox(QStringLiteral("The session could not be written to the log file.") + QStringLiteral("\r\n")
-            + QStringLiteral("PC ") + QString::number(nStation) + QStringLiteral(" stays in use."),
-        platform::vb::Exclamation, kModule.title());
+    QStringList text { QStringLiteral("The session could not be written to the log file.") };
+    text << faults.TakeLines() << QStringLiteral("PC ") + QString::number(nStation) + QStringLiteral(" stays in use.");
+    platform::MsgBox(text.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
     return false;
 }
 

@@ -14,6 +14,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -50,6 +53,39 @@ bool isBlank(QChar c)
     if (device.error() == QFileDevice::ResourceError)
         raiseFileError(DiskFull);
     raiseFileError(vbrt::errnum::PathFileAccessError);
+}
+
+// Opens a regular file's descriptor without ever waiting: a pipe's open would wait for its other
+// end (for ever, when nothing comes), so the open does not wait, and whatever it finds that is
+// not a regular file (a pipe with a reader, a device) is closed again and refused with 75.
+int openRegularFile(const QString &local, int flags)
+{
+    const int fd = ::open(QFile::encodeName(local).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == ENOSPC || errno == EDQUOT)
+            raiseFileError(DiskFull);
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    }
+    struct stat info
+    {
+    };
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        raiseFileError(vbrt::errnum::PathFileAccessError);
+    }
+    return fd;
+}
+
+// The descriptor handed to a QFile that owns it from then on.
+std::unique_ptr<QFile> fileOver(int fd, QIODevice::OpenMode mode)
+{
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        raiseOpenFailure(*file);
+    }
+    return file;
 }
 
 } // namespace
@@ -96,7 +132,9 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     if (info.fileName().isEmpty())
         raiseFileError(vbrt::errnum::BadFileNameOrNumber);
     requireParentFolder(local);
-    if (info.isDir())
+    // Only a regular file is opened: a folder, a pipe, a socket or a device in its place is no
+    // file to read or write, and a link to nothing would have a write make a file where it points.
+    if ((info.exists() || info.isSymLink()) && !info.isFile())
         raiseFileError(vbrt::errnum::PathFileAccessError);
 
     const QString key = fileKey(local);
@@ -115,11 +153,9 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     case Mode::Input: {
         if (!info.exists())
             raiseFileError(vbrt::errnum::FileNotFound);
-        QFile file(local);
-        if (!file.open(QIODevice::ReadOnly))
-            raiseOpenFailure(file);
-        const QByteArray bytes = maxBytes >= 0 ? file.read(maxBytes) : file.readAll();
-        if (file.error() != QFileDevice::NoError)
+        const std::unique_ptr<QFile> file = fileOver(openRegularFile(local, O_RDONLY), QIODevice::ReadOnly);
+        const QByteArray bytes = maxBytes >= 0 ? file->read(maxBytes) : file->readAll();
+        if (file->error() != QFileDevice::NoError)
             raiseFileError(DeviceIOError);
         m_text = decodeText(bytes, encoding);
         m_pos = 0;
@@ -137,14 +173,12 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     }
     case Mode::Output:
     case Mode::Append: {
-        auto file = std::make_unique<QFile>(local);
         // Unbuffered: each line reaches the file before printLine returns, so a line the disk
         // refused is known at once and can be taken back whole (see write()).
-        const QIODevice::OpenMode openMode = QIODevice::WriteOnly | QIODevice::Unbuffered
-            | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
-        if (!file->open(openMode))
-            raiseOpenFailure(*file);
-        device = std::move(file);
+        const bool append = mode == Mode::Append;
+        const QIODevice::OpenMode openMode
+            = QIODevice::WriteOnly | QIODevice::Unbuffered | (append ? QIODevice::Append : QIODevice::Truncate);
+        device = fileOver(openRegularFile(local, O_WRONLY | O_CREAT | (append ? O_APPEND : O_TRUNC)), openMode);
         break;
     }
     case Mode::Closed:
@@ -208,6 +242,16 @@ void VbFile::putBytes(const QByteArray &bytes)
     write(bytes);
 }
 
+void VbFile::cutBack(qint64 length)
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode != Mode::Append)
+        raiseFileError(BadFileMode);
+    if (length < 0 || length > m_device->size() || !static_cast<QFile *>(m_device.get())->resize(length))
+        raiseFileError(DeviceIOError);
+}
+
 void VbFile::flushToDisk()
 {
     if (m_mode == Mode::Closed)
@@ -228,8 +272,25 @@ void VbFile::write(const QByteArray &bytes)
     // A line is on disk whole or not at all: when the disk takes only part of it, the file is
     // cut back to where the line began, so the next line does not run on from a broken one.
     const qint64 lineStart = m_device->size();
-    if (m_device->write(bytes) != bytes.size()) {
-        const bool full = m_device->error() == QFileDevice::ResourceError;
+    // Written straight to the file, so what the disk refused is known by its own error: no room
+    // (the disk, the quota, or the largest file it takes) is a full disk, anything else an I/O
+    // error.
+    qsizetype done = 0;
+    int error = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote
+            = ::write(m_device->handle(), bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (wrote > 0) {
+            done += wrote;
+        } else if (wrote < 0 && errno == EINTR) {
+            continue;
+        } else {
+            error = wrote < 0 ? errno : EIO;
+            break;
+        }
+    }
+    if (done != bytes.size()) {
+        const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
         auto *file = static_cast<QFile *>(m_device.get());
         file->resize(lineStart);
         file->seek(lineStart);

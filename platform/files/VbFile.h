@@ -16,7 +16,9 @@ class QFileDevice;
 //   55 a path opened for output or append while some VbFile has it open (also re-opening an
 //      open VbFile);
 //   62 reading past the end;
-//   75 a folder opened as a file, a read-only file opened for writing, permission refused;
+//   75 anything but a regular file opened (a folder, a pipe, a socket, a device, a link to
+//      nothing: none of them is waited on), a read-only file opened for writing, permission
+//      refused;
 //   76 missing folder.
 // The file closes when the object goes away; Reset() closes every open one, as VB's Reset did.
 namespace platform {
@@ -58,6 +60,9 @@ public:
     // Put #n in Output and Append: the bytes as they are, with no line end of their own (the rest
     // of a line a crash cut short). Whole or not at all, as printLine.
     void putBytes(const QByteArray &bytes);
+    // In Append: the file cut back to that length, what was written after it taken back (a line
+    // the other files of the books could not take). Raises 57 when it cannot be.
+    void cutBack(qint64 length);
     // In Output and Append: what was written reaches the disk itself (fdatasync), so it survives
     // a power cut, not only the program's end. Raises 57 when the disk does not confirm it.
     void flushToDisk();

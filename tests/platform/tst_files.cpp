@@ -14,8 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using testsupport::errorOf;
 using namespace platform;
@@ -484,6 +491,60 @@ private slots:
         QCOMPARE(errorOf([&] { action(root); }), error);
         // A failed statement leaves the read-only file as it was.
         QCOMPARE(readBytes(at(QStringLiteral("readonly.txt"))), QByteArray("\"kept\"\r\n"));
+    }
+
+    // Only a regular file is opened, and nothing in a file's place is waited on: a pipe (with no
+    // reader, or with one), a socket, a device or a link to nothing is refused at once with 75, in
+    // every mode, and the link to nothing makes no file where it points.
+    void onlyARegularFileIsOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("mode");
+        for (const char *kind : { "pipe", "pipe with a reader", "socket", "device", "link to nothing" }) {
+            for (const char *mode : { "output", "append", "input", "rewrite" })
+                QTest::newRow(qPrintable(QStringLiteral("a %1 opened for %2").arg(kind, mode))) << kind << mode;
+        }
+    }
+    void onlyARegularFileIsOpened()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, mode);
+        const QString path = at(QStringLiteral("day.txt"));
+        const QByteArray local = QFile::encodeName(path);
+        int other = -1;
+        if (kind.startsWith(QLatin1String("pipe"))) {
+            QCOMPARE(::mkfifo(local.constData(), 0644), 0);
+            if (kind.endsWith(QLatin1String("reader")))
+                QVERIFY((other = ::open(local.constData(), O_RDONLY | O_NONBLOCK)) >= 0);
+        } else if (kind == QLatin1String("socket")) {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            QVERIFY(local.size() < static_cast<qsizetype>(sizeof(address.sun_path)));
+            std::memcpy(address.sun_path, local.constData(), static_cast<size_t>(local.size()));
+            QVERIFY((other = ::socket(AF_UNIX, SOCK_STREAM, 0)) >= 0);
+            QCOMPARE(::bind(other, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+        } else if (kind == QLatin1String("device")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+        } else {
+            QVERIFY(QFile::link(at(QStringLiteral("gone.txt")), path));
+        }
+        const int error = errorOf([&] {
+            VbFile file;
+            if (mode == QLatin1String("output"))
+                file.openForOutput(path);
+            else if (mode == QLatin1String("append"))
+                file.openForAppend(path);
+            else if (mode == QLatin1String("input"))
+                file.openForInput(path);
+            else
+                file.openForRewrite(path);
+            file.printLine(QStringLiteral("PC 1"));
+            file.close();
+        });
+        if (other >= 0)
+            ::close(other);
+        QCOMPARE(error, 75);
+        QVERIFY(!QFileInfo::exists(at(QStringLiteral("gone.txt"))));
     }
 
     void resetClosesEveryOpenFile()

@@ -10,6 +10,7 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -166,18 +167,22 @@ private slots:
         QCOMPARE(shiftLines(hall), QStringList { quoted(text) });
     }
 
-    void copyIsWrittenBeforeMainFile()
+    // With the daily roll off every line goes to the start-up file, which someone deleted: the
+    // copy, written first, gives its line back, and the operator is told in words of the file
+    // that is not there.
+    void aLineTheMainFileCannotTakeIsInNoFile()
     {
         Console hall;
         hall.env.clock.set(kEvening);
-        // With the daily roll off every line goes to the start-up file, which someone deleted.
         hall.startLog(false, true);
         QVERIFY(!AppendData(hall.root(), kSession, 0));
-        QCOMPARE(fileLines(hall.copyFile(kToday)), QStringList { quoted(kSession) });
+        QCOMPARE(fileLines(hall.copyFile(kToday)), QStringList());
         QVERIFY(!QFile::exists(hall.mainFile(kToday)));
         QCOMPARE(shiftLines(hall), QStringList());
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
-        QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("04/modOV_CodeShare:AppendData")));
+        QVERIFY2(hall.env.messageBox.last().text.startsWith(QDir::toNativeSeparators(hall.mainFile(kToday))
+                     + QStringLiteral(" cannot be written: there is no file to write.")),
+            qPrintable(hall.env.messageBox.last().text));
         QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -217,10 +222,23 @@ private slots:
         const auto permissions = QFileInfo(hall.mainFile(kToday)).permissions();
 
         QCOMPARE(AppendData(hall.root(), text, static_cast<int16_t>(mode)), result);
+        // Told once, in words: the file, what stands in its place, and what becomes of the line.
         if (mainBroken || copyBroken) {
             QCOMPARE(hall.env.messageBox.calls.size(), 1);
-            QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsLog:mbCreateFile")));
+            const QString told = hall.env.messageBox.last().text;
+            const QString broken = mainBroken ? hall.mainFile(kToday) : hall.copyFile(kToday);
+            QVERIFY2(told.startsWith(QDir::toNativeSeparators(broken)
+                         + QStringLiteral(" cannot be written: a folder stands in its place.")),
+                qPrintable(told));
+            QVERIFY2(told.endsWith(mainBroken ? QLatin1String("its PC stays in use.")
+                                              : QLatin1String("The daily log goes on without its copy.")),
+                qPrintable(told));
+        } else {
+            QCOMPARE(hall.env.messageBox.calls.size(), 0);
         }
+        // A line the main file did not take is in no file of the books.
+        if (mainBroken && !text.isEmpty())
+            QVERIFY(!fileLines(hall.copyFile(kToday)).contains(quoted(text)));
         // The writer marks only the files it writes: the folder keeps its permissions.
         if (mainBroken)
             QCOMPARE(QFileInfo(hall.mainFile(kToday)).permissions(), permissions);
@@ -246,7 +264,9 @@ private slots:
         }
         QVERIFY(!written);
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
-        QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("clsLog:mbCreateFile")));
+        QVERIFY2(hall.env.messageBox.last().text.startsWith(QDir::toNativeSeparators(hall.mainFile(kToday))
+                     + QStringLiteral(" cannot be written: the disk is full.")),
+            qPrintable(hall.env.messageBox.last().text));
         QCOMPARE(fileLines(hall.mainFile(kToday)), QStringList { date });
         QCOMPARE(shiftLines(hall), QStringList());
 
@@ -272,24 +292,48 @@ private slots:
 
         ovpro::clsOV_Log plainLog;
         plainLog.Initialize(QStringLiteral(".log"), QStringLiteral("DD-MM-YYYY"), true);
-        QVERIFY(plainLog.WriteLog(folder, QStringLiteral("say \"hi\"")));
-        QVERIFY(plainLog.WriteLog(folder, kEvening));
+        QVERIFY(plainLog.WriteLog(folder, QStringLiteral("say \"hi\""), QStringLiteral("20-02-2006.log")));
+        QVERIFY(plainLog.WriteLog(folder, kEvening, QStringLiteral("20-02-2006.log")));
         QCOMPARE(fileLines(platform::joinPath(folder, QStringLiteral("20-02-2006.log"))),
             (QStringList { "say \"hi\"", "20/02/2006 21:10:05" }));
     }
 
-    void fileThatCannotBeCreatedIsReported()
+    // The writer never names a file itself: which day's file a record goes to is decided once,
+    // by LineLogFileName, and handed to it. An empty name names no file, whatever the clock says.
+    void anEmptyNameNamesNoFile()
+    {
+        testsupport::TestEnvironment env;
+        env.clock.set(kEvening);
+        ovpro::clsOV_Log log;
+        log.Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
+        const QString folder = env.programFolder();
+        int changes = 0;
+        connect(&log, &ovpro::clsOV_Log::FileNameChanged, this,
+            [&](const QString &, const QString &, QVariant &) { ++changes; });
+        QVERIFY(!log.CreateFile(folder, QString()));
+        QVERIFY(!log.WriteLog(folder, kSession, QString()));
+        env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1)));
+        QVERIFY(!log.WriteLog(folder, kSession, QString()));
+        QCOMPARE(changes, 0);
+        QVERIFY(!QFile::exists(platform::joinPath(folder, kToday)));
+        QVERIFY(!QFile::exists(platform::joinPath(folder, kTomorrow)));
+        QCOMPARE(env.messageBox.calls.size(), 0);
+    }
+
+    // The writer tells nobody itself: its caller knows what the file is to the books and tells
+    // the operator that.
+    void aFileThatCannotBeCreatedIsTheCallersToTell()
     {
         testsupport::TestEnvironment env;
         env.clock.set(kEvening);
         ovpro::clsOV_Log log;
         log.Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
         const QString folder = env.path(QStringLiteral("missing"));
-        QVERIFY(!log.CreateFile(folder));
-        QCOMPARE(env.messageBox.calls.size(), 1);
-        const QString text = env.messageBox.last().text;
-        QVERIFY(text.contains(QLatin1String("clsLog:CreateFile")));
-        QVERIFY(text.endsWith(QStringLiteral("\r\n") + platform::joinPath(folder, kToday)));
+        QVERIFY(!log.CreateFile(folder, kToday));
+        QVERIFY(!log.WriteLog(folder, kSession, kToday));
+        QCOMPARE(env.messageBox.calls.size(), 0);
+        QCOMPARE(log.LastFaultPath(), platform::joinPath(folder, kToday));
+        QCOMPARE(log.LastFaultError(), vbrt::errnum::PathNotFound);
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -485,7 +529,7 @@ private slots:
         Console hall;
         hall.env.clock.set(QDateTime(QDate(2006, 2, 20), QTime(23, 58, 0)));
         hall.startLog(false, true);
-        hall.root().LogFile()->CreateFile(hall.logFolder);
+        hall.root().LogFile()->CreateFile(hall.logFolder, kToday);
         hall.root().setTotal(QStringLiteral("7"));
         int changes = 0;
         connect(hall.root().LogFile().get(), &ovpro::clsOV_Log::FileNameChanged, this,
@@ -546,7 +590,7 @@ private slots:
             hall.env.clock.set(QDateTime(date, QTime(22, 0)));
             hall.dropRoot();
             hall.startLog(false, true);
-            hall.root().LogFile()->CreateFile(hall.logFolder);
+            hall.root().LogFile()->CreateFile(hall.logFolder, hall.root().StartUpLogFileName());
             for (const QString &line : lines)
                 QVERIFY(AppendData(hall.root(), line, 0));
         };

@@ -1,3 +1,4 @@
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/clsShiftLog.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
@@ -128,7 +129,9 @@ private slots:
             shift.AddToLog(QStringLiteral("PC 3, 20:15,21:10,0:55|,,|Standard:£2.75, £2.75,"));
         }
         QCOMPARE(env.messageBox.calls.size(), 1);
-        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsShiftLog:AddToLog")));
+        QVERIFY2(env.messageBox.last().text.startsWith(QDir::toNativeSeparators(shift.FullFilePath())
+                     + QStringLiteral(" cannot be written: the disk is full.")),
+            qPrintable(env.messageBox.last().text));
         QCOMPARE(fileLines(shift.FullFilePath()), start);
         QVERIFY(shift.IsBlank());
 
@@ -136,20 +139,29 @@ private slots:
         QCOMPARE(fileLines(shift.FullFilePath()), start + QStringList { quoted(QStringLiteral("End Total 12.5")) });
     }
 
-    void missingDllFolderIsReported()
+    // The shift log is one of the books: a write it cannot take is told in words naming it, once
+    // for each piece of work, and AddToLog says so to the caller that books the line.
+    void missingDllFolderIsToldInWords()
     {
         testsupport::TestEnvironment env;
         ovpro::clsShiftLog shift;
-        shift.AddToLog(QStringLiteral("PC 1"));
+        QVERIFY(shift.AddToLog(QStringLiteral("PC 1")));
         QVERIFY(QDir(env.dllFolder()).removeRecursively());
         shift.Initialise();
         QCOMPARE(env.messageBox.calls.size(), 1);
-        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsShiftLog:Initialise")));
+        const QString told = QDir::toNativeSeparators(shift.FullFilePath())
+            + QStringLiteral(" cannot be written: its folder is not there.");
+        QVERIFY2(env.messageBox.last().text.startsWith(told), qPrintable(env.messageBox.last().text));
         // The failed start leaves the shift as it was.
         QVERIFY(!shift.IsBlank());
-        shift.AddToLog(QStringLiteral("PC 2"));
+        {
+            ovpro::BookFaults oneSave;
+            QVERIFY(!shift.AddToLog(QStringLiteral("PC 2")));
+            QVERIFY(!shift.AddToLog(QStringLiteral("PC 3")));
+            QCOMPARE(env.messageBox.calls.size(), 1);
+        }
         QCOMPARE(env.messageBox.calls.size(), 2);
-        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsShiftLog:AddToLog")));
+        QVERIFY2(env.messageBox.last().text.startsWith(told), qPrintable(env.messageBox.last().text));
     }
 };
 

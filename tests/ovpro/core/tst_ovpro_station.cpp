@@ -531,7 +531,10 @@ private slots:
         QCOMPARE(hall.root().PreviousTotal(), totalKept ? QStringLiteral("15.5") : QString());
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         const QString report = hall.env.messageBox.last().text;
-        QVERIFY2(report.contains(QLatin1String("clsOneWindow:AutoRecover")), qPrintable(report));
+        // In words: no number and procedure of a report.
+        QVERIFY2(report.startsWith(QLatin1String("1 record(s) of the auto-recovery file could not be restored:")),
+            qPrintable(report));
+        QVERIFY2(!report.contains(QLatin1String("clsOneWindow:AutoRecover")), qPrintable(report));
         QVERIFY2(report.contains(QLatin1String("arf.bad")), qPrintable(report));
         QFile kept(clsOneWindow::BadFilePath());
         QVERIFY(kept.open(QIODevice::ReadOnly));

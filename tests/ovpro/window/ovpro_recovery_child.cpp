@@ -48,6 +48,14 @@
 //                             step before the start. "copy gone" takes that folder away
 //             disk full +N    the disk takes no file larger than today's main log and N bytes
 //                             more (the process's file size limit); "disk room" ends that
+//             disk full after F
+//                             the disk is full (takes no byte more in any file) from right after
+//                             the next write a Save makes to the file F (named as in "kill after")
+//             put K F         the program folder's file F is taken away and K stands in its place:
+//                             "pipe", "socket", "device" (a link to /dev/null), "folder" or
+//                             "dangling link" (a link to nothing); "take F" takes it away again
+//             report at exit  File > Exit's end-of-shift question is answered Yes: the report is
+//                             made (the box that says where is shown as any other)
 //             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
 //                             program folder, and "synced<TAB>F<TAB>recovery" once its lines are
 //                             on the disk itself; recovery is what "arf.dat" holds then: "note",
@@ -107,7 +115,13 @@
 #include <QThread>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -234,12 +248,13 @@ public:
         if ((style & platform::vb::ButtonsMask) != platform::vb::YesNo)
             return platform::vb::ResultOK;
         if (text.startsWith(QLatin1String("Would you like to create End Of Shift report?")))
-            return platform::vb::ResultNo;
+            return report;
         if (text.startsWith(QLatin1String("Auto-recovery file is more than 3 hours old.")))
             return recovery;
         return platform::vb::ResultYes;
     }
     int recovery = platform::vb::ResultYes;
+    int report = platform::vb::ResultNo;
     QString killAt;
     bool tickFirst = false;
     std::function<void()> tick;
@@ -280,6 +295,7 @@ public:
             return window;
         };
         m_setup.endProgram = [this](int) { m_ended = true; };
+        m_setup.forms.createLogReport = [this] { return std::make_unique<ovpro::LogReportWindow>(*m_start); };
         m_setup.instanceLockFolder = platform::joinPath(args.at(2), QStringLiteral("run"));
         m_setup.rootSetup.guardEndpoints = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"),
             testsupport::GuardPeer::freePort(), testsupport::GuardPeer::freePort() };
@@ -335,6 +351,21 @@ public:
             if (words.mid(0, 4) == QStringList { "kill", "in", "start", "after" }) {
                 m_killInStart = words.value(4);
                 m_startWritesLeft = words.size() > 5 ? words.value(5).toInt() : 1;
+                continue;
+            }
+            if (verb == QLatin1String("put") && words.size() >= 3) {
+                const QString why
+                    = putInPlace(words.mid(1, words.size() - 2).join(QLatin1Char(' ')), words.constLast());
+                if (!why.isEmpty())
+                    return fail(step, why);
+                continue;
+            }
+            if (verb == QLatin1String("take")) {
+                takeFromPlace(words.value(1));
+                continue;
+            }
+            if (step == QLatin1String("report at exit")) {
+                m_answers.report = platform::vb::ResultYes;
                 continue;
             }
             if (verb == QLatin1String("hide") || verb == QLatin1String("restore")) {
@@ -428,6 +459,8 @@ public:
                 why = unlockOn(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
             else if (step == QLatin1String("kill"))
                 mendAllAndSayReady();
+            else if (words.mid(0, 3) == QStringList { "disk", "full", "after" })
+                m_fullAfter = words.value(3);
             else if (verb == QLatin1String("disk") && words.value(1) == QLatin1String("full"))
                 why = fillDisk(words.value(2).toLongLong());
             else if (step == QLatin1String("disk room"))
@@ -540,8 +573,10 @@ private:
     QString saveRefusedOn(int station)
     {
         QString why = endOn(station);
+        m_saving = true;
         if (why.isEmpty())
             why = click("cmbSave");
+        m_saving = false;
         if (why.isEmpty() && !recoveryhall::stations(*window()).oneWindow()->OWMembers()->item(station)->InUse())
             why = QStringLiteral("PC %1 is free after Save").arg(station);
         return why;
@@ -742,6 +777,10 @@ private:
                 mendAllAndSayReady();
             return;
         }
+        if (m_saving && !m_fullAfter.isEmpty() && isFile(path, m_fullAfter)) {
+            m_fullAfter.clear();
+            m_fullDisk = std::make_unique<testsupport::FullDisk>(0);
+        }
         if (!m_saving || m_killAfter.isEmpty() || !isFile(path, m_killAfter))
             return;
         if (--m_writesLeft == 0)
@@ -803,6 +842,44 @@ private:
         QDir(path).removeRecursively();
         m_failed.removeAll(path);
     }
+    QString putInPlace(const QString &kind, const QString &name)
+    {
+        const QString path = platform::joinPath(platform::programFolder(), name);
+        takeFromPlace(name);
+        const QByteArray local = QFile::encodeName(path);
+        bool made = false;
+        if (kind == QLatin1String("pipe")) {
+            made = ::mkfifo(local.constData(), 0644) == 0;
+        } else if (kind == QLatin1String("socket")) {
+            sockaddr_un address {};
+            address.sun_family = AF_UNIX;
+            const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (socket >= 0 && local.size() < static_cast<qsizetype>(sizeof(address.sun_path))) {
+                std::memcpy(address.sun_path, local.constData(), static_cast<size_t>(local.size()));
+                made = ::bind(socket, reinterpret_cast<sockaddr *>(&address), sizeof(address)) == 0;
+            }
+            if (socket >= 0)
+                ::close(socket);
+        } else if (kind == QLatin1String("device")) {
+            made = QFile::link(QStringLiteral("/dev/null"), path);
+        } else if (kind == QLatin1String("folder")) {
+            made = QDir().mkpath(path);
+        } else if (kind == QLatin1String("dangling link")) {
+            made = QFile::link(path + QStringLiteral(".gone"), path);
+        } else {
+            return QStringLiteral("no such kind");
+        }
+        return made ? QString() : QStringLiteral("cannot put it in place");
+    }
+    static void takeFromPlace(const QString &name)
+    {
+        const QString path = platform::joinPath(platform::programFolder(), name);
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
     QString hideFile(const QString &name)
     {
         const QString path = platform::joinPath(platform::programFolder(), name);
@@ -842,6 +919,7 @@ private:
     int m_writesLeft = 0;
     bool m_trace = false;
     std::unique_ptr<testsupport::FullDisk> m_fullDisk;
+    QString m_fullAfter;
     bool m_starting = false;
     QString m_killInStart;
     int m_startWritesLeft = 0;

@@ -853,7 +853,10 @@ private slots:
                      h.membersPath, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID='1'"), {}),
             QList<QStringList> { { "40" } });
         const auto &box = h.console.env.messageBox.calls.constLast();
-        QCOMPARE(box.text, QStringLiteral("The session could not be written to the log file.\r\nPC 1 stays in use."));
+        QCOMPARE(h.console.env.messageBox.calls.size(), 1);
+        QCOMPARE(box.text,
+            QStringLiteral("The session could not be written to the log file.\r\n") + QDir::toNativeSeparators(mainFile)
+                + QStringLiteral(" cannot be written: a folder stands in its place.\r\nPC 1 stays in use."));
         QCOMPARE(box.style, platform::vb::Exclamation);
 
         // Once the log can be written again, the panel saves the same session a second time.

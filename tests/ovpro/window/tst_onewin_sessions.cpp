@@ -270,9 +270,11 @@ private slots:
             QCOMPARE(h.window.b4(1).state, state);
         else
             QVERIFY(h.window.postPaid.inUse);
-        // After the log writer's own reports, the operator is told.
+        // Told once, in words naming the file and why.
+        QCOMPARE(h.console.env.messageBox.calls.size(), 1);
         QCOMPARE(h.console.env.messageBox.last().text,
-            QStringLiteral("The session could not be written to the log file.\r\nPC 2 stays in use."));
+            QStringLiteral("The session could not be written to the log file.\r\n") + QDir::toNativeSeparators(mainFile)
+                + QStringLiteral(" cannot be written: a folder stands in its place.\r\nPC 2 stays in use."));
         QCOMPARE(h.console.env.messageBox.last().style, platform::vb::Exclamation);
         QCOMPARE(h.window.mousePointer, int16_t(0));
     }

@@ -437,7 +437,8 @@ private slots:
         QTest::newRow("killed while File > Exit's end-of-shift question is open: the stations come back")
             << "pay 2 20; start 1; kill at End Of Shift; exit | pay 3 10; save 1; exit" << true;
         QTest::newRow("Save and Exit killed right after its End Total line")
-            << "pay 2 20; start 1; fail Dll/sft.tmp; kill at clsShiftLog; save and exit | pay 3 10; save 1; exit"
+            << "pay 2 20; start 1; fail Dll/sft.tmp; kill at sft.tmp cannot be written; save and exit | pay 3 10; save "
+               "1; exit"
             << true;
         both("the first session saved after midnight", "clock 23:30; pay 2 20; clock 00:00; pay 3 10; exit");
         both("a session started before midnight, the first saved after it",
@@ -846,6 +847,143 @@ private slots:
         QString unbalanced;
         QCOMPARE(balancedSessions(env.programFolder(), unbalanced).size(), 2);
         QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+    }
+
+    // A Save refused because a file of the books could not take its line leaves none of them
+    // holding it: every file that got the line is cut back to where it stood, so the Save the
+    // operator tries again once the fault is gone books the sale once in the day's log, its copy,
+    // the shift log and the end-of-shift report made from it. The day's log and the shift log
+    // book a sale together: the shift log that cannot take the line refuses the Save as the day's
+    // log does. The operator is told once, in words naming the file, and the station stays in
+    // use. A row is the fault (the disk full from right after a write of the Save, or a folder in
+    // the shift log's place), the file the box names, and how the fault goes.
+    void aRefusedSaveLeavesNoFileHoldingItsLine_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("mend");
+        QTest::addColumn<bool>("autoRecovery");
+        const auto both = [](const char *name, const char *fault, const char *told, const char *reason,
+                              const char *mend) {
+            for (const bool autoRecovery : { true, false }) {
+                QTest::newRow(qPrintable(QLatin1String(name)
+                    + (autoRecovery ? QLatin1String(", auto-recovery on") : QLatin1String(", auto-recovery off"))))
+                    << fault << told << reason << mend << autoRecovery;
+            }
+        };
+        both("the disk full from the copy's write", "disk full after arf.dat", "copy/15-12-2026.txt",
+            "the disk is full", "disk room");
+        both("the disk full from the day's log's write", "disk full after copy/15-12-2026.txt", "15-12-2026.txt",
+            "the disk is full", "disk room");
+        both("the disk full from the shift log's write", "disk full after 15-12-2026.txt", "Dll/sft.tmp",
+            "the disk is full", "disk room");
+        both("a folder in the shift log's place", "fail Dll/sft.tmp", "Dll/sft.tmp", "a folder stands in its place",
+            "mend Dll/sft.tmp");
+    }
+    void aRefusedSaveLeavesNoFileHoldingItsLine()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, told);
+        QFETCH(QString, reason);
+        QFETCH(QString, mend);
+        QFETCH(bool, autoRecovery);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(autoRecovery);
+        const QString folder = env.programFolder();
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; %1; save refused 3; %2; save 3; "
+                           "report at exit; exit")
+                .arg(fault, mend));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+
+        QStringList boxes = boxesShown(run);
+        const QStringList reports
+            = boxes.filter(QRegularExpression(QStringLiteral("^End of Shift report created in:")));
+        QCOMPARE(reports.size(), 1);
+        boxes.removeAll(reports.constFirst());
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
+        const QString box = boxes.constFirst().trimmed();
+        QVERIFY2(box.startsWith(QLatin1String("The session could not be written to the log file.")), qPrintable(box));
+        QVERIFY2(box.contains(QDir::toNativeSeparators(platform::joinPath(folder, told))
+                     + QStringLiteral(" cannot be written: ") + reason + QLatin1Char('.')),
+            qPrintable(box));
+        QVERIFY2(box.endsWith(QLatin1String("PC 3 stays in use.")), qPrintable(box));
+
+        QString unbalanced;
+        const QStringList main = balancedSessions(folder, unbalanced);
+        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(main.size(), run.saved);
+        const auto pc3 = [](const QStringList &lines) {
+            return lines.filter(QRegularExpression(QStringLiteral("^\"?PC 3, "))).size();
+        };
+        QCOMPARE(pc3(main), 1);
+        QCOMPARE(pc3(copy), 1);
+        // The report the exit made from the shift log, one row a session.
+        const QString reportPath = reports.constFirst().section(QStringLiteral("\n"), 1).trimmed();
+        QFile report(reportPath);
+        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(reportPath));
+        QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
+    }
+
+    // Anything in the place of today's log, of its copy's day file or of the shift log that is
+    // not a regular file is a file that cannot be written: the start goes on without waiting on
+    // it (a pipe's open would wait for ever), and it is told once, in words naming it; a Save then
+    // stays unbooked and its station in use, while the copy is gone without. Once the thing is
+    // taken away, the Save tried again books the sale once.
+    void aDayFileThatIsNoFileCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("reason");
+        const QList<std::pair<const char *, const char *>> kinds { { "pipe", "a pipe stands in its place" },
+            { "socket", "a socket stands in its place" }, { "device", "a device stands in its place" },
+            { "folder", "a folder stands in its place" }, { "dangling link", "it is a link to nothing" } };
+        for (const char *place : { "15-12-2026.txt", "copy/15-12-2026.txt", "Dll/sft.tmp" }) {
+            for (const auto &[kind, reason] : kinds) {
+                QTest::newRow(qPrintable(QStringLiteral("a %1 in the place of %2").arg(kind, place)))
+                    << kind << place << reason;
+            }
+        }
+    }
+    void aDayFileThatIsNoFileCannotBeWritten()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, place);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const bool copy = place.startsWith(QLatin1String("copy/"));
+        const bool shift = place.startsWith(QLatin1String("Dll/"));
+        const QString steps = copy
+            ? QStringLiteral("copy on; put %1 %2; start 3; clock 09:50; save 3; take %2; exit")
+            : QStringLiteral("copy on; put %1 %2; start 3; clock 09:50; save refused 3; take %2; save 3; exit");
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), steps.arg(kind, place));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+
+        // Told at the start (the shift log is first written at the Save), and at the refused Save.
+        const QStringList boxes = boxesShown(run);
+        const QString named = QDir::toNativeSeparators(platform::joinPath(folder, place))
+            + QStringLiteral(" cannot be written: ") + reason + QLatin1Char('.');
+        QVERIFY2(boxes.size() == (copy || shift ? 1 : 2), qPrintable(boxes.join(QLatin1Char('\n'))));
+        for (const QString &box : boxes)
+            QVERIFY2(box.contains(named), qPrintable(box));
+        if (copy)
+            QVERIFY(boxes.constFirst().contains(QLatin1String("The daily log goes on without its copy.")));
+        else
+            QVERIFY(boxes.constLast().trimmed().endsWith(QLatin1String("PC 3 stays in use.")));
+
+        QString unbalanced;
+        const QStringList main = balancedSessions(folder, unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(main.filter(QStringLiteral("PC 3, ")).size(), 1);
+        QCOMPARE(shiftSessions(folder).filter(QStringLiteral("PC 3, ")).size(), 1);
+        if (!copy) {
+            const QStringList copied = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+            QCOMPARE(copied.filter(QStringLiteral("PC 3, ")).size(), 1);
+        }
     }
 
     // A session begun and ended at 00:00 lasted no time: priced and waiting to be paid it

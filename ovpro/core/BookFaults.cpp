@@ -1,0 +1,175 @@
+#include "ovpro/core/BookFaults.h"
+
+#include "common/modErrorHandling.h"
+#include "ovpro/core/clsOV_Log.h"
+#include "platform/Context.h"
+#include "platform/Services.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <algorithm>
+
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace ovpro {
+namespace {
+
+const common::Module kModule(common::Deliverable::OVPro, "BookFaults");
+
+// The run's collectors, innermost last, and the copies' files already told of.
+struct BookFaultState
+{
+    std::vector<BookFaults *> open;
+    QSet<QString> copiesTold;
+};
+
+BookFaultState &state()
+{
+    return platform::Context::current().shared<BookFaultState>();
+}
+
+// What stands in the place of a file that is not a regular one; "" for a file or nothing there.
+QString standingInPlace(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("it is a link to nothing");
+    if (!info.exists() || info.isFile())
+        return {};
+    if (info.isDir())
+        return QStringLiteral("a folder stands in its place");
+    struct stat kind
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &kind) == 0) {
+        if (S_ISFIFO(kind.st_mode))
+            return QStringLiteral("a pipe stands in its place");
+        if (S_ISSOCK(kind.st_mode))
+            return QStringLiteral("a socket stands in its place");
+        if (S_ISCHR(kind.st_mode) || S_ISBLK(kind.st_mode))
+            return QStringLiteral("a device stands in its place");
+    }
+    return QStringLiteral("something that is not a file stands in its place");
+}
+
+// What a file that cannot be written costs, for the box that tells of it.
+QString consequence(BookFile file)
+{
+    switch (file) {
+    case BookFile::DayLog:
+    case BookFile::ShiftLog:
+        return QStringLiteral("A session saved while it cannot be written is not booked: its PC stays in use.");
+    case BookFile::Copy:
+        return QStringLiteral("The daily log goes on without its copy.");
+    case BookFile::RecoveryFile:
+        return QStringLiteral("The sessions in use cannot be restored after a crash until it is written again.");
+    }
+    return {};
+}
+
+} // namespace
+
+QString WriteFaultReason(const QString &sPath, int nError)
+{
+    const QString standing = standingInPlace(sPath);
+    if (!standing.isEmpty())
+        return standing;
+    switch (nError) {
+    case 61:
+        return QStringLiteral("the disk is full");
+    case 57:
+        return QStringLiteral("the disk did not take what was written (a device I/O error)");
+    case vbrt::errnum::FileNotFound:
+        return QStringLiteral("there is no file to write");
+    case vbrt::errnum::PathNotFound:
+        return QStringLiteral("its folder is not there");
+    case vbrt::errnum::PathFileAccessError:
+        return QStringLiteral("it cannot be opened for writing");
+    default:
+        return vbrt::standardDescription(nError).toLower();
+    }
+}
+
+void NoteBookFault(BookFault fault)
+{
+    auto &open = state().open;
+    if (!open.empty()) {
+        open.back()->m_faults.append(std::move(fault));
+        return;
+    }
+    BookFaults alone;
+    alone.m_faults.append(std::move(fault));
+}
+
+void NoteWriterFault(const clsOV_Log &log, BookFile file)
+{
+    NoteBookFault({ file, log.LastFaultPath(), WriteFaultReason(log.LastFaultPath(), log.LastFaultError()) });
+}
+
+BookFaults::BookFaults()
+{
+    state().open.push_back(this);
+}
+
+BookFaults::~BookFaults()
+{
+    auto &open = state().open;
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
+    const QList<BookFault> untold = m_faults.mid(m_told);
+    if (untold.isEmpty())
+        return;
+    if (!open.empty()) {
+        open.back()->m_faults.append(untold);
+        return;
+    }
+    common::ignoringErrors([&] { Tell(); });
+}
+
+bool BookFaults::Collecting()
+{
+    return !state().open.empty();
+}
+
+QStringList BookFaults::TakeLines()
+{
+    auto &copiesTold = state().copiesTold;
+    QStringList lines;
+    QSet<QString> named;
+    for (qsizetype i = m_told; i < m_faults.size(); ++i) {
+        const BookFault &fault = m_faults.at(i);
+        if (named.contains(fault.path))
+            continue;
+        if (fault.file == BookFile::Copy && copiesTold.contains(fault.path))
+            continue;
+        named.insert(fault.path);
+        if (fault.file == BookFile::Copy)
+            copiesTold.insert(fault.path);
+        lines << QDir::toNativeSeparators(fault.path) + QStringLiteral(" cannot be written: ") + fault.reason
+                + QLatin1Char('.');
+    }
+    m_told = m_faults.size();
+    return lines;
+}
+
+void BookFaults::Tell()
+{
+    const QList<BookFault> untold = m_faults.mid(m_told);
+    QStringList lines = TakeLines();
+    if (lines.isEmpty())
+        return;
+    QStringList costs;
+    for (const BookFault &fault : untold) {
+        const QString cost = consequence(fault.file);
+        if (!costs.contains(cost))
+            costs << cost;
+    }
+    platform::MsgBox((lines + costs).join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
+}
+
+} // namespace ovpro

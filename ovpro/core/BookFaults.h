@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace ovpro {
+
+class clsOV_Log;
+
+// The files of the console's books. What a file that cannot be written costs the hall depends on
+// which it is: a sale is booked only in the day's log and the shift log together (a Save they
+// cannot take is refused and its station stays in use); the day's log goes on without its copy;
+// the stations in use cannot be restored after a crash without the recovery file.
+enum class BookFile {
+    DayLog,
+    Copy,
+    ShiftLog,
+    RecoveryFile,
+};
+
+// One write of the books that failed: the file and why, in the operator's words.
+struct BookFault
+{
+    BookFile file = BookFile::DayLog;
+    QString path;
+    QString reason;
+};
+
+// Why a write of that path failed, in words: what stands in a file's place (a folder, a pipe, a
+// socket, a device, a link to nothing) or else what the write met (the disk full, no file to
+// write, ...), from the run-time error it raised.
+QString WriteFaultReason(const QString &sPath, int nError);
+
+// Notes a write of the books that failed. The piece of work under way (an open BookFaults) tells
+// it with the others at its end; with none open it is told at once, in a box of its own. A copy's
+// file is told once a run: the daily log goes on without it meanwhile.
+void NoteBookFault(BookFault fault);
+// The daily log writer's last failure (clsOV_Log::LastFaultPath) noted as a fault of that file.
+void NoteWriterFault(const clsOV_Log &log, BookFile file);
+
+// The write faults of the books over one piece of the console's work (a Save, a start, an exit, a
+// record written), so the operator is told of them once, in one box, in words. While one lives,
+// the faults noted go to it; collectors nest, and what an inner one leaves untold goes to the one
+// around it. The outermost tells what is left when it goes.
+class BookFaults
+{
+public:
+    BookFaults();
+    ~BookFaults();
+    BookFaults(const BookFaults &) = delete;
+    BookFaults &operator=(const BookFaults &) = delete;
+
+    // A piece of work is under way: a fault noted now is told at its end.
+    static bool Collecting();
+
+    const QList<BookFault> &Faults() const { return m_faults; }
+    // "<file> cannot be written: <reason>." for each fault not told yet, one line per file; a
+    // copy's file told earlier in the run is left out. The faults count as told then.
+    QStringList TakeLines();
+    // Tells the faults not told yet in one box: the lines and what becomes of the sales.
+    void Tell();
+
+private:
+    friend void NoteBookFault(BookFault fault);
+// The daily log writer's last failure (clsOV_Log::LastFaultPath) noted as a fault of that file.
+void NoteWriterFault(const clsOV_Log &log, BookFile file);
+    QList<BookFault> m_faults;
+    qsizetype m_told = 0;
+};
+
+} // namespace ovpro
