@@ -63,8 +63,8 @@ public:
 
 private:
     friend void NoteBookFault(BookFault fault);
-// The daily log writer's last failure (clsOV_Log::LastFaultPath) noted as a fault of that file.
-void NoteWriterFault(const clsOV_Log &log, BookFile file);
+    // The daily log writer's last failure (clsOV_Log::LastFaultPath) noted as a fault of that file.
+    void NoteWriterFault(const clsOV_Log &log, BookFile file);
     QList<BookFault> m_faults;
     qsizetype m_told = 0;
 };

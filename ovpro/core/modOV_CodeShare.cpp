@@ -21,10 +21,6 @@ namespace {
 
 const common::Module kModule(common::Deliverable::OVPro, "modOV_CodeShare");
 
-} // namespace
-
-namespace {
-
 // Between two writes the day's main file is read-only and hidden, so each kind is looked for.
 bool logFileIsThere(const QString &path)
 {
