@@ -208,6 +208,17 @@ void VbFile::putBytes(const QByteArray &bytes)
     write(bytes);
 }
 
+void VbFile::cutBack(qint64 length)
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode != Mode::Append)
+        raiseFileError(BadFileMode);
+    auto *file = static_cast<QFile *>(m_device.get());
+    if (length < 0 || length > file->size() || !file->resize(length))
+        raiseFileError(DeviceIOError);
+}
+
 void VbFile::flushToDisk()
 {
     if (m_mode == Mode::Closed)
@@ -216,7 +227,6 @@ void VbFile::flushToDisk()
         raiseFileError(BadFileMode);
     if (!m_device->flush() || ::fdatasync(m_device->handle()) != 0)
         raiseFileError(DeviceIOError);
-    tellSynced(m_path);
 }
 
 void VbFile::write(const QByteArray &bytes)
