@@ -961,6 +961,24 @@ private slots:
             QVERIFY(QFileInfo(platform::joinPath(folder, folderDay)).isDir());
     }
 
+    // Exit, the first write after midnight, rolls the day first, as every record of a new day
+    // does: the day that ends is closed by the roll, with its own lines, and the new day's file
+    // begins with its date line before the exit's "End Total" line, which holds nothing.
+    void anExitAfterMidnightRollsTheDayFirst()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(false);
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("clock 23:30; pay 2 20; clock 00:30; exit"));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        QString unbalanced;
+        QCOMPARE(balancedSessions(env.programFolder(), unbalanced).size(), 1);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(endTotalLines(platform::joinPath(env.programFolder(), QStringLiteral("15-12-2026.txt"))).size(), 1);
+        QCOMPARE(testsupport::fileLines(platform::joinPath(env.programFolder(), QStringLiteral("16-12-2026.txt"))),
+            QStringList({ QStringLiteral("#2026-12-16 00:30:00#"), QStringLiteral("\"End Total 0\"") }));
+    }
+
     // A copy folder that is not there is told once in a run, naming it, and the daily log goes on
     // without its copy: no box at each write the copy misses.
     void aMissingCopyFolderIsToldOnce_data()
