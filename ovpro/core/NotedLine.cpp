@@ -42,6 +42,29 @@ bool isSessionLine(const QString &line)
     return parts.size() >= 3 && parts.at(0).count(QLatin1Char(',')) >= 3 && parts.at(2).contains(QLatin1Char(','));
 }
 
+// Where the run of NUL bytes that ends the file begins, not before nFrom: the file's size when
+// its last byte is no NUL byte; -1 when the file cannot be read.
+qint64 zerosFrom(QFile &file, qint64 nFrom)
+{
+    constexpr qint64 kStretch = 4096;
+    qint64 end = file.size();
+    while (end > nFrom) {
+        const qint64 start = qMax(nFrom, end - kStretch);
+        if (!file.seek(start))
+            return -1;
+        const QByteArray bytes = file.read(end - start);
+        if (bytes.size() != end - start)
+            return -1;
+        qsizetype kept = bytes.size();
+        while (kept > 0 && bytes.at(kept - 1) == '\0')
+            --kept;
+        if (kept > 0)
+            return start + kept;
+        end = start;
+    }
+    return end;
+}
+
 } // namespace
 
 QString NoteRecord(const NotedLine &note)
@@ -110,16 +133,24 @@ PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLin
     const QByteArray whole = lead
         + platform::encodeText(
             platform::RecordWriter::textRecord(sLine) + QStringLiteral("\r\n"), platform::TextEncoding::Utf8);
-    if (!file.seek(nFrom))
+    // The bytes up to the zeros a power cut left are what was written.
+    const qint64 end = zerosFrom(file, nFrom);
+    if (end < 0 || !file.seek(nFrom))
         return read;
-    const QByteArray there = file.read(whole.size());
-    const bool atEnd = file.atEnd();
+    const qint64 size = qMin<qint64>(whole.size(), end - nFrom);
+    const QByteArray there = file.read(size);
+    if (there.size() != size)
+        return read;
     if (there == whole) {
         read.place = NotedPlace::WholeLine;
-    } else if (atEnd && whole.startsWith(there)) {
+    } else if (nFrom + size == end && whole.startsWith(there)) {
         read.place = there.isEmpty() ? NotedPlace::Nothing : NotedPlace::Beginning;
         read.missing = whole.mid(there.size());
+    } else {
+        return read;
     }
+    if (end < file.size())
+        read.cutTo = end;
     return read;
 }
 

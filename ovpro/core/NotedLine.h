@@ -34,7 +34,8 @@ bool IsNoteRecord(const QString &sRecord);
 // The note a record of that form gives; none for a record cut short or damaged.
 std::optional<NotedLine> ReadNoteRecord(const QString &sRecord);
 
-// What a file holds at the place a note gives for the line.
+// What a file holds at the place a note gives for the line; a run of NUL bytes that ends the
+// file after the place counts as nothing written.
 enum class NotedPlace {
     // The line, as the log's writer puts it: the line end it adds after a line cut short, the
     // quoted line and its line end.
@@ -51,6 +52,10 @@ struct PlaceRead
     NotedPlace place = NotedPlace::Other;
     // For a beginning or nothing: the bytes that complete the line, to be appended.
     QByteArray missing;
+    // Where a run of NUL bytes that ends the file begins, at the place or after it: what a power
+    // cut leaves when the file's length reached the disk before its data. Nothing was written
+    // there: the file is cut back to it before the missing bytes go on.
+    std::optional<qint64> cutTo;
 };
 PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLine);
 

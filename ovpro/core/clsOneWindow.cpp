@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace ovpro {
@@ -49,6 +50,29 @@ QString stationRecord(const clsOW_Member &m)
                << m.TotalGoods() << m.Total() << m.MemberID();
     }
     return fields.join(QLatin1Char('@'));
+}
+
+// A rewrite of the file puts its new content beside it first (QSaveFile: the file's name, "."
+// and six letters) and renames it over the file: a crash between the two leaves it there, and
+// the file is what the console last saved whole. Only names of exactly that form go, and only
+// files.
+void removeLeftoverRewrites()
+{
+    const QString prefix = kFileName + QLatin1Char('.');
+    constexpr qsizetype kLetters = 6;
+    const QDir folder(platform::programFolder());
+    const QStringList names = folder.entryList(
+        { prefix + QString(kLetters, QLatin1Char('?')) }, QDir::Files | QDir::NoSymLinks | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString letters = name.mid(prefix.size());
+        const bool leftover = name.startsWith(prefix) && letters.size() == kLetters
+            && std::all_of(letters.cbegin(), letters.cend(), [](QChar c) {
+                   return (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                       || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+               });
+        if (leftover)
+            platform::removeFileQuietly(folder.filePath(name));
+    }
 }
 
 } // namespace
@@ -188,7 +212,8 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         const auto length = [](const QString &path) { return qMax<qint64>(0, QFileInfo(path).size()); };
         // A line of a new day lets the day that ends roll first: the note then gives the new
-        // day's file as it stands right before the line, its date line in it.
+        // day's file as it stands right before the line, its date line in it. A Save rolls it
+        // before it sets the station free, so nothing here waits on the operator.
         note.file = OpenLogFileFor(m_objMain, sLine, 0);
         note.main = length(platform::joinPath(strings->LogFileDefault(), note.file));
         const QString copyFolder = m_objMain.LogCopyFolder();
@@ -219,17 +244,28 @@ void clsOneWindow::NotedLineDone()
 
 namespace {
 
+// A file that holds the line at its place, whole and with nothing a power cut left after it.
+bool isSettled(const PlaceRead &read)
+{
+    return read.place == NotedPlace::WholeLine && !read.cutTo;
+}
+
 // Gives one file what it lacks of the noted line at its place: the line, or the rest of a line
-// a crash cut short. Nothing for a file that holds the line there, or something else; false
-// when the file could not be written.
+// a crash cut short, after the zeros a power cut left are cut away. Nothing for a file that
+// holds the line there, or something else; false when the file could not be written.
 bool completeLine(const QString &path, const PlaceRead &read)
 {
-    if (read.place != NotedPlace::Beginning && read.place != NotedPlace::Nothing)
-        return read.place == NotedPlace::WholeLine;
+    if (read.place == NotedPlace::Other)
+        return false;
+    if (isSettled(read))
+        return true;
     return common::ignoringErrors([&] {
         platform::VbFile file;
         file.openForAppend(path);
-        file.putBytes(read.missing);
+        if (read.cutTo)
+            file.cutBack(*read.cutTo);
+        if (!read.missing.isEmpty())
+            file.putBytes(read.missing);
         file.flushToDisk();
         file.close();
     });
@@ -265,7 +301,7 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             // others hold: the Save is completed as it would have ended.
             proc.step("03");
             const QString main = platform::joinPath(folder, note->file);
-            if (mainPlace.place != NotedPlace::WholeLine) {
+            if (!isSettled(mainPlace)) {
                 if (QFileInfo(main).isFile())
                     platform::SetAttr(main, 0);
                 if (completeLine(main, mainPlace))
@@ -410,11 +446,13 @@ void clsOneWindow::AutoRecover()
         }
         if (!readable) {
             DeleteARFile();
+            removeLeftoverRewrites();
             return;
         }
 
         proc.step("03");
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
+        removeLeftoverRewrites();
         const auto members = OWMembers();
         // The last "#" record is the running total; a "#" record before it is read past, since
         // the takings are the daily log's, never the recovery file's.
@@ -435,8 +473,7 @@ void clsOneWindow::AutoRecover()
                 const auto strings = m_objMain.OV_Options()->Strings();
                 const std::optional<NotedLine> note = ReadNoteRecord(text);
                 done = strings && note
-                    && ReadTrustedNote(*note, strings->LogFileDefault(), platform::clock().now().date()).place
-                        == NotedPlace::WholeLine;
+                    && isSettled(ReadTrustedNote(*note, strings->LogFileDefault(), platform::clock().now().date()));
             });
             return done;
         };

@@ -101,7 +101,8 @@ public:
     static void SettleNotedLine(clsOV_Main &objMain);
     // Restores every readable record; records that cannot be read, and notes whose line the day's
     // log does not hold at their place, are reported once, together, and the file is then kept
-    // as "arf.bad" before the next save replaces it.
+    // as "arf.bad" before the next save replaces it. Once the file is read (or declined), the
+    // new content of a rewrite a crash left beside it goes.
     void AutoRecover();
     void DeleteARFile();
     // File > Exit: the file goes once the exit's "End Total" line is in the daily log, so a

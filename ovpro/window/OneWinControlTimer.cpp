@@ -7,6 +7,7 @@
 #include "ovpro/window/OneWinPort.h"
 #include "ovpro/window/OneWinStations.h"
 #include "ovpro/window/OneWinTraffic.h"
+#include "panes/roles/StationPanel.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 
@@ -29,8 +30,19 @@ void OneWinControlTimer::tmrControl_Timer()
     int32_t autoSavePeriod = 0;
     common::ignoringErrors([&] { autoSavePeriod = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
     if (autoSavePeriod >= 1 && vbrt::DateDiff(QStringLiteral("n"), m_dtLastAutoSave, now) >= autoSavePeriod) {
-        // The panel in front may hold a post-paid session the record has not seen yet.
-        common::ignoringErrors([&] { m_port.mbGetOWDetailsFromOvan(m_stations.mnSelectedStation()); });
+        // The panel in front may hold a post-paid session the record has not seen yet. Only a
+        // session that runs is taken: a panel its Save has set free is a Save under way behind a
+        // box (the roll of the day its line makes), whose station goes free with the line's note,
+        // by the Save itself, never by the timer before the note is written.
+        common::ignoringErrors([&] {
+            const int16_t n = m_stations.mnSelectedStation();
+            const auto member = m_stations.mobjGetOWMember(n);
+            const panes::IStationPanel *panel = member && member->LocalDefault()
+                ? static_cast<const panes::IStationPanel *>(m_port.ovaB4Screen(static_cast<int16_t>(n - 1)))
+                : m_port.ovaScreen();
+            if (panel && panel->InUse())
+                m_port.mbGetOWDetailsFromOvan(n);
+        });
         common::ignoringErrors([&] { m_stations.oneWindow()->AutoSave(); });
         // Renewed even after a failure, so the next try comes one period later, not every tick.
         m_dtLastAutoSave = now;

@@ -37,6 +37,12 @@ template <typename Step> void attempt(const Step &step)
     common::ignoringErrors(step);
 }
 
+// The line a Save books: the panel's log text and the station's member.
+QString sessionLine(const clsOW_Member &objMember, const QString &sLogString)
+{
+    return sLogString + QLatin1Char(',') + objMember.MemberID();
+}
+
 } // namespace
 
 OneWinSessions::OneWinSessions(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
@@ -67,10 +73,21 @@ bool OneWinSessions::mbWriteComment(int16_t nStation, int16_t nKind, const QStri
     return AppendData(m_objMain, CommentLogEntry(QString::number(nStation), nKind) + sLogString, -1);
 }
 
+void OneWinSessions::mReadyToNote(const clsOW_Member &objMember, const QString &sLogString)
+{
+    // A box behind which the control timer saved the station free, with no note yet, would
+    // leave a crash nothing to book the sale by. What fails here is met again by the note,
+    // which then refuses the Save.
+    common::ignoringErrors([&] {
+        OpenLogFileFor(m_objMain, sessionLine(objMember, sLogString), 0);
+        m_objMain.LogCopyFolder();
+    });
+}
+
 bool OneWinSessions::mbWriteSessionLine(
     int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal)
 {
-    const QString line = sLogString + QLatin1Char(',') + objMember.MemberID();
+    const QString line = sessionLine(objMember, sLogString);
     // What this Save cannot write is told once, at its end, in words.
     BookFaults faults;
     // The recovery file holds the station free and notes the line before it is written: a crash
@@ -297,6 +314,7 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
         proc.step("02");
         const int16_t n = m_stations.mnSelectedStation();
         const auto member = m_stations.mobjOWMemberOrRaise(n);
+        mReadyToNote(*member, panel.LogString());
         m_stations.mSetStationInUse(n, false);
         proc.step("03");
         const QString previousTotal = m_objMain.Total();
@@ -476,6 +494,7 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
             proc.step("03");
             m_stations.mRunHook(ovdblib::hiBeforeSave);
             proc.step("04");
+            mReadyToNote(*member, element.LogString());
             m_stations.mSetStationInUse(n, false);
             const QString previousTotal = m_objMain.Total();
             mAddToTakings(dTotal);

@@ -65,6 +65,10 @@ private:
     void mSendWardenMsg(const QString &sKey, guardlink::EWardenMsg eStatus, int32_t lMinutes,
         const QString &sPrePaidName, int32_t lTimeLimit, int16_t nPC = 0);
     bool mbWriteComment(int16_t nStation, int16_t nKind, const QString &sLogString);
+    // Before a Save sets its station free: what the line needs that may show a box or wait (the
+    // roll of the day that ends, for a line of a new day; the word on a copy folder gone) is done
+    // while the station still runs, so nothing waits between the station set free and its note.
+    void mReadyToNote(const clsOW_Member &objMember, const QString &sLogString);
     bool mbWriteSessionLine(
         int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal);
     void mAddToTakings(double dTotal);

@@ -248,7 +248,8 @@ void VbFile::cutBack(qint64 length)
         raiseFileError(vbrt::errnum::BadFileNameOrNumber);
     if (m_mode != Mode::Append)
         raiseFileError(BadFileMode);
-    if (length < 0 || length > m_device->size() || !static_cast<QFile *>(m_device.get())->resize(length))
+    auto *file = static_cast<QFile *>(m_device.get());
+    if (length < 0 || length > file->size() || !file->resize(length))
         raiseFileError(DeviceIOError);
 }
 
@@ -260,7 +261,6 @@ void VbFile::flushToDisk()
         raiseFileError(BadFileMode);
     if (!m_device->flush() || ::fdatasync(m_device->handle()) != 0)
         raiseFileError(DeviceIOError);
-    tellSynced(m_path);
 }
 
 void VbFile::write(const QByteArray &bytes)

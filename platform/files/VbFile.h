@@ -60,8 +60,10 @@ public:
     // Put #n in Output and Append: the bytes as they are, with no line end of their own (the rest
     // of a line a crash cut short). Whole or not at all, as printLine.
     void putBytes(const QByteArray &bytes);
-    // In Append: the file cut back to that length, what was written after it taken back (a line
-    // the other files of the books could not take). Raises 57 when it cannot be.
+    // In Append: the file is cut back to that length (no longer than it is), so the next write
+    // goes on from there: a line the other files of the books could not take is taken back, and
+    // what a power cut left after the last byte written is dropped. Raises 57 when the file
+    // cannot be cut.
     void cutBack(qint64 length);
     // In Output and Append: what was written reaches the disk itself (fdatasync), so it survives
     // a power cut, not only the program's end. Raises 57 when the disk does not confirm it.

@@ -202,10 +202,9 @@ private slots:
         // The number comes before the screen takes clients on a busy machine: the program starts
         // once the screen answers.
         QTRY_VERIFY2_WITH_TIMEOUT(screenAnswers(), qPrintable(said()), kWait);
-        // Another program clears the files of the screen's number, and a client comes and goes
-        // before the program starts: the program still reaches the screen.
-        for (const QString &file : screenSocketFiles())
-            QVERIFY2(QFile::remove(file), qPrintable(file));
+        // Another program that clears the files in /tmp/.X11-unix finds none of the screen's, and a
+        // client comes and goes before the program starts: the program still reaches the screen.
+        QVERIFY2(screenSocketFiles().isEmpty(), qPrintable(screenSocketFiles().join(QLatin1Char('\n'))));
         QVERIFY2(screenAnswers(), qPrintable(said()));
     }
 

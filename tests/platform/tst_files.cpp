@@ -284,6 +284,21 @@ private slots:
         QCOMPARE(readBytes(path), after);
     }
 
+    // Cut back in Append (what a power cut left after the last byte written), the next bytes go
+    // on from there; a length beyond the file's size raises 57 and cuts nothing.
+    void cutBackLetsTheNextBytesGoOnFromThere()
+    {
+        const QString path = at(QStringLiteral("log.txt"));
+        writeBytes(path, QByteArray("\"a\"\r\n") + QByteArray(8, '\0'));
+        VbFile file;
+        file.openForAppend(path);
+        QCOMPARE(errorOf([&] { file.cutBack(100); }), 57);
+        file.cutBack(5);
+        file.putBytes("b\r\n");
+        file.close();
+        QCOMPARE(readBytes(path), QByteArray("\"a\"\r\nb\r\n"));
+    }
+
     void writtenRecordsReadBackInLineMode()
     {
         const QString path = at(QStringLiteral("arf.dat"));

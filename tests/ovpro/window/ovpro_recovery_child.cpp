@@ -23,6 +23,10 @@
 //                             steps before the first that needs the window run before the start
 //             recovery no     the question about an old recovery file is answered No (else Yes)
 //             cut F N         the program folder's file F is cut to its first N bytes
+//             zeros F N       the last N bytes of the program folder's file F become NUL bytes,
+//                             its length kept, as a power cut leaves a file whose length reached
+//                             the disk before its data; N "line" for its whole last line, "+N"
+//                             for N NUL bytes after its end
 //             hide F          the program folder's file F is put aside and a folder stands in
 //                             its place, so it can be neither read nor written
 //             restore F       the folder goes and the file put aside is back
@@ -42,6 +46,10 @@
 //                             that a Save makes to the file F of the program folder ("arf.dat",
 //                             "15-12-2026.txt", "sft.tmp" for "Dll/sft.tmp", "copy/15-12-2026.txt"
 //                             for the log's copy), before the Save goes on (as with "kill")
+//             kill at rename F K
+//                             the console is killed between the link and the rename of the K-th
+//                             rewrite (1 when not given) that a Save makes of the file F of the
+//                             program folder: its new content is left beside it (as with "kill")
 //             kill in start after F K
 //                             the same for the writes its start makes; a step before the start
 //             copy on         the daily log is copied into the program folder's "copy" folder; a
@@ -57,9 +65,9 @@
 //             report at exit  File > Exit's end-of-shift question is answered Yes: the report is
 //                             made (the box that says where is shown as any other)
 //             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
-//                             program folder, and "synced<TAB>F<TAB>recovery" once its lines are
-//                             on the disk itself; recovery is what "arf.dat" holds then: "note",
-//                             "stations" or "none"
+//                             program folder, and "synced<TAB>F<TAB>recovery" for each fdatasync
+//                             or fsync of it the system confirmed; recovery is what "arf.dat"
+//                             holds then: "note", "stations" or "none"; a step before the start
 //             kill            every file failed is mended, and the child says ready
 //             goods N G Q     a click on station N's row, then Q of the goods G typed into the
 //                             post-paid panel's goods pane
@@ -74,7 +82,8 @@
 //                             plan, Time, H hours and M minutes typed, Ready and Start
 //             sell N G Q      a click on station N's row, then Q of the goods G typed into its
 //                             pre-paid panel's goods pane
-//             bill N          a click on station N's row, then End and Save on its pre-paid panel
+//             bill N          a click on station N's row, then End (while the session runs) and
+//                             Save on its pre-paid panel
 //             again N         a click on station N's row, then End, Time, the next plan and Save on
 //                             the post-paid panel, each only where it can be pressed: the session
 //                             the panel shows billed a second time, which is no sale of its own and
@@ -118,10 +127,78 @@
 #include <cstring>
 #include <memory>
 
+#include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+namespace {
+
+// The calls that put a file on the disk itself or rename one over another, seen where the
+// program makes them: at the system's own functions, which this program defines in front of the
+// C library's (each passes the call on). A test so sees the call itself, not what the writer
+// says it did.
+struct SystemCalls
+{
+    // A file whose data the system confirmed on the disk, by its full path.
+    std::function<void(const QString &path)> synced;
+    // A file about to be renamed over another: from, to.
+    std::function<void(const QString &from, const QString &to)> renaming;
+};
+
+// The console's thread only: the hooks live in its context.
+SystemCalls *systemCalls()
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    return &platform::Context::current().shared<SystemCalls>();
+}
+
+template <typename Function> Function nextDefinition(const char *name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+void tellSynced(int fd)
+{
+    SystemCalls *calls = systemCalls();
+    if (!calls || !calls->synced)
+        return;
+    char target[4096];
+    const ssize_t size
+        = readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
+    if (size > 0)
+        calls->synced(QString::fromLocal8Bit(target, size));
+}
+
+} // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto next = nextDefinition<int (*)(int)>("fdatasync");
+    const int result = next(fd);
+    if (result == 0)
+        tellSynced(fd);
+    return result;
+}
+
+extern "C" int fsync(int fd)
+{
+    static const auto next = nextDefinition<int (*)(int)>("fsync");
+    const int result = next(fd);
+    if (result == 0)
+        tellSynced(fd);
+    return result;
+}
+
+extern "C" int rename(const char *from, const char *to)
+{
+    static const auto next = nextDefinition<int (*)(const char *, const char *)>("rename");
+    if (SystemCalls *calls = systemCalls(); calls && calls->renaming)
+        calls->renaming(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to));
+    return next(from, to);
+}
 
 namespace {
 
@@ -281,8 +358,10 @@ public:
         };
         platform::Context::current().shared<platform::WriteWatch>().written
             = [this](const QString &path) { fileWritten(path); };
-        platform::Context::current().shared<platform::WriteWatch>().synced
+        platform::Context::current().shared<SystemCalls>().synced
             = [this](const QString &path) { traced("synced", path); };
+        platform::Context::current().shared<SystemCalls>().renaming
+            = [this](const QString &, const QString &to) { renaming(to); };
         // The recovery file a killed console left reads as written when this one starts.
         if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath()))
             m_fakes.clock.setFileTime(ovpro::clsOneWindow::ARFilePath(), m_fakes.clock.now());
@@ -323,6 +402,12 @@ public:
                 QFile file(platform::joinPath(platform::programFolder(), words.value(1)));
                 if (!file.resize(words.value(2).toLongLong()))
                     return fail(step, QStringLiteral("cannot cut the file"));
+                continue;
+            }
+            if (verb == QLatin1String("zeros")) {
+                const QString why = zeroFile(words.value(1), words.value(2));
+                if (!why.isEmpty())
+                    return fail(step, why);
                 continue;
             }
             if (verb == QLatin1String("append")) {
@@ -419,7 +504,11 @@ public:
                 why = failFile(words.value(1));
             else if (verb == QLatin1String("mend"))
                 mendFile(words.value(1));
-            else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("at"))
+            else if (words.mid(0, 3) == QStringList { "kill", "at", "rename" }) {
+                m_atRename = true;
+                m_killAfter = words.value(3);
+                m_writesLeft = words.size() > 4 ? words.value(4).toInt() : 1;
+            } else if (verb == QLatin1String("kill") && words.value(1) == QLatin1String("at"))
                 m_answers.killAt = words.mid(2).join(QLatin1Char(' '));
             else if (words.mid(0, 4) == QStringList { "kill", "with", "timer", "at" }) {
                 m_answers.killAt = words.mid(4).join(QLatin1Char(' '));
@@ -672,10 +761,14 @@ private:
     {
         ovan21::ucB4Screen *panel = nullptr;
         QString why = prePaidPanel(station, panel);
-        if (why.isEmpty() && !panel->CanEnd())
-            why = QStringLiteral("PC %1 does not run").arg(station);
-        if (why.isEmpty())
+        if (!why.isEmpty())
+            return why;
+        // A session ended and waiting to be paid (as a start may bring it back) is saved as it is.
+        const auto *save = panel->findChild<QAbstractButton *>(QStringLiteral("cmbSave"));
+        if (panel->CanEnd())
             why = clickOn(panel, "cmdAction");
+        else if (!save || !save->isEnabled())
+            why = QStringLiteral("PC %1 does not run").arg(station);
         if (!why.isEmpty())
             return why;
         say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
@@ -781,15 +874,28 @@ private:
             m_fullAfter.clear();
             m_fullDisk = std::make_unique<testsupport::FullDisk>(0);
         }
-        if (!m_saving || m_killAfter.isEmpty() || !isFile(path, m_killAfter))
+        if (m_atRename || !m_saving || m_killAfter.isEmpty() || !isFile(path, m_killAfter))
+            return;
+        if (--m_writesLeft == 0)
+            mendAllAndSayReady();
+    }
+    // A rewrite a Save makes, its new content about to be renamed over the file.
+    void renaming(const QString &path)
+    {
+        if (!m_atRename || !m_saving || !isFile(path, m_killAfter))
             return;
         if (--m_writesLeft == 0)
             mendAllAndSayReady();
     }
 
     // The file of the program folder a script names: its path there, the shift log also by its
-    // name alone.
-    static QString programFile(const QString &path) { return QDir(platform::programFolder()).relativeFilePath(path); }
+    // name alone. The system names a file by its path without links.
+    static QString programFile(const QString &path)
+    {
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        return QDir(QFileInfo(platform::programFolder()).canonicalFilePath())
+            .relativeFilePath(canonical.isEmpty() ? path : canonical);
+    }
     static bool isFile(const QString &path, const QString &name)
     {
         const QString file = programFile(path);
@@ -825,6 +931,35 @@ private:
             platform::programFolder(), m_fakes.clock.now().toString(QStringLiteral("dd-MM-yyyy")) + ".txt");
         m_fullDisk = std::make_unique<testsupport::FullDisk>(QFileInfo(today).size() + more);
         return m_fullDisk->isActive() ? QString() : QStringLiteral("the file size limit cannot be set");
+    }
+
+    QString zeroFile(const QString &name, const QString &count)
+    {
+        QFile file(platform::joinPath(platform::programFolder(), name));
+        file.setPermissions(file.permissions() | QFileDevice::WriteOwner);
+        if (!file.open(QIODevice::ReadWrite))
+            return QStringLiteral("cannot open the file");
+        const QByteArray bytes = file.readAll();
+        qint64 from = bytes.size();
+        QByteArray zeros;
+        if (count == QLatin1String("line")) {
+            // Back over the last line's end, then to the end of the line before it.
+            qsizetype end = bytes.size();
+            while (end > 0 && (bytes.at(end - 1) == '\r' || bytes.at(end - 1) == '\n'))
+                --end;
+            while (end > 0 && bytes.at(end - 1) != '\n')
+                --end;
+            from = end;
+            zeros = QByteArray(bytes.size() - from, '\0');
+        } else if (count.startsWith(QLatin1Char('+'))) {
+            zeros = QByteArray(count.mid(1).toInt(), '\0');
+        } else {
+            from = bytes.size() - count.toInt();
+            zeros = QByteArray(count.toInt(), '\0');
+        }
+        if (zeros.isEmpty() || from < 0 || !file.seek(from) || file.write(zeros) != zeros.size())
+            return QStringLiteral("cannot write the zeros");
+        return {};
     }
 
     QString failFile(const QString &name)
@@ -917,6 +1052,8 @@ private:
     bool m_saving = false;
     QString m_killAfter;
     int m_writesLeft = 0;
+    // The kill comes at the rename of the rewrite, not after the write.
+    bool m_atRename = false;
     bool m_trace = false;
     std::unique_ptr<testsupport::FullDisk> m_fullDisk;
     QString m_fullAfter;

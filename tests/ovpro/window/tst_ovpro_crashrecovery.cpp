@@ -182,6 +182,25 @@ QStringList balancedSessions(const QString &folder, QString &unbalanced)
     return lines;
 }
 
+// The files of the books (the daily logs, their copies in "copy", the shift log) that hold a NUL
+// byte, as a power cut leaves where a file's length reached the disk before its data.
+QStringList filesWithZeros(const QString &programFolder)
+{
+    QStringList paths;
+    for (const QString &folder : { programFolder, platform::joinPath(programFolder, QStringLiteral("copy")) }) {
+        for (const QString &name : QDir(folder).entryList({ QStringLiteral("*.txt") }, QDir::Files | QDir::Hidden))
+            paths << platform::joinPath(folder, name);
+    }
+    paths << platform::joinPath(programFolder, QStringLiteral("Dll/sft.tmp"));
+    QStringList found;
+    for (const QString &path : std::as_const(paths)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains('\0'))
+            found << path;
+    }
+    return found;
+}
+
 QStringList sorted(QStringList lines)
 {
     lines.sort();
@@ -561,6 +580,20 @@ private slots:
         killedIn("auto-recovery off, the first Save after midnight", midnightBefore, afterMidnight, false);
         QTest::newRow("two equal sessions in one minute, killed after the second one's note")
             << "copy on; pay 3 0; clear 3; start 3; kill after arf.dat; save 3 | pay 1 10; exit" << true;
+        // A power cut that reached the disk with a file's length but not its data leaves NUL
+        // bytes where the line was, after a beginning of it, or after it: nothing was written
+        // there.
+        const QList<QPair<const char *, const char *>> zeros { { "instead of the line", "line" },
+            { "after a beginning of the line", "20" }, { "after the whole line", "+64" } };
+        for (const char *file : { "15-12-2026.txt", "copy/15-12-2026.txt", "Dll/sft.tmp" }) {
+            for (const auto &[where, count] : zeros) {
+                QTest::newRow(qPrintable(
+                    QStringLiteral("a Save killed after its last file, NUL bytes %1 in %2").arg(where, file)))
+                    << QStringLiteral("copy on; %1; kill after sft.tmp; save 3 | zeros %2 %3; free 3; pay 1 10; exit")
+                           .arg(QLatin1String(withinBefore), QLatin1String(file), QLatin1String(count))
+                    << true;
+            }
+        }
     }
     void everyFileGetsANotedLineOnce()
     {
@@ -590,23 +623,46 @@ private slots:
         QCOMPARE(sorted(copy), sorted(main));
         // No run ended in order before the last: one shift holds every session.
         QCOMPARE(sorted(shiftSessions(env.programFolder())), sorted(main));
+        QCOMPARE(filesWithZeros(env.programFolder()), QStringList());
     }
 
-    // A box opened inside a Save (the day that ends cannot be added up at the roll its line
-    // makes) waits while the control timer saves the recovery file: the file keeps the line's
-    // note, so a crash with the box on screen still leaves the line in every file once.
+    // A box opened by the roll a Save's line makes (the day that ends cannot be added up) waits
+    // while the control timer saves the recovery file, and the console is killed with it on
+    // screen. A line of the day that ends rolls the day after it is noted: the file keeps the
+    // note, and the start books it. A line of the new day rolls the day before its station is set
+    // free: the file keeps the station running, to be saved again. Either way the sale is in
+    // every file once.
+    void aSaveKeepsItsNoteWhileItsBoxIsOpen_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("a session begun before midnight") << "pay 2 20; start 3; clock 00:05"
+                                                         << "save 3"
+                                                         << "free 3; exit";
+        QTest::newRow("a session begun after midnight") << "pay 2 20; clock 00:00; start 3; clock 00:10"
+                                                        << "save 3"
+                                                        << "busy 3; save 3; exit";
+        QTest::newRow("a pre-paid session begun after midnight")
+            << "pay 2 20; clock 00:00; switch 3 pre; ready 3 0 30; clock 00:10"
+            << "bill 3"
+            << "busy 3; bill 3; exit";
+    }
     void aSaveKeepsItsNoteWhileItsBoxIsOpen()
     {
+        QFETCH(QString, before);
+        QFETCH(QString, save);
+        QFETCH(QString, next);
         testsupport::TestEnvironment env;
         prepareLedgerHall(true);
         const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
-            QStringLiteral("copy on; pay 2 20; start 3; append 15-12-2026.txt PC 4, 10:00,10:30,00:30|,,|Example1:"
-                           "\u00a30, \u00a399999999999999999999,; clock 00:05; kill with timer at cannot be added "
-                           "up; save 3"));
+            QStringLiteral("copy on; %1; append 15-12-2026.txt PC 4, 10:00,10:30,00:30|,,|Example1:\u00a30, "
+                           "\u00a399999999999999999999,; kill with timer at cannot be added up; %2")
+                .arg(before, save));
         QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
         QCOMPARE(killed.stop, QStringLiteral("ready"));
-        const LedgerRun next = runScript(env, killed.clock, QStringLiteral("free 3; exit"));
-        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        const LedgerRun again = runScript(env, killed.clock, next);
+        QVERIFY2(again.failure.isEmpty(), qPrintable(again.failure + QLatin1Char('\n') + again.stderrText));
 
         const auto pc3 = [](const QStringList &lines) {
             return lines.filter(QRegularExpression(QStringLiteral("^PC 3, "))).size();
@@ -666,16 +722,34 @@ private slots:
         QCOMPARE(lines.filter(QStringLiteral("PC 3, ")).size(), 1);
     }
 
-    // What a Save books is on the disk itself in every file it went to (synced) before the
-    // recovery file is written again without the line's note, and the exit's "End Total" line
-    // is before the recovery file goes: a power cut never leaves a recovery file that counts on
-    // a line the disk lost.
+    // What a Save books, or a start completes of a Save it died in, is on the disk itself in
+    // every file it went to (the system confirmed an fdatasync or fsync of it) while the recovery
+    // file still holds the line's note, and the exit's "End Total" line is before the recovery
+    // file goes: a power cut never leaves a recovery file that counts on a line the disk lost.
+    // A row is the run before (if any) and the run traced.
+    void theBooksReachTheDiskBeforeTheRecoveryFileLetsGo_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("traced");
+        QTest::newRow("a Save, then Exit") << ""
+                                           << "copy on; trace; start 3; clock 09:50; save 3; exit";
+        QTest::newRow("the start completing a Save killed right after its note")
+            << "copy on; start 3; clock 09:50; kill after arf.dat; save 3"
+            << "trace; kill";
+    }
     void theBooksReachTheDiskBeforeTheRecoveryFileLetsGo()
     {
+        QFETCH(QString, before);
+        QFETCH(QString, traced);
         testsupport::TestEnvironment env;
         prepareLedgerHall(true);
-        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
-            QStringLiteral("copy on; trace; start 3; clock 09:50; save 3; exit"));
+        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
+        if (!before.isEmpty()) {
+            const LedgerRun run = runScript(env, clock, before);
+            QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+            clock = run.clock;
+        }
+        const LedgerRun run = runScript(env, clock, traced);
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
         const QString events = run.events.join(QLatin1Char('\n'));
         for (const char *file : { "15-12-2026.txt", "copy/15-12-2026.txt", "Dll/sft.tmp" }) {
@@ -683,10 +757,60 @@ private slots:
                 qPrintable(
                     QStringLiteral("%1 is not synced while the note holds it:\n%2").arg(QLatin1String(file), events)));
         }
+        if (run.stop != QLatin1String("ended"))
+            return;
         const QStringList mainSyncs
             = run.events.filter(QRegularExpression(QStringLiteral("^synced\t15-12-2026.txt\t")));
         QVERIFY2(!mainSyncs.isEmpty() && !mainSyncs.constLast().endsWith(QLatin1String("\tnone")), qPrintable(events));
         QVERIFY(!QFileInfo::exists(platform::joinPath(env.programFolder(), QStringLiteral("arf.dat"))));
+    }
+
+    // A rewrite of the recovery file killed between the link and the rename of its new content
+    // leaves that content beside it ("arf.dat." and six letters): the next start, once it has
+    // read "arf.dat", removes it, and nothing else of the program folder. Killed at the rewrite
+    // that notes a Save's line, the station comes back running and is saved again; at the one
+    // that lets the note go, the start finds the line in every file.
+    void aRecoveryFileRewriteKilledBeforeItsRenameLeavesNothing_data()
+    {
+        QTest::addColumn<int>("rewrite");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("the rewrite that notes the line") << 1 << "busy 3; save 3; exit";
+        QTest::newRow("the rewrite that lets the note go") << 2 << "free 3; exit";
+    }
+    void aRecoveryFileRewriteKilledBeforeItsRenameLeavesNothing()
+    {
+        QFETCH(int, rewrite);
+        QFETCH(QString, next);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QDir folder(env.programFolder());
+        const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("pay 2 20; start 3; clock 09:50; kill at rename arf.dat %1; save 3").arg(rewrite));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+        const QStringList leftover = folder.entryList({ QStringLiteral("arf.dat.*") }, QDir::Files);
+        QVERIFY2(leftover.size() == 1, qPrintable(leftover.join(QLatin1Char(' '))));
+
+        // Names of another form, and a folder of that form, are not the console's.
+        const QStringList others { "arf.dat.bak", "arf.dat.ABCDEFG", "arf.dat.ABC1EF", "arf.bad.ABCDEF",
+            "xarf.dat.ABCDEF" };
+        for (const QString &name : others) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("the hall's own\r\n");
+        }
+        QVERIFY(folder.mkdir(QStringLiteral("arf.dat.QWERTY")));
+        const LedgerRun again = runScript(env, killed.clock, next);
+        QVERIFY2(again.failure.isEmpty(), qPrintable(again.failure + QLatin1Char('\n') + again.stderrText));
+        QVERIFY2(boxesShown(again).isEmpty(), qPrintable(boxesShown(again).join(QLatin1Char('\n'))));
+
+        QCOMPARE(
+            sorted(folder.entryList({ QStringLiteral("*arf.*.*") }, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)),
+            sorted(others + QStringList { QStringLiteral("arf.dat.QWERTY") }));
+        QString unbalanced;
+        const QStringList lines = balancedSessions(folder.path(), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^PC 3, "))).size(), 1);
     }
 
     // A note in the recovery file is completed only as far as it can be trusted: it names a daily
@@ -739,6 +863,17 @@ private slots:
             << base << QStringList { "evil.txt|0|" + three } << QStringList { one } << QStringList { yesterday } << 1;
         QTest::newRow("a note whose line is no session line") << base << QStringList { today + "|end|End Total 1000" }
                                                               << QStringList { one } << QStringList { yesterday } << 1;
+        // A power cut that reached the disk with the file's length but not its data.
+        QTest::newRow("NUL bytes where the line should be: they are cut away and the line is written")
+            << base + QByteArray(64, '\0') << QStringList { today + "|" + QString::number(base.size()) + "|" + three }
+            << QStringList { one, three } << QStringList { yesterday } << 0;
+        QTest::newRow("NUL bytes at the noted place with a line after them")
+            << base + QByteArray(64, '\0') + "\r\n\"" + four.toUtf8() + "\"\r\n"
+            << QStringList { today + "|" + QString::number(base.size()) + "|" + three } << QStringList { one, four }
+            << QStringList { yesterday } << 1;
+        QTest::newRow("a note naming a day file's name with more after it")
+            << base << QStringList { "15-12-2026.txt.bak|0|" + three } << QStringList { one }
+            << QStringList { yesterday } << 1;
         QTest::newRow("four damaged notes, told together")
             << base
             << QStringList { "..|0|" + three, "13-12-2026.txt|0|" + three, today + "|-1|" + three,
@@ -819,10 +954,30 @@ private slots:
         }
         QCOMPARE(sessions.value(QStringLiteral("15-12-2026.txt")), todaysSessions);
         QCOMPARE(sessions.value(QStringLiteral("14-12-2026.txt")), yesterdaysSessions);
-        for (const char *name : { "16-12-2026.txt", "evil.txt" })
+        for (const char *name : { "16-12-2026.txt", "evil.txt", "15-12-2026.txt.bak" })
             QVERIFY(!QFileInfo::exists(platform::joinPath(folder, QLatin1String(name))));
+        if (damaged == 0)
+            QCOMPARE(filesWithZeros(folder), QStringList());
         if (withFolderDay)
             QVERIFY(QFileInfo(platform::joinPath(folder, folderDay)).isDir());
+    }
+
+    // Exit, the first write after midnight, rolls the day first, as every record of a new day
+    // does: the day that ends is closed by the roll, with its own lines, and the new day's file
+    // begins with its date line before the exit's "End Total" line, which holds nothing.
+    void anExitAfterMidnightRollsTheDayFirst()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(false);
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("clock 23:30; pay 2 20; clock 00:30; exit"));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        QString unbalanced;
+        QCOMPARE(balancedSessions(env.programFolder(), unbalanced).size(), 1);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(endTotalLines(platform::joinPath(env.programFolder(), QStringLiteral("15-12-2026.txt"))).size(), 1);
+        QCOMPARE(testsupport::fileLines(platform::joinPath(env.programFolder(), QStringLiteral("16-12-2026.txt"))),
+            QStringList({ QStringLiteral("#2026-12-16 00:30:00#"), QStringLiteral("\"End Total 0\"") }));
     }
 
     // A copy folder that is not there is told once in a run, naming it, and the daily log goes on
@@ -1103,6 +1258,12 @@ private slots:
             << QMap<QString, QByteArray> { { today, mainDay }, { copy, copyDay } }
             << "copy on; clock 23:30; start 2; clock 00:30; exit"
             << QMap<QString, QStringList> { { today, { "End Total 9.5" } }, { copy, { "End Total 7.5" } } }
+            << QStringList { "" };
+
+        QTest::newRow("the copy's earlier day open, its main file gone: the start closes the copy")
+            << QMap<QString, QByteArray> { { "copy/14-12-2026.txt", day(14, { session(1, "7.50") }) } }
+            << "copy on; exit"
+            << QMap<QString, QStringList> { { "copy/14-12-2026.txt", { "End Total 7.5" } }, { yesterday, {} } }
             << QStringList { "" };
 
         // Three earlier days open in the main files and the copies (the latest copy a session
