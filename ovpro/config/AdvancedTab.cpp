@@ -6,6 +6,7 @@
 #include "ovpro/config/frmOV_OptionsForm.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOV_Strings.h"
+#include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
@@ -259,7 +260,8 @@ void AdvancedTab::cmdBrowse_Click()
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
-        const QString today = m_form.host().main->LogFile()->GetLogFileName();
+        // The copy's file of the records written now; asking rolls no day.
+        const QString today = LineLogFileName(*m_form.host().main);
         proc.step("02");
         platform::FileDialogRequest request;
         request.title = QStringLiteral("Where would you like to create a copy of log files?");

@@ -16,12 +16,6 @@ namespace {
 
 const common::Module kModule(common::Deliverable::OVPro, "clsShiftLog");
 
-// What IsBlank counts: a line of a station's session, or a staff name holding the letters.
-bool holdsStation(const QString &sLine)
-{
-    return sLine.contains(QLatin1String("PC"), Qt::CaseInsensitive);
-}
-
 } // namespace
 
 clsShiftLog::clsShiftLog()
@@ -32,7 +26,6 @@ clsShiftLog::clsShiftLog()
 
 bool clsShiftLog::mbContinue()
 {
-    m_folder = platform::dllFolder();
     QStringList records;
     try {
         records = platform::RecordReader::readAll(FullFilePath(), platform::RecordReader::Mode::Line);
@@ -43,16 +36,11 @@ bool clsShiftLog::mbContinue()
     if (records.isEmpty() || !records.constFirst().startsWith(QLatin1Char('#'))
         || common::IsEndTotalLine(records.constLast()))
         return false;
-    m_hasStationLine = std::any_of(records.cbegin() + 1, records.cend(), holdsStation);
+    m_hasStationLine = std::any_of(records.cbegin() + 1, records.cend(), common::IsSessionLine);
     return true;
 }
 
-QString clsShiftLog::FullFilePath() const
-{
-    return platform::joinPath(m_folder, QStringLiteral("sft.tmp"));
-}
-
-QString clsShiftLog::FilePath()
+QString clsShiftLog::FullFilePath()
 {
     return platform::joinPath(platform::dllFolder(), QStringLiteral("sft.tmp"));
 }
@@ -61,8 +49,6 @@ void clsShiftLog::Initialise()
 {
     auto proc = kModule.procedure("Initialise");
     proc.run([&] {
-        proc.step("01");
-        m_folder = platform::dllFolder();
         proc.step("02");
         platform::VbFile file;
         file.openForOutput(FullFilePath());
@@ -88,7 +74,7 @@ void clsShiftLog::AddToLog(const QString &sLine)
         file.flushToDisk();
         file.close();
         proc.step("03");
-        if (holdsStation(sLine))
+        if (common::IsSessionLine(sLine))
             m_hasStationLine = true;
     });
 }

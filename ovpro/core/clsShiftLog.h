@@ -16,10 +16,9 @@ class clsShiftLog
 public:
     clsShiftLog();
 
-    QString FullFilePath() const;
     // "sft.tmp" in the program's Dll folder, where every shift log is kept.
-    static QString FilePath();
-    // True while no line holding "PC" (in any case) was added since the last Initialise.
+    static QString FullFilePath();
+    // True while no session line (common::IsSessionLine) was added since the last Initialise.
     bool IsBlank() const { return !m_hasStationLine; }
 
     // Empties the file and writes the present date and time as its first record.
@@ -30,7 +29,6 @@ private:
     // Goes on with the shift log on file; false when a new one is to begin.
     bool mbContinue();
 
-    QString m_folder;
     bool m_hasStationLine = false;
 };
 

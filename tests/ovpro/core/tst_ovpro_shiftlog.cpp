@@ -33,7 +33,7 @@ private slots:
         QTest::addColumn<bool>("blank");
         QTest::newRow("session line") << "PC 3, 20:15,21:10,0:55|,,|Standard:£2.75, £2.75," << false;
         QTest::newRow("staff sign-on") << ">> 20/02/2006 21:10:05 Sign On: Ann >>" << true;
-        QTest::newRow("staff name holding pc") << ">> 20/02/2006 21:10:05 Sign On: Upcott >>" << false;
+        QTest::newRow("a staff name holding pc is no session") << ">> 20/02/2006 21:10:05 Sign On: Upcott >>" << true;
         QTest::newRow("end total") << "End Total 12.5" << true;
     }
 
