@@ -261,18 +261,18 @@ void AdvancedTab::cmdBrowse_Click()
     proc.run([&] {
         proc.step("01");
         // The copy's file of the records written now; asking rolls no day.
-        const QString today = LineLogFileName(*m_form.host().main);
+        const QString logName = LineLogFileName(*m_form.host().main);
         proc.step("02");
         platform::FileDialogRequest request;
         request.title = QStringLiteral("Where would you like to create a copy of log files?");
         request.defaultExt = QStringLiteral("txt");
         request.filter = QStringLiteral("Log File (*.txt)|*.txt|");
         request.initialDir = txtLogFileCopy.Text().isEmpty() ? platform::programFolder() : txtLogFileCopy.Text();
-        request.fileName = today;
+        request.fileName = logName;
         const QString chosen = platform::fileDialog().showSave(request);
         proc.step("03");
         // A cancelled dialog gives back the suggested name: nothing changes.
-        if (chosen.isEmpty() || chosen.toUpper() == today.toUpper())
+        if (chosen.isEmpty() || chosen.toUpper() == logName.toUpper())
             return;
         // The folder the file would go into, whatever name the operator typed.
         const QString folder = common::ExtractFilePath(chosen);
