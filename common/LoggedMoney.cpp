@@ -115,4 +115,9 @@ bool IsEndTotalLine(const QString &record)
     return record.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0;
 }
 
+bool IsSessionLine(const QString &record)
+{
+    return record.startsWith(QLatin1String("PC"));
+}
+
 } // namespace common

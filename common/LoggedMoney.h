@@ -30,4 +30,10 @@ vbrt::Currency CleanUpMoney(const QString &text);
 // takings at the same lines.
 bool IsEndTotalLine(const QString &record);
 
+// Whether a record of the daily log is a session line, the line a Save writes: it begins with
+// "PC", the station's name, in those capitals. The console's ledger, the note of a Save, the
+// shift log, the midnight roll and the log import all ask here, so each takes the same lines for
+// sales; what a reader needs beyond that (the line's amounts, its start time) it reads on top.
+bool IsSessionLine(const QString &record);
+
 } // namespace common

@@ -46,7 +46,7 @@ clsItemLogFile::LineKind clsItemLogFile::meIdentifyTable(const QString &sLine)
         kind = lkDate;
     if (common::IsEndTotalLine(sLine))
         kind = lkEndTotal;
-    if (sLine.startsWith(QLatin1String("PC")))
+    if (common::IsSessionLine(sLine))
         kind = lkSession;
     if (sLine.startsWith(QLatin1String("<<")))
         kind = lkSignOff;

@@ -6,6 +6,7 @@
 #include "ovpro/config/frmOV_OptionsForm.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOV_Strings.h"
+#include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
@@ -259,18 +260,19 @@ void AdvancedTab::cmdBrowse_Click()
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
-        const QString today = m_form.host().main->LogFile()->GetLogFileName();
+        // The copy's file of the records written now; asking rolls no day.
+        const QString logName = LineLogFileName(*m_form.host().main);
         proc.step("02");
         platform::FileDialogRequest request;
         request.title = QStringLiteral("Where would you like to create a copy of log files?");
         request.defaultExt = QStringLiteral("txt");
         request.filter = QStringLiteral("Log File (*.txt)|*.txt|");
         request.initialDir = txtLogFileCopy.Text().isEmpty() ? platform::programFolder() : txtLogFileCopy.Text();
-        request.fileName = today;
+        request.fileName = logName;
         const QString chosen = platform::fileDialog().showSave(request);
         proc.step("03");
         // A cancelled dialog gives back the suggested name: nothing changes.
-        if (chosen.isEmpty() || chosen.toUpper() == today.toUpper())
+        if (chosen.isEmpty() || chosen.toUpper() == logName.toUpper())
             return;
         // The folder the file would go into, whatever name the operator typed.
         const QString folder = common::ExtractFilePath(chosen);

@@ -117,7 +117,7 @@ OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
 
     for (qsizetype pos = openFrom; pos < tail.size(); pos = nextLine(tail, pos)) {
         const QString record = recordAt(tail, pos);
-        if (!record.startsWith(QLatin1String("PC")))
+        if (!common::IsSessionLine(record))
             continue;
         clsItemSession session;
         bool isSession = false;

@@ -1,5 +1,6 @@
 #include "ovpro/core/NotedLine.h"
 
+#include "common/LoggedMoney.h"
 #include "ovpro/core/DayLedger.h"
 #include "platform/AppPaths.h"
 #include "platform/files/RecordWriter.h"
@@ -30,16 +31,6 @@ std::optional<qint64> readLength(const QString &text, bool &ok)
     const qint64 length = text.toLongLong(&read);
     ok = ok && read && length >= 0;
     return length;
-}
-
-// A line the console writes when a session is saved: the station ("PC " and its number) with
-// its three times, the goods, and the plan with its charge and the total.
-bool isSessionLine(const QString &line)
-{
-    if (!line.startsWith(QLatin1String("PC ")))
-        return false;
-    const QStringList parts = line.split(QLatin1Char('|'));
-    return parts.size() >= 3 && parts.at(0).count(QLatin1Char(',')) >= 3 && parts.at(2).contains(QLatin1Char(','));
 }
 
 // Where the run of NUL bytes that ends the file begins, not before nFrom: the file's size when
@@ -157,7 +148,7 @@ PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLin
 PlaceRead ReadTrustedNote(const NotedLine &note, const QString &sLogFolder, const QDate &today)
 {
     const QDate day = DayOfLogFile(note.file);
-    if (!day.isValid() || day > today || !isSessionLine(note.line))
+    if (!day.isValid() || day > today || !common::IsSessionLine(note.line))
         return {};
     return ReadNotedPlace(platform::joinPath(sLogFolder, note.file), note.main, note.line);
 }

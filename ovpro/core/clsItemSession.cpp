@@ -69,7 +69,7 @@ bool clsItemSession::SetUp(const QString &sLine)
     bool result = false;
     proc.run([&] {
         proc.step("01");
-        if (!sLine.startsWith(QLatin1String("PC")))
+        if (!common::IsSessionLine(sLine))
             return;
         QString line = sLine;
         if (!line.contains(QLatin1Char('|'))) {

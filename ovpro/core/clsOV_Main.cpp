@@ -37,6 +37,8 @@ bool fileIsThere(const QString &path)
 
 bool BelongsToDayThatEnds(const QString &sRecord)
 {
+    if (!common::IsSessionLine(sRecord))
+        return false;
     const QStringList fields = sRecord.split(QLatin1Char(','));
     return fields.size() >= 2 && vbrt::Val(fields.at(1)) > 0;
 }

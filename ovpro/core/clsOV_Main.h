@@ -31,9 +31,9 @@ namespace ovpro {
 // The programmatic identifier of the members service's front object.
 inline constexpr const char *MemberFactoryProgID = "PatronStore.clsMemberFactory";
 
-// A session line begun before midnight (its second field, the start time, read as a number of
-// hours, above 0): written after a midnight the log has not rolled past, it belongs to the day
-// that ends (LineLogFileName).
+// A session line (common::IsSessionLine) begun before midnight (its second field, the start
+// time, read as a number of hours, above 0): written after a midnight the log has not rolled
+// past, it belongs to the day that ends (LineLogFileName).
 bool BelongsToDayThatEnds(const QString &sRecord);
 
 // The console's root object: one per start-up (a re-initialisation makes a new one). It creates

@@ -316,7 +316,7 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             proc.step("05");
             if (note->shift)
                 completeLine(
-                    clsShiftLog::FilePath(), ReadNotedPlace(clsShiftLog::FilePath(), *note->shift, note->line));
+                    clsShiftLog::FullFilePath(), ReadNotedPlace(clsShiftLog::FullFilePath(), *note->shift, note->line));
         }
     });
 }

@@ -14,7 +14,9 @@
 namespace ovpro {
 namespace {
 
-// What IsBlank counts: a line of a station's session, or a staff name holding the letters.
+// What IsBlank counts: whether the shift saw a station, any line holding "PC" in any case (a
+// staff name holding the letters too), not whether it sold: a test of its own, not a session
+// line's.
 bool holdsStation(const QString &sLine)
 {
     return sLine.contains(QLatin1String("PC"), Qt::CaseInsensitive);
@@ -30,7 +32,6 @@ clsShiftLog::clsShiftLog()
 
 bool clsShiftLog::mbContinue()
 {
-    m_folder = platform::dllFolder();
     QStringList records;
     try {
         records = platform::RecordReader::readAll(FullFilePath(), platform::RecordReader::Mode::Line);
@@ -45,19 +46,13 @@ bool clsShiftLog::mbContinue()
     return true;
 }
 
-QString clsShiftLog::FullFilePath() const
-{
-    return platform::joinPath(m_folder, QStringLiteral("sft.tmp"));
-}
-
-QString clsShiftLog::FilePath()
+QString clsShiftLog::FullFilePath()
 {
     return platform::joinPath(platform::dllFolder(), QStringLiteral("sft.tmp"));
 }
 
 void clsShiftLog::Initialise()
 {
-    m_folder = platform::dllFolder();
     try {
         platform::VbFile file;
         file.openForOutput(FullFilePath());

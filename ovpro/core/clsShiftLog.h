@@ -16,9 +16,8 @@ class clsShiftLog
 public:
     clsShiftLog();
 
-    QString FullFilePath() const;
     // "sft.tmp" in the program's Dll folder, where every shift log is kept.
-    static QString FilePath();
+    static QString FullFilePath();
     // True while no line holding "PC" (in any case) was added since the last Initialise.
     bool IsBlank() const { return !m_hasStationLine; }
 
@@ -32,7 +31,6 @@ private:
     // Goes on with the shift log on file; false when a new one is to begin.
     bool mbContinue();
 
-    QString m_folder;
     bool m_hasStationLine = false;
 };
 

@@ -475,7 +475,7 @@ void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms)
 
 QString GetCurrentLogFileName(clsOV_Main &objMain)
 {
-    return objMain.LogFile()->GetLogFileName();
+    return LineLogFileName(objMain);
 }
 
 QString GetAppVersion()

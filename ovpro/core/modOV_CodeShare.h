@@ -94,7 +94,9 @@ void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms);
 // The daily log file the console writes into now: today's with the reset at midnight on,
 // otherwise the one it started with.
 QString CurrentLogFilePath(clsOV_Main &objMain);
-// Today's daily log file name.
+// The name of the daily log file the console writes into now, as LineLogFileName decides:
+// today's with the reset at midnight on, otherwise the one it started with. A name for a window
+// (the log report's end-of-shift file): asking notices nothing and rolls no day.
 QString GetCurrentLogFileName(clsOV_Main &objMain);
 // "major.minor.revision" of the console.
 QString GetAppVersion();

@@ -25,8 +25,9 @@ namespace ovpro {
 // What the program hosting the report supplies: the console, or the log viewer.
 struct ReportHost
 {
-    // Today's daily log file name ("DD-MM-YYYY.txt"): the console's GetCurrentLogFileName, the
-    // log viewer's GetLogFileName.
+    // The name of the daily log file the host writes into now ("DD-MM-YYYY.txt"), for a log that
+    // names no day of its own: the console's GetCurrentLogFileName, the log viewer's
+    // GetLogFileName.
     std::function<QString()> GetLogFileName;
     // The program's staff logon root, whose accounts' rights for PROGRAM_ID govern the menus.
     std::function<std::shared_ptr<ovlogon::clsLogonMain>()> LogonRoot;

@@ -34,6 +34,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -291,6 +293,78 @@ private slots:
         });
         window->menus()->mnuOptions->trigger();
         QCOMPARE(enabled, QList<bool>({ true, false, true, false, true, true }));
+    }
+
+    // Advanced > Browse for the copy's folder after midnight, before anything wrote the new day:
+    // the name offered is that of the file the records go to, and asking for it rolls no day, so
+    // opening the dialog and browsing writes no line into any log.
+    void browsingForTheCopyFolderWritesNoLog_data()
+    {
+        QTest::addColumn<bool>("resetAtMidnight");
+        QTest::addColumn<QString>("offered");
+        QTest::newRow("reset at midnight: today's file") << true << "15-12-2026.txt";
+        QTest::newRow("no reset: the file the console started with") << false << "14-12-2026.txt";
+    }
+    void browsingForTheCopyFolderWritesNoLog()
+    {
+        QFETCH(bool, resetAtMidnight);
+        QFETCH(QString, offered);
+        startuptest::Console c;
+        const QString database = platform::joinPath(c.env.dllFolder(), QStringLiteral("ovdb21.mdb"));
+        testsupport::dbpeek::exec(
+            database, QStringLiteral("UPDATE Account SET Password=? WHERE Account_ID=1"), { QStringLiteral("secret") });
+        const QString copyFolder = c.env.path(QStringLiteral("copy"));
+        QVERIFY(QDir().mkpath(copyFolder));
+        testsupport::dbpeek::exec(
+            database, QStringLiteral("UPDATE StringData SET StringDesc=? WHERE StringID=2"), { copyFolder });
+        testsupport::dbpeek::exec(
+            database, QStringLiteral("UPDATE StringData SET StringDesc='1' WHERE StringID=3"), {});
+        {
+            ovdblib::clsRegMain settings;
+            settings.GetRegSettings(ovdblib::eOrvane);
+            settings.OVRegItem()->setResetLogAtMidnight(resetAtMidnight);
+            settings.SaveRegSettings(ovdblib::eOrvane);
+        }
+        testsupport::FakeNetworkState network;
+        network.connected = false;
+        ovpro::OneWinWindow *made = nullptr;
+        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
+            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
+            made = window.get();
+            return window;
+        };
+        ovlogon::installProgramLogin();
+        ovpro::installConfigurationDialogs(c.start());
+        c.start().Sub_Main();
+        QVERIFY(made && made->window());
+        const QStringList logs = QDir(c.env.programFolder()).entryList({ QStringLiteral("*.txt") }, QDir::Files);
+        const QString started = c.dailyLog();
+        const QStringList startedLines = startuptest::fileLines(started);
+        QVERIFY(!startedLines.isEmpty());
+        c.env.clock.set(QDateTime(QDate(2026, 12, 15), QTime(0, 5, 0)));
+
+        // Tools > Options..., as the administrator; the file dialog is cancelled.
+        auto logon = logOnAs(QStringLiteral("Admin"), QStringLiteral("secret"));
+        c.env.fileDialog.expect(QString());
+        bool browsed = false;
+        auto options = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
+            const windowcheck::LeftOpen guard(dialog);
+            QApplication::setActiveWindow(dialog);
+            dialog->tabs()->setCurrentIndex(4);
+            auto *browse = child<QPushButton>(dialog, "cmdBrowse");
+            QTest::mouseClick(browse, Qt::LeftButton);
+            browsed = true;
+            child<QPushButton>(dialog, "cmdCancel")->click();
+        });
+        made->window()->menus()->mnuOptions->trigger();
+        QVERIFY(browsed);
+
+        QCOMPARE(c.env.fileDialog.requests.size(), 1);
+        QCOMPARE(c.env.fileDialog.requests.first().fileName, offered);
+        QCOMPARE(startuptest::fileLines(started), startedLines);
+        QCOMPARE(QDir(c.env.programFolder()).entryList({ QStringLiteral("*.txt") }, QDir::Files), logs);
+        QCOMPARE(QDir(copyFolder).entryList(QDir::Files), QStringList { QFileInfo(started).fileName() });
+        QCOMPARE(c.env.messageBox.calls.size(), 0);
     }
 
     // A currency sign stored as NULL (a main database edited by hand) is read as no sign: the

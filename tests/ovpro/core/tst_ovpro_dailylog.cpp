@@ -1,4 +1,5 @@
 #include "ovpro/core/DayLedger.h"
+#include "ovpro/core/NotedLine.h"
 #include "ovpro/core/clsOV_Log.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -729,6 +730,54 @@ private slots:
         QCOMPARE(open.sessions, sessions);
         QCOMPARE(vbrt::CStr(open.amount), amount);
         QCOMPARE(open.endTotalSeen, endTotalSeen);
+        QCOMPARE(env.messageBox.calls.size(), 0);
+    }
+
+    // One rule tells a session line, the one the log import reads by: the line begins with "PC".
+    // The ledger counts it, the start completes a note of it, and the midnight roll books it on
+    // the day that ends when it also began before midnight. The rows are lines those three
+    // judged each in its own way.
+    void oneRuleTellsASessionLine_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("session");
+        QTest::addColumn<bool>("dayThatEnds");
+        QTest::newRow("a session begun before midnight")
+            << "PC 3, 23:50,00:10,0:20|,,|Standard:£2, £2," << true << true;
+        QTest::newRow("a session begun after midnight")
+            << "PC 3, 00:05,00:25,0:20|,,|Standard:£2, £2," << true << false;
+        QTest::newRow("a station written without its blank")
+            << "PC3, 23:50,00:10,0:20|,,|Standard:£2, £2," << true << true;
+        QTest::newRow("a session line of the older layout")
+            << "PC 3, 23:50,00:10,0:20,0,0,0,0,0,0,0,0,0,Standard:£2, £2" << true << true;
+        QTest::newRow("a station in small letters") << "pc 3, 23:50,00:10,0:20|,,|Standard:£2, £2," << false << false;
+        QTest::newRow("a sign-on of a staff name holding pc")
+            << ">> 14/12/2026 23:50:00 Sign On: Upcott >>" << false << false;
+        QTest::newRow("a sign-on of a staff name that begins with a number")
+            << ">> 14/12/2026 23:50:00 Sign On: Ann,2nd shift >>" << false << false;
+        QTest::newRow("a comment line naming a station")
+            << "****** 23:55 PC 3 was started: PC 3, 23:50,--:--,0:05|,,|Standard:£0, £0" << false << false;
+    }
+    void oneRuleTellsASessionLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, session);
+        QFETCH(bool, dayThatEnds);
+        testsupport::TestEnvironment env;
+        const QString day = env.path(QStringLiteral("14-12-2026.txt"));
+        QFile file(day);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(quoted(line).toUtf8() + "\r\n");
+        file.close();
+
+        QCOMPARE(ovpro::TakingsAfterLastEndTotal(day).sessions, session ? 1 : 0);
+        ovpro::NotedLine note;
+        note.file = QStringLiteral("15-12-2026.txt");
+        note.line = line;
+        const QString empty = env.path(QStringLiteral("empty"));
+        QVERIFY(QDir().mkpath(empty));
+        QCOMPARE(ovpro::ReadTrustedNote(note, empty, QDate(2026, 12, 15)).place != ovpro::NotedPlace::Other, session);
+        QCOMPARE(ovpro::BelongsToDayThatEnds(line), dayThatEnds);
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
 

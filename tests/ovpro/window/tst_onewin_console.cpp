@@ -625,6 +625,56 @@ private slots:
         QCOMPARE(testsupport::fileLines(platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"))).size(), 2);
     }
 
+    // An end-of-shift report of a shift log that holds no date line (the disk was full when the
+    // shift began) is named after the daily log the console writes into, as the file the daily
+    // report reads; making it, after midnight, writes no line into any log.
+    void anEndOfShiftReportWithoutADateIsNamedAfterTheLogOfItsLines_data()
+    {
+        QTest::addColumn<bool>("resetAtMidnight");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("no reset at midnight: the file the console started with")
+            << false << "EOS_14-12-2026_9h5m3s.sft";
+        QTest::newRow("reset at midnight: today's file, no day rolled") << true << "EOS_15-12-2026_9h5m3s.sft";
+    }
+    void anEndOfShiftReportWithoutADateIsNamedAfterTheLogOfItsLines()
+    {
+        QFETCH(bool, resetAtMidnight);
+        QFETCH(QString, report);
+        RealConsole console;
+        auto &c = console.c;
+        c.setup.forms.createLogReport = [&c] { return std::make_unique<ovpro::LogReportWindow>(c.start()); };
+        platform::SaveSetting(kSettingsApp, QStringLiteral("AdvancedOptions"), QStringLiteral("ResetLogAtMidnight"),
+            resetAtMidnight ? QStringLiteral("True") : QStringLiteral("False"));
+        c.start().Sub_Main();
+        QVERIFY(console.made && console.made->window());
+        ovpro::frmOV_OneWin *window = console.made->window();
+        selectStation(*window, 2);
+        payPostPaid(c, *window, 20);
+        const QString shift = platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"));
+        QStringList shiftLines = testsupport::fileLines(shift);
+        QVERIFY(shiftLines.size() >= 2 && shiftLines.first().startsWith(QLatin1Char('#')));
+        shiftLines.removeFirst();
+        {
+            QFile file(shift);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write((shiftLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        }
+        const QStringList logs = QDir(c.env.programFolder()).entryList({ QStringLiteral("*.txt") }, QDir::Files);
+        const QString day = c.dailyLog();
+        const QStringList dayLines = testsupport::fileLines(day);
+        c.env.clock.set(QDateTime(QDate(2026, 12, 15), QTime(9, 5, 3)));
+
+        // "End of Shift report created in: ..."
+        c.env.messageBox.expect(ResultOK);
+        window->menus()->mnuStaffEndOfShift->trigger();
+
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        QCOMPARE(
+            QDir(c.env.dllFolder()).entryList({ QStringLiteral("EOS_*.sft") }, QDir::Files), QStringList { report });
+        QCOMPARE(testsupport::fileLines(day), dayLines);
+        QCOMPARE(QDir(c.env.programFolder()).entryList({ QStringLiteral("*.txt") }, QDir::Files), logs);
+    }
+
     // A discount granted at a post-paid Save is booked as the dialog shows it when OK is pressed:
     // the operator selects a box's text, types over it and leaves it with Tab, as often as he
     // likes; the day's log gets the "Out" the dialog shows last, and the percentage only when an
