@@ -98,6 +98,13 @@ void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
     });
 }
 
+void OneWinMemberPane::mClearStation(clsOW_Member &objMember)
+{
+    objMember.Clear();
+    if (m_pane && !m_stations.options().HidePatronAccnt && objMember.PCIndex() == m_stations.mnSelectedStation())
+        m_pane->ClearAll(0);
+}
+
 void OneWinMemberPane::ucPatronAccnt1_SerachResults(
     const patronstore::MemberCollection &colMembers, bool &bolShowSelect, QObject *&YourHandle)
 {

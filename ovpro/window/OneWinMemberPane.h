@@ -18,6 +18,7 @@ namespace ovpro {
 
 class OneWinPort;
 class OneWinStations;
+class clsOW_Member;
 class clsOV_Main;
 
 // The main window's hosting of the member account pane: the pane's set-up over the members
@@ -33,6 +34,11 @@ public:
 
     void mSetPatronAccnt();
     void mDisplayMemberAccnt(int16_t nStation);
+    // A station that begins afresh (a new session on it, or the station free again) keeps
+    // nothing of its earlier session, its member least of all: its record is emptied, and the
+    // pane, when it shows the station, shows no member. A member is looked up for the next
+    // session, or none pays for it.
+    void mClearStation(clsOW_Member &objMember);
 
     // The pane's events (connected directly: the by-reference answers count).
     void ucPatronAccnt1_SerachResults(

@@ -101,54 +101,65 @@ void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, i
         const auto p = static_cast<int16_t>(OldRow);
         const auto n = static_cast<int16_t>(NewRow);
         m_traffic.mSetPopUpState();
-
-        proc.step("00");
-        const auto station = m_stations.mobjOWMemberOrRaise(n);
-        panes::IPostPaidPanel &panel = *m_port.ovaScreen();
-        const QString key = m_stations.fgSystems().TextMatrix(NewRow, ColName);
         // Before the first selection there is no station whose panel could be kept.
-        const auto keepPrevious = [&] { return p < 1 || p > m_stations.PCCount() || m_port.mbGetOWDetailsFromOvan(p); };
-        if (!station->LocalDefault()) {
-            proc.step("01");
-            panel.setVisible(true);
-            panel.ZOrder();
-            m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, true);
-            proc.step("02");
-            if (!keepPrevious())
-                return;
-            proc.step("03");
-            panel.setCaption(key);
-            proc.step("04");
-            if (!m_port.mbGetOWDetailsForOvan(n))
-                return;
-            proc.step("05");
-            panel.ValidateGUI();
-            m_stations.mSetTransferState(-1);
-        } else {
-            proc.step("06");
-            if (!keepPrevious())
-                return;
-            proc.step("07");
-            panel.setCaption(key);
-            proc.step("08");
-            panel.ClearAll();
-            panel.setVisible(false);
-            proc.step("09");
-            const auto index = static_cast<int16_t>(n - 1);
-            panes::IPrePaidPanel &element = m_stations.b4Element(index);
-            element.ZOrder();
-            element.setVisible(true);
-            proc.step("10");
-            if (!m_stations.options().HidePatronAccnt)
-                m_memberPane.mDisplayMemberAccnt(n);
-            m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, false);
-            panel.setVisible(false);
-            m_stations.mSetTransferState(index);
-        }
-        proc.step("09");
-        m_ucSwitch.dispSet(platform::switchdisp::Enabled, m_stations.mbIsPCFree(*station));
-        m_stations.mSetStatusBar(1, QString());
+        mShowStation(proc, n, [&] { return p < 1 || p > m_stations.PCCount() || m_port.mbGetOWDetailsFromOvan(p); });
     });
+}
+
+void OneWinSelection::mShowStation(int16_t nStation)
+{
+    // The panel on screen holds nothing to keep: it showed this station's earlier session.
+    auto proc = kModule.procedure("fgSystems_AfterRowColChange");
+    mShowStation(proc, nStation, [] { return true; });
+}
+
+void OneWinSelection::mShowStation(common::Procedure &proc, int16_t nStation, const std::function<bool()> &keepPrevious)
+{
+    const int16_t n = nStation;
+    proc.step("00");
+    const auto station = m_stations.mobjOWMemberOrRaise(n);
+    panes::IPostPaidPanel &panel = *m_port.ovaScreen();
+    const QString key = m_stations.fgSystems().TextMatrix(n, ColName);
+    if (!station->LocalDefault()) {
+        proc.step("01");
+        panel.setVisible(true);
+        panel.ZOrder();
+        m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, true);
+        proc.step("02");
+        if (!keepPrevious())
+            return;
+        proc.step("03");
+        panel.setCaption(key);
+        proc.step("04");
+        if (!m_port.mbGetOWDetailsForOvan(n))
+            return;
+        proc.step("05");
+        panel.ValidateGUI();
+        m_stations.mSetTransferState(-1);
+    } else {
+        proc.step("06");
+        if (!keepPrevious())
+            return;
+        proc.step("07");
+        panel.setCaption(key);
+        proc.step("08");
+        panel.ClearAll();
+        panel.setVisible(false);
+        proc.step("09");
+        const auto index = static_cast<int16_t>(n - 1);
+        panes::IPrePaidPanel &element = m_stations.b4Element(index);
+        element.ZOrder();
+        element.setVisible(true);
+        proc.step("10");
+        if (!m_stations.options().HidePatronAccnt)
+            m_memberPane.mDisplayMemberAccnt(n);
+        m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, false);
+        panel.setVisible(false);
+        m_stations.mSetTransferState(index);
+    }
+    proc.step("09");
+    m_ucSwitch.dispSet(platform::switchdisp::Enabled, m_stations.mbIsPCFree(*station));
+    m_stations.mSetStatusBar(1, QString());
 }
 
 void OneWinSelection::cboTransfer_DropDown()

@@ -4,6 +4,12 @@
 
 #include <QObject>
 
+#include <cstdint>
+#include <functional>
+
+namespace common {
+class Procedure;
+}
 namespace platform {
 class ISwitchDispatch;
 }
@@ -31,6 +37,9 @@ public:
         OneWinConsoleCalls calls);
 
     void fgSystems_AfterRowColChange(int OldRow, int OldCol, int NewRow, int NewCol);
+    // Station nStation on the panel of its kind with its record, and its member in the member
+    // pane, as a selection of it shows them; what fails is raised to the caller.
+    void mShowStation(int16_t nStation);
     void cboTransfer_DropDown();
     void cboTransfer_Click();
     void mUpdatePCConnections();
@@ -38,6 +47,9 @@ public:
 private:
     // The grid's current cell moved (by the operator or by code).
     void fgSystems_RowColChange();
+    // keepPrevious: what the selection keeps of the station it leaves, once the panel is shown
+    // and before it takes the station's record; false stops there.
+    void mShowStation(common::Procedure &proc, int16_t nStation, const std::function<bool()> &keepPrevious);
 
     clsOV_Main &m_objMain;
     OneWinStations &m_stations;

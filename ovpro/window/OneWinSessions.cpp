@@ -6,6 +6,7 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/window/OneWinMemberPane.h"
 #include "ovpro/window/OneWinPort.h"
 #include "ovpro/window/OneWinRules.h"
 #include "ovpro/window/OneWinStations.h"
@@ -46,12 +47,14 @@ QString sessionLine(const clsOW_Member &objMember, const QString &sLogString)
 } // namespace
 
 OneWinSessions::OneWinSessions(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
-    platform::ISwitchDispatch &ucSwitch, panes::IMemberAccountPane *pane, OneWinConsoleCalls calls)
+    platform::ISwitchDispatch &ucSwitch, panes::IMemberAccountPane *pane, OneWinMemberPane &memberPane,
+    OneWinConsoleCalls calls)
     : m_objMain(objMain)
     , m_stations(stations)
     , m_port(port)
     , m_ucSwitch(ucSwitch)
     , m_pane(pane)
+    , m_memberPane(memberPane)
     , m_calls(std::move(calls))
 { }
 
@@ -194,25 +197,15 @@ void OneWinSessions::mChargeMember(
     m_pane->UpdateBallance(vbrt::Currency() - total, sCaption);
 }
 
-void OneWinSessions::mClearMember()
-{
-    if (!m_stations.options().HidePatronAccnt && m_pane)
-        m_pane->ClearAll(0);
-}
-
 void OneWinSessions::mStartAfresh(int16_t nStation)
 {
     const auto member = m_stations.mobjOWMemberOrRaise(nStation);
     const panes::IStationPanel &panel = member->LocalDefault()
         ? static_cast<const panes::IStationPanel &>(m_stations.b4Element(static_cast<int16_t>(nStation - 1)))
         : *m_port.ovaScreen();
-    if (!panel.Saved())
-        return;
-    member->Clear();
-    // The next session takes its member from the pane, which shows the station's: the saved
-    // session's member goes from there too, and the member of the next session is looked up
-    // for it.
-    mClearMember();
+    // A member looked up on a free station is the next session's; a saved session's is not.
+    if (panel.Saved())
+        m_memberPane.mClearStation(*member);
 }
 
 void OneWinSessions::mEnableSwitchFor(const clsOW_Member &objMember)
@@ -349,9 +342,8 @@ void OneWinSessions::ovaScreen_ClearClick()
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         return *member;
     };
-    attempt([&] { station().Clear(); });
+    attempt([&] { m_memberPane.mClearStation(station()); });
     attempt([&] { mAutoSaveAfterChange(); });
-    attempt([&] { mClearMember(); });
     mShowStationCleared(n, member.get(), -1);
     m_stations.mRunHook(ovdblib::hiAfterClear);
 }
@@ -521,20 +513,23 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
 
 void OneWinSessions::ovaB4Screen_ClearClick(int16_t Index)
 {
-    m_stations.mRunHook(ovdblib::hiBeforeClear);
     const int16_t n = static_cast<int16_t>(Index + 1);
     const auto member = m_stations.mobjGetOWMember(n);
+    // A station on the shared panel has no pre-paid panel of its own: the one it had before a
+    // guard's report turned it post-paid, left saved on screen, frees nothing.
+    if (member && !member->LocalDefault())
+        return;
+    m_stations.mRunHook(ovdblib::hiBeforeClear);
     attempt([&] {
         if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
             mbWriteComment(n, 2, m_stations.b4Element(Index).LogString());
     });
-    attempt([&] { mClearMember(); });
     const auto station = [&]() -> clsOW_Member & {
         if (!member)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         return *member;
     };
-    attempt([&] { station().Clear(); });
+    attempt([&] { m_memberPane.mClearStation(station()); });
     attempt([&] { mAutoSaveAfterChange(); });
     mShowStationCleared(n, member.get(), Index);
     m_stations.mRunHook(ovdblib::hiAfterClear);

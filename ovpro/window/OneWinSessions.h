@@ -22,6 +22,7 @@ class ISwitchDispatch;
 
 namespace ovpro {
 
+class OneWinMemberPane;
 class OneWinPort;
 class OneWinStations;
 class clsOV_Main;
@@ -38,7 +39,7 @@ class OneWinSessions
 public:
     // pane: the member account pane; null for a window without one.
     OneWinSessions(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port, platform::ISwitchDispatch &ucSwitch,
-        panes::IMemberAccountPane *pane, OneWinConsoleCalls calls);
+        panes::IMemberAccountPane *pane, OneWinMemberPane &memberPane, OneWinConsoleCalls calls);
     ~OneWinSessions();
 
     void ovaScreen_StartCick();
@@ -80,7 +81,6 @@ private:
     void mSaveGoodsChange(int16_t nStation, bool bPrePaid);
     void mChargeMember(
         clsOW_Member &objMember, const QString &sTimeUsed, vbrt::Currency total, const QString &sCaption);
-    void mClearMember();
     void mEnableSwitchFor(const clsOW_Member &objMember);
     // A started session on its station's record, grid row, in-use count and switch.
     void mShowSessionStarted(common::Procedure &proc, int16_t nStation, clsOW_Member &objMember);
@@ -96,6 +96,7 @@ private:
     OneWinPort &m_port;
     platform::ISwitchDispatch &m_ucSwitch;
     panes::IMemberAccountPane *m_pane;
+    OneWinMemberPane &m_memberPane;
     OneWinConsoleCalls m_calls;
     // What is left to do once a pre-paid panel has finished its change dies with this object.
     QObject m_later;

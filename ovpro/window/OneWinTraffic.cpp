@@ -5,6 +5,7 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/modOV_CodeShare.h"
+#include "ovpro/window/OneWinMemberPane.h"
 #include "ovpro/window/OneWinPort.h"
 #include "ovpro/window/OneWinStations.h"
 #include "panes/roles/StationPanel.h"
@@ -60,11 +61,13 @@ int16_t stationNumber(const QString &sPCNo, bool &bOk)
 } // namespace
 
 OneWinTraffic::OneWinTraffic(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
-    platform::ISwitchDispatch &ucSwitch, OneWinPopUpItems mnuPopUp, OneWinConsoleCalls calls)
+    platform::ISwitchDispatch &ucSwitch, OneWinMemberPane &memberPane, OneWinPopUpItems mnuPopUp,
+    OneWinConsoleCalls calls)
     : m_objMain(objMain)
     , m_stations(stations)
     , m_port(port)
     , m_ucSwitch(ucSwitch)
+    , m_memberPane(memberPane)
     , m_mnuPopUp(mnuPopUp)
     , m_calls(std::move(calls))
 { }
@@ -152,8 +155,8 @@ void OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const 
             if (objMember.InUse())
                 break;
             // The session the guard reports is a new one: a saved session the station still
-            // holds is paid and booked, and none of its goods or texts go into this one.
-            objMember.Clear();
+            // holds is paid and booked, and none of its goods, texts or member go into this one.
+            m_memberPane.mClearStation(objMember);
             const int32_t minutesNow = now.time().hour() * 60 + now.time().minute();
             if (objWM.TimeLimit() > 0) {
                 proc.step("01");
@@ -229,20 +232,12 @@ void OneWinTraffic::mApplyWardenDeactive(clsOW_Member &station)
         return;
     const int16_t nStation = station.PCIndex();
     m_stations.mSetStationInUse(nStation, true);
-    const bool selected = nStation == m_stations.mnSelectedStation();
-    if (station.LocalDefault()) {
+    if (station.LocalDefault())
         m_port.mbLoadB4FromOWMember(nStation, station);
-        if (selected) {
-            panes::IPrePaidPanel &element = m_stations.b4Element(static_cast<int16_t>(nStation - 1));
-            element.setVisible(true);
-            element.ZOrder();
-            m_ucSwitch.dispSet(platform::switchdisp::IsPostPaid, false);
-            m_port.ovaScreen()->setVisible(false);
-        }
-    } else if (selected) {
-        if (m_port.mbGetOWDetailsForOvan(nStation))
-            m_port.ovaScreen()->ValidateGUI();
-    }
+    // The selected station shows the session the report began on the panel of its kind, as a
+    // selection would: whatever panel was on screen held the station's earlier session.
+    if (nStation == m_stations.mnSelectedStation() && m_showStation)
+        common::ignoringErrors([&] { m_showStation(nStation); });
 }
 
 void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStatus)

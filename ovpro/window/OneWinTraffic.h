@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 
 class QAction;
 
@@ -15,6 +16,7 @@ class ISwitchDispatch;
 
 namespace ovpro {
 
+class OneWinMemberPane;
 class OneWinPort;
 class OneWinStations;
 class clsOV_Main;
@@ -40,7 +42,10 @@ class OneWinTraffic : public QObject
 
 public:
     OneWinTraffic(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port, platform::ISwitchDispatch &ucSwitch,
-        OneWinPopUpItems mnuPopUp, OneWinConsoleCalls calls);
+        OneWinMemberPane &memberPane, OneWinPopUpItems mnuPopUp, OneWinConsoleCalls calls);
+    // How a selection shows a station (its panel and its member): the selected station is shown
+    // so again once a report has begun a session on it.
+    void setShowStation(std::function<void(int16_t nStation)> showStation) { m_showStation = std::move(showStation); }
 
     // Every message the guard link delivers: the root object hands it on as it arrives. The
     // message is copied at once: the link refills its one object for every line, and events
@@ -63,8 +68,10 @@ private:
     OneWinStations &m_stations;
     OneWinPort &m_port;
     platform::ISwitchDispatch &m_ucSwitch;
+    OneWinMemberPane &m_memberPane;
     OneWinPopUpItems m_mnuPopUp;
     OneWinConsoleCalls m_calls;
+    std::function<void(int16_t)> m_showStation;
 };
 
 } // namespace ovpro

@@ -291,6 +291,44 @@ onewintest::MemberOne withMemberOne(RealConsole &console)
     return memberFile;
 }
 
+// The stations' guards on, at static addresses: each of stations 1 to 3 names its guard's
+// loopback address. Gives the port the console listens on.
+quint16 withGuards(RealConsole &console)
+{
+    const quint16 consolePort = testsupport::GuardPeer::freePort();
+    console.c.setup.rootSetup.guardEndpoints
+        = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"), consolePort, testsupport::GuardPeer::freePort() };
+    recoveryhall::placeGuards(3);
+    platform::SaveSetting(
+        kSettingsApp, QStringLiteral("Settings"), QStringLiteral("UseWardenGeneral"), QStringLiteral("True"));
+    platform::SaveSetting(
+        kSettingsApp, QStringLiteral("Settings"), QStringLiteral("ConnectionMode"), QStringLiteral("1"));
+    return consolePort;
+}
+
+// The guard of the station reports a session it opened: pre-paid on "Example1" with that time
+// limit, or post-paid (a limit of 0). True once the console has read the report.
+bool guardUnlocks(quint16 consolePort, int station, int timeLimit)
+{
+    const QString line = QStringLiteral("%1|2|0|-|%2|%3|-|client|%4")
+                             .arg(station)
+                             .arg(timeLimit > 0 ? QStringLiteral("Example1") : QStringLiteral("-"))
+                             .arg(timeLimit)
+                             .arg(recoveryhall::guardAddress(station));
+    testsupport::GuardPeer guard(recoveryhall::guardAddress(station));
+    return guard.isBound() && guard.send(line, consolePort) && testsupport::GuardPeer::waitUntilRead(consolePort);
+}
+
+// The operator ticks the station's box in the grid.
+void tickStation(ovpro::frmOV_OneWin &window, int station)
+{
+    platform::FlexGrid *grid = window.fgSystems();
+    const QPoint at = grid->visualRect(grid->model()->index(station, ovpro::onewincols::ColCheck)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(grid->grid().Cell(platform::flexcpChecked, station, ovpro::onewincols::ColCheck).toInt(),
+        int(platform::flexChecked));
+}
+
 // A session of 2 paid on PC 2, a break in the console's run ("refresh", "save and exit", "exit"
 // or "killed"), a session of 1 paid on PC 3 and File > Exit, answering the end-of-shift question
 // with eosAnswer.
@@ -1002,36 +1040,72 @@ private slots:
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
-    // A member pays for the sessions he had, and no other: after a member's session is paid, the
-    // station switched to the other kind begins a walk-in's session with no member, while a
-    // member looked up for a session (before the switch, or again after it) pays for it.
+    // A member pays for the sessions he had, and no other: after a member's session is paid on a
+    // station, every road that begins the next session there (the station switched to the other
+    // kind, Clear and Start, its guard's report with the station selected or not, "Unlock
+    // selected PCs") begins it with no member, in the station and in the member pane, while a
+    // member looked up for a session (before the switch, or after the road) pays for it.
     void aMemberPaysForHisOwnSessionsAlone_data()
     {
-        // The first session's kind ("" for none), the next one's, and whether member 1 is looked
-        // up for the next one: after the switch ("after"), before it ("before") or not at all.
+        // The first session's kind ("" for none), how the next one begins ("switch", "clear",
+        // "guard", "guard elsewhere": with another station selected, "unlock"), its kind, and
+        // whether member 1 is looked up for it: after the road ("after"), before it ("before")
+        // or not at all.
         QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("road");
         QTest::addColumn<QString>("next");
         QTest::addColumn<QString>("lookUp");
         // The member each session line names, in the order of the day's log.
         QTest::addColumn<QStringList>("members");
+        const QStringList memberThenWalkIn { "1", "" };
         QTest::newRow("member 1's post-paid session, then a walk-in's pre-paid one") << "post"
+                                                                                     << "switch"
                                                                                      << "pre"
-                                                                                     << "" << QStringList { "1", "" };
+                                                                                     << "" << memberThenWalkIn;
         QTest::newRow("member 1's pre-paid session, then a walk-in's post-paid one") << "pre"
+                                                                                     << "switch"
                                                                                      << "post"
-                                                                                     << "" << QStringList { "1", "" };
+                                                                                     << "" << memberThenWalkIn;
         QTest::newRow("member 1's post-paid session, then member 1 looked up again for a pre-paid one")
             << "post"
+            << "switch"
             << "pre"
             << "after" << QStringList { "1", "1" };
         QTest::newRow("a free station, member 1 looked up, then switched to pre-paid for him")
             << ""
+            << "switch"
             << "pre"
             << "before" << QStringList { "1" };
+        QTest::newRow("member 1's pre-paid session, Clear, a walk-in's pre-paid one") << "pre"
+                                                                                      << "clear"
+                                                                                      << "pre"
+                                                                                      << "" << memberThenWalkIn;
+        QTest::newRow("member 1's post-paid session, Clear, a walk-in's post-paid one") << "post"
+                                                                                        << "clear"
+                                                                                        << "post"
+                                                                                        << "" << memberThenWalkIn;
+        for (const char *first : { "pre", "post" }) {
+            for (const char *next : { "pre", "post" }) {
+                QTest::addRow(
+                    "member 1's %s-paid session, then its guard's %s-paid report on the selected station", first, next)
+                    << first << "guard" << next << "" << memberThenWalkIn;
+            }
+            QTest::addRow("member 1's %s-paid session, then its guard's report with another station selected", first)
+                << first << "guard elsewhere" << first << "" << memberThenWalkIn;
+            QTest::addRow("member 1's %s-paid session, then \"Unlock selected PCs\"", first) << first << "unlock"
+                                                                                             << "post"
+                                                                                             << "" << memberThenWalkIn;
+        }
+        QTest::newRow("member 1's pre-paid session, its guard's pre-paid report, member 1 looked up for it")
+            << "pre"
+            << "guard"
+            << "pre"
+            << "after" << QStringList { "1", "1" };
     }
     void aMemberPaysForHisOwnSessionsAlone()
     {
         QFETCH(QString, first);
+        QFETCH(QString, road);
         QFETCH(QString, next);
         QFETCH(QString, lookUp);
         QFETCH(QStringList, members);
@@ -1039,6 +1113,7 @@ private slots:
         auto &c = console.c;
         const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
+        const quint16 consolePort = withGuards(console);
         c.start().Sub_Main();
         QVERIFY(!c.start().Ended());
         ovpro::frmOV_OneWin *window = console.made->window();
@@ -1050,16 +1125,28 @@ private slots:
             QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
             QCOMPARE(window->ucSwitch()->isPrePaid(), kind == QLatin1String("pre"));
         };
-        const auto sellOn = [&](const QString &kind) {
+        // The session running on station 2, with its goods, ended and paid.
+        const auto payRunning = [&](const QString &kind) {
             if (kind == QLatin1String("pre")) {
-                startPrePaidByHand(*window, 2, QStringLiteral("30"));
                 recoveryhall::sellGoods(
                     *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
                 c.env.clock.advanceMinutes(20);
                 payPrePaidByHand(*window, 2);
             } else {
-                payPostPaid(c, *window, 20);
+                recoveryhall::sellGoods(
+                    *window->ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
+                c.env.clock.advanceMinutes(20);
+                endAndPrice(*window);
+                clickOnThePanel(*window, "cmbSave");
             }
+        };
+        const auto sellOn = [&](const QString &kind) {
+            if (kind == QLatin1String("pre"))
+                startPrePaidByHand(*window, 2, QStringLiteral("30"));
+            else
+                clickOnThePanel(*window, "cmbStart");
+            if (!QTest::currentTestFailed())
+                payRunning(kind);
         };
 
         selectStation(*window, 2);
@@ -1070,15 +1157,48 @@ private slots:
             sellOn(first);
             if (QTest::currentTestFailed())
                 return;
-            selectStation(*window, 1);
-            selectStation(*window, 2);
         }
-        if (lookUp == QLatin1String("before"))
-            lookUpMember(*window, QStringLiteral("1"));
-        switchTo(next);
+        if (road == QLatin1String("switch")) {
+            if (!first.isEmpty()) {
+                selectStation(*window, 1);
+                selectStation(*window, 2);
+            }
+            if (lookUp == QLatin1String("before"))
+                lookUpMember(*window, QStringLiteral("1"));
+            switchTo(next);
+        } else if (road == QLatin1String("clear")) {
+            QWidget *panel = first == QLatin1String("pre") ? static_cast<QWidget *>(window->ovaB4Screen(1))
+                                                           : static_cast<QWidget *>(window->ovaScreen());
+            auto *clear = panel->findChild<QPushButton *>(QStringLiteral("cmbClear"));
+            QVERIFY(clear && clear->isEnabled());
+            QTest::mouseClick(clear, Qt::LeftButton);
+            if (next != first)
+                switchTo(next);
+        } else if (road == QLatin1String("guard") || road == QLatin1String("guard elsewhere")) {
+            if (road == QLatin1String("guard elsewhere"))
+                selectStation(*window, 1);
+            QVERIFY(guardUnlocks(consolePort, 2, next == QLatin1String("pre") ? 30 : 0));
+            if (road == QLatin1String("guard elsewhere"))
+                selectStation(*window, 2);
+        } else {
+            tickStation(*window, 2);
+            c.env.messageBox.expect(ResultYes);
+            window->menus()->mnuActionUnLockSelected->trigger();
+            QCOMPARE(c.env.messageBox.calls.size(), 1);
+            QCOMPARE(c.env.messageBox.calls.takeFirst().text, QStringLiteral("Unlock selected systems?"));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window->controllers().stations.oneWindow()->OWMembers()->item(2)->InUse(),
+            road != QLatin1String("switch") && road != QLatin1String("clear"));
+        if (lookUp != QLatin1String("before"))
+            QCOMPARE(window->ucPatronAccnt1()->MemberID(), QString());
         if (lookUp == QLatin1String("after"))
             lookUpMember(*window, QStringLiteral("1"));
-        sellOn(next);
+        if (road == QLatin1String("switch") || road == QLatin1String("clear"))
+            sellOn(next);
+        else
+            payRunning(next);
         if (QTest::currentTestFailed())
             return;
 
@@ -1099,6 +1219,153 @@ private slots:
             memberFile.path, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), { QStringLiteral("1") })
                                                                       .toDouble());
         QCOMPARE(balance.toDouble(), (vbrt::Currency::fromDouble(40) - charged).toDouble());
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A guard's report on the selected station shows the session it began on the panel of the
+    // station's kind, as a selection does, whatever panel was on screen: the saved session's
+    // goods, buttons and member are gone, the status bar counts the station in use, and no
+    // control of the panel the station had before frees it. A selection of the station, a
+    // Refresh and a start after a kill show it the same.
+    void aGuardsReportShowsItsSession_data()
+    {
+        // The saved session's kind, the report's kind, the way back to the station afterwards.
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<QString>("wayBack");
+        for (const char *saved : { "pre", "post" })
+            for (const char *report : { "pre", "post" })
+                QTest::addRow("a saved %s-paid session, the guard's %s-paid report", saved, report)
+                    << saved << report << "";
+        for (const char *wayBack : { "refresh", "killed" }) {
+            QTest::addRow("a saved pre-paid session, the guard's post-paid report, then way back: %s", wayBack)
+                << "pre"
+                << "post" << wayBack;
+            QTest::addRow("a saved post-paid session, the guard's pre-paid report, then way back: %s", wayBack)
+                << "post"
+                << "pre" << wayBack;
+        }
+    }
+    void aGuardsReportShowsItsSession()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, report);
+        QFETCH(QString, wayBack);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        recoveryhall::stockGoods();
+        const quint16 consolePort = withGuards(console);
+        // The recovery file follows every change, for the ways back through a new start.
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
+        c.start().Sub_Main();
+        QVERIFY(!c.start().Ended());
+        ovpro::frmOV_OneWin *window = console.made->window();
+        QVERIFY(window && window->isVisible());
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        // Member 1's session on station 2, with a coffee, paid and shown saved.
+        selectStation(*window, 2);
+        if (saved == QLatin1String("pre")) {
+            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+            QVERIFY(window->ucSwitch()->isPrePaid());
+        }
+        lookUpMember(*window, QStringLiteral("1"));
+        if (saved == QLatin1String("pre")) {
+            startPrePaidByHand(*window, 2, QStringLiteral("30"));
+            recoveryhall::sellGoods(
+                *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
+            c.env.clock.advanceMinutes(20);
+            payPrePaidByHand(*window, 2);
+        } else {
+            clickOnThePanel(*window, "cmbStart");
+            recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
+            c.env.clock.advanceMinutes(20);
+            endAndPrice(*window);
+            clickOnThePanel(*window, "cmbSave");
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+        // The controls of the saved session's panel, which the report leaves behind.
+        QWidget *savedPanel = saved == QLatin1String("pre") ? static_cast<QWidget *>(window->ovaB4Screen(1))
+                                                            : static_cast<QWidget *>(window->ovaScreen());
+        QPointer<QPushButton> savedClear = savedPanel->findChild<QPushButton *>(QStringLiteral("cmbClear"));
+
+        QVERIFY(guardUnlocks(consolePort, 2, report == QLatin1String("pre") ? 30 : 0));
+        const auto station = [&] { return window->controllers().stations.oneWindow()->OWMembers()->item(2); };
+        // The report's session on the panel of its kind, in front, counted in use, with no
+        // member and no goods; its controls' states, by name, into `controls`.
+        const auto shown = [&](QStringList &controls) {
+            const bool prePaid = report == QLatin1String("pre");
+            QVERIFY(station()->InUse());
+            QCOMPARE(station()->LocalDefault(), prePaid);
+            QWidget *panel = prePaid ? static_cast<QWidget *>(window->ovaB4Screen(1))
+                                     : static_cast<QWidget *>(window->ovaScreen());
+            QVERIFY(panel && panel->isVisible());
+            QCOMPARE(window->ovaScreen()->isVisible(), !prePaid);
+            QWidget *hit = panel->parentWidget()->childAt(panel->geometry().center());
+            QVERIFY2(hit == panel || panel->isAncestorOf(hit), "another panel is in front");
+            QCOMPARE(window->ucSwitch()->isPrePaid(), prePaid);
+            QVERIFY(!window->ucSwitch()->isEnabled());
+            const auto enabled = [panel](const char *name) {
+                auto *control = panel->findChild<QWidget *>(QLatin1String(name));
+                return control && control->isEnabled();
+            };
+            // Running: it can be ended, not saved.
+            QVERIFY(enabled(prePaid ? "cmdAction" : "cmbFinish"));
+            QVERIFY(!enabled("cmbSave"));
+            const double goods = prePaid ? window->ovaB4Screen(1)->goodsPane()->GetTotal()
+                                         : window->ovaScreen()->goodsPane()->GetTotal();
+            QCOMPARE(goods, 0.0);
+            QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 1"));
+            QCOMPARE(window->ucPatronAccnt1()->MemberID(), QString());
+            controls.clear();
+            for (const QWidget *control : panel->findChildren<QWidget *>())
+                if (qobject_cast<const QAbstractButton *>(control) || qobject_cast<const QComboBox *>(control))
+                    controls << control->objectName() + QLatin1Char('=') + QString::number(control->isEnabled());
+            controls.sort();
+        };
+        QStringList afterReport;
+        shown(afterReport);
+        if (QTest::currentTestFailed())
+            return;
+        // The Clear of the saved session's panel of the other kind, should the operator still
+        // reach it, frees nothing.
+        if (saved != report && savedClear && savedClear->isEnabled())
+            QTest::mouseClick(savedClear, Qt::LeftButton);
+        QStringList again;
+        shown(again);
+        QCOMPARE(again, afterReport);
+        // A selection shows the station as the report did.
+        selectStation(*window, 1);
+        selectStation(*window, 2);
+        QStringList selected;
+        shown(selected);
+        QCOMPARE(selected, afterReport);
+        if (QTest::currentTestFailed())
+            return;
+
+        if (wayBack == QLatin1String("refresh")) {
+            window->menus()->mnuRefresh->trigger();
+            QVERIFY(QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 3000));
+        } else if (wayBack == QLatin1String("killed")) {
+            c.dropStart();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            c.start().Sub_Main();
+            QVERIFY(!c.start().Ended());
+        }
+        if (!wayBack.isEmpty()) {
+            window = console.made->window();
+            QVERIFY(window);
+            selectStation(*window, 2);
+            QStringList back;
+            shown(back);
+            QCOMPARE(back, afterReport);
+        }
+        QCOMPARE(DayBooks(c.dailyLog()).sessions.size(), 1);
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 };

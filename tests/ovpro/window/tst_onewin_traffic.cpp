@@ -125,10 +125,15 @@ private slots:
     {
         QTest::addColumn<int>("timeLimit");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("pre-paid comes to the front, post-paid panel hidden")
-            << 30 << QStringList { "loadB4 2", "b4 1 visible 1", "b4 1 front", "ovaScreen visible 0" };
-        QTest::newRow("post-paid is loaded into the shared panel")
-            << 0 << QStringList { "forOvan 2", "ovaScreen validate" };
+        // As a selection of the station shows it.
+        QTest::newRow("pre-paid comes to the front, post-paid panel emptied and hidden")
+            << 30
+            << QStringList { "loadB4 2", "ovaScreen caption PC 2", "ovaScreen clear", "ovaScreen visible 0",
+                   "b4 1 front", "b4 1 visible 1", "ovaScreen visible 0", "transfer enabled 0" };
+        QTest::newRow("post-paid is loaded into the shared panel, which comes to the front")
+            << 0
+            << QStringList { "ovaScreen visible 1", "ovaScreen front", "ovaScreen caption PC 2", "forOvan 2",
+                   "ovaScreen validate", "transfer enabled 1" };
     }
 
     void unlockShowsThePanelOfTheSelectedStation()
