@@ -21,6 +21,7 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -539,7 +540,10 @@ private slots:
             QVERIFY((other = ::socket(AF_UNIX, SOCK_STREAM, 0)) >= 0);
             QCOMPARE(::bind(other, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
         } else if (kind == QLatin1String("device")) {
-            QVERIFY(QFile::link(QStringLiteral("/dev/null"), path));
+            // A null device of its own, never the machine's: a write that took it would change
+            // nothing else.
+            if (::mknod(local.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("no device can be made here");
         } else {
             QVERIFY(QFile::link(at(QStringLiteral("gone.txt")), path));
         }

@@ -60,7 +60,7 @@
 //                             the disk is full (takes no byte more in any file) from right after
 //                             the next write a Save makes to the file F (named as in "kill after")
 //             put K F         the program folder's file F is taken away and K stands in its place:
-//                             "pipe", "socket", "device" (a link to /dev/null), "folder" or
+//                             "pipe", "socket", "device" (a null device), "folder" or
 //                             "dangling link" (a link to nothing); "take F" takes it away again
 //             report at exit  File > Exit's end-of-shift question is answered Yes: the report is
 //                             made (the box that says where is shown as any other)
@@ -130,6 +130,7 @@
 #include <dlfcn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -996,7 +997,8 @@ private:
             if (socket >= 0)
                 ::close(socket);
         } else if (kind == QLatin1String("device")) {
-            made = QFile::link(QStringLiteral("/dev/null"), path);
+            // A null device of its own: what a write or a change of marks does to it stays here.
+            made = ::mknod(local.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
         } else if (kind == QLatin1String("folder")) {
             made = QDir().mkpath(path);
         } else if (kind == QLatin1String("dangling link")) {

@@ -22,6 +22,10 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 namespace {
 
 using FileMap = QMap<QString, QByteArray>;
@@ -1108,6 +1112,12 @@ private slots:
         QFETCH(QString, place);
         QFETCH(QString, reason);
         testsupport::TestEnvironment env;
+        if (kind == QLatin1String("device")) {
+            const QByteArray probe = QFile::encodeName(env.path(QStringLiteral("device")));
+            if (::mknod(probe.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP("no device can be made here");
+            ::unlink(probe.constData());
+        }
         prepareLedgerHall(true);
         const QString folder = env.programFolder();
         const bool copy = place.startsWith(QLatin1String("copy/"));
