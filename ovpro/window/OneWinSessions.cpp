@@ -78,9 +78,10 @@ bool OneWinSessions::mbWriteComment(int16_t nStation, int16_t nKind, const QStri
 
 void OneWinSessions::mReadyToNote(const clsOW_Member &objMember, const QString &sLogString)
 {
-    // A box behind which the control timer saved the station free, with no note yet, would
-    // leave a crash nothing to book the sale by. What fails here is met again by the note,
-    // which then refuses the Save.
+    // The control timer saves the recovery file behind any box: a box between the station set
+    // free and its note would let it save the station free with no note, and a crash then would
+    // leave nothing to book the sale by. What fails here is met again by the note, which then
+    // refuses the Save.
     common::ignoringErrors([&] {
         OpenLogFileFor(m_objMain, sessionLine(objMember, sLogString), 0);
         m_objMain.LogCopyFolder();

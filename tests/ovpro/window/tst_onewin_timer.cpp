@@ -1,9 +1,11 @@
 // The main window's control timer on the clock fake: when it writes the recovery file, which
 // grid times it writes and when, and when it pings the guards.
 #include "tests/ovpro/window/OneWinPortFixture.h"
+#include "platform/files/RecordReader.h"
 #include "tests/support/TestMain.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace onewinport;
@@ -59,9 +61,11 @@ private slots:
         QFETCH(QList<bool>, saved);
         Hall hall(3, false);
         hall.options().UseWarden = false;
-        hall.select(2);
         hall.settings()->setAutorecoveryMin(static_cast<int16_t>(period));
         hall.station(1)->setInUse(true);
+        // Station 2's session runs on the panel in front.
+        hall.station(2)->setInUse(true);
+        hall.select(2);
         hall.timer().m_dtLastAutoSave = hall.timer().m_dtLastPing = at(started);
 
         for (int i = 0; i < ticks.size(); ++i) {
@@ -74,6 +78,28 @@ private slots:
             QCOMPARE(hall.window.logged(QStringLiteral("fromOvan 2")), saved.at(i));
         }
         QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
+    }
+
+    // A panel its Save has set free while its record is still in use is a Save under way behind
+    // a box: the timer saves the station as its record holds it, running, and leaves setting it
+    // free to the Save, with the line's note.
+    void aPanelItsSaveSetFreeIsNotTakenIntoItsRecord()
+    {
+        Hall hall(3, false);
+        hall.options().UseWarden = false;
+        hall.settings()->setAutorecoveryMin(1);
+        hall.station(2)->setInUse(true);
+        hall.select(2);
+        hall.window.postPaid.inUse = false;
+        hall.timer().m_dtLastAutoSave = at("10:00:00");
+
+        hall.console.env.clock.set(at("10:01:10"));
+        hall.timer().tmrControl_Timer();
+        QCOMPARE(hall.window.logged(QStringLiteral("fromOvan 2")), 0);
+        QVERIFY(hall.station(2)->InUse());
+        const QStringList records
+            = platform::RecordReader::readAll(clsOneWindow::ARFilePath(), platform::RecordReader::Mode::Line);
+        QCOMPARE(records.filter(QRegularExpression(QStringLiteral("^2@"))).size(), 1);
     }
 
     void failedSaveWaitsAFullPeriod()

@@ -630,39 +630,47 @@ private slots:
         QCOMPARE(filesWithZeros(env.programFolder()), QStringList());
     }
 
-    // A box opened by the roll a Save's line makes (the day that ends cannot be added up) waits
-    // while the control timer saves the recovery file, and the console is killed with it on
-    // screen. A line of the day that ends rolls the day after it is noted: the file keeps the
-    // note, and the start books it. A line of the new day rolls the day before its station is set
+    // A box a Save opens waits while the control timer saves the recovery file, and the console
+    // is killed with it on screen: the roll its line makes (the day that ends cannot be added
+    // up), or a copy folder gone since the last write. A line of the day that ends rolls the day
+    // after it is noted: the file keeps the note, and the start books it. What comes before the
+    // note (the roll for a line of the new day, the copy folder) comes before the station is set
     // free: the file keeps the station running, to be saved again. Either way the sale is in
-    // every file once.
+    // every file once. The day's log of the 15th holds a line that cannot be added up; the
+    // console starts at 23:00.
     void aSaveKeepsItsNoteWhileItsBoxIsOpen_data()
     {
         QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("save");
         QTest::addColumn<QString>("next");
-        QTest::newRow("a session begun before midnight") << "pay 2 20; start 3; clock 00:05"
-                                                         << "save 3"
+        const QString roll = QStringLiteral("cannot be added up");
+        QTest::newRow("a session begun before midnight") << "pay 2 20; start 3; clock 00:05" << roll << "save 3"
                                                          << "free 3; exit";
-        QTest::newRow("a session begun after midnight") << "pay 2 20; clock 00:00; start 3; clock 00:10"
-                                                        << "save 3"
-                                                        << "busy 3; save 3; exit";
+        QTest::newRow("a session begun after midnight")
+            << "pay 2 20; clock 00:00; start 3; clock 00:10" << roll << "save 3"
+            << "busy 3; save 3; exit";
         QTest::newRow("a pre-paid session begun after midnight")
-            << "pay 2 20; clock 00:00; switch 3 pre; ready 3 0 30; clock 00:10"
-            << "bill 3"
+            << "pay 2 20; clock 00:00; switch 3 pre; ready 3 0 30; clock 00:10" << roll << "bill 3"
             << "busy 3; bill 3; exit";
+        QTest::newRow("the copy folder gone before a Save within the day")
+            << "pay 2 20; start 3; clock 23:50; copy gone"
+            << "cannot be found"
+            << "save 3"
+            << "copy on; busy 3; save 3; exit";
     }
     void aSaveKeepsItsNoteWhileItsBoxIsOpen()
     {
         QFETCH(QString, before);
+        QFETCH(QString, box);
         QFETCH(QString, save);
         QFETCH(QString, next);
         testsupport::TestEnvironment env;
         prepareLedgerHall(true);
         const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
             QStringLiteral("copy on; %1; append 15-12-2026.txt PC 4, 10:00,10:30,00:30|,,|Example1:\u00a30, "
-                           "\u00a399999999999999999999,; kill with timer at cannot be added up; %2")
-                .arg(before, save));
+                           "\u00a399999999999999999999,; kill with timer at %2; %3")
+                .arg(before, box, save));
         QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
         QCOMPARE(killed.stop, QStringLiteral("ready"));
         const LedgerRun again = runScript(env, killed.clock, next);
