@@ -88,10 +88,7 @@ QString clsOV_Log::GetLogFileName(QVariant &vData)
 
 bool clsOV_Log::WriteLog(const QString &sFolder, const QVariant &vData, const QString &sFileName)
 {
-    bool result = false;
-    platform::pointer().setScreen(platform::PointerHourglass);
-    const QString path = platform::joinPath(sFolder, sFileName);
-    try {
+    return mWrite(platform::joinPath(sFolder, sFileName), [&](const QString &path) {
         platform::VbFile file;
         openForAppend(file, path);
         if (!IsEmptyValue(vData)) {
@@ -112,27 +109,27 @@ bool clsOV_Log::WriteLog(const QString &sFolder, const QVariant &vData, const QS
             file.flushToDisk();
         }
         file.close();
-        result = true;
-    } catch (const vbrt::VbError &e) {
-        m_lastFaultPath = path;
-        m_lastFaultError = e.number();
-    }
-    defaultPointer();
-    return result;
+    });
 }
 
 bool clsOV_Log::CreateFile(const QString &sFolder, const QString &sFileName)
 {
-    bool result = false;
-    platform::pointer().setScreen(platform::PointerHourglass);
-    const QString path = platform::joinPath(sFolder, sFileName);
-    try {
+    return mWrite(platform::joinPath(sFolder, sFileName), [](const QString &path) {
         platform::VbFile file;
         file.openForOutput(path);
         file.close();
+    });
+}
+
+bool clsOV_Log::mWrite(const QString &sPath, const std::function<void(const QString &)> &write)
+{
+    bool result = false;
+    platform::pointer().setScreen(platform::PointerHourglass);
+    try {
+        write(sPath);
         result = true;
     } catch (const vbrt::VbError &e) {
-        m_lastFaultPath = path;
+        m_lastFaultPath = sPath;
         m_lastFaultError = e.number();
     }
     defaultPointer();

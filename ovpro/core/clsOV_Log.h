@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 
 namespace ovpro {
 
@@ -59,6 +60,10 @@ signals:
     void FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
 
 private:
+    // Runs one write of the file at that path with the hourglass shown; a failure is kept for
+    // LastFaultPath and gives false.
+    bool mWrite(const QString &sPath, const std::function<void(const QString &)> &write);
+
     QString m_lastFaultPath;
     int m_lastFaultError = 0;
     QString m_extension;

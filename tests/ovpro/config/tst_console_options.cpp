@@ -69,6 +69,23 @@ std::unique_ptr<QTimer> logOnAs(const QString &account, const QString &password)
     });
 }
 
+// Starts the console of c with its real main window, the staff logon and the configuration
+// dialogs, on a network that is not there; made is the window last made, by the start or by a
+// start again later (both outlive the console).
+void startWithTheRealWindow(startuptest::Console &c, testsupport::FakeNetworkState &network, ovpro::OneWinWindow *&made)
+{
+    network.connected = false;
+    made = nullptr;
+    c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
+        auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
+        made = window.get();
+        return window;
+    };
+    ovlogon::installProgramLogin();
+    ovpro::installConfigurationDialogs(c.start());
+    c.start().Sub_Main();
+}
+
 QStringList sessionLines(const QString &log)
 {
     QStringList lines;
@@ -110,16 +127,8 @@ private slots:
         }
 
         testsupport::FakeNetworkState network;
-        network.connected = false;
         ovpro::OneWinWindow *made = nullptr;
-        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
-            made = window.get();
-            return window;
-        };
-        ovlogon::installProgramLogin();
-        ovpro::installConfigurationDialogs(c.start());
-        c.start().Sub_Main();
+        startWithTheRealWindow(c, network, made);
         QVERIFY(made && made->window());
         QPointer<ovpro::frmOV_OneWin> first = made->window();
         QCOMPARE(first->controllers().stations.oneWindow()->OWMembers()->count(), 12);
@@ -326,16 +335,8 @@ private slots:
             settings.SaveRegSettings(ovdblib::eOrvane);
         }
         testsupport::FakeNetworkState network;
-        network.connected = false;
         ovpro::OneWinWindow *made = nullptr;
-        c.setup.createMainWindow = [&](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, network);
-            made = window.get();
-            return window;
-        };
-        ovlogon::installProgramLogin();
-        ovpro::installConfigurationDialogs(c.start());
-        c.start().Sub_Main();
+        startWithTheRealWindow(c, network, made);
         QVERIFY(made && made->window());
         const QStringList logs = QDir(c.env.programFolder()).entryList({ QStringLiteral("*.txt") }, QDir::Files);
         const QString started = c.dailyLog();

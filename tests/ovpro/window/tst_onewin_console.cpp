@@ -229,6 +229,22 @@ void payPrePaidByHand(ovpro::frmOV_OneWin &window, int station)
     }
 }
 
+// The session running on station 2 sold a drink, ended 20 minutes on and paid with the buttons
+// of its panel, pre-paid or the post-paid one.
+template <typename Console> void payStation2(Console &c, ovpro::frmOV_OneWin &window, bool prePaid)
+{
+    if (prePaid) {
+        recoveryhall::sellGoods(*window.ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
+        c.env.clock.advanceMinutes(20);
+        payPrePaidByHand(window, 2);
+    } else {
+        recoveryhall::sellGoods(*window.ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
+        c.env.clock.advanceMinutes(20);
+        endAndPrice(window);
+        clickOnThePanel(window, "cmbSave");
+    }
+}
+
 // The operator types a member's identifier into the member pane's member row and presses Return.
 void lookUpMember(ovpro::frmOV_OneWin &window, const QString &id)
 {
@@ -304,6 +320,17 @@ quint16 withGuards(RealConsole &console)
     platform::SaveSetting(
         kSettingsApp, QStringLiteral("Settings"), QStringLiteral("ConnectionMode"), QStringLiteral("1"));
     return consolePort;
+}
+
+// The console started, its window shown and active; none when it did not come up so.
+ovpro::frmOV_OneWin *startedWindow(RealConsole &console)
+{
+    console.c.start().Sub_Main();
+    ovpro::frmOV_OneWin *window = console.c.start().Ended() ? nullptr : console.made->window();
+    if (!window || !window->isVisible())
+        return nullptr;
+    QApplication::setActiveWindow(window);
+    return QTest::qWaitForWindowActive(window) ? window : nullptr;
 }
 
 // The guard of the station reports a session it opened: pre-paid on "Example1" with that time
@@ -1114,32 +1141,14 @@ private slots:
         const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
         const quint16 consolePort = withGuards(console);
-        c.start().Sub_Main();
-        QVERIFY(!c.start().Ended());
-        ovpro::frmOV_OneWin *window = console.made->window();
-        QVERIFY(window && window->isVisible());
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
         const auto switchTo = [&](const QString &kind) {
             QVERIFY(window->ucSwitch()->isEnabled());
             QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
             QCOMPARE(window->ucSwitch()->isPrePaid(), kind == QLatin1String("pre"));
         };
-        // The session running on station 2, with its goods, ended and paid.
-        const auto payRunning = [&](const QString &kind) {
-            if (kind == QLatin1String("pre")) {
-                recoveryhall::sellGoods(
-                    *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
-                c.env.clock.advanceMinutes(20);
-                payPrePaidByHand(*window, 2);
-            } else {
-                recoveryhall::sellGoods(
-                    *window->ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
-                c.env.clock.advanceMinutes(20);
-                endAndPrice(*window);
-                clickOnThePanel(*window, "cmbSave");
-            }
-        };
+        const auto payRunning = [&](const QString &kind) { payStation2(c, *window, kind == QLatin1String("pre")); };
         const auto sellOn = [&](const QString &kind) {
             if (kind == QLatin1String("pre"))
                 startPrePaidByHand(*window, 2, QStringLiteral("30"));
@@ -1259,33 +1268,21 @@ private slots:
         // The recovery file follows every change, for the ways back through a new start.
         platform::SaveSetting(
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
-        c.start().Sub_Main();
-        QVERIFY(!c.start().Ended());
-        ovpro::frmOV_OneWin *window = console.made->window();
-        QVERIFY(window && window->isVisible());
-        QApplication::setActiveWindow(window);
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
 
-        // Member 1's session on station 2, with a coffee, paid and shown saved.
+        // Member 1's session on station 2, with a drink, paid and shown saved.
         selectStation(*window, 2);
         if (saved == QLatin1String("pre")) {
             QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
             QVERIFY(window->ucSwitch()->isPrePaid());
         }
         lookUpMember(*window, QStringLiteral("1"));
-        if (saved == QLatin1String("pre")) {
+        if (saved == QLatin1String("pre"))
             startPrePaidByHand(*window, 2, QStringLiteral("30"));
-            recoveryhall::sellGoods(
-                *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
-            c.env.clock.advanceMinutes(20);
-            payPrePaidByHand(*window, 2);
-        } else {
+        else
             clickOnThePanel(*window, "cmbStart");
-            recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
-            c.env.clock.advanceMinutes(20);
-            endAndPrice(*window);
-            clickOnThePanel(*window, "cmbSave");
-        }
+        payStation2(c, *window, saved == QLatin1String("pre"));
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
