@@ -129,11 +129,9 @@ void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM)
         proc.step("01");
         const int32_t minutes = objWM.Minutes();
         const int32_t limit = objWM.TimeLimit();
-        const int32_t now = minutesNow("HH:mm");
         const QString left = common::FormatMyTime(-1, limit - minutes);
         proc.step("02");
-        const int32_t start = now - minutes;
-        m_startTime = common::FormatMyTime(-1, start);
+        const int32_t start = StartMinutesAgo(minutes);
         proc.step("03");
         const QString used = common::MinutesToTimeString(minutes);
         m_endTime = common::MinutesToTimeString(limit);
@@ -150,6 +148,14 @@ void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM)
             QStringLiteral("End"), m_startTime };
         m_b4State = fields.join(QLatin1Char('~'));
     });
+}
+
+int32_t clsOW_Member::StartMinutesAgo(int32_t nMinutes)
+{
+    constexpr qint64 day = 1440;
+    const auto start = static_cast<int32_t>(((minutesNow("HH:mm") - qint64(nMinutes)) % day + day) % day);
+    m_startTime = common::FormatMyTime(-1, start);
+    return start;
 }
 
 } // namespace ovpro

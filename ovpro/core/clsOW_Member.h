@@ -81,6 +81,10 @@ public:
     int32_t DeriveMinutesUsedPAYG() const;
     // Takes up a pre-paid session a guard reports as running.
     void CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM);
+    // Starts the session a guard reports running for that many minutes: minutes that reach back
+    // past midnight start it on the day before, as a session begun there at the counter. Gives
+    // the start's minute of the day.
+    int32_t StartMinutesAgo(int32_t nMinutes);
 
 private:
     int32_t m_wardenStatus = 0;

@@ -157,14 +157,13 @@ void OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const 
             // The session the guard reports is a new one: a saved session the station still
             // holds is paid and booked, and none of its goods, texts or member go into this one.
             m_memberPane.mClearStation(objMember);
-            const int32_t minutesNow = now.time().hour() * 60 + now.time().minute();
             if (objWM.TimeLimit() > 0) {
                 proc.step("01");
                 objMember.CreateB4StateFromWarden(objWM);
                 objMember.setLocalDefault(true);
             } else {
                 proc.step("02");
-                objMember.setStartTime(common::FormatMyTime(-1, minutesNow - objWM.Minutes()));
+                objMember.StartMinutesAgo(objWM.Minutes());
                 objMember.setLocalDefault(false);
             }
             break;

@@ -611,7 +611,14 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
         proc.step("01");
         const auto member = m_controllers->stations.oneWindow()->OWMembers()->item(nStation);
         proc.step("03");
-        if (member->LocalDefault()) {
+        const panes::IStationPanel &panel = member->LocalDefault()
+            ? static_cast<const panes::IStationPanel &>(mB4(static_cast<int16_t>(nStation - 1)))
+            : *m_frame.ovaScreen;
+        // A running station goes free by its Save or Clear alone. A panel with no session in use
+        // does not show its session (one the panel could not take up): what it shows is not the
+        // station's, and a selection leaves the station as it is.
+        const bool showsStation = !member->InUse() || panel.InUse();
+        if (showsStation && member->LocalDefault()) {
             proc.step("04");
             // The times and amounts of a pre-paid session live in its state string.
             ovan21::ucB4Screen &element = mB4(static_cast<int16_t>(nStation - 1));
@@ -620,7 +627,7 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
             member->setUserName(element.ChargeName());
             member->setB4StateString(element.OW_GetState());
             element.OW_RetrivePOS(*member->POSs());
-        } else {
+        } else if (showsStation) {
             member->setEndTime(m_frame.ovaScreen->OW_EndTime());
             member->setStartTime(m_frame.ovaScreen->OW_StartTime());
             member->setTotalTime(m_frame.ovaScreen->OW_TotalTime());

@@ -185,9 +185,10 @@ private slots:
         QTest::newRow("two hours five of three") << QTime(12, 0) << 125 << 180 << "09:55"
                                                  << "3:00"
                                                  << "Standard~True~2~5~595~10800000~00:55~3:00~~~~~0~False~End~09:55";
-        QTest::newRow("started before midnight") << QTime(0, 10) << 30 << 60 << ""
-                                                 << "1:00"
-                                                 << "Standard~True~0~30~-20~3600000~00:30~1:00~~~~~0~False~End~";
+        QTest::newRow("started before midnight, on the day before")
+            << QTime(0, 10) << 30 << 60 << "23:40"
+            << "1:00"
+            << "Standard~True~0~30~1420~3600000~00:30~1:00~~~~~0~False~End~23:40";
     }
 
     void stateFromGuard()

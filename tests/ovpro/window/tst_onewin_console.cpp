@@ -333,12 +333,14 @@ ovpro::frmOV_OneWin *startedWindow(RealConsole &console)
     return QTest::qWaitForWindowActive(window) ? window : nullptr;
 }
 
-// The guard of the station reports a session it opened: pre-paid on "Example1" with that time
-// limit, or post-paid (a limit of 0). True once the console has read the report.
-bool guardUnlocks(quint16 consolePort, int station, int timeLimit)
+// The guard of the station reports a session it opened that many minutes ago: pre-paid on
+// "Example1" with that time limit, or post-paid (a limit of 0). True once the console has read
+// the report.
+bool guardUnlocks(quint16 consolePort, int station, int timeLimit, int minutes = 0)
 {
-    const QString line = QStringLiteral("%1|2|0|-|%2|%3|-|client|%4")
+    const QString line = QStringLiteral("%1|2|%2|-|%3|%4|-|client|%5")
                              .arg(station)
+                             .arg(minutes)
                              .arg(timeLimit > 0 ? QStringLiteral("Example1") : QStringLiteral("-"))
                              .arg(timeLimit)
                              .arg(recoveryhall::guardAddress(station));
@@ -1363,6 +1365,131 @@ private slots:
             QCOMPARE(back, afterReport);
         }
         QCOMPARE(DayBooks(c.dailyLog()).sessions.size(), 1);
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A guard's report of a session it opened 10 minutes ago starts the session then: on the day
+    // before when the minutes reach back past midnight, charged across midnight as a session
+    // begun at the counter before it is. Just after midnight the session is charged for every
+    // minute as it is by day, the station selected or not, and a selection away and back leaves
+    // it running on its panel.
+    void aGuardsSessionIsChargedFromItsStart_data()
+    {
+        // The session's kind, the clock at the report, whether the station is selected then, and
+        // the start the session is shown and logged with.
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QTime>("clock");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("start");
+        const QList<QPair<QTime, QString>> clocks { { QTime(0, 1), QStringLiteral("23:51") },
+            { QTime(12, 0), QStringLiteral("11:50") } };
+        for (const char *kind : { "pre", "post" })
+            for (const auto &[clock, start] : clocks)
+                for (const bool selected : { true, false })
+                    QTest::addRow("the guard's %s-paid report at %s of a session begun at %s, the station %s", kind,
+                        qPrintable(clock.toString(QStringLiteral("HH:mm"))), qPrintable(start),
+                        selected ? "selected" : "not selected")
+                        << kind << clock << selected << start;
+    }
+    void aGuardsSessionIsChargedFromItsStart()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QTime, clock);
+        QFETCH(bool, selected);
+        QFETCH(QString, start);
+        const bool prePaid = kind == QLatin1String("pre");
+        RealConsole console;
+        auto &c = console.c;
+        recoveryhall::stockGoods();
+        const quint16 consolePort = withGuards(console);
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), clock));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+
+        selectStation(*window, selected ? 2 : 1);
+        QVERIFY(guardUnlocks(consolePort, 2, prePaid ? 30 : 0, 10));
+        if (!selected)
+            selectStation(*window, 2);
+        selectStation(*window, 1);
+        selectStation(*window, 2);
+        QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(2)->InUse());
+        QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 1"));
+        QVERIFY(!window->ucSwitch()->isEnabled());
+
+        // A drink, 5 minutes more, End and Save with the panel's buttons.
+        c.env.clock.advanceMinutes(5);
+        double goods = 0;
+        if (prePaid) {
+            ovan21::ucB4Screen *panel = window->ovaB4Screen(1);
+            QVERIFY(panel->isVisible());
+            recoveryhall::sellGoods(*panel->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
+            goods = 1.5;
+            // The panel's second comes round on the clock.
+            panel->tmrB4Timer_Timer();
+            QCOMPARE(panel->TimeUsed(), QStringLiteral("00:15"));
+            payPrePaidByHand(*window, 2);
+        } else {
+            ovan14::ctlOvan14 *panel = window->ovaScreen();
+            QVERIFY(panel->isVisible());
+            QCOMPARE(panel->findChild<QLineEdit *>(QStringLiteral("txtStart"))->text(), start);
+            recoveryhall::sellGoods(*panel->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
+            goods = 1.2;
+            endAndPrice(*window);
+            clickOnThePanel(*window, "cmbSave");
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        // The 15 minutes at "Example1", 0.10 a minute, and the drink, in one line.
+        QList<ovpro::clsItemSession> sessions;
+        for (const QString &line : testsupport::fileLines(c.dailyLog())) {
+            ovpro::clsItemSession session;
+            if (session.SetUp(platform::RecordReader::unquoteLine(line)))
+                sessions << session;
+        }
+        QCOMPARE(sessions.size(), 1);
+        const ovpro::clsItemSession &session = sessions.constFirst();
+        QCOMPARE(session.PC_No(), QStringLiteral("PC 2"));
+        if (!prePaid)
+            QCOMPARE(session.StartTime(), start);
+        QCOMPARE(session.TotalTime(), QStringLiteral("00:15"));
+        QCOMPARE(session.UserCharge().toDouble(), 1.5);
+        QCOMPARE(session.Total().toDouble(), 1.5 + goods);
+        QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A station in use is never set free by a selection, whatever its panel shows: a guard's
+    // pre-paid report on a rate plan the console does not have leaves the station's panel with
+    // no session in use, and the station runs on through selections away and back, counted in
+    // use, its switch held.
+    void aSelectionLeavesARunningStationRunning_data()
+    {
+        QTest::addColumn<bool>("selected");
+        QTest::newRow("the report on the selected station") << true;
+        QTest::newRow("the report with another station selected") << false;
+    }
+    void aSelectionLeavesARunningStationRunning()
+    {
+        QFETCH(bool, selected);
+        RealConsole console;
+        auto &c = console.c;
+        const quint16 consolePort = withGuards(console);
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, selected ? 2 : 1);
+        testsupport::GuardPeer guard(recoveryhall::guardAddress(2));
+        QVERIFY(guard.isBound());
+        QVERIFY(guard.send(QStringLiteral("2|2|10|-|Night|30|-|client|") + recoveryhall::guardAddress(2), consolePort));
+        QVERIFY(testsupport::GuardPeer::waitUntilRead(consolePort));
+        for (const int away : { 1, 3 }) {
+            selectStation(*window, 2);
+            selectStation(*window, away);
+            QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(2)->InUse());
+            QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 1"));
+        }
+        selectStation(*window, 2);
+        QVERIFY(!window->ucSwitch()->isEnabled());
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 };

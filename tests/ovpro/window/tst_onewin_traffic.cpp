@@ -54,8 +54,8 @@ private slots:
         QTest::newRow("unlock on a free station opens a post-paid session back-dated by the minutes")
             << 2 << 10 << 0 << false << "09:30" << true << false << "09:20"
             << "" << 2 << false << int(onewin::picActive);
-        QTest::newRow("unlock begun before midnight leaves the start empty")
-            << 2 << 10 << 0 << false << "00:05" << true << false << ""
+        QTest::newRow("unlock begun before midnight starts on the day before")
+            << 2 << 10 << 0 << false << "00:05" << true << false << "23:55"
             << "" << 2 << false << int(onewin::picActive);
         QTest::newRow("unlock with a time limit opens a pre-paid session")
             << 2 << 45 << 60 << false << "09:30" << true << true << "*"
