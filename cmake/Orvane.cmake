@@ -84,15 +84,18 @@ set(ORVANE_SANITIZER_ENVIRONMENT
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 
-# orvane_add_test(NAME SOURCES ... LIBS ... [GUI] [TIMEOUT seconds] [ARGS ...])
+# orvane_add_test(NAME SOURCES ... LIBS ... [GUI] [TIMEOUT seconds] [SHARDS n] [ENVIRONMENT ...]
+#                 [ARGS ...])
 # The one way a test is registered. The suites of a test folder are built into one executable,
 # tests_<folder> (tests/support/TestMain.h), which runs the suite named by its first argument;
 # each suite stays a ctest test of its own, and a target of its name builds its folder's
 # executable. A GUI suite (one that shows widgets) also gets the widget half of the test
 # support. Every test runs offscreen with a per-function time cap, so a stuck modal box fails
-# instead of hanging.
+# instead of hanging. A suite too long for one test on two busy cores is cut into SHARDS tests,
+# NAME_1of<n> ..., each running every n-th of its functions and table rows (TestMain.cpp), so
+# that a function added later needs no word here; ENVIRONMENT is added to each test's.
 function(orvane_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;SHARDS" "SOURCES;LIBS;ARGS;ENVIRONMENT" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" bundle "tests_${folder}")
   if(NOT TARGET ${bundle})
@@ -135,23 +138,32 @@ function(orvane_add_test name)
   endif()
   add_custom_target(${name})
   add_dependencies(${name} ${bundle})
-  add_test(NAME ${name} COMMAND ${bundle} ${name} ${ARG_ARGS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  orvane_test_environment(${name} ${ARG_TIMEOUT})
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${bundle} ${name} ${ARG_ARGS})
+    orvane_test_environment(${name} ${ARG_TIMEOUT} ${ARG_ENVIRONMENT})
+    return()
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    add_test(NAME ${name}_${shard}of${ARG_SHARDS} COMMAND ${bundle} ${name} --shard ${shard}/${ARG_SHARDS} ${ARG_ARGS})
+    orvane_test_environment(${name}_${shard}of${ARG_SHARDS} ${ARG_TIMEOUT} ${ARG_ENVIRONMENT})
+  endforeach()
 endfunction()
 
-# What every test runs under: offscreen, a per-function time cap, a fixed zone and locale, and
-# the sanitizers' settings in their build. When the suite runs at another date under libfaketime
-# with the monotonic clock left real, that library's monotonic fix turns every timed wait into an
-# instant time-out (QThread::wait gives up, and Qt leaves its network thread behind), so it is off.
+# What every test runs under: offscreen, a per-function time cap, a fixed zone and locale, the
+# sanitizers' settings in their build, then the test's own (further arguments: a longer time cap,
+# say). When the suite runs at another date under libfaketime with the monotonic clock left real,
+# that library's monotonic fix turns every timed wait into an instant time-out (QThread::wait gives
+# up, and Qt leaves its network thread behind), so it is off.
 function(orvane_test_environment name timeout)
   set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=30000 TZ=Europe/London LC_ALL=C.UTF-8
     FAKETIME_FORCE_MONOTONIC_FIX=0)
   if(orvane_sanitizers)
     list(APPEND environment ${ORVANE_SANITIZER_ENVIRONMENT})
   endif()
+  list(APPEND environment ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
