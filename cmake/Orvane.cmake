@@ -102,14 +102,16 @@ function(orvane_add_test name)
     add_executable(${bundle})
     set_target_properties(${bundle} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${bundle} PRIVATE orvane_settings orvane_testmain orvane_testsupport Qt6::Test)
-    # Every suite of the folder parses Qt's headers once, not once per file.
-    target_precompile_headers(${bundle} PRIVATE ${ORVANE_TEST_PRECOMPILED_HEADERS})
+    # Once the folder has registered all its suites (a deferred call sees its arguments then,
+    # hence the name written into it now).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL orvane_precompile_where_worth ${bundle})")
     # Qt names the checkout's folders to its test-data lookup, which no suite uses; without them
     # a compile is the same in every clone, and so is its cache entry.
     target_compile_options(${bundle} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
     target_include_directories(${bundle} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${bundle}_moc)
   endif()
   target_sources(${bundle} PRIVATE ${ARG_SOURCES})
+  set_property(TARGET ${bundle} APPEND PROPERTY orvane_suites ${name})
   # moc runs by a rule per file (the folder's automatic step would not look again at a folder
   # when a suite joins it): a suite's own "tst_x.moc", and the moc file of a header that needs one.
   foreach(source IN LISTS ARG_SOURCES)
@@ -167,7 +169,19 @@ function(orvane_test_environment name timeout)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
-# The headers nearly every suite includes; precompiled once per test folder.
+# Every suite of a folder parses Qt's headers once, not once per file, where that saves time: the
+# precompiled header costs about as much to make as seven suites spend parsing those headers (with
+# the checkers on, and less to read each time than to parse), so a folder of fewer suites goes
+# without it.
+function(orvane_precompile_where_worth bundle)
+  get_property(suites TARGET ${bundle} PROPERTY orvane_suites)
+  list(LENGTH suites count)
+  if(count GREATER_EQUAL 7)
+    target_precompile_headers(${bundle} PRIVATE ${ORVANE_TEST_PRECOMPILED_HEADERS})
+  endif()
+endfunction()
+
+# The headers nearly every suite includes; precompiled once per test folder of seven suites or more.
 set(ORVANE_TEST_PRECOMPILED_HEADERS
   <QObject> <QString> <QStringList> <QList> <QVariant> <QDateTime> <QDir> <QFile> <QFileInfo>
   <QTemporaryDir> <QTest> <QSignalSpy> <memory> <functional> <vector>)
