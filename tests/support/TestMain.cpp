@@ -45,6 +45,10 @@ bool listRows(const char *program, const char *suite, std::string &listed)
     if (child < 0)
         return false;
     if (child == 0) {
+        // Qt Test ends the listing run with exit(), its objects still held: in a build with the
+        // leak checker, that is no leak of the suite's, and a report would only lose the list.
+        const char *checker = std::getenv("ASAN_OPTIONS");
+        ::setenv("ASAN_OPTIONS", (std::string(checker ? checker : "") + ":detect_leaks=0").c_str(), 1);
         ::dup2(pipeEnds[1], STDOUT_FILENO);
         ::close(pipeEnds[0]);
         ::close(pipeEnds[1]);
