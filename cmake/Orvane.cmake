@@ -84,29 +84,34 @@ set(ORVANE_SANITIZER_ENVIRONMENT
   "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp:print_suppressions=0")
 
-# orvane_add_test(NAME SOURCES ... LIBS ... [GUI] [TIMEOUT seconds] [ARGS ...])
+# orvane_add_test(NAME SOURCES ... LIBS ... [GUI] [TIMEOUT seconds] [SHARDS n] [ENVIRONMENT ...]
+#                 [ARGS ...])
 # The one way a test is registered. The suites of a test folder are built into one executable,
 # tests_<folder> (tests/support/TestMain.h), which runs the suite named by its first argument;
 # each suite stays a ctest test of its own, and a target of its name builds its folder's
 # executable. A GUI suite (one that shows widgets) also gets the widget half of the test
 # support. Every test runs offscreen with a per-function time cap, so a stuck modal box fails
-# instead of hanging.
+# instead of hanging. A suite too long for one test on two busy cores is cut into SHARDS tests,
+# NAME_1of<n> ..., each running every n-th of its functions and table rows (TestMain.cpp), so
+# that a function added later needs no word here; ENVIRONMENT is added to each test's.
 function(orvane_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;SHARDS" "SOURCES;LIBS;ARGS;ENVIRONMENT" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
   string(REPLACE "/" "_" bundle "tests_${folder}")
   if(NOT TARGET ${bundle})
     add_executable(${bundle})
     set_target_properties(${bundle} PROPERTIES AUTOMOC OFF)
     target_link_libraries(${bundle} PRIVATE orvane_settings orvane_testmain orvane_testsupport Qt6::Test)
-    # Every suite of the folder parses Qt's headers once, not once per file.
-    target_precompile_headers(${bundle} PRIVATE ${ORVANE_TEST_PRECOMPILED_HEADERS})
+    # Once the folder has registered all its suites (a deferred call sees its arguments then,
+    # hence the name written into it now).
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL orvane_precompile_where_worth ${bundle})")
     # Qt names the checkout's folders to its test-data lookup, which no suite uses; without them
     # a compile is the same in every clone, and so is its cache entry.
     target_compile_options(${bundle} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
     target_include_directories(${bundle} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${bundle}_moc)
   endif()
   target_sources(${bundle} PRIVATE ${ARG_SOURCES})
+  set_property(TARGET ${bundle} APPEND PROPERTY orvane_suites ${name})
   # moc runs by a rule per file (the folder's automatic step would not look again at a folder
   # when a suite joins it): a suite's own "tst_x.moc", and the moc file of a header that needs one.
   foreach(source IN LISTS ARG_SOURCES)
@@ -135,27 +140,48 @@ function(orvane_add_test name)
   endif()
   add_custom_target(${name})
   add_dependencies(${name} ${bundle})
-  add_test(NAME ${name} COMMAND ${bundle} ${name} ${ARG_ARGS})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  orvane_test_environment(${name} ${ARG_TIMEOUT})
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${bundle} ${name} ${ARG_ARGS})
+    orvane_test_environment(${name} ${ARG_TIMEOUT} ${ARG_ENVIRONMENT})
+    return()
+  endif()
+  foreach(shard RANGE 1 ${ARG_SHARDS})
+    add_test(NAME ${name}_${shard}of${ARG_SHARDS} COMMAND ${bundle} ${name} --shard ${shard}/${ARG_SHARDS} ${ARG_ARGS})
+    orvane_test_environment(${name}_${shard}of${ARG_SHARDS} ${ARG_TIMEOUT} ${ARG_ENVIRONMENT})
+  endforeach()
 endfunction()
 
-# What every test runs under: offscreen, a per-function time cap, a fixed zone and locale, and
-# the sanitizers' settings in their build. When the suite runs at another date under libfaketime
-# with the monotonic clock left real, that library's monotonic fix turns every timed wait into an
-# instant time-out (QThread::wait gives up, and Qt leaves its network thread behind), so it is off.
+# What every test runs under: offscreen, a per-function time cap, a fixed zone and locale, the
+# sanitizers' settings in their build, then the test's own (further arguments: a longer time cap,
+# say). When the suite runs at another date under libfaketime with the monotonic clock left real,
+# that library's monotonic fix turns every timed wait into an instant time-out (QThread::wait gives
+# up, and Qt leaves its network thread behind), so it is off.
 function(orvane_test_environment name timeout)
   set(environment QT_QPA_PLATFORM=offscreen QTEST_FUNCTION_TIMEOUT=30000 TZ=Europe/London LC_ALL=C.UTF-8
     FAKETIME_FORCE_MONOTONIC_FIX=0)
   if(orvane_sanitizers)
     list(APPEND environment ${ORVANE_SANITIZER_ENVIRONMENT})
   endif()
+  list(APPEND environment ${ARGN})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
-# The headers nearly every suite includes; precompiled once per test folder.
+# Every suite of a folder parses Qt's headers once, not once per file, where that saves time: the
+# precompiled header costs about as much to make as seven suites spend parsing those headers (with
+# the checkers on, and less to read each time than to parse), so a folder of fewer suites goes
+# without it.
+function(orvane_precompile_where_worth bundle)
+  get_property(suites TARGET ${bundle} PROPERTY orvane_suites)
+  list(LENGTH suites count)
+  if(count GREATER_EQUAL 7)
+    target_precompile_headers(${bundle} PRIVATE ${ORVANE_TEST_PRECOMPILED_HEADERS})
+  endif()
+endfunction()
+
+# The headers nearly every suite includes; precompiled once per test folder of seven suites or more.
 set(ORVANE_TEST_PRECOMPILED_HEADERS
   <QObject> <QString> <QStringList> <QList> <QVariant> <QDateTime> <QDir> <QFile> <QFileInfo>
   <QTemporaryDir> <QTest> <QSignalSpy> <memory> <functional> <vector>)

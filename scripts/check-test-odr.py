@@ -10,6 +10,7 @@ check-test-odr.py BUILD_DIR (exits 1 when it finds any).
 import collections
 import functools
 import glob
+import multiprocessing
 import os
 import subprocess
 import sys
@@ -47,16 +48,27 @@ def definitions(obj, root):
             yield name, in_checkout(file, root) + ":" + number
 
 
+def object_definitions(job):
+    obj, root = job
+    return obj, list(definitions(obj, root))
+
+
 def main(build):
     found = 0
     root = source_root(build)
     folders = glob.glob(os.path.join(build, "tests", "**", "CMakeFiles", "tests_*.dir"), recursive=True)
+    objects = {}
+    for folder in folders:
+        for obj in glob.glob(os.path.join(folder, "**", "*.o"), recursive=True):
+            if "cmake_pch" not in obj and "_autogen" not in obj:
+                objects[obj] = folder
+    # Reading the line tables is slow and each object stands alone: every core reads its share.
+    with multiprocessing.Pool() as pool:
+        read = dict(pool.imap_unordered(object_definitions, [(obj, root) for obj in sorted(objects)]))
     for folder in sorted(folders):
         places = collections.defaultdict(set)
-        for obj in glob.glob(os.path.join(folder, "**", "*.o"), recursive=True):
-            if "cmake_pch" in obj or "_autogen" in obj:
-                continue
-            for name, where in definitions(obj, root):
+        for obj in sorted(o for o, f in objects.items() if f == folder):
+            for name, where in read[obj]:
                 places[name].add(where)
         for name, where in sorted(places.items()):
             if len(where) > 1:

@@ -68,7 +68,9 @@ private:
     QProcessEnvironment m_environment;
 };
 
-// A child's whole run, on a busy two-core machine.
+// A child's whole run, on a busy two-core machine: a program's start and its end, even where its
+// server refuses at once, take their time under the checkers. (The suite's limit per test
+// function, set where it is registered, leaves room for two of them.)
 constexpr int kChildWait = 90000;
 
 QStringList goMenuCaptions(ovpro::frmOV_OneWin *window)
@@ -155,7 +157,7 @@ private slots:
             qPrintable(runner.started.first()));
         QProcess &child = *runner.children.front();
         // The server answers from this process's event loop.
-        QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, 30000));
+        QVERIFY(QTest::qWaitFor([&child] { return child.state() == QProcess::NotRunning; }, kChildWait));
         const QString output = QString::fromLocal8Bit(child.readAllStandardOutput());
         QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
             qPrintable(QString::fromLocal8Bit(child.readAllStandardError())));
@@ -300,7 +302,7 @@ private slots:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         program.setProcessEnvironment(environment);
         program.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ovlivupd"), arguments);
-        QVERIFY(program.waitForFinished(30000));
+        QVERIFY(program.waitForFinished(kChildWait));
 
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), exitCode);

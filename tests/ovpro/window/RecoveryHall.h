@@ -113,12 +113,36 @@ inline std::unique_ptr<ovpro::clsOV_Main> makeRoot(ovpro::ComponentRegistry &com
     return root;
 }
 
+// The helpers below that work a window's controls say why they could not (a control missing, a
+// pane that takes nothing typed), or nothing when they did: a test fails its own row with it, the
+// child process its step, and neither takes down the rest of the suite.
+
+// The control of that name on the panel, or null.
 template <typename T> T *child(const QWidget *parent, const char *name)
 {
-    T *widget = parent->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no child %s", name);
-    return widget;
+    return parent->findChild<T *>(QLatin1String(name));
+}
+
+// A click on the panel's button of that name.
+inline QString click(const QWidget *panel, const char *name)
+{
+    auto *button = child<QPushButton>(panel, name);
+    if (!button)
+        return QStringLiteral("no button %1").arg(QLatin1String(name));
+    button->click();
+    return {};
+}
+
+// The panel's combo box of that name set to "Example1", as the operator picks it.
+inline QString pickExample1(const QWidget *panel, const char *name)
+{
+    auto *list = child<QComboBox>(panel, name);
+    const int index = list ? list->findText(QStringLiteral("Example1")) : -1;
+    if (index < 0)
+        return QStringLiteral("no Example1 in %1").arg(QLatin1String(name));
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    return {};
 }
 
 // The window's own state and station procedures.
@@ -146,7 +170,7 @@ inline void startPostPaid(ovpro::frmOV_OneWin &w, int station)
 }
 
 // A pre-paid session of "Example1" for h:mm bought by time on that station's own panel.
-inline void startPrePaid(ovpro::frmOV_OneWin &w, int station, const QString &hours, const QString &minutes)
+inline QString startPrePaid(ovpro::frmOV_OneWin &w, int station, const QString &hours, const QString &minutes)
 {
     const auto element = static_cast<int16_t>(station - 1);
     w.mbLoadControls(element);
@@ -155,15 +179,19 @@ inline void startPrePaid(ovpro::frmOV_OneWin &w, int station, const QString &hou
     auto *panel = w.ovaB4Screen(element);
     // The operator sees the panel (which builds its controls when first shown).
     panel->show();
-    auto *list = child<QComboBox>(panel, "cboUser");
-    const int index = list->findText(QStringLiteral("Example1"));
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-    child<QRadioButton>(panel, "optTime")->click();
-    child<QLineEdit>(panel, "txt1stValue")->setText(hours);
-    child<QLineEdit>(panel, "txt2ndValue")->setText(minutes);
-    child<QPushButton>(panel, "cmdReady")->click();
-    child<QPushButton>(panel, "cmdAction")->click();
+    QString why = pickExample1(panel, "cboUser");
+    auto *byTime = child<QRadioButton>(panel, "optTime");
+    auto *first = child<QLineEdit>(panel, "txt1stValue");
+    auto *second = child<QLineEdit>(panel, "txt2ndValue");
+    if (why.isEmpty() && !(byTime && first && second))
+        why = QStringLiteral("the pre-paid panel has no time to type");
+    if (!why.isEmpty())
+        return why;
+    byTime->click();
+    first->setText(hours);
+    second->setText(minutes);
+    why = click(panel, "cmdReady");
+    return why.isEmpty() ? click(panel, "cmdAction") : why;
 }
 
 // A post-paid session on that station ended and paid: its amount goes into the takings.
@@ -180,21 +208,20 @@ inline void paidSession(ovpro::frmOV_OneWin &w, int station, double amount)
 
 // Ends the post-paid session the shared panel shows, times it, prices it at "Example1" and saves
 // it with the panel's own buttons, as the operator does.
-inline void endAndSaveOnThePanel(ovpro::frmOV_OneWin &w)
+inline QString endAndSaveOnThePanel(ovpro::frmOV_OneWin &w)
 {
     auto *panel = w.ovaScreen();
-    child<QPushButton>(panel, "cmbFinish")->click();
-    child<QPushButton>(panel, "cmbTime")->click();
-    auto *list = child<QComboBox>(panel, "cboUser");
-    const int index = list->findText(QStringLiteral("Example1"));
-    list->setCurrentIndex(index);
-    emit list->activated(index);
-    child<QPushButton>(panel, "cmbSave")->click();
+    QString why = click(panel, "cmbFinish");
+    if (why.isEmpty())
+        why = click(panel, "cmbTime");
+    if (why.isEmpty())
+        why = pickExample1(panel, "cboUser");
+    return why.isEmpty() ? click(panel, "cmbSave") : why;
 }
 
 // The operator types a quantity of one goods line into a panel's goods pane and confirms it with
 // Return.
-inline void sellGoods(ovpos::ucPOS &pane, const QString &goods, const QString &quantity)
+inline QString sellGoods(ovpos::ucPOS &pane, const QString &goods, const QString &quantity)
 {
     ovpos::PosGrid *view = pane.grid();
     platform::FlexGridModel &cells = view->grid();
@@ -202,15 +229,16 @@ inline void sellGoods(ovpos::ucPOS &pane, const QString &goods, const QString &q
     while (row < cells.Rows() && cells.TextMatrix(row, 1) != goods)
         ++row;
     if (row >= cells.Rows())
-        qFatal("no goods %s", qPrintable(goods));
+        return QStringLiteral("no goods %1").arg(goods);
     cells.setRow(row);
     cells.setCol(2);
     view->setFocus();
     QTest::keyClicks(view, quantity.left(1));
     if (!view->isEditing())
-        qFatal("the goods pane does not take a quantity");
+        return QStringLiteral("the goods pane does not take a quantity");
     QTest::keyClicks(view->editor(), quantity.mid(1));
     QTest::keyClick(view->editor(), Qt::Key_Return);
+    return {};
 }
 
 // The window's control timer, ticked by hand: the hall runs on a fake clock, so the tests and

@@ -203,6 +203,15 @@ extern "C" int rename(const char *from, const char *to)
 
 namespace {
 
+// True when the hall's helper did what it was asked; else it says why on the error output, for
+// the test that reads it once the child has ended.
+bool done(const QString &why)
+{
+    if (!why.isEmpty())
+        std::fprintf(stderr, "failed: %s\n", qPrintable(why));
+    return why.isEmpty();
+}
+
 // The fakes of a test run, answering Yes to every question, with the clock at the start given;
 // the folders are the caller's to set afterwards.
 struct FakeServices : testsupport::TestEnvironment
@@ -261,7 +270,8 @@ int crash(QApplication &app, const QStringList &args)
     recoveryhall::ControlTimer timer(window);
     recoveryhall::paidSession(window, 3, 2.5);
     recoveryhall::startPostPaid(window, 1);
-    recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
+    if (!done(recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"))))
+        return 3;
     // The pre-paid panel stays in front: the tick copies it into its record before saving.
     console.fakes.clock.advanceMinutes(args.at(5).toInt());
     timer.tick();
@@ -280,11 +290,13 @@ int saveThenCrash(QApplication &app, const QStringList &args)
         return 2;
     recoveryhall::ControlTimer timer(window);
     recoveryhall::startPostPaid(window, 1);
-    recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
+    if (!done(recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"))))
+        return 3;
     console.fakes.clock.advanceMinutes(45);
     timer.tick();
     recoveryhall::select(window, 1);
-    recoveryhall::endAndSaveOnThePanel(window);
+    if (!done(recoveryhall::endAndSaveOnThePanel(window)))
+        return 3;
     return console.readyThenRun(app, { vbrt::CStr(console.root->DeriveRunningTotal()) });
 }
 
@@ -297,12 +309,16 @@ int sellGoodsThenCrash(QApplication &app, const QStringList &args)
     // The operator sees the window: the goods panes take what is typed into them.
     window.show();
     recoveryhall::startPostPaid(window, 1);
-    recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
+    if (!done(recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"))))
+        return 3;
     QCoreApplication::processEvents();
-    recoveryhall::sellGoods(*window.ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("3"));
+    if (!done(
+            recoveryhall::sellGoods(*window.ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("3"))))
+        return 3;
     // The operator's click on station 1's row.
     window.fgSystems()->grid().setRow(1);
-    recoveryhall::sellGoods(*window.ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("4"));
+    if (!done(recoveryhall::sellGoods(*window.ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("4"))))
+        return 3;
     const auto members = recoveryhall::stations(window).oneWindow()->OWMembers();
     return console.readyThenRun(
         app, { members->item(1)->GetGoodsQty(), members->item(2)->GetGoodsQty(), window.ovaScreen()->OW_TotalGoods() });
@@ -674,9 +690,7 @@ private:
     QString goodsOn(int station, const QString &goods, const QString &quantity)
     {
         QString why = select(station);
-        if (why.isEmpty())
-            recoveryhall::sellGoods(*window()->ovaScreen()->goodsPane(), goods, quantity);
-        return why;
+        return why.isEmpty() ? recoveryhall::sellGoods(*window()->ovaScreen()->goodsPane(), goods, quantity) : why;
     }
     // The operator moves the switch above the panels to the kind named, station N selected.
     QString switchOn(int station, const QString &kind)
@@ -754,9 +768,7 @@ private:
     {
         ovan21::ucB4Screen *panel = nullptr;
         QString why = prePaidPanel(station, panel);
-        if (why.isEmpty())
-            recoveryhall::sellGoods(*panel->goodsPane(), goods, quantity);
-        return why;
+        return why.isEmpty() ? recoveryhall::sellGoods(*panel->goodsPane(), goods, quantity) : why;
     }
     QString billOn(int station)
     {
@@ -1087,7 +1099,8 @@ int picture(const QStringList &args)
         recoveryhall::paidSession(window, 9, 1.75);
         recoveryhall::startPostPaid(window, 4);
         fakes.clock.advanceMinutes(7);
-        recoveryhall::startPrePaid(window, 7, QStringLiteral("1"), QStringLiteral("30"));
+        if (!done(recoveryhall::startPrePaid(window, 7, QStringLiteral("1"), QStringLiteral("30"))))
+            return 3;
         fakes.clock.advanceMinutes(3);
         recoveryhall::startPostPaid(window, 1);
         fakes.clock.advanceMinutes(1);

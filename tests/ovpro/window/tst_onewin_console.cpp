@@ -234,11 +234,15 @@ void payPrePaidByHand(ovpro::frmOV_OneWin &window, int station)
 template <typename Console> void payStation2(Console &c, ovpro::frmOV_OneWin &window, bool prePaid)
 {
     if (prePaid) {
-        recoveryhall::sellGoods(*window.ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
+        QCOMPARE(
+            recoveryhall::sellGoods(*window.ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1")),
+            QString());
         c.env.clock.advanceMinutes(20);
         payPrePaidByHand(window, 2);
     } else {
-        recoveryhall::sellGoods(*window.ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1"));
+        QCOMPARE(
+            recoveryhall::sellGoods(*window.ovaScreen()->goodsPane(), QStringLiteral("Coffee"), QStringLiteral("1")),
+            QString());
         c.env.clock.advanceMinutes(20);
         endAndPrice(window);
         clickOnThePanel(window, "cmbSave");
@@ -789,7 +793,7 @@ private slots:
 
         selectStation(*window, 2);
         clickOnThePanel(*window, "cmbStart");
-        recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), goods, quantity);
+        QCOMPARE(recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), goods, quantity), QString());
         endAndPrice(*window);
         if (QTest::currentTestFailed())
             return;
@@ -862,7 +866,9 @@ private slots:
 
             selectStation(*window, 3);
             clickOnThePanel(*window, "cmbStart");
-            recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Cola"), QStringLiteral("2"));
+            QCOMPARE(
+                recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Cola"), QStringLiteral("2")),
+                QString());
             c.env.clock.advanceMinutes(20);
             endAndPrice(*window);
             tickDiscount(*window);
@@ -878,7 +884,7 @@ private slots:
                 clickOnThePanel(*window, "cmbStart");
             }
             if (!station(2)->InUse())
-                recoveryhall::startPrePaid(*window, 2, QStringLiteral("9"), QStringLiteral("0"));
+                QCOMPARE(recoveryhall::startPrePaid(*window, 2, QStringLiteral("9"), QStringLiteral("0")), QString());
             selectStation(*window, 1);
             patronaccnt::ucPatronAccnt *pane = window->ucPatronAccnt1();
             QVERIFY(pane && pane->isVisible());
@@ -1028,7 +1034,9 @@ private slots:
 
         selectStation(*window, 2);
         clickOnThePanel(*window, "cmbStart");
-        recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
+        QCOMPARE(
+            recoveryhall::sellGoods(*window->ovaScreen()->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1")),
+            QString());
         c.env.clock.advanceMinutes(20);
         endAndPrice(*window);
         clickOnThePanel(*window, "cmbSave");

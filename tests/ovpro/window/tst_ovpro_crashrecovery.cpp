@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QProcess>
@@ -30,6 +31,77 @@ namespace {
 
 using FileMap = QMap<QString, QByteArray>;
 using EndTotalMap = QMap<QString, QStringList>;
+
+// Whether a child console still gets on with its work. One stuck where nothing will wake it (a
+// file it opens that is a pipe, a wait on a lock or a box nobody answers) says nothing and uses
+// no processor time; one only slowed down by a busy machine still gets its share of a core, far
+// more than a hundredth of it. So a child that has neither said anything (on either output) nor
+// used a hundredth of the time for kIdle is stuck, and its row fails then, instead of after a
+// bound long enough for the slowest machine. (A child spinning in a loop is no such wait: the
+// caller's overall bound ends it.)
+class ChildWatch
+{
+public:
+    explicit ChildWatch(QProcess &child)
+        : m_child(child)
+    {
+        restart();
+    }
+    // The child said a line on its output.
+    void heard() { restart(); }
+    // False once the child is stuck. What it says on its error output counts as its word, and
+    // is kept for the test to read.
+    bool goesOn()
+    {
+        const QByteArray said = m_child.readAllStandardError();
+        if (!said.isEmpty()) {
+            m_errors += said;
+            restart();
+        }
+        if (m_idle.elapsed() < kIdle)
+            return true;
+        if ((processorTicks() - m_ticks) * 1000 >= kIdle / 100 * ::sysconf(_SC_CLK_TCK)) {
+            restart();
+            return true;
+        }
+        return false;
+    }
+    QString errorText()
+    {
+        m_errors += m_child.readAllStandardError();
+        return QString::fromUtf8(m_errors);
+    }
+    static QString stuck()
+    {
+        return QStringLiteral("the child is stuck: for %1 s it said nothing and used no processor time")
+            .arg(kIdle / 1000);
+    }
+
+private:
+    static constexpr qint64 kIdle = 15000;
+
+    void restart()
+    {
+        m_idle.start();
+        m_ticks = processorTicks();
+    }
+    // The processor time the child's threads have used, user and system, in clock ticks: the
+    // 14th and 15th fields of its stat line, counted after the program name's parenthesis.
+    qint64 processorTicks() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_child.processId()));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return fields.value(11).toLongLong() + fields.value(12).toLongLong();
+    }
+
+    QProcess &m_child;
+    QElapsedTimer m_idle;
+    qint64 m_ticks = 0;
+    QByteArray m_errors;
+};
 
 struct ChildState
 {
@@ -54,9 +126,13 @@ ChildState runAndKill(
         return state;
     QByteArray out;
     QDeadlineTimer deadline(60000);
-    while (!out.contains('\n') && !deadline.hasExpired() && child.state() == QProcess::Running) {
-        child.waitForReadyRead(500);
+    ChildWatch watch(child);
+    bool stuck = false;
+    while (!out.contains('\n') && !deadline.hasExpired() && child.state() == QProcess::Running && !stuck) {
+        if (child.waitForReadyRead(500))
+            watch.heard();
         out += child.readAllStandardOutput();
+        stuck = !watch.goesOn();
     }
     out += child.readAllStandardOutput();
     const QStringList fields = QString::fromUtf8(out).trimmed().split(QLatin1Char('\t'));
@@ -65,7 +141,9 @@ ChildState runAndKill(
     // No orderly exit: the process dies as it would in a power cut.
     child.kill();
     child.waitForFinished(10000);
-    state.stderrText = QString::fromUtf8(child.readAllStandardError());
+    state.stderrText = watch.errorText();
+    if (stuck)
+        state.stderrText += ChildWatch::stuck();
     return state;
 }
 
@@ -96,11 +174,17 @@ LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, c
         run.failure = QStringLiteral("the child did not start");
         return run;
     }
-    QByteArray out;
     QDeadlineTimer deadline(120000);
+    ChildWatch watch(child);
     while (run.stop.isEmpty() && run.failure.isEmpty() && !deadline.hasExpired()) {
         if (!child.canReadLine() && !child.waitForReadyRead(500) && child.state() != QProcess::Running)
             break;
+        if (!child.canReadLine() && !watch.goesOn()) {
+            run.failure = ChildWatch::stuck();
+            break;
+        }
+        if (child.canReadLine())
+            watch.heard();
         while (child.canReadLine()) {
             const QStringList fields = QString::fromUtf8(child.readLine()).trimmed().split(QLatin1Char('\t'));
             if (fields.value(0) == QLatin1String("saved"))
@@ -120,7 +204,7 @@ LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, c
     // Killed where it stands, as in a power cut.
     child.kill();
     child.waitForFinished(10000);
-    run.stderrText = QString::fromUtf8(child.readAllStandardError());
+    run.stderrText = watch.errorText();
     if (run.stop.isEmpty() && run.failure.isEmpty())
         run.failure = QStringLiteral("the child stopped without a word");
     return run;
@@ -1356,12 +1440,13 @@ private slots:
             Console first;
             auto &window = first.window;
             QVERIFY(window.Initialise());
-            recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00"));
+            QCOMPARE(recoveryhall::startPrePaid(window, 2, QStringLiteral("1"), QStringLiteral("00")), QString());
             env.clock.advanceMinutes(40);
             auto *panel = window.ovaB4Screen(1);
             panel->tmrB4Timer_Timer();
-            recoveryhall::child<QPushButton>(panel, "cmdAction")->click();
-            QVERIFY(recoveryhall::child<QPushButton>(panel, "cmbSave")->isEnabled());
+            QCOMPARE(recoveryhall::click(panel, "cmdAction"), QString());
+            auto *billed = recoveryhall::child<QPushButton>(panel, "cmbSave");
+            QVERIFY(billed && billed->isEnabled());
             window.menus()->mnuFileSaveExit->trigger();
         }
 
@@ -1375,7 +1460,7 @@ private slots:
         // The operator looks at the station's panel.
         window.ovaB4Screen(1)->show();
         auto *save = recoveryhall::child<QPushButton>(window.ovaB4Screen(1), "cmbSave");
-        QVERIFY(save->isEnabled());
+        QVERIFY(save && save->isEnabled());
         save->click();
         QVERIFY(!recoveryhall::stations(window).oneWindow()->OWMembers()->item(2)->InUse());
         QVERIFY(root->DeriveRunningTotal() > vbrt::Currency());
