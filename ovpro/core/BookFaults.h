@@ -25,6 +25,8 @@ struct BookFault
     BookFile file = BookFile::DayLog;
     QString path;
     QString reason;
+    // The file took a line it could not be cut back from again: it keeps it.
+    bool cutBack = false;
 };
 
 // Why a write of that path failed, in words: what stands in a file's place (a folder, a pipe, a
