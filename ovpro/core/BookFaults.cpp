@@ -165,6 +165,15 @@ QStringList BookFaults::TakeLines()
     return lines;
 }
 
+void BookFaults::BookedIn(const QString &sPath)
+{
+    for (qsizetype i = m_told; i < m_faults.size(); ++i) {
+        if (m_faults.at(i).file == BookFile::DayLog)
+            m_faults[i].cost
+                = QStringLiteral("The session is booked in ") + QDir::toNativeSeparators(sPath) + QLatin1Char('.');
+    }
+}
+
 void BookFaults::Tell()
 {
     const QList<BookFault> untold = m_faults.mid(m_told);
@@ -175,7 +184,7 @@ void BookFaults::Tell()
     for (const BookFault &fault : untold) {
         if (fault.cutBack)
             continue;
-        const QString cost = consequence(fault.file);
+        const QString cost = fault.cost.isEmpty() ? consequence(fault.file) : fault.cost;
         if (!costs.contains(cost))
             costs << cost;
     }

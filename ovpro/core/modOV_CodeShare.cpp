@@ -316,6 +316,8 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const 
             if (outcome == BooksWrite::DayLogRefused && fileName != today) {
                 proc.step("06");
                 outcome = books.line(today, sText, pNote);
+                if (outcome == BooksWrite::Booked)
+                    faults.BookedIn(platform::joinPath(strings->LogFileDefault(), today));
             }
         }
         result = outcome == BooksWrite::Booked;

@@ -1243,6 +1243,44 @@ private slots:
         QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
     }
 
+    // The first Save after midnight of a session begun before it, while the day that ends cannot
+    // take its line (a folder stands in its file's place): the new day's files take it, and the
+    // box says where the sale is booked, not that it is not. Once the day's file is back, the next
+    // start closes that day with its own lines: the sale once in every file, every day balanced.
+    void aSaleTheEndingDayRefusesIsBookedInTheNewDay()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; clock 23:30; pay 2 20; start 3; clock 00:05; hide 15-12-2026.txt; save 3; "
+                           "restore 15-12-2026.txt; exit"));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        const QStringList told = boxesShown(run).filter(QStringLiteral(" cannot be written: "));
+        QVERIFY2(told.size() == 1, qPrintable(boxesShown(run).join(QLatin1Char('\n'))));
+        const QString box = told.constFirst().trimmed();
+        QVERIFY2(box.contains(QDir::toNativeSeparators(platform::joinPath(folder, QStringLiteral("15-12-2026.txt")))
+                     + QStringLiteral(" cannot be written: a folder stands in its place.")),
+            qPrintable(box));
+        QVERIFY2(box.endsWith(QStringLiteral("The session is booked in ")
+                     + QDir::toNativeSeparators(platform::joinPath(folder, QStringLiteral("16-12-2026.txt")))
+                     + QLatin1Char('.')),
+            qPrintable(box));
+        QVERIFY2(!box.contains(QLatin1String("not booked")), qPrintable(box));
+        // The shift the exit ended, before the next start begins a new one.
+        const QStringList shift = shiftSessions(folder);
+
+        const LedgerRun next = runScript(env, run.clock, QStringLiteral("exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        QString unbalanced;
+        const QStringList main = balancedSessions(folder, unbalanced);
+        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(main.size(), run.saved);
+        QCOMPARE(sorted(copy), sorted(main));
+        QCOMPARE(sorted(shift), sorted(main));
+    }
+
     // Anything in the place of today's log, of its copy's day file or of the shift log that is
     // not a regular file is a file that cannot be written: the start goes on without waiting on
     // it (a pipe's open would wait for ever), and it is told once, in words naming it; a Save then
