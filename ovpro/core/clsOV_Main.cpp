@@ -97,19 +97,27 @@ bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift
     const auto log = LogFile();
     const QString logFolder = strings->LogFileDefault();
     bool closed = false;
-    const std::optional<OpenTakings> open = mOpenTakings(platform::joinPath(logFolder, sFileName), whys);
+    // A line of a refused Save that a file keeps is no sale of its day: it goes first, or the day
+    // stays open while it is there.
+    const QString mainPath = platform::joinPath(logFolder, sFileName);
+    bool keeps = false;
+    if (KeepsRefusedLine(mainPath))
+        log->WhileWritable(logFolder, sFileName, [&] { keeps = !TakeBackRefusedLine(mainPath, BookFile::DayLog); });
+    const std::optional<OpenTakings> open = keeps ? std::nullopt : mOpenTakings(mainPath, whys);
     if (open && !(bOpenOnly && open->sessions == 0)) {
         const QString endTotal = EndTotalLine(*open, m_total);
         log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, endTotal, sFileName); });
         if (!closed)
             NoteWriterFault(*log, BookFile::DayLog);
-        if (closed && bShift)
+        if (closed && bShift && TakeBackRefusedLine(clsShiftLog::FullFilePath(), BookFile::ShiftLog))
             ShiftLogFile()->AddToLog(endTotal);
     }
     // The copy holds the lines it was given, which need not be the main file's: its day is
     // closed with its own.
     if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty()) {
-        const std::optional<OpenTakings> copy = mOpenTakings(platform::joinPath(copyFolder, sFileName), whys);
+        const QString copyPath = platform::joinPath(copyFolder, sFileName);
+        const std::optional<OpenTakings> copy
+            = TakeBackRefusedLine(copyPath, BookFile::Copy) ? mOpenTakings(copyPath, whys) : std::nullopt;
         if (copy && !(bOpenOnly && copy->sessions == 0)
             && !log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName))
             NoteWriterFault(*log, BookFile::Copy);

@@ -33,6 +33,16 @@ qint64 lengthOf(const QString &path)
     return info.isFile() ? info.size() : 0;
 }
 
+// The file cut back to that length on the disk itself.
+void cutBack(const QString &sPath, qint64 nPlace)
+{
+    platform::VbFile file;
+    file.openForAppend(sPath);
+    file.cutBack(nPlace);
+    file.flushToDisk();
+    file.close();
+}
+
 // A line of a Save that was refused and that a file of the books keeps after its place, since
 // the file could not be cut back to it: where the line begins, the line, and the file's length
 // once the cut-back failed. It holds while the file is that long: anything written since ends it.
@@ -75,6 +85,26 @@ qint64 BookPlace(const QString &sPath)
     if (const std::optional<UntakenLine> untaken = untakenLineOf(sPath))
         return untaken->place;
     return lengthOf(sPath);
+}
+
+bool KeepsRefusedLine(const QString &sPath)
+{
+    return untakenLineOf(sPath).has_value();
+}
+
+bool TakeBackRefusedLine(const QString &sPath, BookFile eFile)
+{
+    const std::optional<UntakenLine> untaken = untakenLineOf(sPath);
+    if (!untaken)
+        return true;
+    try {
+        cutBack(sPath, untaken->place);
+    } catch (const vbrt::VbError &e) {
+        NoteBookFault({ eFile, sPath, WriteFaultReason(sPath, e.number()), true });
+        return false;
+    }
+    untakenLines().remove(sPath);
+    return true;
 }
 
 namespace {
@@ -219,15 +249,6 @@ private:
         cutBack(sPath, untaken->place);
         untakenLines().remove(sPath);
         return false;
-    }
-
-    static void cutBack(const QString &sPath, qint64 nPlace)
-    {
-        platform::VbFile file;
-        file.openForAppend(sPath);
-        file.cutBack(nPlace);
-        file.flushToDisk();
-        file.close();
     }
 
     // Every file that grew past its place goes back to it, on the disk itself; one that cannot

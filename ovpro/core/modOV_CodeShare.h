@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/ILogReport.h"
 #include "ovpro/core/IOptionsDialog.h"
 #include "ovpro/core/clsOW_Member.h"
@@ -48,6 +49,12 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const 
 // length, or, while it keeps the line of a refused Save it could not be cut back from, where
 // that line begins.
 qint64 BookPlace(const QString &sPath);
+// The file keeps the line of a refused Save it could not be cut back from.
+bool KeepsRefusedLine(const QString &sPath);
+// Before anything but a Save's line goes into a file of the books, or its takings are read as
+// booked: a line of a refused Save it keeps is cut back on the disk itself. False, the failure
+// noted for the operator (BookFaults.h), when the file still keeps it.
+bool TakeBackRefusedLine(const QString &sPath, BookFile eFile);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):
 // the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,

@@ -1243,6 +1243,38 @@ private slots:
         QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
     }
 
+    // A line a refused Save left in a file that could not be cut back is no sale of its day: Save
+    // and Exit, the fault gone by then, cuts it back before it closes the day, and the session the
+    // next start brings back is booked once when it is saved. A row is the file that kept it.
+    void aDayIsClosedWithoutTheLineOfARefusedSave_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("the day's log") << "15-12-2026.txt";
+        QTest::newRow("its copy") << "copy/15-12-2026.txt";
+    }
+    void aDayIsClosedWithoutTheLineOfARefusedSave()
+    {
+        QFETCH(QString, kept);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const LedgerRun refused = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; fail sync 15-12-2026.txt; fail cut %1; save "
+                           "refused 3; mend sync 15-12-2026.txt; mend cut %1; save and exit")
+                .arg(kept));
+        QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
+        const LedgerRun next = runScript(env, refused.clock, QStringLiteral("busy 3; save 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+
+        QString unbalanced;
+        const QStringList main = balancedSessions(folder, unbalanced);
+        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(main.size(), refused.saved + next.saved);
+        QCOMPARE(main.filter(QStringLiteral("PC 3, ")).size(), 1);
+        QCOMPARE(sorted(copy), sorted(main));
+    }
+
     // The first Save after midnight of a session begun before it, while the day that ends cannot
     // take its line (a folder stands in its file's place): the new day's files take it, and the
     // box says where the sale is booked, not that it is not. Once the day's file is back, the next
