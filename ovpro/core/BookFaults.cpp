@@ -143,6 +143,14 @@ QStringList BookFaults::TakeLines()
     QSet<QString> named;
     for (qsizetype i = m_told; i < m_faults.size(); ++i) {
         const BookFault &fault = m_faults.at(i);
+        // A file that keeps a line it could not be cut back from is told whenever it is: the
+        // next Save counts on it.
+        if (fault.cutBack) {
+            lines << QDir::toNativeSeparators(fault.path)
+                    + QStringLiteral(" cannot be cut back to where it stood before the line: ") + fault.reason
+                    + QStringLiteral(". It keeps the line, and the next Save adds to it only what it lacks.");
+            continue;
+        }
         if (named.contains(fault.path))
             continue;
         if (fault.file == BookFile::Copy && copiesTold.contains(fault.path))
@@ -157,6 +165,15 @@ QStringList BookFaults::TakeLines()
     return lines;
 }
 
+void BookFaults::BookedIn(const QString &sPath)
+{
+    for (qsizetype i = m_told; i < m_faults.size(); ++i) {
+        if (m_faults.at(i).file == BookFile::DayLog)
+            m_faults[i].cost
+                = QStringLiteral("The session is booked in ") + QDir::toNativeSeparators(sPath) + QLatin1Char('.');
+    }
+}
+
 void BookFaults::Tell()
 {
     const QList<BookFault> untold = m_faults.mid(m_told);
@@ -165,7 +182,9 @@ void BookFaults::Tell()
         return;
     QStringList costs;
     for (const BookFault &fault : untold) {
-        const QString cost = consequence(fault.file);
+        if (fault.cutBack)
+            continue;
+        const QString cost = fault.cost.isEmpty() ? consequence(fault.file) : fault.cost;
         if (!costs.contains(cost))
             costs << cost;
     }

@@ -25,6 +25,10 @@ struct BookFault
     BookFile file = BookFile::DayLog;
     QString path;
     QString reason;
+    // The file took a line it could not be cut back from again: it keeps it.
+    bool cutBack = false;
+    // What the fault cost the sale, when it is not what a file of that kind costs.
+    QString cost;
 };
 
 // Why a write of that path failed, in words: what stands in a file's place (a folder, a pipe, a
@@ -60,6 +64,9 @@ public:
     QStringList TakeLines();
     // Tells the faults not told yet in one box: the lines and what becomes of the sales.
     void Tell();
+    // The sale the day's log's faults noted so far were met by is booked after all, in the day's
+    // log at that path: that is what they are told to have cost.
+    void BookedIn(const QString &sPath);
 
 private:
     friend void NoteBookFault(BookFault fault);

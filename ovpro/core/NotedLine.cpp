@@ -5,6 +5,7 @@
 #include "platform/AppPaths.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
+#include "platform/files/VbFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,6 +144,18 @@ PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLin
     if (end < file.size())
         read.cutTo = end;
     return read;
+}
+
+void CompleteNotedPlace(const QString &sPath, const PlaceRead &read)
+{
+    platform::VbFile file;
+    file.openForAppend(sPath);
+    if (read.cutTo)
+        file.cutBack(*read.cutTo);
+    if (!read.missing.isEmpty())
+        file.putBytes(read.missing);
+    file.flushToDisk();
+    file.close();
 }
 
 PlaceRead ReadTrustedNote(const NotedLine &note, const QString &sLogFolder, const QDate &today)

@@ -58,6 +58,12 @@ struct PlaceRead
     std::optional<qint64> cutTo;
 };
 PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLine);
+// Gives the file what it lacks of the line at its place, as read there: the zeros a power cut
+// left cut away, then the line or the rest of a line cut short (nothing for a file that holds
+// the whole line there), and puts the file on the disk itself, since a write whose sync failed
+// may have left the line in the file but not on the disk. Raises what the file raises; a place
+// read as Other is not to be completed.
+void CompleteNotedPlace(const QString &sPath, const PlaceRead &read);
 
 // What the day's main file holds at the place of a note the start may act on: one that names a
 // daily log of today or before in the day file's name form, whose line is a session line, and

@@ -1,5 +1,6 @@
 #include "ovpro/core/clsOV_Log.h"
 
+#include "common/modErrorHandling.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
@@ -146,6 +147,27 @@ void clsOV_Log::SetFileAttribute(const QString &sFolder, int16_t nAttributes, co
     if ((info.exists() || info.isSymLink()) && !info.isFile())
         return;
     platform::SetAttr(path, nAttributes);
+}
+
+bool clsOV_Log::IsThere(const QString &sFolder, const QString &sFileName)
+{
+    const QString path = platform::joinPath(sFolder, sFileName);
+    return !platform::Dir(path, platform::vb::Normal).isEmpty() || !platform::Dir(path, platform::vb::Hidden).isEmpty()
+        || !platform::Dir(path, platform::vb::ReadOnly).isEmpty();
+}
+
+void clsOV_Log::WhileWritable(const QString &sFolder, const QString &sFileName, const std::function<void()> &write)
+{
+    if (IsThere(sFolder, sFileName))
+        common::ignoringErrors([&] { SetFileAttribute(sFolder, 0, sFileName); });
+    const auto hide = [&] { common::ignoringErrors([&] { SetFileAttribute(sFolder, 3, sFileName); }); };
+    try {
+        write();
+    } catch (...) {
+        hide();
+        throw;
+    }
+    hide();
 }
 
 } // namespace ovpro

@@ -40,6 +40,14 @@ public:
     // Raises the run-time error of a missing file or a refused change to the caller. Anything
     // else in the file's place (a folder, a pipe, ...) is left as it is.
     void SetFileAttribute(const QString &sFolder, int16_t nAttributes, const QString &sFileName);
+    // The day's main file of that name is there. Between two writes it is read-only and hidden,
+    // so each kind is looked for.
+    static bool IsThere(const QString &sFolder, const QString &sFileName);
+    // Runs what writes the day's main file of that name with the file writable and visible, and
+    // leaves it read-only and hidden again, as it stays between writes, whatever the writing met.
+    // The marks that cannot be changed are left: the writing then meets a file it cannot write,
+    // and tells that.
+    void WhileWritable(const QString &sFolder, const QString &sFileName, const std::function<void()> &write);
 
     // The file the last WriteLog or CreateFile that failed was to write, and the run-time error
     // it met.

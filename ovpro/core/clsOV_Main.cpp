@@ -10,7 +10,6 @@
 #include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
-#include "platform/files/FileAttributes.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
@@ -26,12 +25,6 @@ namespace ovpro {
 namespace {
 
 const common::Module kModule(common::Deliverable::OVPro, "clsOV_Main");
-
-bool fileIsThere(const QString &path)
-{
-    return !platform::Dir(path, platform::vb::Normal).isEmpty() || !platform::Dir(path, platform::vb::Hidden).isEmpty()
-        || !platform::Dir(path, platform::vb::ReadOnly).isEmpty();
-}
 
 } // namespace
 
@@ -104,22 +97,27 @@ bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift
     const auto log = LogFile();
     const QString logFolder = strings->LogFileDefault();
     bool closed = false;
-    const std::optional<OpenTakings> open = mOpenTakings(platform::joinPath(logFolder, sFileName), whys);
+    // A line of a refused Save that a file keeps is no sale of its day: it goes first, or the day
+    // stays open while it is there.
+    const QString mainPath = platform::joinPath(logFolder, sFileName);
+    bool keeps = false;
+    if (KeepsRefusedLine(mainPath))
+        log->WhileWritable(logFolder, sFileName, [&] { keeps = !TakeBackRefusedLine(mainPath, BookFile::DayLog); });
+    const std::optional<OpenTakings> open = keeps ? std::nullopt : mOpenTakings(mainPath, whys);
     if (open && !(bOpenOnly && open->sessions == 0)) {
         const QString endTotal = EndTotalLine(*open, m_total);
-        if (fileIsThere(platform::joinPath(logFolder, sFileName)))
-            log->SetFileAttribute(logFolder, 0, sFileName);
-        closed = log->WriteLog(logFolder, endTotal, sFileName);
+        log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, endTotal, sFileName); });
         if (!closed)
             NoteWriterFault(*log, BookFile::DayLog);
-        log->SetFileAttribute(logFolder, 3, sFileName);
-        if (closed && bShift)
+        if (closed && bShift && TakeBackRefusedLine(clsShiftLog::FullFilePath(), BookFile::ShiftLog))
             ShiftLogFile()->AddToLog(endTotal);
     }
     // The copy holds the lines it was given, which need not be the main file's: its day is
     // closed with its own.
     if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty()) {
-        const std::optional<OpenTakings> copy = mOpenTakings(platform::joinPath(copyFolder, sFileName), whys);
+        const QString copyPath = platform::joinPath(copyFolder, sFileName);
+        const std::optional<OpenTakings> copy
+            = TakeBackRefusedLine(copyPath, BookFile::Copy) ? mOpenTakings(copyPath, whys) : std::nullopt;
         if (copy && !(bOpenOnly && copy->sessions == 0)
             && !log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName))
             NoteWriterFault(*log, BookFile::Copy);
@@ -417,17 +415,12 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         const QString logFolder = strings->LogFileDefault();
         const QString copyFolder = LogCopyFolder();
 
-        proc.step("01");
-        log->SetFileAttribute(logFolder, 0, sOldName);
-
         proc.step("03");
         // The day ends with the takings of its own file's session lines that no "End Total" line
         // holds yet, whichever run wrote them. A line of that day being written now is already
         // in it: the console writes each record into the file LineLogFileName names, so no
         // record is pending here.
         mCloseDay(sOldName, false, false, whys);
-        proc.step("04");
-        log->SetFileAttribute(logFolder, 3, sOldName);
 
         proc.step("06");
         m_previousTotal = QStringLiteral("0");
@@ -435,9 +428,9 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
 
         proc.step("07");
         // A file of the new day that is already there (the clock was set back) keeps its lines.
-        if (!fileIsThere(platform::joinPath(logFolder, sNewName)) && !log->CreateFile(logFolder, sNewName))
+        if (!clsOV_Log::IsThere(logFolder, sNewName) && !log->CreateFile(logFolder, sNewName))
             NoteWriterFault(*log, BookFile::DayLog);
-        if (!copyFolder.isEmpty() && !fileIsThere(platform::joinPath(copyFolder, sNewName))
+        if (!copyFolder.isEmpty() && !clsOV_Log::IsThere(copyFolder, sNewName)
             && !log->CreateFile(copyFolder, sNewName))
             NoteWriterFault(*log, BookFile::Copy);
 

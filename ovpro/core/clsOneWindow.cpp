@@ -14,7 +14,6 @@
 #include "platform/files/RecordReader.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
-#include "platform/files/VbFile.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/VbError.h"
 
@@ -210,16 +209,15 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine)
         const auto strings = m_objMain.OV_Options()->Strings();
         if (!strings)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        const auto length = [](const QString &path) { return qMax<qint64>(0, QFileInfo(path).size()); };
         // A line of a new day lets the day that ends roll first: the note then gives the new
         // day's file as it stands right before the line, its date line in it. A Save rolls it
         // before it sets the station free, so nothing here waits on the operator.
         note.file = OpenLogFileFor(m_objMain, sLine, 0);
-        note.main = length(platform::joinPath(strings->LogFileDefault(), note.file));
+        note.main = BookPlace(platform::joinPath(strings->LogFileDefault(), note.file));
         const QString copyFolder = m_objMain.LogCopyFolder();
         if (!copyFolder.isEmpty())
-            note.copy = length(platform::joinPath(copyFolder, note.file));
-        note.shift = length(m_objMain.ShiftLogFile()->FullFilePath());
+            note.copy = BookPlace(platform::joinPath(copyFolder, note.file));
+        note.shift = BookPlace(m_objMain.ShiftLogFile()->FullFilePath());
     });
     if (!known)
         return false;
@@ -231,6 +229,11 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine)
     m_pendingNote = record;
     m_bNoteOnly = noteOnly;
     return true;
+}
+
+std::optional<NotedLine> clsOneWindow::PendingLine() const
+{
+    return ReadNoteRecord(m_pendingNote);
 }
 
 void clsOneWindow::NotedLineDone()
@@ -259,16 +262,7 @@ bool completeLine(const QString &path, const PlaceRead &read)
         return false;
     if (isSettled(read))
         return true;
-    return common::ignoringErrors([&] {
-        platform::VbFile file;
-        file.openForAppend(path);
-        if (read.cutTo)
-            file.cutBack(*read.cutTo);
-        if (!read.missing.isEmpty())
-            file.putBytes(read.missing);
-        file.flushToDisk();
-        file.close();
-    });
+    return common::ignoringErrors([&] { CompleteNotedPlace(path, read); });
 }
 
 } // namespace
@@ -300,12 +294,9 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             // Each file that lacks the line at its own place gets what it lacks, whatever the
             // others hold: the Save is completed as it would have ended.
             proc.step("03");
-            const QString main = platform::joinPath(folder, note->file);
             if (!isSettled(mainPlace)) {
-                if (QFileInfo(main).isFile())
-                    platform::SetAttr(main, 0);
-                if (completeLine(main, mainPlace))
-                    platform::SetAttr(main, 3);
+                objMain.LogFile()->WhileWritable(
+                    folder, note->file, [&] { completeLine(platform::joinPath(folder, note->file), mainPlace); });
             }
             proc.step("04");
             const QString copyFolder = note->copy ? objMain.LogCopyFolder() : QString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovpro/core/NotedLine.h"
 #include "ovpro/core/clsOW_Member.h"
 #include "platform/vbrt/Collection.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSaveFile;
 
@@ -90,6 +92,9 @@ public:
     // station is kept for recovery, but each file gets the line once whatever instant a crash
     // comes.
     bool NoteSessionLine(const QString &sLine);
+    // The note of the line under way, from NoteSessionLine until NotedLineDone: where each file
+    // stood before it, so each takes the line there.
+    std::optional<NotedLine> PendingLine() const;
     // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
     // next write of the file drops the note, and a file of the note alone goes now.
     void NotedLineDone();

@@ -79,9 +79,14 @@ bool clsShiftLog::AddToLog(const QString &sLine)
         NoteBookFault({ BookFile::ShiftLog, FullFilePath(), WriteFaultReason(FullFilePath(), e.number()) });
         return false;
     }
+    Holds(sLine);
+    return true;
+}
+
+void clsShiftLog::Holds(const QString &sLine)
+{
     if (holdsStation(sLine))
         m_hasStationLine = true;
-    return true;
 }
 
 } // namespace ovpro

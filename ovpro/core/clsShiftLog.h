@@ -26,6 +26,9 @@ public:
     // False when the line could not be written; the failure is noted for the operator
     // (BookFaults.h).
     bool AddToLog(const QString &sLine);
+    // The file holds that line now, however it got there (AddToLog, or the rest of a line a
+    // refused Save left in it): the shift counts it.
+    void Holds(const QString &sLine);
 
 private:
     // Goes on with the shift log on file; false when a new one is to begin.

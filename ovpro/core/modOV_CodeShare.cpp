@@ -2,31 +2,30 @@
 
 #include "common/modErrorHandling.h"
 #include "ovpro/core/BookFaults.h"
+#include "ovpro/core/NotedLine.h"
+#include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_Login.h"
 #include "ovpro/core/modOV_Reciept.h"
 #include "platform/AppPaths.h"
+#include "platform/Context.h"
 #include "platform/ProgramCommand.h"
 #include "platform/Services.h"
-#include "platform/files/FileAttributes.h"
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QFileInfo>
+#include <QMap>
+
+#include <functional>
+#include <optional>
 
 namespace ovpro {
 namespace {
 
 const common::Module kModule(common::Deliverable::OVPro, "modOV_CodeShare");
-
-// Between two writes the day's main file is read-only and hidden, so each kind is looked for.
-bool logFileIsThere(const QString &path)
-{
-    return !platform::Dir(path, platform::vb::Normal).isEmpty() || !platform::Dir(path, platform::vb::Hidden).isEmpty()
-        || !platform::Dir(path, platform::vb::ReadOnly).isEmpty();
-}
 
 qint64 lengthOf(const QString &path)
 {
@@ -34,16 +33,96 @@ qint64 lengthOf(const QString &path)
     return info.isFile() ? info.size() : 0;
 }
 
+// The file cut back to that length on the disk itself.
+void cutBack(const QString &sPath, qint64 nPlace)
+{
+    platform::VbFile file;
+    file.openForAppend(sPath);
+    file.cutBack(nPlace);
+    file.flushToDisk();
+    file.close();
+}
+
+// A line of a Save that was refused and that a file of the books keeps after its place, since
+// the file could not be cut back to it: where the line begins, the line, and the file's length
+// once the cut-back failed. It holds while the file is that long: anything written since ends it.
+struct UntakenLine
+{
+    qint64 place = 0;
+    QString line;
+    qint64 length = 0;
+};
+
+// The files that keep such a line, by their paths: a piece of the console's run.
+struct UntakenLines
+{
+    QMap<QString, UntakenLine> files;
+};
+
+QMap<QString, UntakenLine> &untakenLines()
+{
+    return platform::Context::current().shared<UntakenLines>().files;
+}
+
+// The line a file keeps after its place, while it keeps it.
+std::optional<UntakenLine> untakenLineOf(const QString &path)
+{
+    auto &files = untakenLines();
+    const auto found = files.constFind(path);
+    if (found == files.cend())
+        return std::nullopt;
+    if (lengthOf(path) != found->length) {
+        files.remove(path);
+        return std::nullopt;
+    }
+    return *found;
+}
+
+} // namespace
+
+qint64 BookPlace(const QString &sPath)
+{
+    if (const std::optional<UntakenLine> untaken = untakenLineOf(sPath))
+        return untaken->place;
+    return lengthOf(sPath);
+}
+
+bool KeepsRefusedLine(const QString &sPath)
+{
+    return untakenLineOf(sPath).has_value();
+}
+
+bool TakeBackRefusedLine(const QString &sPath, BookFile eFile)
+{
+    const std::optional<UntakenLine> untaken = untakenLineOf(sPath);
+    if (!untaken)
+        return true;
+    try {
+        cutBack(sPath, untaken->place);
+    } catch (const vbrt::VbError &e) {
+        NoteBookFault({ eFile, sPath, WriteFaultReason(sPath, e.number()), true });
+        return false;
+    }
+    untakenLines().remove(sPath);
+    return true;
+}
+
+namespace {
+
 // Writes one record into the files of the books, in the order a line goes: the copy (while it is
-// on), the day's main file, the shift log (a text line of mode 0 alone). The day's log and the
-// shift log book a sale together: when either cannot take the record, every file that got it is
-// cut back to its length before it (the length the recovery file's note gives), so the record is
-// in none and a second try books it once. The copy that cannot take it is told, and the books go
-// on without it. Every failure is noted for the operator (BookFaults.h).
+// on), the day's main file, the shift log (a text line of mode 0 alone). Each file takes it at
+// its place: where the recovery file's note says it stood before the line, or, for a line no
+// note gives, where it stands (BookPlace). The day's log and the shift log book a sale together:
+// when either cannot take the record, every file that grew past its place, the one whose write
+// or sync failed included, is cut back to it on the disk itself, so the record is in none and a
+// second try books it once. A file that cannot be cut back is told, and keeps the line: the next
+// record it takes comes at that place, and when it is that line the file gets only what it
+// lacks. The copy that cannot take the record is told, and the books go on without it. Every
+// failure is noted for the operator (BookFaults.h).
 class BooksWrite
 {
 public:
-    enum Outcome { Booked, DayLogRefused, ShiftLogRefused };
+    enum Outcome { Booked, DayLogRefused, ShiftLogRefused, NotTakenBack };
 
     BooksWrite(clsOV_Main &objMain, const QString &sMainFolder, const QString &sCopyFolder, bool bDailyRoll)
         : m_main(objMain)
@@ -53,20 +132,30 @@ public:
         , m_dailyRoll(bDailyRoll)
     { }
 
-    Outcome line(const QString &sFileName, const QString &sText)
+    // pNote: the note of this line in the recovery file, if any.
+    Outcome line(const QString &sFileName, const QString &sText, const NotedLine *pNote)
     {
         m_got.clear();
-        if (!m_copyFolder.isEmpty())
-            copy(sFileName, sText, true);
-        if (!mainFile(sFileName, sText, true)) {
-            takeBack();
-            return DayLogRefused;
+        m_line = sText;
+        const bool noted = pNote && pNote->file == sFileName;
+        const auto place = [&](const std::optional<qint64> &notedPlace, const QString &path) {
+            return noted && notedPlace ? *notedPlace : BookPlace(path);
+        };
+        if (!m_copyFolder.isEmpty()) {
+            const QString path = platform::joinPath(m_copyFolder, sFileName);
+            copy(sFileName, sText, place(pNote ? pNote->copy : std::nullopt, path));
         }
-        // The last of the files: when it cannot take the line, it has none of it to take back.
-        if (!m_main.ShiftLogFile()->AddToLog(sText)) {
-            takeBack();
-            return ShiftLogRefused;
-        }
+        const QString mainPath = platform::joinPath(m_mainFolder, sFileName);
+        if (!mainFile(sFileName, sText, place(pNote ? std::optional(pNote->main) : std::nullopt, mainPath)))
+            return takeBack(DayLogRefused);
+        const QString shiftPath = clsShiftLog::FullFilePath();
+        const auto shiftLog = m_main.ShiftLogFile();
+        const bool shifted = put(BookFile::ShiftLog, shiftPath, place(pNote ? pNote->shift : std::nullopt, shiftPath),
+            sText, [&] { return shiftLog->AddToLog(sText); });
+        if (shifted)
+            shiftLog->Holds(sText);
+        else
+            return takeBack(ShiftLogRefused);
         return Booked;
     }
 
@@ -74,69 +163,122 @@ public:
     // take back.
     void copyOnly(const QString &sFileName, const QVariant &vRecord)
     {
-        if (!m_copyFolder.isEmpty())
-            copy(sFileName, vRecord, false);
+        if (!m_copyFolder.isEmpty()) {
+            const QString path = platform::joinPath(m_copyFolder, sFileName);
+            copy(sFileName, vRecord, BookPlace(path));
+        }
     }
-    bool dateLine(const QString &sFileName, const QVariant &vRecord) { return mainFile(sFileName, vRecord, false); }
+    bool dateLine(const QString &sFileName, const QVariant &vRecord)
+    {
+        return mainFile(sFileName, vRecord, BookPlace(platform::joinPath(m_mainFolder, sFileName)));
+    }
 
 private:
     struct Got
     {
+        BookFile file = BookFile::DayLog;
         QString path;
-        qint64 length = 0;
-        bool mainFile = false;
+        qint64 place = 0;
     };
 
-    void copy(const QString &sFileName, const QVariant &vRecord, bool bKeep)
+    void copy(const QString &sFileName, const QVariant &vRecord, qint64 nPlace)
     {
-        const QString path = platform::joinPath(m_copyFolder, sFileName);
-        const qint64 length = lengthOf(path);
-        if (m_log->WriteLog(m_copyFolder, vRecord, sFileName)) {
-            if (bKeep)
-                m_got.append({ path, length, false });
-        } else {
-            NoteWriterFault(*m_log, BookFile::Copy);
-        }
+        put(BookFile::Copy, platform::joinPath(m_copyFolder, sFileName), nPlace, vRecord,
+            [&] { return writeLog(BookFile::Copy, m_copyFolder, vRecord, sFileName); });
     }
 
-    bool mainFile(const QString &sFileName, const QVariant &vRecord, bool bKeep)
+    bool writeLog(BookFile eFile, const QString &sFolder, const QVariant &vRecord, const QString &sFileName)
     {
-        const QString path = platform::joinPath(m_mainFolder, sFileName);
-        const qint64 length = lengthOf(path);
-        // A day's file of the daily roll is made by its first record; the file the console started
-        // with, gone since (the roll off), is made by a start alone: there is no file to write.
-        if (logFileIsThere(path)) {
-            m_log->SetFileAttribute(m_mainFolder, 0, sFileName);
-        } else if (!m_dailyRoll) {
-            NoteBookFault({ BookFile::DayLog, path, WriteFaultReason(path, vbrt::errnum::FileNotFound) });
-            return false;
-        }
-        const bool written = m_log->WriteLog(m_mainFolder, vRecord, sFileName);
+        const bool written = m_log->WriteLog(sFolder, vRecord, sFileName);
         if (!written)
-            NoteWriterFault(*m_log, BookFile::DayLog);
-        common::ignoringErrors([&] { m_log->SetFileAttribute(m_mainFolder, 3, sFileName); });
-        if (written && bKeep)
-            m_got.append({ path, length, true });
+            NoteWriterFault(*m_log, eFile);
         return written;
     }
 
-    // Every file that got the record goes back to its length before it, on the disk itself.
-    void takeBack()
+    bool mainFile(const QString &sFileName, const QVariant &vRecord, qint64 nPlace)
     {
+        const QString path = platform::joinPath(m_mainFolder, sFileName);
+        // A day's file of the daily roll is made by its first record; the file the console started
+        // with, gone since (the roll off), is made by a start alone: there is no file to write.
+        if (!m_dailyRoll && !clsOV_Log::IsThere(m_mainFolder, sFileName)) {
+            NoteBookFault({ BookFile::DayLog, path, WriteFaultReason(path, vbrt::errnum::FileNotFound) });
+            return false;
+        }
+        bool written = false;
+        m_log->WhileWritable(m_mainFolder, sFileName, [&] {
+            written = put(BookFile::DayLog, path, nPlace, vRecord,
+                [&] { return writeLog(BookFile::DayLog, m_mainFolder, vRecord, sFileName); });
+        });
+        return written;
+    }
+
+    // The record into one file at its place by its writer, which notes its own failure for the
+    // operator. The file is one to take back from then on, whatever the write meets.
+    bool put(BookFile eFile, const QString &sPath, qint64 nPlace, const QVariant &vRecord,
+        const std::function<bool()> &write)
+    {
+        m_got.append({ eFile, sPath, nPlace });
+        bool done = false;
+        try {
+            done = completeUntaken(sPath, vRecord);
+        } catch (const vbrt::VbError &e) {
+            NoteBookFault({ eFile, sPath, WriteFaultReason(sPath, e.number()) });
+            return false;
+        }
+        if (!done)
+            done = write();
+        if (done)
+            untakenLines().remove(sPath);
+        return done;
+    }
+
+    // A file that keeps the line of a refused Save: that line gets what it lacks (true), any
+    // other record finds the file cut back to where the line begins (false: its writer writes it).
+    static bool completeUntaken(const QString &sPath, const QVariant &vRecord)
+    {
+        const std::optional<UntakenLine> untaken = untakenLineOf(sPath);
+        if (!untaken)
+            return false;
+        if (vRecord.typeId() == QMetaType::QString && vRecord.toString() == untaken->line) {
+            const PlaceRead read = ReadNotedPlace(sPath, untaken->place, untaken->line);
+            if (read.place != NotedPlace::Other) {
+                CompleteNotedPlace(sPath, read);
+                return true;
+            }
+        }
+        cutBack(sPath, untaken->place);
+        untakenLines().remove(sPath);
+        return false;
+    }
+
+    // Every file that grew past its place goes back to it, on the disk itself; one that cannot
+    // is told and keeps the line for the next record it takes. The outcome, or NotTakenBack
+    // when a file keeps the line.
+    Outcome takeBack(Outcome eRefused)
+    {
+        Outcome outcome = eRefused;
         for (const Got &got : std::as_const(m_got)) {
-            common::ignoringErrors([&] {
-                if (got.mainFile)
-                    platform::SetAttr(got.path, 0);
-                platform::VbFile file;
-                file.openForAppend(got.path);
-                file.cutBack(got.length);
-                file.flushToDisk();
-                file.close();
-            });
-            if (got.mainFile)
-                common::ignoringErrors([&] { platform::SetAttr(got.path, 3); });
+            if (lengthOf(got.path) <= got.place)
+                continue;
+            const auto cut = [&] {
+                try {
+                    cutBack(got.path, got.place);
+                    untakenLines().remove(got.path);
+                } catch (const vbrt::VbError &e) {
+                    NoteBookFault({ got.file, got.path, WriteFaultReason(got.path, e.number()), true });
+                    untakenLines().insert(got.path, { got.place, m_line, lengthOf(got.path) });
+                    outcome = NotTakenBack;
+                }
+            };
+            if (got.file == BookFile::DayLog) {
+                const QFileInfo info(got.path);
+                m_log->WhileWritable(info.path(), info.fileName(), cut);
+            } else {
+                cut();
+            }
         }
         m_got.clear();
+        return outcome;
     }
 
     clsOV_Main &m_main;
@@ -145,11 +287,12 @@ private:
     QString m_copyFolder;
     bool m_dailyRoll = false;
     QList<Got> m_got;
+    QString m_line;
 };
 
 } // namespace
 
-bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
+bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const NotedLine *pNote)
 {
     auto proc = kModule.procedure("AppendData");
     // Whatever this record meets is told once, with what the work around it meets.
@@ -181,17 +324,21 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode)
             return;
         }
         proc.step("04");
-        BooksWrite::Outcome outcome = books.line(fileName, sText);
+        BooksWrite::Outcome outcome = books.line(fileName, sText, pNote);
         // A line of the day that ends is in that day's files: now the day rolls, with the line in
         // its End Total. When its main file could not take the line, the new day's files take
-        // it, so the sale is booked. A line the shift log refused goes nowhere: the next try
-        // books it in the day that ends, which rolls then.
-        if (dailyRoll && fileName != log->TodaysName() && outcome != BooksWrite::ShiftLogRefused) {
+        // it, so the sale is booked. A line the shift log refused goes nowhere, nor one a file
+        // keeps that could not be cut back: the next try books it in the day that ends, which
+        // rolls then.
+        const bool rolls = outcome == BooksWrite::Booked || outcome == BooksWrite::DayLogRefused;
+        if (dailyRoll && fileName != log->TodaysName() && rolls) {
             proc.step("05");
             const QString today = log->GetLogFileName();
             if (outcome == BooksWrite::DayLogRefused && fileName != today) {
                 proc.step("06");
-                outcome = books.line(today, sText);
+                outcome = books.line(today, sText, pNote);
+                if (outcome == BooksWrite::Booked)
+                    faults.BookedIn(platform::joinPath(strings->LogFileDefault(), today));
             }
         }
         result = outcome == BooksWrite::Booked;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/ILogReport.h"
 #include "ovpro/core/IOptionsDialog.h"
 #include "ovpro/core/clsOW_Member.h"
@@ -15,6 +16,7 @@
 namespace ovpro {
 
 class clsOV_Main;
+struct NotedLine;
 class modOV_Login;
 
 // The forms the shared procedures open, made by the program's factories. The log report form is
@@ -39,9 +41,20 @@ struct ConsoleForms
 
 // Writes one line into the log files. Mode 0 writes a text into the copy (when switched on),
 // the main file and the shift log; any other mode into the copy only. An empty text writes a
-// date line into the main file and the copy, whatever the mode. False when the line did not
-// reach the main file, so a caller can keep a session whose line is not on disk.
-bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode);
+// date line into the main file and the copy, whatever the mode. False when the line is not in
+// the books (the day's log and the shift log), so a caller can keep a session whose line is not
+// on disk. pNote: the recovery file's note of the line, whose places the files take it at.
+bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const NotedLine *pNote = nullptr);
+// Where a file of the books (a day's log, its copy, the shift log) stands for its next line: its
+// length, or, while it keeps the line of a refused Save it could not be cut back from, where
+// that line begins.
+qint64 BookPlace(const QString &sPath);
+// The file keeps the line of a refused Save it could not be cut back from.
+bool KeepsRefusedLine(const QString &sPath);
+// Before anything but a Save's line goes into a file of the books, or its takings are read as
+// booked: a line of a refused Save it keeps is cut back on the disk itself. False, the failure
+// noted for the operator (BookFaults.h), when the file still keeps it.
+bool TakeBackRefusedLine(const QString &sPath, BookFile eFile);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):
 // the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,

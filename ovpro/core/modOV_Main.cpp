@@ -20,13 +20,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 const common::Module kModule(common::Deliverable::OVPro, "modOV_Main");
 
-// Also when read-only or hidden: the daily log is both between writes.
-bool logFileIsThere(const QString &path)
-{
-    return !platform::Dir(path, platform::vb::Normal).isEmpty() || !platform::Dir(path, platform::vb::Hidden).isEmpty()
-        || !platform::Dir(path, platform::vb::ReadOnly).isEmpty();
-}
-
 } // namespace
 
 modOV_Main::modOV_Main(ComponentRegistry &components, Setup setup)
@@ -244,7 +237,7 @@ void modOV_Main::mInitLogFile()
 
         proc.step("04");
         const QString folder = strings->LogFileDefault();
-        if (logFileIsThere(platform::joinPath(folder, m_startUpLogFileName)))
+        if (clsOV_Log::IsThere(folder, m_startUpLogFileName))
             log->SetFileAttribute(folder, 0, m_startUpLogFileName);
         else if (!log->CreateFile(folder, m_startUpLogFileName))
             NoteWriterFault(*log, BookFile::DayLog);

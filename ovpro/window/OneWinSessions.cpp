@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "ovpro/core/BookFaults.h"
+#include "ovpro/core/NotedLine.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -100,7 +101,8 @@ bool OneWinSessions::mbWriteSessionLine(
     // line: the station keeps running in the recovery file, and on the screen.
     clsOneWindow *stations = m_stations.oneWindow();
     const bool noted = !stations || stations->NoteSessionLine(line);
-    const bool written = noted && AppendData(m_objMain, line, 0);
+    const std::optional<NotedLine> note = noted && stations ? stations->PendingLine() : std::nullopt;
+    const bool written = noted && AppendData(m_objMain, line, 0, note ? &*note : nullptr);
     if (noted && stations)
         stations->NotedLineDone();
     if (written) {

@@ -248,8 +248,7 @@ void VbFile::cutBack(qint64 length)
         raiseFileError(vbrt::errnum::BadFileNameOrNumber);
     if (m_mode != Mode::Append)
         raiseFileError(BadFileMode);
-    auto *file = static_cast<QFile *>(m_device.get());
-    if (length < 0 || length > file->size() || !file->resize(length))
+    if (length < 0 || length > m_device->size() || ::ftruncate(m_device->handle(), length) != 0)
         raiseFileError(DeviceIOError);
 }
 

@@ -33,6 +33,8 @@
 //             start N         a click on station N's row, then on Start
 //             end N           a click on station N's row, then End, Time, the first plan
 //             save N          end N, then Save
+//             save as is N    a click on station N's row, then Save: the session as its panel
+//                             holds it (after a refused Save, the same one)
 //             pay N M         start N, M minutes on the clock, save N
 //             refresh         File > Refresh
 //             exit            File > Exit, Yes, no end-of-shift report: the console ends
@@ -40,6 +42,10 @@
 //             fail F          the program folder's file F ("arf.dat", "Dll/sft.tmp") cannot be
 //                             written: a folder stands in its place
 //             mend F          the folder goes again
+//             fail sync F     every fdatasync or fsync of the program folder's file F fails with an
+//                             I/O error and puts nothing on the disk; "fail cut F" the same for
+//                             every ftruncate of it; "mend sync F", "mend cut F" end that; a
+//                             step before the start or after it
 //             kill at TEXT    the first box whose text holds TEXT stays open, the console is
 //                             killed with it on screen (as with "kill")
 //             kill after F K  the console is killed right after the K-th write (1 when not given)
@@ -65,9 +71,10 @@
 //             report at exit  File > Exit's end-of-shift question is answered Yes: the report is
 //                             made (the box that says where is shown as any other)
 //             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
-//                             program folder, and "synced<TAB>F<TAB>recovery" for each fdatasync
-//                             or fsync of it the system confirmed; recovery is what "arf.dat"
-//                             holds then: "note", "stations" or "none"; a step before the start
+//                             program folder, "synced<TAB>F<TAB>recovery" for each fdatasync
+//                             or fsync of it the system confirmed and "cut<TAB>F<TAB>recovery" for
+//                             each ftruncate of it; recovery is what "arf.dat" holds then:
+//                             "note", "stations" or "none"; a step before the start
 //             kill            every file failed is mended, and the child says ready
 //             goods N G Q     a click on station N's row, then Q of the goods G typed into the
 //                             post-paid panel's goods pane
@@ -144,6 +151,12 @@ struct SystemCalls
 {
     // A file whose data the system confirmed on the disk, by its full path.
     std::function<void(const QString &path)> synced;
+    // A file the system cut to a length.
+    std::function<void(const QString &path)> cut;
+    // The files whose syncs, or whose cuts, the disk refuses with an I/O error, by their full
+    // paths.
+    QStringList refusedSyncs;
+    QStringList refusedCuts;
     // A file about to be renamed over another: from, to.
     std::function<void(const QString &from, const QString &to)> renaming;
 };
@@ -161,36 +174,76 @@ template <typename Function> Function nextDefinition(const char *name)
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
 
-void tellSynced(int fd)
+// The full path of an open file, as the system names it; "" when it cannot say.
+QString pathOf(int fd)
 {
-    SystemCalls *calls = systemCalls();
-    if (!calls || !calls->synced)
-        return;
     char target[4096];
     const ssize_t size
         = readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
-    if (size > 0)
-        calls->synced(QString::fromLocal8Bit(target, size));
+    return size > 0 ? QString::fromLocal8Bit(target, size) : QString();
+}
+
+void tellSynced(int fd)
+{
+    SystemCalls *calls = systemCalls();
+    if (calls && calls->synced)
+        calls->synced(pathOf(fd));
+}
+
+// The disk refuses that call on that file: the call fails with an I/O error and does nothing.
+bool refused(int fd, QStringList SystemCalls::*files)
+{
+    SystemCalls *calls = systemCalls();
+    if (!calls || (calls->*files).isEmpty() || !(calls->*files).contains(pathOf(fd)))
+        return false;
+    errno = EIO;
+    return true;
+}
+
+int sync(const char *name, int fd)
+{
+    if (refused(fd, &SystemCalls::refusedSyncs))
+        return -1;
+    const int result = nextDefinition<int (*)(int)>(name)(fd);
+    if (result == 0)
+        tellSynced(fd);
+    return result;
+}
+
+int cut(const char *name, int fd, long long length)
+{
+    if (refused(fd, &SystemCalls::refusedCuts))
+        return -1;
+    const int result = nextDefinition<int (*)(int, long long)>(name)(fd, length);
+    if (SystemCalls *calls = systemCalls(); result == 0 && calls && calls->cut)
+        calls->cut(pathOf(fd));
+    return result;
 }
 
 } // namespace
 
 extern "C" int fdatasync(int fd)
 {
-    static const auto next = nextDefinition<int (*)(int)>("fdatasync");
-    const int result = next(fd);
-    if (result == 0)
-        tellSynced(fd);
-    return result;
+    return sync("fdatasync", fd);
 }
 
 extern "C" int fsync(int fd)
 {
-    static const auto next = nextDefinition<int (*)(int)>("fsync");
-    const int result = next(fd);
-    if (result == 0)
-        tellSynced(fd);
-    return result;
+    return sync("fsync", fd);
+}
+
+// Named by their symbols: the C library's headers may give either name to a program's ftruncate.
+extern "C" int cutFile(int fd, long long length) __asm__("ftruncate");
+extern "C" int cutFile64(int fd, long long length) __asm__("ftruncate64");
+
+int cutFile(int fd, long long length)
+{
+    return cut("ftruncate", fd, length);
+}
+
+int cutFile64(int fd, long long length)
+{
+    return cut("ftruncate64", fd, length);
 }
 
 extern "C" int rename(const char *from, const char *to)
@@ -377,6 +430,7 @@ public:
             = [this](const QString &path) { fileWritten(path); };
         platform::Context::current().shared<SystemCalls>().synced
             = [this](const QString &path) { traced("synced", path); };
+        platform::Context::current().shared<SystemCalls>().cut = [this](const QString &path) { traced("cut", path); };
         platform::Context::current().shared<SystemCalls>().renaming
             = [this](const QString &, const QString &to) { renaming(to); };
         // The recovery file a killed console left reads as written when this one starts.
@@ -446,6 +500,11 @@ public:
                     return fail(step, why);
                 continue;
             }
+            if ((verb == QLatin1String("fail") || verb == QLatin1String("mend"))
+                && (words.value(1) == QLatin1String("sync") || words.value(1) == QLatin1String("cut"))) {
+                refuseCalls(verb == QLatin1String("fail"), words.value(1), words.value(2));
+                continue;
+            }
             if (step == QLatin1String("trace")) {
                 m_trace = true;
                 continue;
@@ -498,7 +557,11 @@ public:
                     why = QStringLiteral("the console runs on");
             } else if (verb == QLatin1String("start"))
                 why = startOn(words.value(1).toInt());
-            else if (verb == QLatin1String("save") && words.value(1) == QLatin1String("refused"))
+            else if (words.mid(0, 3) == QStringList { "save", "as", "is" }) {
+                why = select(words.value(3).toInt());
+                if (why.isEmpty())
+                    why = pressSave(words.value(3).toInt());
+            } else if (verb == QLatin1String("save") && words.value(1) == QLatin1String("refused"))
                 why = saveRefusedOn(words.value(2).toInt());
             else if (verb == QLatin1String("save"))
                 why = saveOn(words.value(1).toInt());
@@ -661,9 +724,13 @@ private:
     }
     QString saveOn(int station)
     {
-        QString why = endOn(station);
-        if (!why.isEmpty())
-            return why;
+        const QString why = endOn(station);
+        return why.isEmpty() ? pressSave(station) : why;
+    }
+    // Save pressed on the post-paid panel of the station selected, the session as it stands.
+    QString pressSave(int station)
+    {
+        QString why;
         // The session is paid once Save is pressed: a console killed in the middle of the Save
         // still owes the log its line.
         say(QStringLiteral("saved"), QStringLiteral("PC %1").arg(station));
@@ -973,6 +1040,19 @@ private:
         if (zeros.isEmpty() || from < 0 || !file.seek(from) || file.write(zeros) != zeros.size())
             return QStringLiteral("cannot write the zeros");
         return {};
+    }
+
+    // The disk refuses (or takes again) every sync or every cut of the program folder's file F,
+    // with an I/O error, whether the file is there yet or not.
+    static void refuseCalls(bool refuse, const QString &call, const QString &name)
+    {
+        const QFileInfo info(platform::joinPath(platform::programFolder(), name));
+        const QString path = QDir(info.absolutePath()).canonicalPath() + QLatin1Char('/') + info.fileName();
+        SystemCalls &calls = platform::Context::current().shared<SystemCalls>();
+        QStringList &files = call == QLatin1String("sync") ? calls.refusedSyncs : calls.refusedCuts;
+        files.removeAll(path);
+        if (refuse)
+            files << path;
     }
 
     QString failFile(const QString &name)

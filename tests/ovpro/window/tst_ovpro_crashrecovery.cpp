@@ -156,8 +156,8 @@ struct LedgerRun
     QDateTime clock;
     QString failure;
     QString stderrText;
-    // With "trace": each write and sync of a file, "wrote" or "synced", the file and what the
-    // recovery file held then, separated by tabs.
+    // With "trace": each write, sync and cut of a file, "wrote", "synced" or "cut", the file and
+    // what the recovery file held then, separated by tabs.
     QStringList events;
 };
 
@@ -189,7 +189,8 @@ LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, c
             const QStringList fields = QString::fromUtf8(child.readLine()).trimmed().split(QLatin1Char('\t'));
             if (fields.value(0) == QLatin1String("saved"))
                 ++run.saved;
-            else if (fields.value(0) == QLatin1String("wrote") || fields.value(0) == QLatin1String("synced"))
+            else if (fields.value(0) == QLatin1String("wrote") || fields.value(0) == QLatin1String("synced")
+                || fields.value(0) == QLatin1String("cut"))
                 run.events << fields.join(QLatin1Char('\t'));
             else if (fields.value(0) == QLatin1String("failed"))
                 run.failure = fields.value(1);
@@ -1178,6 +1179,224 @@ private slots:
         QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
     }
 
+    // A write the disk takes but whose sync it refuses (fdatasync fails with an I/O error) leaves
+    // the line in the file, not surely on the disk: the Save is refused as one the file could not
+    // take, and every file that grew since its noted place, the one whose sync failed included,
+    // is cut back to it, the cut on the disk itself (its sync seen where the console calls the
+    // system). A file that cannot be cut back (its cut, or its sync, refused) is told, keeps the
+    // line, and the Save tried again once the fault is gone gives it only what it lacks. The
+    // copy's own sync refused is told, and the Save is booked without it. Within the day and at
+    // the first Save after midnight of a session begun before it: the sale once in every file,
+    // every day balanced, one box in words. A row is the faults, whether the Save is refused, the
+    // files told as not written and those told as keeping the line; a cut still refused at the
+    // second Save (of the same session: Save pressed again alone) finds the line kept whole.
+    void aFileThatGrewIsTakenBack_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("faults");
+        QTest::addColumn<QString>("mends");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QStringList>("notWritten");
+        QTest::addColumn<QStringList>("keeping");
+        const QString main = QStringLiteral("15-12-2026.txt");
+        const QString copy = QStringLiteral("copy/15-12-2026.txt");
+        const QString shift = QStringLiteral("Dll/sft.tmp");
+        struct Faults
+        {
+            const char *name;
+            QString sync;
+            QString cut;
+            QStringList keeping;
+        };
+        const QList<Faults> refusals {
+            { "the day's log's sync refused", main, {}, { main } },
+            { "the day's log's sync and its cut refused", main, main, { main } },
+            { "the day's log's sync and the copy's cut refused", main, copy, { main, copy } },
+            { "the shift log's sync refused", shift, {}, { shift } },
+            { "the shift log's sync and the day's log's cut refused", shift, main, { shift, main } },
+            { "the shift log's sync and the copy's cut refused", shift, copy, { shift, copy } },
+        };
+        const QList<QPair<const char *, const char *>> moments { { "within the day", "pay 2 20; start 3; clock 09:50" },
+            { "at the first Save after midnight", "clock 23:30; pay 2 20; start 3; clock 00:05" } };
+        for (const auto &[moment, before] : moments) {
+            for (const Faults &faults : refusals) {
+                QString steps = QStringLiteral("fail sync ") + faults.sync;
+                if (!faults.cut.isEmpty())
+                    steps += QStringLiteral("; fail cut ") + faults.cut;
+                QString mends = steps;
+                mends.replace(QLatin1String("fail "), QLatin1String("mend "));
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(faults.name), QLatin1String(moment))))
+                    << before << steps << mends << "save 3" << true << QStringList { faults.sync } << faults.keeping;
+            }
+            for (const QString &kept : { main, copy }) {
+                QTest::newRow(
+                    qPrintable(QStringLiteral("the day's log's sync refused and the cut of %1 at both Saves, %2")
+                                   .arg(kept, QLatin1String(moment))))
+                    << before << QStringLiteral("fail sync %1; fail cut %2").arg(main, kept)
+                    << QStringLiteral("mend sync ") + main << "save as is 3" << true << QStringList { main }
+                    << QStringList { main, kept }.mid(kept == main ? 1 : 0);
+            }
+            QTest::newRow(qPrintable(QStringLiteral("the copy's sync refused, %1").arg(QLatin1String(moment))))
+                << before << QStringLiteral("fail sync ") + copy << QStringLiteral("mend sync ") + copy << "" << false
+                << QStringList { copy } << QStringList();
+        }
+    }
+    void aFileThatGrewIsTakenBack()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, faults);
+        QFETCH(QString, mends);
+        QFETCH(QString, again);
+        QFETCH(bool, refused);
+        QFETCH(QStringList, notWritten);
+        QFETCH(QStringList, keeping);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const QString steps = refused
+            ? QStringLiteral("copy on; trace; %1; %2; save refused 3; %3; busy 3; %4; report at exit; exit")
+                  .arg(before, faults, mends, again)
+            : QStringLiteral("copy on; trace; %1; %2; save 3; %3; report at exit; exit").arg(before, faults, mends);
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), steps);
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+
+        // One box, in words, saying what became of the sale.
+        QStringList boxes = boxesShown(run);
+        const QStringList reports
+            = boxes.filter(QRegularExpression(QStringLiteral("^End of Shift report created in:")));
+        QCOMPARE(reports.size(), 1);
+        boxes.removeAll(reports.constFirst());
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
+        const QString box = boxes.constFirst().trimmed();
+        const auto named
+            = [&](const QString &file) { return QDir::toNativeSeparators(platform::joinPath(folder, file)); };
+        for (const QString &file : std::as_const(notWritten)) {
+            QVERIFY2(box.contains(named(file)
+                         + QStringLiteral(" cannot be written: the disk did not take what was written (a device I/O "
+                                          "error).")),
+                qPrintable(box));
+        }
+        for (const QString &file : std::as_const(keeping)) {
+            QVERIFY2(
+                box.contains(named(file) + QStringLiteral(" cannot be cut back to where it stood before the line: ")),
+                qPrintable(box));
+        }
+        QCOMPARE(box.count(QStringLiteral(" cannot be cut back ")), keeping.size());
+        if (refused) {
+            QVERIFY2(
+                box.startsWith(QLatin1String("The session could not be written to the log file.")), qPrintable(box));
+            QVERIFY2(box.endsWith(QLatin1String("PC 3 stays in use.")), qPrintable(box));
+        } else {
+            QVERIFY2(box.endsWith(QLatin1String("The daily log goes on without its copy.")), qPrintable(box));
+        }
+
+        // Each cut of a file the disk takes syncs of reaches the disk before the file is closed or
+        // written again.
+        for (qsizetype i = 0; i < run.events.size(); ++i) {
+            const QStringList event = run.events.at(i).split(QLatin1Char('\t'));
+            if (event.value(0) != QLatin1String("cut") || notWritten.contains(event.value(1)))
+                continue;
+            QString next;
+            for (qsizetype j = i + 1; j < run.events.size() && next.isEmpty(); ++j) {
+                if (run.events.at(j).split(QLatin1Char('\t')).value(1) == event.value(1))
+                    next = run.events.at(j).section(QLatin1Char('\t'), 0, 0);
+            }
+            QVERIFY2(next == QLatin1String("synced"),
+                qPrintable(QStringLiteral("%1 is not synced after its cut:\n%2")
+                               .arg(event.value(1),
+                                   run.events.filter(QLatin1Char('\t') + event.value(1) + QLatin1Char('\t'))
+                                       .join(QLatin1Char('\n')))));
+        }
+
+        QString unbalanced;
+        const QStringList mainLines = balancedSessions(folder, unbalanced);
+        const QStringList copyLines = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(mainLines.size(), run.saved);
+        const auto pc3 = [](const QStringList &lines) {
+            return lines.filter(QRegularExpression(QStringLiteral("^\"?PC 3, "))).size();
+        };
+        QCOMPARE(pc3(mainLines), 1);
+        QCOMPARE(pc3(copyLines), 1);
+        QCOMPARE(sorted(copyLines), sorted(mainLines));
+        const QString reportPath = reports.constFirst().section(QStringLiteral("\n"), 1).trimmed();
+        QFile report(reportPath);
+        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(reportPath));
+        QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
+    }
+
+    // A line a refused Save left in a file that could not be cut back is no sale of its day: Save
+    // and Exit, the fault gone by then, cuts it back before it closes the day, and the session the
+    // next start brings back is booked once when it is saved. A row is the file that kept it.
+    void aDayIsClosedWithoutTheLineOfARefusedSave_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("the day's log") << "15-12-2026.txt";
+        QTest::newRow("its copy") << "copy/15-12-2026.txt";
+    }
+    void aDayIsClosedWithoutTheLineOfARefusedSave()
+    {
+        QFETCH(QString, kept);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const LedgerRun refused = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; fail sync 15-12-2026.txt; fail cut %1; save "
+                           "refused 3; mend sync 15-12-2026.txt; mend cut %1; save and exit")
+                .arg(kept));
+        QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
+        const LedgerRun next = runScript(env, refused.clock, QStringLiteral("busy 3; save 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+
+        QString unbalanced;
+        const QStringList main = balancedSessions(folder, unbalanced);
+        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(main.size(), refused.saved + next.saved);
+        QCOMPARE(main.filter(QStringLiteral("PC 3, ")).size(), 1);
+        QCOMPARE(sorted(copy), sorted(main));
+    }
+
+    // The first Save after midnight of a session begun before it, while the day that ends cannot
+    // take its line (a folder stands in its file's place): the new day's files take it, and the
+    // box says where the sale is booked, not that it is not. Once the day's file is back, the next
+    // start closes that day with its own lines: the sale once in every file, every day balanced.
+    void aSaleTheEndingDayRefusesIsBookedInTheNewDay()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; clock 23:30; pay 2 20; start 3; clock 00:05; hide 15-12-2026.txt; save 3; "
+                           "restore 15-12-2026.txt; exit"));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        const QStringList told = boxesShown(run).filter(QStringLiteral(" cannot be written: "));
+        QVERIFY2(told.size() == 1, qPrintable(boxesShown(run).join(QLatin1Char('\n'))));
+        const QString box = told.constFirst().trimmed();
+        QVERIFY2(box.contains(QDir::toNativeSeparators(platform::joinPath(folder, QStringLiteral("15-12-2026.txt")))
+                     + QStringLiteral(" cannot be written: a folder stands in its place.")),
+            qPrintable(box));
+        QVERIFY2(box.endsWith(QStringLiteral("The session is booked in ")
+                     + QDir::toNativeSeparators(platform::joinPath(folder, QStringLiteral("16-12-2026.txt")))
+                     + QLatin1Char('.')),
+            qPrintable(box));
+        QVERIFY2(!box.contains(QLatin1String("not booked")), qPrintable(box));
+        // The shift the exit ended, before the next start begins a new one.
+        const QStringList shift = shiftSessions(folder);
+
+        const LedgerRun next = runScript(env, run.clock, QStringLiteral("exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        QString unbalanced;
+        const QStringList main = balancedSessions(folder, unbalanced);
+        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(main.size(), run.saved);
+        QCOMPARE(sorted(copy), sorted(main));
+        QCOMPARE(sorted(shift), sorted(main));
+    }
+
     // Anything in the place of today's log, of its copy's day file or of the shift log that is
     // not a regular file is a file that cannot be written: the start goes on without waiting on
     // it (a pipe's open would wait for ever), and it is told once, in words naming it; a Save then
@@ -1331,6 +1550,20 @@ private slots:
             << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
             << "clock 23:30; start 2; hide 15-12-2026.txt; clock 00:30; exit | restore 15-12-2026.txt; exit"
             << QMap<QString, QStringList> { { today, { "End Total 7.5" } } } << QStringList { today, "" };
+        // The day's log that refuses its "End Total" line (the disk refuses its sync) at Exit, at the
+        // midnight roll and at a start closing an earlier day: told once, naming the file.
+        QTest::newRow("today's log refusing its End Total line at Exit: told")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
+            << "select 1; fail sync 15-12-2026.txt; exit | exit"
+            << QMap<QString, QStringList> { { today, { "End Total 7.5", "End Total " } } } << QStringList { today, "" };
+        QTest::newRow("the day's log refusing its End Total line at the midnight roll: told")
+            << QMap<QString, QByteArray> { { today, day(15, { session(1, "7.50") }) } }
+            << "clock 23:30; start 2; fail sync 15-12-2026.txt; clock 00:30; exit | exit"
+            << QMap<QString, QStringList> { { today, { "End Total 7.5" } } } << QStringList { today, "" };
+        QTest::newRow("an earlier day's log refusing its End Total line at a start: told")
+            << QMap<QString, QByteArray> { { yesterday, day(14, { session(1, "7.50") }) } }
+            << "fail sync 14-12-2026.txt; exit | exit"
+            << QMap<QString, QStringList> { { yesterday, { "End Total 7.5" } } } << QStringList { yesterday, "" };
         QTest::newRow("two sessions that add up beyond the currency's range: told at every close")
             << QMap<QString, QByteArray> { { today,
                    day(15, { session(1, "500000000000000"), session(2, "500000000000000") }) } }
