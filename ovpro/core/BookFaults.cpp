@@ -4,11 +4,13 @@
 #include "ovpro/core/clsOV_Log.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
+#include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -37,11 +39,11 @@ BookFaultState &state()
 // What stands in the place of a file that is not a regular one; "" for a file or nothing there.
 QString standingInPlace(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() && !info.exists())
-        return QStringLiteral("it is a link to nothing");
-    if (!info.exists() || info.isFile())
+    if (!platform::VbFile::isNoFile(path))
         return {};
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("it is a link to nothing");
     if (info.isDir())
         return QStringLiteral("a folder stands in its place");
     struct stat kind
@@ -59,9 +61,12 @@ QString standingInPlace(const QString &path)
 }
 
 // What a file that cannot be written costs, for the box that tells of it.
-QString consequence(BookFile file)
+QString consequence(const BookFault &fault)
 {
-    switch (file) {
+    if (!fault.sale.isEmpty())
+        return QStringLiteral("The auto-recovery file keeps each sale a file lacks: the next start that can write the "
+                              "file writes it there.");
+    switch (fault.file) {
     case BookFile::DayLog:
     case BookFile::ShiftLog:
         return QStringLiteral("A session saved while it cannot be written is not booked: its PC stays in use.");
@@ -93,6 +98,21 @@ QString WriteFaultReason(const QString &sPath, int nError)
         return QStringLiteral("it cannot be opened for writing");
     default:
         return vbrt::standardDescription(nError).toLower();
+    }
+}
+
+QString ReadFaultReason(const QString &sPath, int nError)
+{
+    const QString standing = standingInPlace(sPath);
+    if (!standing.isEmpty())
+        return standing;
+    switch (nError) {
+    case 57:
+        return QStringLiteral("the disk could not read it (a device I/O error)");
+    case vbrt::errnum::PathFileAccessError:
+        return QStringLiteral("it cannot be opened for reading");
+    default:
+        return WriteFaultReason(sPath, nError);
     }
 }
 
@@ -139,19 +159,31 @@ bool BookFaults::Collecting()
 QStringList BookFaults::TakeLines()
 {
     auto &copiesTold = state().copiesTold;
-    QStringList lines;
-    QSet<QString> named;
+    // One line a file, its reason the first one met, with every sale it lacks.
+    QStringList paths;
+    QMap<QString, QString> reasons;
+    QMap<QString, QStringList> sales;
     for (qsizetype i = m_told; i < m_faults.size(); ++i) {
         const BookFault &fault = m_faults.at(i);
-        if (named.contains(fault.path))
+        // A sale a file lacks is told whenever a start cannot give it to the file.
+        if (fault.file == BookFile::Copy && fault.sale.isEmpty() && copiesTold.contains(fault.path))
             continue;
-        if (fault.file == BookFile::Copy && copiesTold.contains(fault.path))
-            continue;
-        named.insert(fault.path);
+        if (!paths.contains(fault.path)) {
+            paths << fault.path;
+            reasons.insert(fault.path, fault.reason);
+        }
+        if (!fault.sale.isEmpty() && !sales[fault.path].contains(fault.sale))
+            sales[fault.path] << fault.sale;
         if (fault.file == BookFile::Copy)
             copiesTold.insert(fault.path);
-        lines << QDir::toNativeSeparators(fault.path) + QStringLiteral(" cannot be written: ") + fault.reason
-                + QLatin1Char('.');
+    }
+    QStringList lines;
+    for (const QString &path : std::as_const(paths)) {
+        QString line = QDir::toNativeSeparators(path) + QStringLiteral(" cannot be written: ") + reasons.value(path)
+            + QLatin1Char('.');
+        for (const QString &sale : sales.value(path))
+            line += QStringLiteral(" It lacks the sale \"") + sale + QStringLiteral("\".");
+        lines << line;
     }
     m_told = m_faults.size();
     return lines;
@@ -163,9 +195,18 @@ void BookFaults::Tell()
     QStringList lines = TakeLines();
     if (lines.isEmpty())
         return;
+    // A file that lacks a sale is told with what becomes of that sale: the one the day's log
+    // holds is booked.
+    QSet<QString> lacking;
+    for (const BookFault &fault : untold) {
+        if (!fault.sale.isEmpty())
+            lacking.insert(fault.path);
+    }
     QStringList costs;
     for (const BookFault &fault : untold) {
-        const QString cost = consequence(fault.file);
+        if (fault.sale.isEmpty() && lacking.contains(fault.path))
+            continue;
+        const QString cost = consequence(fault);
         if (!costs.contains(cost))
             costs << cost;
     }

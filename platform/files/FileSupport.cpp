@@ -5,9 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -181,6 +184,25 @@ void raiseFileError(int number)
     default:
         vbrt::raise(number);
     }
+}
+
+int writeFailure(const QFileDevice &file)
+{
+    if (file.error() == QFileDevice::ResourceError)
+        return DiskFull;
+    // Qt marks only ENOSPC as no room; the quota and a file grown to the largest the disk takes
+    // are told in the system's own words.
+    const QString said = file.errorString();
+    for (const int noRoom : { EDQUOT, EFBIG }) {
+        if (said == QString::fromLocal8Bit(std::strerror(noRoom)))
+            return DiskFull;
+    }
+    return DeviceIOError;
+}
+
+void raiseOpenFailure(const QFileDevice &file)
+{
+    raiseFileError(file.error() == QFileDevice::ResourceError ? DiskFull : vbrt::errnum::PathFileAccessError);
 }
 
 } // namespace platform::filedetail
