@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -129,7 +131,7 @@ void openChecked(QSaveFile &file)
 void writeChecked(QFileDevice &file, const QByteArray &bytes)
 {
     if (file.write(bytes) != bytes.size())
-        raiseFileError(writeFailure(file));
+        raiseFileError(writeFailure(file, errno));
 }
 
 void requireRoom(const QString &folder, qint64 bytes)
@@ -143,21 +145,22 @@ void requireRoom(const QString &folder, qint64 bytes)
     for (qint64 left = bytes; left > 0; left -= block.size())
         writeChecked(scratch, left >= block.size() ? block : block.left(left));
     if (!scratch.flush() || scratch.error() != QFileDevice::NoError)
-        raiseFileError(writeFailure(scratch));
+        raiseFileError(writeFailure(scratch, errno));
 }
 
 void commitChecked(QSaveFile &file)
 {
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const int failure = writeFailure(file);
+        const int failure = writeFailure(file, errno);
         file.cancelWriting();
         raiseFileError(failure);
     }
     // A commit fails at its last write or sync as at a write; otherwise the file was not put in
     // place.
     if (!file.commit()) {
+        const int said = errno;
         raiseFileError(file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError
-                ? writeFailure(file)
+                ? writeFailure(file, said)
                 : vbrt::errnum::PathFileAccessError);
     }
     tellWritten(file.fileName());

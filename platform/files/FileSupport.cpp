@@ -186,18 +186,12 @@ void raiseFileError(int number)
     }
 }
 
-int writeFailure(const QFileDevice &file)
+int writeFailure(const QFileDevice &file, int said)
 {
-    if (file.error() == QFileDevice::ResourceError)
-        return DiskFull;
-    // Qt marks only ENOSPC as no room; the quota and a file grown to the largest the disk takes
-    // are told in the system's own words.
-    const QString said = file.errorString();
-    for (const int noRoom : { EDQUOT, EFBIG }) {
-        if (said == QString::fromLocal8Bit(std::strerror(noRoom)))
-            return DiskFull;
-    }
-    return DeviceIOError;
+    // Qt marks only ENOSPC as no room, and keeps no word of what the system said: the caller
+    // hands it over as it came.
+    const bool noRoom = file.error() != QFileDevice::NoError && (said == ENOSPC || said == EDQUOT || said == EFBIG);
+    return file.error() == QFileDevice::ResourceError || noRoom ? DiskFull : DeviceIOError;
 }
 
 void raiseOpenFailure(const QFileDevice &file)
