@@ -645,17 +645,20 @@ private slots:
         QTest::addColumn<QString>("stillThere");
         QTest::addColumn<bool>("lacks");
         QTest::addColumn<QString>("gone");
-        QTest::newRow("a Save killed after the day's log took its line") << "15-12-2026.txt"
-                                                                         << "free 3; exit" << true << "free 3";
-        QTest::newRow("a refused Save killed after it took its line back from the copy")
-            << "copy/15-12-2026.txt 2"
-            << "free 3; exit" << true << "free 3";
-        QTest::newRow("a refused Save killed after it took its line back from the day's log")
-            << "15-12-2026.txt 2"
-            << "free 3; exit" << true << "free 3";
-        QTest::newRow("a refused Save killed after the recovery file holds its station running")
-            << "arf.dat 2"
-            << "busy 3; kill" << false << "busy 3; save 3";
+        QTest::addColumn<bool>("autoRecovery");
+        const auto row
+            = [](const char *name, const char *kill, const char *stillThere, bool lacks, const char *gone,
+                  bool autoRecovery) { QTest::newRow(name) << kill << stillThere << lacks << gone << autoRecovery; };
+        row("a Save killed after the day's log took its line", "15-12-2026.txt", "free 3; exit", true, "free 3", true);
+        // The recovery file holds the note alone, and the exit keeps it.
+        row("auto-recovery off, a Save killed after the day's log took its line", "15-12-2026.txt", "free 3; exit",
+            true, "free 3", false);
+        row("a refused Save killed after it took its line back from the copy", "copy/15-12-2026.txt 2", "free 3; exit",
+            true, "free 3", true);
+        row("a refused Save killed after it took its line back from the day's log", "15-12-2026.txt 2", "free 3; exit",
+            true, "free 3", true);
+        row("a refused Save killed after the recovery file holds its station running", "arf.dat 2", "busy 3; kill",
+            false, "busy 3; save 3", true);
     }
     void aNoteWaitsForEveryFile()
     {
@@ -663,8 +666,9 @@ private slots:
         QFETCH(QString, stillThere);
         QFETCH(bool, lacks);
         QFETCH(QString, gone);
+        QFETCH(bool, autoRecovery);
         testsupport::TestEnvironment env;
-        prepareLedgerHall(true);
+        prepareLedgerHall(autoRecovery);
         const QString folder = env.programFolder();
         const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
             QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; put folder Dll/sft.tmp; kill after %1; save 3")
