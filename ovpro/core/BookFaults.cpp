@@ -4,11 +4,13 @@
 #include "ovpro/core/clsOV_Log.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
+#include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -37,11 +39,11 @@ BookFaultState &state()
 // What stands in the place of a file that is not a regular one; "" for a file or nothing there.
 QString standingInPlace(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink() && !info.exists())
-        return QStringLiteral("it is a link to nothing");
-    if (!info.exists() || info.isFile())
+    if (!platform::VbFile::isNoFile(path))
         return {};
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("it is a link to nothing");
     if (info.isDir())
         return QStringLiteral("a folder stands in its place");
     struct stat kind
@@ -59,9 +61,12 @@ QString standingInPlace(const QString &path)
 }
 
 // What a file that cannot be written costs, for the box that tells of it.
-QString consequence(BookFile file)
+QString consequence(const BookFault &fault)
 {
-    switch (file) {
+    if (!fault.sale.isEmpty())
+        return QStringLiteral("The auto-recovery file keeps each sale a file lacks: the next start that can write the "
+                              "file writes it there.");
+    switch (fault.file) {
     case BookFile::DayLog:
     case BookFile::ShiftLog:
         return QStringLiteral("A session saved while it cannot be written is not booked: its PC stays in use.");
@@ -96,6 +101,21 @@ QString WriteFaultReason(const QString &sPath, int nError)
     }
 }
 
+QString ReadFaultReason(const QString &sPath, int nError)
+{
+    const QString standing = standingInPlace(sPath);
+    if (!standing.isEmpty())
+        return standing;
+    switch (nError) {
+    case 57:
+        return QStringLiteral("the disk could not read it (a device I/O error)");
+    case vbrt::errnum::PathFileAccessError:
+        return QStringLiteral("it cannot be opened for reading");
+    default:
+        return WriteFaultReason(sPath, nError);
+    }
+}
+
 void NoteBookFault(BookFault fault)
 {
     auto &open = state().open;
@@ -110,6 +130,13 @@ void NoteBookFault(BookFault fault)
 void NoteWriterFault(const clsOV_Log &log, BookFile file)
 {
     NoteBookFault({ file, log.LastFaultPath(), WriteFaultReason(log.LastFaultPath(), log.LastFaultError()) });
+}
+
+void NoteCutBackFault(BookFile eFile, const QString &sPath, int nError)
+{
+    BookFault fault { eFile, sPath, WriteFaultReason(sPath, nError) };
+    fault.cutBack = true;
+    NoteBookFault(std::move(fault));
 }
 
 BookFaults::BookFaults()
@@ -139,27 +166,41 @@ bool BookFaults::Collecting()
 QStringList BookFaults::TakeLines()
 {
     auto &copiesTold = state().copiesTold;
-    QStringList lines;
-    QSet<QString> named;
+    // One line a file, its reasons the first ones met, with every sale it lacks.
+    QStringList paths;
+    QMap<QString, QString> reasons;
+    QMap<QString, QString> cutReasons;
+    QMap<QString, QStringList> sales;
     for (qsizetype i = m_told; i < m_faults.size(); ++i) {
         const BookFault &fault = m_faults.at(i);
-        // A file that keeps a line it could not be cut back from is told whenever it is: the
-        // next Save counts on it.
-        if (fault.cutBack) {
-            lines << QDir::toNativeSeparators(fault.path)
-                    + QStringLiteral(" cannot be cut back to where it stood before the line: ") + fault.reason
-                    + QStringLiteral(". It keeps the line, and the next Save adds to it only what it lacks.");
+        // A sale a file lacks is told whenever a start cannot give it to the file, and a file
+        // that keeps a line it could not be cut back from whenever it does: the next Save counts
+        // on it.
+        if (fault.file == BookFile::Copy && fault.sale.isEmpty() && !fault.cutBack && copiesTold.contains(fault.path))
             continue;
-        }
-        if (named.contains(fault.path))
-            continue;
-        if (fault.file == BookFile::Copy && copiesTold.contains(fault.path))
-            continue;
-        named.insert(fault.path);
-        if (fault.file == BookFile::Copy)
+        if (!paths.contains(fault.path))
+            paths << fault.path;
+        QMap<QString, QString> &told = fault.cutBack ? cutReasons : reasons;
+        if (!told.contains(fault.path))
+            told.insert(fault.path, fault.reason);
+        if (!fault.sale.isEmpty() && !sales[fault.path].contains(fault.sale))
+            sales[fault.path] << fault.sale;
+        if (fault.file == BookFile::Copy && !fault.cutBack)
             copiesTold.insert(fault.path);
-        lines << QDir::toNativeSeparators(fault.path) + QStringLiteral(" cannot be written: ") + fault.reason
-                + QLatin1Char('.');
+    }
+    QStringList lines;
+    for (const QString &path : std::as_const(paths)) {
+        QString line = QDir::toNativeSeparators(path);
+        if (reasons.contains(path))
+            line += QStringLiteral(" cannot be written: ") + reasons.value(path) + QLatin1Char('.');
+        if (cutReasons.contains(path)) {
+            line += (reasons.contains(path) ? QStringLiteral(" It") : QString())
+                + QStringLiteral(" cannot be cut back to where it stood before the line: ") + cutReasons.value(path)
+                + QStringLiteral(". It keeps the line, and the next Save adds to it only what it lacks.");
+        }
+        for (const QString &sale : sales.value(path))
+            line += QStringLiteral(" It lacks the sale \"") + sale + QStringLiteral("\".");
+        lines << line;
     }
     m_told = m_faults.size();
     return lines;
@@ -180,11 +221,18 @@ void BookFaults::Tell()
     QStringList lines = TakeLines();
     if (lines.isEmpty())
         return;
+    // A file that lacks a sale is told with what becomes of that sale: the one the day's log
+    // holds is booked.
+    QSet<QString> lacking;
+    for (const BookFault &fault : untold) {
+        if (!fault.sale.isEmpty())
+            lacking.insert(fault.path);
+    }
     QStringList costs;
     for (const BookFault &fault : untold) {
-        if (fault.cutBack)
+        if (fault.cutBack || (fault.sale.isEmpty() && lacking.contains(fault.path)))
             continue;
-        const QString cost = fault.cost.isEmpty() ? consequence(fault.file) : fault.cost;
+        const QString cost = fault.cost.isEmpty() ? consequence(fault) : fault.cost;
         if (!costs.contains(cost))
             costs << cost;
     }

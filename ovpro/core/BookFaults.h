@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 namespace ovpro {
 
 class clsOV_Log;
@@ -22,9 +24,19 @@ enum class BookFile {
 // One write of the books that failed: the file and why, in the operator's words.
 struct BookFault
 {
+    BookFault(BookFile eFile, QString sPath, QString sReason, QString sSale = {})
+        : file(eFile)
+        , path(std::move(sPath))
+        , reason(std::move(sReason))
+        , sale(std::move(sSale))
+    { }
+
     BookFile file = BookFile::DayLog;
     QString path;
     QString reason;
+    // The sale the file lacks when a start could not complete a noted line in it: the recovery
+    // file keeps the note for the next start.
+    QString sale;
     // The file took a line it could not be cut back from again: it keeps it.
     bool cutBack = false;
     // What the fault cost the sale, when it is not what a file of that kind costs.
@@ -35,6 +47,8 @@ struct BookFault
 // socket, a device, a link to nothing) or else what the write met (the disk full, no file to
 // write, ...), from the run-time error it raised.
 QString WriteFaultReason(const QString &sPath, int nError);
+// Why a read of that path failed, in words, as WriteFaultReason says it for a write.
+QString ReadFaultReason(const QString &sPath, int nError);
 
 // Notes a write of the books that failed. The piece of work under way (an open BookFaults) tells
 // it with the others at its end; with none open it is told at once, in a box of its own. A copy's
@@ -42,6 +56,9 @@ QString WriteFaultReason(const QString &sPath, int nError);
 void NoteBookFault(BookFault fault);
 // The daily log writer's last failure (clsOV_Log::LastFaultPath) noted as a fault of that file.
 void NoteWriterFault(const clsOV_Log &log, BookFile file);
+// A file that took a line could not be cut back from it (the run-time error it met): it keeps the
+// line until a later write takes it back or completes it.
+void NoteCutBackFault(BookFile eFile, const QString &sPath, int nError);
 
 // The write faults of the books over one piece of the console's work (a Save, a start, an exit, a
 // record written), so the operator is told of them once, in one box, in words. While one lives,
@@ -58,9 +75,9 @@ public:
     // A piece of work is under way: a fault noted now is told at its end.
     static bool Collecting();
 
-    const QList<BookFault> &Faults() const { return m_faults; }
-    // "<file> cannot be written: <reason>." for each fault not told yet, one line per file; a
-    // copy's file told earlier in the run is left out. The faults count as told then.
+    // "<file> cannot be written: <reason>." for each fault not told yet, one line per file (and
+    // per sale it lacks); a copy's file told earlier in the run is left out. The faults count as
+    // told then.
     QStringList TakeLines();
     // Tells the faults not told yet in one box: the lines and what becomes of the sales.
     void Tell();
@@ -70,8 +87,6 @@ public:
 
 private:
     friend void NoteBookFault(BookFault fault);
-    // The daily log writer's last failure (clsOV_Log::LastFaultPath) noted as a fault of that file.
-    void NoteWriterFault(const clsOV_Log &log, BookFile file);
     QList<BookFault> m_faults;
     qsizetype m_told = 0;
 };

@@ -3,9 +3,9 @@
 #include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsItemSession.h"
-#include "platform/files/FileStatements.h"
 #include "platform/files/RecordReader.h"
 #include "platform/files/TextCodec.h"
+#include "platform/files/VbFile.h"
 #include "platform/vbrt/Convert.h"
 
 #include <QByteArray>
@@ -50,9 +50,9 @@ QString recordAt(const QByteArray &bytes, qsizetype from)
 }
 
 // The number of lines of the file before that offset, where a line begins.
-qint64 linesBefore(const QString &sPath, qint64 offset)
+qint64 linesBefore(platform::VbFile &file, qint64 offset)
 {
-    const QByteArray head = platform::readFileBytes(sPath, 0, offset);
+    const QByteArray head = file.getBytes(0, offset);
     qint64 lines = 0;
     for (qsizetype pos = 0; pos < head.size(); pos = nextLine(head, pos))
         ++lines;
@@ -81,9 +81,9 @@ OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
         return open;
     // Only a file is read: a folder, a pipe or a link to a share that is gone in a day's place is
     // a day that cannot be read now, not one without takings (and a pipe would hold the start).
-    if (!info.isFile())
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
-    const qint64 size = platform::FileLen(sPath);
+    platform::VbFile file;
+    file.openForBinary(sPath);
+    const qint64 size = file.LOF();
 
     // From the end back, a stretch at a time, to the last "End Total" line: `tail` holds the file
     // from `from` on, and its open lines begin at `openFrom`. The lines that begin at `checked` or
@@ -95,7 +95,7 @@ OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
     qsizetype openFrom = -1;
     do {
         const qint64 start = std::max<qint64>(0, from - stretch);
-        tail.prepend(platform::readFileBytes(sPath, start, from - start));
+        tail.prepend(file.getBytes(start, from - start));
         from = start;
         stretch *= 2;
         // The first line read may have begun before the stretch: it counts once the file's start
@@ -145,7 +145,7 @@ OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
             }
         }
         if (beyondRange)
-            throw TakingsBeyondRange(sPath, linesBefore(sPath, from + pos) + 1);
+            throw TakingsBeyondRange(sPath, linesBefore(file, from + pos) + 1);
     }
     return open;
 }

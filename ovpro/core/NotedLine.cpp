@@ -1,13 +1,13 @@
 #include "ovpro/core/NotedLine.h"
 
 #include "common/LoggedMoney.h"
+#include "common/modErrorHandling.h"
 #include "ovpro/core/DayLedger.h"
 #include "platform/AppPaths.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
 #include "platform/files/VbFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -35,16 +35,14 @@ std::optional<qint64> readLength(const QString &text, bool &ok)
 }
 
 // Where the run of NUL bytes that ends the file begins, not before nFrom: the file's size when
-// its last byte is no NUL byte; -1 when the file cannot be read.
-qint64 zerosFrom(QFile &file, qint64 nFrom)
+// its last byte is no NUL byte; -1 when the file cannot be read whole.
+qint64 zerosFrom(platform::VbFile &file, qint64 nFrom)
 {
     constexpr qint64 kStretch = 4096;
-    qint64 end = file.size();
+    qint64 end = file.LOF();
     while (end > nFrom) {
         const qint64 start = qMax(nFrom, end - kStretch);
-        if (!file.seek(start))
-            return -1;
-        const QByteArray bytes = file.read(end - start);
+        const QByteArray bytes = file.getBytes(start, end - start);
         if (bytes.size() != end - start)
             return -1;
         qsizetype kept = bytes.size();
@@ -111,38 +109,40 @@ PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLin
         }
         return read;
     }
-    QFile file(sPath);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly) || file.size() < nFrom)
-        return read;
-    // The writer puts a line end first when the file does not end with one (a line cut short).
-    QByteArray lead;
-    if (nFrom > 0) {
-        char last = '\n';
-        if (!file.seek(nFrom - 1) || !file.getChar(&last))
-            return read;
-        lead = last == '\r' ? QByteArray("\n") : last == '\n' ? QByteArray() : QByteArray("\r\n");
-    }
-    const QByteArray whole = lead
-        + platform::encodeText(
-            platform::RecordWriter::textRecord(sLine) + QStringLiteral("\r\n"), platform::TextEncoding::Utf8);
-    // The bytes up to the zeros a power cut left are what was written.
-    const qint64 end = zerosFrom(file, nFrom);
-    if (end < 0 || !file.seek(nFrom))
-        return read;
-    const qint64 size = qMin<qint64>(whole.size(), end - nFrom);
-    const QByteArray there = file.read(size);
-    if (there.size() != size)
-        return read;
-    if (there == whole) {
-        read.place = NotedPlace::WholeLine;
-    } else if (nFrom + size == end && whole.startsWith(there)) {
-        read.place = there.isEmpty() ? NotedPlace::Nothing : NotedPlace::Beginning;
-        read.missing = whole.mid(there.size());
-    } else {
-        return read;
-    }
-    if (end < file.size())
-        read.cutTo = end;
+    // What cannot be read there (no regular file, a read the disk refuses) is no place.
+    common::ignoringErrors([&] {
+        platform::VbFile file;
+        file.openForBinary(sPath);
+        if (file.LOF() < nFrom)
+            return;
+        // The writer puts a line end first when the file does not end with one (a line cut short).
+        QByteArray lead;
+        if (nFrom > 0) {
+            const QByteArray last = file.getBytes(nFrom - 1, 1);
+            lead = last == "\r" ? QByteArray("\n") : last == "\n" ? QByteArray() : QByteArray("\r\n");
+        }
+        const QByteArray whole = lead
+            + platform::encodeText(
+                platform::RecordWriter::textRecord(sLine) + QStringLiteral("\r\n"), platform::TextEncoding::Utf8);
+        // The bytes up to the zeros a power cut left are what was written.
+        const qint64 end = zerosFrom(file, nFrom);
+        if (end < 0)
+            return;
+        const qint64 size = qMin<qint64>(whole.size(), end - nFrom);
+        const QByteArray there = file.getBytes(nFrom, size);
+        if (there.size() != size)
+            return;
+        if (there == whole) {
+            read.place = NotedPlace::WholeLine;
+        } else if (nFrom + size == end && whole.startsWith(there)) {
+            read.place = there.isEmpty() ? NotedPlace::Nothing : NotedPlace::Beginning;
+            read.missing = whole.mid(there.size());
+        } else {
+            return;
+        }
+        if (end < file.LOF())
+            read.cutTo = end;
+    });
     return read;
 }
 

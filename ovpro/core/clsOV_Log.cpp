@@ -10,7 +10,6 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 namespace ovpro {
 namespace {
@@ -63,18 +62,12 @@ bool clsOV_Log::IsEmptyValue(const QVariant &vData)
     }
 }
 
-QString clsOV_Log::GetLogFileName()
-{
-    QVariant nothing;
-    return GetLogFileName(nothing);
-}
-
 QString clsOV_Log::TodaysName() const
 {
     return vbrt::Format(platform::clock().now(), m_dateFormat) + m_extension;
 }
 
-QString clsOV_Log::GetLogFileName(QVariant &vData)
+QString clsOV_Log::GetLogFileName()
 {
     const QString newName = TodaysName();
     if (m_rememberedName.isEmpty())
@@ -82,7 +75,7 @@ QString clsOV_Log::GetLogFileName(QVariant &vData)
     if (m_rememberedName.compare(newName, Qt::CaseInsensitive) != 0) {
         const QString oldName = m_rememberedName;
         m_rememberedName = newName;
-        emit FileNameChanged(oldName, newName, vData);
+        emit FileNameChanged(oldName, newName);
     }
     return newName;
 }
@@ -143,8 +136,7 @@ void clsOV_Log::SetFileAttribute(const QString &sFolder, int16_t nAttributes, co
     // The writer changes the marks of the files it writes and of nothing else: a folder or a pipe
     // that stands where the day's file should be keeps its permissions (the write to it fails and
     // is told).
-    const QFileInfo info(path);
-    if ((info.exists() || info.isSymLink()) && !info.isFile())
+    if (platform::VbFile::isNoFile(path))
         return;
     platform::SetAttr(path, nAttributes);
 }

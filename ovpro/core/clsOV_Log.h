@@ -31,12 +31,8 @@ public:
     bool WriteLog(const QString &sFolder, const QVariant &vData, const QString &sFileName);
     // Creates the file empty (an existing one is emptied). False as WriteLog.
     bool CreateFile(const QString &sFolder, const QString &sFileName);
-    // The name of today's file; the first query after the date changed raises FileNameChanged
-    // with an empty value as the data.
+    // The name of today's file; the first query after the date changed raises FileNameChanged.
     QString GetLogFileName();
-    // The same query carrying the record of a write about to be made: the handler of a change
-    // of date gets it by reference and may take it, leaving vData empty.
-    QString GetLogFileName(QVariant &vData);
     // Raises the run-time error of a missing file or a refused change to the caller. Anything
     // else in the file's place (a folder, a pipe, ...) is left as it is.
     void SetFileAttribute(const QString &sFolder, int16_t nAttributes, const QString &sFileName);
@@ -65,7 +61,7 @@ public:
 signals:
     // Raised when today's file name differs from the one last worked out. The remembered name is
     // already the new one, so a name query made by the handler raises nothing.
-    void FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
+    void FileNameChanged(const QString &sOldName, const QString &sNewName);
 
 private:
     // Runs one write of the file at that path with the hourglass shown; a failure is kept for

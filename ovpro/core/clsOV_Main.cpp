@@ -77,7 +77,7 @@ std::optional<OpenTakings> clsOV_Main::mOpenTakings(const QString &sPath, QStrin
                     "No End Total line is written; the takings stay open until the amount in that line is corrected.");
     } catch (const vbrt::VbError &e) {
         whys << QStringLiteral("The takings of the daily log ") + sPath + QStringLiteral(" cannot be added up: ")
-                + e.description() + QStringLiteral("\r\n")
+                + ReadFaultReason(sPath, e.number()) + QStringLiteral(".\r\n")
                 + QStringLiteral("No End Total line is written; the takings stay open until the file can be read.");
     }
     return std::nullopt;
@@ -399,7 +399,7 @@ void clsOV_Main::mobjGuardLink_IPAddressChanged(const QString &sPCName, const QS
     });
 }
 
-void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &)
+void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName)
 {
     auto proc = kModule.procedure("m_objLogFile_FileNameChanged");
     BookFaults faults;

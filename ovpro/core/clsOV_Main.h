@@ -160,7 +160,7 @@ signals:
 private:
     void mobjGuardLink_DataArrived(guardlink::clsWardenMsg *objWM);
     void mobjGuardLink_IPAddressChanged(const QString &sPCName, const QString &sNewIP);
-    void m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName, QVariant &vData);
+    void m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName);
     // The takings of the daily log file at that path after its last "End Total" line; none when
     // its lines cannot be read or added, and then what to tell the operator (naming the file) is
     // added to whys.

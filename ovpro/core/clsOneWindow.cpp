@@ -5,6 +5,7 @@
 #include "ovpro/core/BookFaults.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/NotedLine.h"
+#include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
 #include "platform/AppPaths.h"
@@ -197,8 +198,8 @@ bool clsOneWindow::SavesAfterChanges() const
     common::ignoringErrors([&] { period = m_objMain.OV_RegSettings()->OVRegItem()->AutorecoveryMin(); });
     // A file that is there is what the next start restores (a Refresh or Save and Exit wrote it
     // with auto-recovery off): it follows every change, or a session saved since comes back
-    // running.
-    return period >= 1 || QFileInfo(ARFilePath()).isFile();
+    // running. One that keeps notes alone restores no station.
+    return period >= 1 || (QFileInfo(ARFilePath()).isFile() && !m_bNotesAlone);
 }
 
 bool clsOneWindow::NoteSessionLine(const QString &sLine)
@@ -253,16 +254,76 @@ bool isSettled(const PlaceRead &read)
     return read.place == NotedPlace::WholeLine && !read.cutTo;
 }
 
-// Gives one file what it lacks of the noted line at its place: the line, or the rest of a line
-// a crash cut short, after the zeros a power cut left are cut away. Nothing for a file that
-// holds the line there, or something else; false when the file could not be written.
-bool completeLine(const QString &path, const PlaceRead &read)
+// One file a noted line goes to, and what it holds at the line's place.
+struct NotedFile
 {
-    if (read.place == NotedPlace::Other)
+    BookFile kind = BookFile::DayLog;
+    QString path;
+    PlaceRead read;
+};
+
+// The files a note's line goes to (the day's log, its copy while the copy is on, the shift log),
+// each read at its own noted place; none for a note that cannot be trusted.
+QList<NotedFile> notedFiles(clsOV_Main &objMain, const NotedLine &note)
+{
+    const auto strings = objMain.OV_Options()->Strings();
+    if (!strings)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    const QString folder = strings->LogFileDefault();
+    const PlaceRead main = ReadTrustedNote(note, folder, platform::clock().now().date());
+    if (main.place == NotedPlace::Other)
+        return {};
+    QList<NotedFile> files { { BookFile::DayLog, platform::joinPath(folder, note.file), main } };
+    const QString copyFolder = note.copy ? objMain.LogCopyFolder() : QString();
+    if (!copyFolder.isEmpty()) {
+        const QString copy = platform::joinPath(copyFolder, note.file);
+        files.append({ BookFile::Copy, copy, ReadNotedPlace(copy, *note.copy, note.line) });
+    }
+    if (note.shift) {
+        const QString shift = clsShiftLog::FullFilePath();
+        PlaceRead read = ReadNotedPlace(shift, *note.shift, note.line);
+        // A shift log the line would begin (nothing stood in its place that took lines when the
+        // line was noted) begins its shift first, as every shift log does.
+        if (*note.shift == 0 && read.place == NotedPlace::Nothing)
+            read.missing.prepend(clsShiftLog::Opening());
+        files.append({ BookFile::ShiftLog, shift, read });
+    }
+    return files;
+}
+
+// The file lacks the line and can be given it: anything else at its place is no sale of this
+// note's (the file was begun again since), unless the file itself cannot be read.
+bool lacksLine(const NotedFile &file)
+{
+    if (isSettled(file.read))
         return false;
-    if (isSettled(read))
-        return true;
-    return common::ignoringErrors([&] { CompleteNotedPlace(path, read); });
+    return file.read.place != NotedPlace::Other || platform::VbFile::isNoFile(file.path);
+}
+
+// Gives one file what it lacks of the noted line at its place: the line, or the rest of a line
+// a crash cut short, after the zeros a power cut left are cut away. The run-time error that
+// stopped it; 0 once the file holds the line, or when it lacks nothing it can be given.
+int completeLine(clsOV_Main &objMain, const NotedFile &file)
+{
+    if (!lacksLine(file))
+        return 0;
+    if (file.read.place == NotedPlace::Other)
+        return vbrt::errnum::PathFileAccessError;
+    int error = 0;
+    const auto complete = [&] {
+        try {
+            CompleteNotedPlace(file.path, file.read);
+        } catch (const vbrt::VbError &e) {
+            error = e.number();
+        }
+    };
+    if (file.kind == BookFile::DayLog) {
+        const QFileInfo info(file.path);
+        objMain.LogFile()->WhileWritable(info.path(), info.fileName(), complete);
+    } else {
+        complete();
+    }
+    return error;
 }
 
 } // namespace
@@ -280,34 +341,19 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             if (!IsNoteRecord(record))
                 continue;
             proc.step("02");
-            const auto strings = objMain.OV_Options()->Strings();
-            if (!strings)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
-            const QString folder = strings->LogFileDefault();
-            const std::optional<NotedLine> note = ReadNoteRecord(record);
             // A note that cannot be trusted completes nothing: the recovery reports it with the
             // other damaged records.
-            const PlaceRead mainPlace
-                = note ? ReadTrustedNote(*note, folder, platform::clock().now().date()) : PlaceRead();
-            if (mainPlace.place == NotedPlace::Other)
+            const std::optional<NotedLine> note = ReadNoteRecord(record);
+            if (!note)
                 continue;
             // Each file that lacks the line at its own place gets what it lacks, whatever the
-            // others hold: the Save is completed as it would have ended.
+            // others hold: the Save is completed as it would have ended. One that cannot take it
+            // is told, and the note stays for the next start (AutoRecover).
             proc.step("03");
-            if (!isSettled(mainPlace)) {
-                objMain.LogFile()->WhileWritable(
-                    folder, note->file, [&] { completeLine(platform::joinPath(folder, note->file), mainPlace); });
+            for (const NotedFile &file : notedFiles(objMain, *note)) {
+                if (const int error = completeLine(objMain, file))
+                    NoteBookFault({ file.kind, file.path, WriteFaultReason(file.path, error), note->line });
             }
-            proc.step("04");
-            const QString copyFolder = note->copy ? objMain.LogCopyFolder() : QString();
-            if (!copyFolder.isEmpty()) {
-                const QString copy = platform::joinPath(copyFolder, note->file);
-                completeLine(copy, ReadNotedPlace(copy, *note->copy, note->line));
-            }
-            proc.step("05");
-            if (note->shift)
-                completeLine(
-                    clsShiftLog::FullFilePath(), ReadNotedPlace(clsShiftLog::FullFilePath(), *note->shift, note->line));
         }
     });
 }
@@ -324,8 +370,9 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
             proc.step("01");
             const QString path = ARFilePath();
             std::unique_ptr<QSaveFile> file = m_saveFile ? m_saveFile(path) : std::make_unique<QSaveFile>(path);
-            if (!file || !file->open(QIODevice::WriteOnly))
+            if (!file)
                 vbrt::raise(vbrt::errnum::PathFileAccessError);
+            platform::openChecked(*file);
             auto write = [&](const QString &record) {
                 const QByteArray bytes
                     = platform::encodeText(platform::RecordWriter::textRecord(record), platform::TextEncoding::Utf8)
@@ -337,6 +384,8 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
                 if (member->InUse() && !bNoteOnly)
                     write(stationRecord(*member));
             }
+            for (const QString &kept : std::as_const(m_keptNotes))
+                write(kept);
             if (!note.isEmpty())
                 write(note);
             proc.step("03");
@@ -353,17 +402,19 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
             // A full disk or a folder that cannot be written is the hall's to put right: told in
             // words, with what the operator loses meanwhile.
             if (!bQuiet) {
-                platform::MsgBox(QStringLiteral("The auto-recovery file could not be written: ") + e.description()
-                        + QStringLiteral(".\r\n") + QDir::toNativeSeparators(ARFilePath())
+                platform::MsgBox(QStringLiteral("The auto-recovery file could not be written: ")
+                        + WriteFaultReason(ARFilePath(), e.number()) + QStringLiteral(".\r\n")
+                        + QDir::toNativeSeparators(ARFilePath())
                         + QStringLiteral("\r\nThe sessions in use cannot be restored after a crash until it is "
                                          "written again."),
                     platform::vb::Exclamation, kModule.title());
             }
             return true;
         });
-    if (saved)
+    if (saved) {
         m_bSaveFailureShown = false;
-    else if (!bQuiet)
+        m_bNotesAlone = bNoteOnly && note.isEmpty();
+    } else if (!bQuiet)
         m_bSaveFailureShown = true;
     return saved;
 }
@@ -456,17 +507,19 @@ void clsOneWindow::AutoRecover()
         // A damaged record costs only itself: every readable one is restored, the damaged ones
         // are reported together at the end, and the file is kept as it is, beside the next save.
         QStringList damaged;
-        // A note is done with once the day's log holds its line at its place (the start completed
-        // it when the log was opened); any other is kept and told, as a damaged record.
-        const auto settled = [&](const QString &text) {
-            bool done = false;
+        // A note is done with once every file holds its line at its place (the start completed
+        // them when the log was opened). One whose line a file still lacks is kept for the next
+        // start; one that cannot be trusted is told, as a damaged record.
+        const auto lacking = [&](const QString &text, bool &trusted) {
+            bool lacks = false;
+            trusted = false;
             common::ignoringErrors([&] {
-                const auto strings = m_objMain.OV_Options()->Strings();
                 const std::optional<NotedLine> note = ReadNoteRecord(text);
-                done = strings && note
-                    && isSettled(ReadTrustedNote(*note, strings->LogFileDefault(), platform::clock().now().date()));
+                const QList<NotedFile> files = note ? notedFiles(m_objMain, *note) : QList<NotedFile>();
+                trusted = !files.isEmpty();
+                lacks = std::any_of(files.cbegin(), files.cend(), lacksLine);
             });
-            return done;
+            return lacks;
         };
         // A file of notes alone was written for a Save with auto-recovery off: it has done its
         // work once they are settled.
@@ -478,7 +531,10 @@ void clsOneWindow::AutoRecover()
             // A note of a session line was settled when the log was opened; one that could not be
             // trusted is a damaged record.
             if (IsNoteRecord(text)) {
-                if (!settled(text))
+                bool trusted = false;
+                if (lacking(text, trusted))
+                    m_keptNotes << text;
+                else if (!trusted)
                     damaged << text;
                 continue;
             }
@@ -541,6 +597,11 @@ void clsOneWindow::AutoRecover()
 
 void clsOneWindow::DeleteARFile()
 {
+    // A sale a file still lacks stays noted for the next start that can write that file.
+    if (!m_keptNotes.isEmpty()) {
+        mAutoSave(true, {}, true);
+        return;
+    }
     platform::removeFileQuietly(ARFilePath());
 }
 

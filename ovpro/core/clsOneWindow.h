@@ -101,14 +101,17 @@ public:
     // At a start, before an earlier day is closed: each file a noted line went to (the day's log,
     // its copy, the shift log) that lacks the line at its own noted place gets what it lacks: the
     // line, or the rest of a line a crash cut short. A note that cannot be trusted completes
-    // nothing (AutoRecover reports it). The recovery file is kept as it is, so a second start
-    // finds the line in place and writes nothing.
+    // nothing (AutoRecover reports it). A file that cannot take what it lacks is told, naming the
+    // sale. The recovery file is kept as it is, so a second start finds the line in place and
+    // writes nothing.
     static void SettleNotedLine(clsOV_Main &objMain);
-    // Restores every readable record; records that cannot be read, and notes whose line the day's
-    // log does not hold at their place, are reported once, together, and the file is then kept
-    // as "arf.bad" before the next save replaces it. Once the file is read (or declined), the
-    // new content of a rewrite a crash left beside it goes.
+    // Restores every readable record; records that cannot be read, and notes that cannot be
+    // trusted, are reported once, together, and the file is then kept as "arf.bad" before the
+    // next save replaces it. A note whose line a file still lacks is kept in every write of the
+    // file until a start completes it. Once the file is read (or declined), the new content of
+    // a rewrite a crash left beside it goes.
     void AutoRecover();
+    // The file goes; while a note is kept, it goes down to the kept notes alone.
     void DeleteARFile();
     // File > Exit: the file goes once the exit's "End Total" line is in the daily log, so a
     // crash before it (while the end-of-shift question is open) still restores the stations.
@@ -137,6 +140,11 @@ private:
     QString m_pendingNote;
     // The file there holds nothing but that note.
     bool m_bNoteOnly = false;
+    // Notes an earlier run left whose line a file still lacks (a start could not write it
+    // there): every write of the file keeps them, for the next start to complete.
+    QStringList m_keptNotes;
+    // The file there holds those notes alone, no station: nothing to follow the changes with.
+    bool m_bNotesAlone = false;
 };
 
 } // namespace ovpro

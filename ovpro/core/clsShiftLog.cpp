@@ -6,6 +6,7 @@
 #include "platform/Services.h"
 #include "platform/files/RecordReader.h"
 #include "platform/files/RecordWriter.h"
+#include "platform/files/TextCodec.h"
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
 
@@ -56,12 +57,18 @@ void clsShiftLog::Initialise()
     try {
         platform::VbFile file;
         file.openForOutput(FullFilePath());
-        platform::RecordWriter(file).write(platform::clock().now());
+        file.putBytes(Opening());
         file.close();
         m_hasStationLine = false;
     } catch (const vbrt::VbError &e) {
         NoteBookFault({ BookFile::ShiftLog, FullFilePath(), WriteFaultReason(FullFilePath(), e.number()) });
     }
+}
+
+QByteArray clsShiftLog::Opening()
+{
+    return platform::encodeText(platform::RecordWriter::dateRecord(platform::clock().now()) + QStringLiteral("\r\n"),
+        platform::TextEncoding::Utf8);
 }
 
 bool clsShiftLog::AddToLog(const QString &sLine)

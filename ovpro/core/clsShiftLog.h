@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace ovpro {
@@ -21,8 +22,10 @@ public:
     // True while no line holding "PC" (in any case) was added since the last Initialise.
     bool IsBlank() const { return !m_hasStationLine; }
 
-    // Empties the file and writes the present date and time as its first record.
+    // Empties the file and writes its opening as its first record.
     void Initialise();
+    // The record a shift log begins with: the present date and time, as the file holds it.
+    static QByteArray Opening();
     // False when the line could not be written; the failure is noted for the operator
     // (BookFaults.h).
     bool AddToLog(const QString &sLine);

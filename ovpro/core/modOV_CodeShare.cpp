@@ -100,7 +100,7 @@ bool TakeBackRefusedLine(const QString &sPath, BookFile eFile)
     try {
         cutBack(sPath, untaken->place);
     } catch (const vbrt::VbError &e) {
-        NoteBookFault({ eFile, sPath, WriteFaultReason(sPath, e.number()), true });
+        NoteCutBackFault(eFile, sPath, e.number());
         return false;
     }
     untakenLines().remove(sPath);
@@ -265,7 +265,7 @@ private:
                     cutBack(got.path, got.place);
                     untakenLines().remove(got.path);
                 } catch (const vbrt::VbError &e) {
-                    NoteBookFault({ got.file, got.path, WriteFaultReason(got.path, e.number()), true });
+                    NoteCutBackFault(got.file, got.path, e.number());
                     untakenLines().insert(got.path, { got.place, m_line, lengthOf(got.path) });
                     outcome = NotTakenBack;
                 }

@@ -130,7 +130,10 @@ bool OneWinSessions::mbWriteSessionLine(
     m_stations.mSetSystemIcon(objMember);
     m_stations.mShowPCsInUse();
     m_port.setMousePointer(DefaultPointer);
-    QStringList text { QStringLiteral("The session could not be written to the log file.") };
+    // The file that refused it is named below: the log, or the recovery file the line is noted
+    // in before any log takes it.
+    QStringList text { noted ? QStringLiteral("The session could not be written to the log file.")
+                             : QStringLiteral("The session could not be noted in the auto-recovery file.") };
     text << faults.TakeLines() << QStringLiteral("PC ") + QString::number(nStation) + QStringLiteral(" stays in use.");
     platform::MsgBox(text.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
     return false;

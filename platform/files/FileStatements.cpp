@@ -11,6 +11,8 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -113,39 +115,23 @@ void writeWholeFile(const QString &path, const QByteArray &bytes)
     const QString local = writableTarget(path);
     const bool hidden = QFileInfo::exists(local) && isHidden(local);
     QSaveFile file(local);
-    if (!file.open(QIODevice::WriteOnly))
-        raiseFileError(vbrt::errnum::PathFileAccessError);
+    openChecked(file);
     writeChecked(file, bytes);
     commitChecked(file);
     if (hidden)
         setHidden(local, true);
 }
 
-QByteArray readFileBytes(const QString &path, qint64 offset, qint64 maxBytes)
+void openChecked(QSaveFile &file)
 {
-    const QString local = checkedPath(path);
-    const QFileInfo info(local);
-    if (!info.exists()) {
-        requireParentFolder(local);
-        raiseFileError(vbrt::errnum::FileNotFound);
-    }
-    if (info.isDir())
-        raiseFileError(vbrt::errnum::PathFileAccessError);
-    QFile file(local);
-    if (!file.open(QIODevice::ReadOnly))
-        raiseFileError(vbrt::errnum::PathFileAccessError);
-    if (!file.seek(offset))
-        raiseFileError(DeviceIOError);
-    const QByteArray bytes = file.read(maxBytes);
-    if (file.error() != QFileDevice::NoError)
-        raiseFileError(DeviceIOError);
-    return bytes;
+    if (!file.open(QIODevice::WriteOnly))
+        raiseOpenFailure(file);
 }
 
 void writeChecked(QFileDevice &file, const QByteArray &bytes)
 {
     if (file.write(bytes) != bytes.size())
-        raiseFileError(file.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
+        raiseFileError(writeFailure(file, errno));
 }
 
 void requireRoom(const QString &folder, qint64 bytes)
@@ -159,18 +145,24 @@ void requireRoom(const QString &folder, qint64 bytes)
     for (qint64 left = bytes; left > 0; left -= block.size())
         writeChecked(scratch, left >= block.size() ? block : block.left(left));
     if (!scratch.flush() || scratch.error() != QFileDevice::NoError)
-        raiseFileError(scratch.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
+        raiseFileError(writeFailure(scratch, errno));
 }
 
 void commitChecked(QSaveFile &file)
 {
     if (!file.flush() || file.error() != QFileDevice::NoError) {
-        const bool full = file.error() == QFileDevice::ResourceError;
+        const int failure = writeFailure(file, errno);
         file.cancelWriting();
-        raiseFileError(full ? DiskFull : DeviceIOError);
+        raiseFileError(failure);
     }
-    if (!file.commit())
-        raiseFileError(vbrt::errnum::PathFileAccessError);
+    // A commit fails at its last write or sync as at a write; otherwise the file was not put in
+    // place.
+    if (!file.commit()) {
+        const int said = errno;
+        raiseFileError(file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError
+                ? writeFailure(file, said)
+                : vbrt::errnum::PathFileAccessError);
+    }
     tellWritten(file.fileName());
 }
 

@@ -35,11 +35,6 @@ bool removeFileQuietly(const QString &path);
 // 61 (disk full) or 57 when the bytes could not be written.
 void writeWholeFile(const QString &path, const QByteArray &bytes);
 
-// The file's bytes from that offset on, at most maxBytes of them, for a reader that looks only at
-// a part of a file (a log read back from its end). Raises 52, 53, 75 (a folder, or access
-// refused), 76, and 57 when the bytes cannot be read.
-QByteArray readFileBytes(const QString &path, qint64 offset, qint64 maxBytes);
-
 // The two checked steps of every file the suite writes through a QSaveFile. Qt's commit()
 // puts in place whatever a failed buffered write left (on a full disk: an empty or cut file
 // over the good one) and says it succeeded, so the bytes are checked on their way out and once
@@ -49,6 +44,8 @@ QByteArray readFileBytes(const QString &path, qint64 offset, qint64 maxBytes);
 //  commitChecked: flushes what is buffered and checks the file's state, then commits. On any
 //    failure the new content is dropped, the old file stays whole, and 61, 57 or 75 (the file
 //    could not be put in place) is raised.
+//  openChecked: opens the file for its new content; raises 61 (disk full) or 75.
+void openChecked(QSaveFile &file);
 void writeChecked(QFileDevice &file, const QByteArray &bytes);
 void commitChecked(QSaveFile &file);
 

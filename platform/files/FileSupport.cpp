@@ -5,9 +5,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -181,6 +183,19 @@ void raiseFileError(int number)
     default:
         vbrt::raise(number);
     }
+}
+
+int writeFailure(const QFileDevice &file, int said)
+{
+    // Qt marks only ENOSPC as no room, and keeps no word of what the system said: the caller
+    // hands it over as it came.
+    const bool noRoom = file.error() != QFileDevice::NoError && (said == ENOSPC || said == EDQUOT || said == EFBIG);
+    return file.error() == QFileDevice::ResourceError || noRoom ? DiskFull : DeviceIOError;
+}
+
+void raiseOpenFailure(const QFileDevice &file)
+{
+    raiseFileError(file.error() == QFileDevice::ResourceError ? DiskFull : vbrt::errnum::PathFileAccessError);
 }
 
 } // namespace platform::filedetail

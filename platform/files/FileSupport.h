@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDevice;
+
 // Pieces shared by the file statements, the attributes and VbFile. Not for use outside
 // platform/files.
 namespace platform::filedetail {
@@ -48,5 +50,13 @@ QStringList findEntries(const QString &localPattern, int attributes);
 int attributesOf(const QString &path);
 
 [[noreturn]] void raiseFileError(int number);
+
+// What the system said when a file's write failed (the file's error and errno as the failing
+// call left it), as the run time's number: no room (the disk, the quota, or the largest file the
+// disk takes) is 61, anything else 57.
+int writeFailure(const QFileDevice &file, int said);
+// Raises what the system said when a file could not be opened for writing: 61 for no room, 75
+// otherwise.
+[[noreturn]] void raiseOpenFailure(const QFileDevice &file);
 
 } // namespace platform::filedetail

@@ -48,13 +48,6 @@ bool isBlank(QChar c)
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
-[[noreturn]] void raiseOpenFailure(const QFileDevice &device)
-{
-    if (device.error() == QFileDevice::ResourceError)
-        raiseFileError(DiskFull);
-    raiseFileError(vbrt::errnum::PathFileAccessError);
-}
-
 // Opens a regular file's descriptor without ever waiting: a pipe's open would wait for its other
 // end (for ever, when nothing comes), so the open does not wait, and whatever it finds that is
 // not a regular file (a pipe with a reader, a device) is closed again and refused with 75.
@@ -123,6 +116,17 @@ void VbFile::openForInput(const QString &path, TextEncoding encoding, qint64 max
     open(path, Mode::Input, encoding, maxBytes);
 }
 
+void VbFile::openForBinary(const QString &path)
+{
+    open(path, Mode::Binary, TextEncoding::Utf8);
+}
+
+bool VbFile::isNoFile(const QString &path)
+{
+    const QFileInfo info(path);
+    return (info.exists() || info.isSymLink()) && !info.isFile();
+}
+
 void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 maxBytes)
 {
     if (m_mode != Mode::Closed)
@@ -134,11 +138,12 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     requireParentFolder(local);
     // Only a regular file is opened: a folder, a pipe, a socket or a device in its place is no
     // file to read or write, and a link to nothing would have a write make a file where it points.
-    if ((info.exists() || info.isSymLink()) && !info.isFile())
+    if (isNoFile(local))
         raiseFileError(vbrt::errnum::PathFileAccessError);
 
+    const bool reading = mode == Mode::Input || mode == Mode::Binary;
     const QString key = fileKey(local);
-    if (mode != Mode::Input) {
+    if (!reading) {
         const auto &files = openFiles();
         const bool taken = std::any_of(files.begin(), files.end(), [&key](const VbFile *f) { return f->m_key == key; });
         if (taken)
@@ -160,6 +165,12 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
         m_text = decodeText(bytes, encoding);
         m_pos = 0;
         m_inputLength = bytes.size();
+        break;
+    }
+    case Mode::Binary: {
+        if (!info.exists())
+            raiseFileError(vbrt::errnum::FileNotFound);
+        device = fileOver(openRegularFile(local, O_RDONLY), QIODevice::ReadOnly);
         break;
     }
     case Mode::Rewrite: {
@@ -187,7 +198,7 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
 
     m_mode = mode;
     m_path = local;
-    m_key = mode == Mode::Input ? QString() : fileKey(local);
+    m_key = reading ? QString() : fileKey(local);
     m_encoding = encoding;
     m_device = std::move(device);
     m_restoreHidden = restoreHidden;
@@ -209,7 +220,7 @@ void VbFile::printLine(const QString &text)
 {
     if (m_mode == Mode::Closed)
         raiseFileError(vbrt::errnum::BadFileNameOrNumber);
-    if (m_mode == Mode::Input)
+    if (m_mode == Mode::Input || m_mode == Mode::Binary)
         raiseFileError(BadFileMode);
     write(encodeText(text, m_encoding) + "\r\n");
 }
@@ -237,7 +248,7 @@ void VbFile::putBytes(const QByteArray &bytes)
 {
     if (m_mode == Mode::Closed)
         raiseFileError(vbrt::errnum::BadFileNameOrNumber);
-    if (m_mode == Mode::Input)
+    if (m_mode == Mode::Input || m_mode == Mode::Binary)
         raiseFileError(BadFileMode);
     write(bytes);
 }
@@ -381,6 +392,20 @@ QString VbFile::readField(bool withinLine)
     return field;
 }
 
+QByteArray VbFile::getBytes(qint64 offset, qint64 count)
+{
+    if (m_mode == Mode::Closed)
+        raiseFileError(vbrt::errnum::BadFileNameOrNumber);
+    if (m_mode != Mode::Binary)
+        raiseFileError(BadFileMode);
+    if (offset < 0 || count < 0 || !m_device->seek(offset))
+        raiseFileError(DeviceIOError);
+    const QByteArray bytes = m_device->read(count);
+    if (m_device->error() != QFileDevice::NoError)
+        raiseFileError(DeviceIOError);
+    return bytes;
+}
+
 bool VbFile::eof() const
 {
     requireReading();
@@ -413,7 +438,7 @@ void VbFile::close()
         device->close();
         if (device->error() != QFileDevice::NoError)
             raiseFileError(DeviceIOError);
-        if (mode != Mode::Input)
+        if (mode != Mode::Input && mode != Mode::Binary)
             tellWritten(path);
     }
 }

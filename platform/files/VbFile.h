@@ -16,7 +16,7 @@ class QFileDevice;
 //   55 a path opened for output or append while some VbFile has it open (also re-opening an
 //      open VbFile);
 //   62 reading past the end;
-//   75 anything but a regular file opened (a folder, a pipe, a socket, a device, a link to
+//   75 anything but a regular file opened (isNoFile: a folder, a pipe, a socket, a device, a link to
 //      nothing: none of them is waited on), a read-only file opened for writing, permission
 //      refused;
 //   76 missing folder.
@@ -45,6 +45,13 @@ public:
     // not valid UTF-8. maxBytes >= 0 reads only the file's first maxBytes bytes, for files from
     // outside whose size nobody vouches for.
     void openForInput(const QString &path, TextEncoding encoding = TextEncoding::Utf8, qint64 maxBytes = -1);
+
+    // Open For Binary Access Read: the file's bytes as they are, read where the caller says
+    // (getBytes).
+    void openForBinary(const QString &path);
+    // Something that is not a regular file stands at the path (a folder, a pipe, a socket, a
+    // device, a link to nothing): no statement opens it. Nothing there, or a file, is not.
+    static bool isNoFile(const QString &path);
 
     bool isOpen() const;
     QString path() const;
@@ -80,6 +87,9 @@ public:
     // no closing one on its line ends at the line end, so a line cut short takes nothing of the
     // lines after it.
     QString inputOnLine();
+    // Get #n in Binary: up to count bytes from offset on, fewer where the file ends. Raises 57
+    // when the file cannot be read there.
+    QByteArray getBytes(qint64 offset, qint64 count);
     // EOF(n): nothing left to read.
     bool eof() const;
     // LOF(n): the file's length in bytes.
@@ -93,7 +103,7 @@ public:
     static void Reset();
 
 private:
-    enum class Mode { Closed, Output, Rewrite, Append, Input };
+    enum class Mode { Closed, Output, Rewrite, Append, Input, Binary };
 
     void open(const QString &path, Mode mode, TextEncoding encoding, qint64 maxBytes = -1);
     void write(const QByteArray &bytes);

@@ -309,8 +309,7 @@ private slots:
         log.Initialize(QStringLiteral(".txt"), QStringLiteral("DD-MM-YYYY"), false);
         const QString folder = env.programFolder();
         int changes = 0;
-        connect(&log, &ovpro::clsOV_Log::FileNameChanged, this,
-            [&](const QString &, const QString &, QVariant &) { ++changes; });
+        connect(&log, &ovpro::clsOV_Log::FileNameChanged, this, [&](const QString &, const QString &) { ++changes; });
         QVERIFY(!log.CreateFile(folder, QString()));
         QVERIFY(!log.WriteLog(folder, kSession, QString()));
         env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1)));
@@ -409,7 +408,7 @@ private slots:
         hall.root().setPreviousTotal(QStringLiteral("3"));
         int changes = 0;
         connect(hall.root().LogFile().get(), &ovpro::clsOV_Log::FileNameChanged, this,
-            [&](const QString &oldName, const QString &newName, QVariant &) {
+            [&](const QString &oldName, const QString &newName) {
                 ++changes;
                 QCOMPARE(oldName, kToday);
                 QCOMPARE(newName, kTomorrow);
@@ -534,7 +533,7 @@ private slots:
         hall.root().setTotal(QStringLiteral("7"));
         int changes = 0;
         connect(hall.root().LogFile().get(), &ovpro::clsOV_Log::FileNameChanged, this,
-            [&](const QString &, const QString &, QVariant &) { ++changes; });
+            [&](const QString &, const QString &) { ++changes; });
         hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
 
         QVERIFY(AppendData(hall.root(), kSession, 0));
@@ -839,13 +838,19 @@ private slots:
     {
         // What stands in the unreadable day's place.
         QTest::addColumn<QString>("inPlace");
-        QTest::newRow("a folder") << "folder";
-        QTest::newRow("a pipe, which a read would wait on for ever") << "pipe";
-        QTest::newRow("a link to a share that is gone") << "link";
+        // Why it cannot be read, as the operator is told.
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder") << "folder"
+                                  << "a folder stands in its place";
+        QTest::newRow("a pipe, which a read would wait on for ever") << "pipe"
+                                                                     << "a pipe stands in its place";
+        QTest::newRow("a link to a share that is gone") << "link"
+                                                        << "it is a link to nothing";
     }
     void aStartTellsOnceOfTheDaysItCannotClose()
     {
         QFETCH(QString, inPlace);
+        QFETCH(QString, reason);
         Console hall;
         const auto day = [&](const QString &name, const QStringList &lines) {
             QFile file(hall.mainFile(name));
@@ -870,7 +875,8 @@ private slots:
 
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         const QString text = hall.env.messageBox.last().text;
-        QVERIFY2(text.contains(hall.mainFile(unreadable) + QStringLiteral(" cannot be added up: "))
+        QVERIFY2(text.contains(
+                     hall.mainFile(unreadable) + QStringLiteral(" cannot be added up: ") + reason + QLatin1Char('.'))
                 && text.contains(QStringLiteral("until the file can be read"))
                 && text.contains(hall.mainFile(QStringLiteral("19-02-2006.txt"))
                     + QStringLiteral(", line 2: the amount is beyond the largest amount")),

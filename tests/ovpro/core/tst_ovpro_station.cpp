@@ -595,6 +595,12 @@ private slots:
         QVERIFY2(
             hall.env.messageBox.last().text.startsWith(QLatin1String("The auto-recovery file could not be written: ")),
             qPrintable(hall.env.messageBox.last().text));
+        // A disk that is full is told as such, whatever step of the rewrite met it.
+        if (realDisk) {
+            QVERIFY2(hall.env.messageBox.last().text.startsWith(
+                         QLatin1String("The auto-recovery file could not be written: the disk is full.")),
+                qPrintable(hall.env.messageBox.last().text));
+        }
         QCOMPARE(hall.env.messageBox.last().icon(), platform::vb::Exclamation);
         QFile after(clsOneWindow::ARFilePath());
         QVERIFY(after.open(QIODevice::ReadOnly));

@@ -715,6 +715,88 @@ private slots:
         QCOMPARE(filesWithZeros(env.programFolder()), QStringList());
     }
 
+    // A start that cannot give a file of the books the line a Save it died in noted (the shift
+    // log a folder still) keeps the note and says which file lacks which sale; the start after
+    // it that can write the file completes it, once. A Save with a folder in the shift log's
+    // place is killed after the day's log took its line, or while the refused Save takes its
+    // line back from the copy and the day's log, or after the recovery file was rewritten with
+    // the station running again. A row is where it is killed, the run that still meets the
+    // folder (the station as the start brought it back, then Exit or a kill), whether its start
+    // tells of a sale the shift log lacks, and what the run after the folder went does before
+    // Exit with the end-of-shift report.
+    void aNoteWaitsForEveryFile_data()
+    {
+        QTest::addColumn<QString>("kill");
+        QTest::addColumn<QString>("stillThere");
+        QTest::addColumn<bool>("lacks");
+        QTest::addColumn<QString>("gone");
+        QTest::addColumn<bool>("autoRecovery");
+        const auto row
+            = [](const char *name, const char *kill, const char *stillThere, bool lacks, const char *gone,
+                  bool autoRecovery) { QTest::newRow(name) << kill << stillThere << lacks << gone << autoRecovery; };
+        row("a Save killed after the day's log took its line", "15-12-2026.txt", "free 3; exit", true, "free 3", true);
+        // The recovery file holds the note alone, and the exit keeps it.
+        row("auto-recovery off, a Save killed after the day's log took its line", "15-12-2026.txt", "free 3; exit",
+            true, "free 3", false);
+        row("a refused Save killed after it took its line back from the copy", "copy/15-12-2026.txt 2", "free 3; exit",
+            true, "free 3", true);
+        row("a refused Save killed after it took its line back from the day's log", "15-12-2026.txt 2", "free 3; exit",
+            true, "free 3", true);
+        row("a refused Save killed after the recovery file holds its station running", "arf.dat 2", "busy 3; kill",
+            false, "busy 3; save 3", true);
+    }
+    void aNoteWaitsForEveryFile()
+    {
+        QFETCH(QString, kill);
+        QFETCH(QString, stillThere);
+        QFETCH(bool, lacks);
+        QFETCH(QString, gone);
+        QFETCH(bool, autoRecovery);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(autoRecovery);
+        const QString folder = env.programFolder();
+        const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; put folder Dll/sft.tmp; kill after %1; save 3")
+                .arg(kill));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+
+        const LedgerRun still = runScript(env, killed.clock, stillThere);
+        QVERIFY2(still.failure.isEmpty(), qPrintable(still.failure + QLatin1Char('\n') + still.stderrText));
+        const QStringList boxes = boxesShown(still);
+        const QString shiftLog = QDir::toNativeSeparators(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp")));
+        const QStringList told = boxes.filter(
+            shiftLog + QStringLiteral(" cannot be written: a folder stands in its place. It lacks the sale \"PC 3, "));
+        QVERIFY2(told.size() == (lacks ? 1 : 0), qPrintable(boxes.join(QLatin1Char('\n'))));
+        // The sale is in the day's log: no box says it is not.
+        if (lacks)
+            QVERIFY2(!told.constFirst().contains(QLatin1String("not booked")), qPrintable(told.constFirst()));
+
+        const LedgerRun last
+            = runScript(env, still.clock, QStringLiteral("take Dll/sft.tmp; %1; report at exit; exit").arg(gone));
+        QVERIFY2(last.failure.isEmpty(), qPrintable(last.failure + QLatin1Char('\n') + last.stderrText));
+        QStringList lastBoxes = boxesShown(last);
+        const QStringList reports
+            = lastBoxes.filter(QRegularExpression(QStringLiteral("^End of Shift report created in:")));
+        QCOMPARE(reports.size(), 1);
+        lastBoxes.removeAll(reports.constFirst());
+        QVERIFY2(lastBoxes.isEmpty(), qPrintable(lastBoxes.join(QLatin1Char('\n'))));
+
+        QString unbalanced;
+        const QStringList main = balancedSessions(folder, unbalanced);
+        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        const auto pc3 = [](const QStringList &lines) {
+            return lines.filter(QRegularExpression(QStringLiteral("^\"?PC 3, "))).size();
+        };
+        QCOMPARE(pc3(main), 1);
+        QCOMPARE(pc3(copy), 1);
+        const QString reportPath = reports.constFirst().section(QStringLiteral("\n"), 1).trimmed();
+        QFile report(reportPath);
+        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(reportPath));
+        QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
+    }
+
     // A box a Save opens waits while the control timer saves the recovery file, and the console
     // is killed with it on screen: the roll its line makes (the day that ends cannot be added
     // up), or a copy folder gone since the last write. A line of the day that ends rolls the day
@@ -798,14 +880,20 @@ private slots:
         const LedgerRun full = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), fullSteps);
         QVERIFY2(full.failure.isEmpty(), qPrintable(full.failure + QLatin1Char('\n') + full.stderrText));
         const QStringList boxes = boxesShown(full);
-        const QStringList told = boxes.filter(QStringLiteral("The session could not be written to the log file."));
+        const QStringList told = boxes.filter(QStringLiteral("PC 3 stays in use."));
         QVERIFY2(told.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
-        QVERIFY(told.constFirst().contains(QLatin1String("PC 3 stays in use.")));
+        // The file that refused the Save is named, with what the system said: not the log.
+        const QString arf
+            = QDir::toNativeSeparators(platform::joinPath(env.programFolder(), QStringLiteral("arf.dat")));
+        QVERIFY2(
+            told.constFirst().startsWith(QLatin1String("The session could not be noted in the auto-recovery file."))
+                && told.constFirst().contains(arf + QStringLiteral(" cannot be written: the disk is full.")),
+            qPrintable(told.constFirst()));
         // Besides, at most the recovery file's own word, when End could not write it: no raw
         // report.
         for (const QString &box : boxes) {
-            QVERIFY2(
-                told.contains(box) || box.startsWith(QLatin1String("The auto-recovery file could not be written: ")),
+            QVERIFY2(told.contains(box)
+                    || box.startsWith(QLatin1String("The auto-recovery file could not be written: the disk is full.")),
                 qPrintable(box));
         }
 
@@ -873,6 +961,8 @@ private slots:
         QTest::addColumn<QString>("next");
         QTest::newRow("the rewrite that notes the line") << 1 << "busy 3; save 3; exit";
         QTest::newRow("the rewrite that lets the note go") << 2 << "free 3; exit";
+        QTest::newRow("the rewrite that lets the note go, the file declined as too old")
+            << 2 << "recovery no; clock 14:00; free 3; exit";
     }
     void aRecoveryFileRewriteKilledBeforeItsRenameLeavesNothing()
     {
@@ -1444,8 +1534,9 @@ private slots:
         const QString named = QDir::toNativeSeparators(platform::joinPath(folder, place))
             + QStringLiteral(" cannot be written: ") + reason + QLatin1Char('.');
         QVERIFY2(boxes.size() == (copy || shift ? 1 : 2), qPrintable(boxes.join(QLatin1Char('\n'))));
+        // Named once in a box, however often the work met it.
         for (const QString &box : boxes)
-            QVERIFY2(box.contains(named), qPrintable(box));
+            QVERIFY2(box.count(named) == 1, qPrintable(box));
         if (copy)
             QVERIFY(boxes.constFirst().contains(QLatin1String("The daily log goes on without its copy.")));
         else
