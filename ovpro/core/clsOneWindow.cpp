@@ -13,6 +13,7 @@
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileStatements.h"
 #include "platform/files/RecordReader.h"
+#include "platform/files/VbFile.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
 #include "platform/vbrt/Convert.h"

@@ -1362,15 +1362,20 @@ private slots:
         const QString box = boxes.constFirst().trimmed();
         const auto named
             = [&](const QString &file) { return QDir::toNativeSeparators(platform::joinPath(folder, file)); };
+        // Each file is named once, on a line of its own that says all it met.
+        const QStringList boxLines = box.split(QRegularExpression(QStringLiteral("[\r\n]+")));
+        const auto lineOf = [&](const QString &file) {
+            const QStringList naming = boxLines.filter(named(file));
+            return naming.size() == 1 ? naming.constFirst() : QString();
+        };
         for (const QString &file : std::as_const(notWritten)) {
-            QVERIFY2(box.contains(named(file)
+            QVERIFY2(lineOf(file).startsWith(named(file)
                          + QStringLiteral(" cannot be written: the disk did not take what was written (a device I/O "
                                           "error).")),
                 qPrintable(box));
         }
         for (const QString &file : std::as_const(keeping)) {
-            QVERIFY2(
-                box.contains(named(file) + QStringLiteral(" cannot be cut back to where it stood before the line: ")),
+            QVERIFY2(lineOf(file).contains(QStringLiteral(" cannot be cut back to where it stood before the line: ")),
                 qPrintable(box));
         }
         QCOMPARE(box.count(QStringLiteral(" cannot be cut back ")), keeping.size());
