@@ -4,6 +4,7 @@
 #include "ovpro/core/clsOV_Log.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
@@ -94,6 +95,13 @@ QString WriteFaultReason(const QString &sPath, int nError)
     default:
         return vbrt::standardDescription(nError).toLower();
     }
+}
+
+QString MemberDebitFault(
+    const QString &sSign, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason)
+{
+    return QStringLiteral("The account of member ") + sMemberID + QStringLiteral(" cannot be debited ") + sSign
+        + vbrt::Format(curAmount, QStringLiteral("0.00")) + QStringLiteral(": ") + sReason + QLatin1Char('.');
 }
 
 void NoteBookFault(BookFault fault)

@@ -7,6 +7,8 @@
 #include "ovpro/core/NotedLine.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
+#include "patronstore/clsMemberFactory.h"
+#include "dbgate/clsSignOn.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
@@ -202,10 +204,11 @@ bool clsOneWindow::SavesAfterChanges() const
     return period >= 1 || QFileInfo(ARFilePath()).isFile();
 }
 
-bool clsOneWindow::NoteSessionLine(const QString &sLine)
+bool clsOneWindow::NoteSessionLine(const QString &sLine, const std::optional<patronstore::DebitNote> &debit)
 {
     NotedLine note;
     note.line = sLine;
+    note.debit = debit;
     const bool known = common::ignoringErrors([&] {
         const auto strings = m_objMain.OV_Options()->Strings();
         if (!strings)
@@ -271,7 +274,92 @@ bool completeLine(const QString &path, const PlaceRead &read)
     });
 }
 
+// The members service the console reaches its members database through, connected; null when
+// it has none or it cannot be opened (why, in words, in sReason).
+patronstore::HostPtr membersHost(clsOV_Main &objMain, QString &sReason)
+{
+    common::ReportCollector reports(common::Deliverable::PatronStore);
+    patronstore::HostPtr host;
+    common::ignoringErrors([&] {
+        const auto factory = qobject_cast<patronstore::clsMemberFactory *>(objMain.DBMember().get());
+        if (!factory)
+            return;
+        const bool connected = factory->host()->SignOn() && factory->host()->SignOn()->IsConnectedOK();
+        if (connected || factory->ConnectTo())
+            host = factory->host();
+    });
+    if (!host)
+        sReason = patronstore::MembersFaultReason(
+            reports.reports().isEmpty() ? QString() : reports.reports().constFirst().text);
+    return host;
+}
+
+// Whether the members database holds a noted debit; false when it cannot be asked.
+bool debitLanded(clsOV_Main &objMain, const patronstore::DebitNote &debit)
+{
+    QString reason;
+    const patronstore::HostPtr host = membersHost(objMain, reason);
+    bool landed = false;
+    common::ignoringErrors([&] { landed = host && patronstore::SessionDebit::Landed(host, debit); });
+    return landed;
+}
+
+// The member's debit of a Save a crash cut short is completed when the members database lacks
+// it, as the Save would have ended; what stops it is told in words.
+void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
+{
+    QString reason;
+    const patronstore::HostPtr host = membersHost(objMain, reason);
+    if (host) {
+        try {
+            if (patronstore::SessionDebit::Landed(host, debit))
+                return;
+            patronstore::SessionDebit completion(host);
+            vbrt::Currency balance;
+            if (completion.ReadBallance(debit.memberID, balance) && completion.Begin(debit) && completion.Commit())
+                return;
+            reason = completion.Failure();
+        } catch (const vbrt::VbError &e) {
+            reason = patronstore::MembersFaultReason(e.description());
+        }
+    }
+    QString sign;
+    common::ignoringErrors([&] { sign = objMain.OV_Options()->Strings()->Sign(); });
+    platform::MsgBox(MemberDebitFault(sign, debit.memberID, debit.amount, reason)
+            + QStringLiteral("\r\nThe session of ") + debit.details
+            + QStringLiteral(" is in the daily log without it."),
+        platform::vb::Exclamation, kModule.title());
+}
+
 } // namespace
+
+void clsOneWindow::TakeBackNotedLine()
+{
+    common::ignoringErrors([&] {
+        const std::optional<NotedLine> note = ReadNoteRecord(m_pendingNote);
+        const auto strings = m_objMain.OV_Options()->Strings();
+        if (!note || !strings)
+            return;
+        const auto takeBack = [&](const QString &path, qint64 length) {
+            const NotedPlace place = ReadNotedPlace(path, length, note->line).place;
+            if (place != NotedPlace::WholeLine && place != NotedPlace::Beginning)
+                return false;
+            PlaceRead cut;
+            cut.place = NotedPlace::Nothing;
+            cut.cutTo = length;
+            return completeLine(path, cut);
+        };
+        const QString main = platform::joinPath(strings->LogFileDefault(), note->file);
+        common::ignoringErrors([&] { platform::SetAttr(main, 0); });
+        takeBack(main, note->main);
+        common::ignoringErrors([&] { platform::SetAttr(main, 3); });
+        const QString copyFolder = note->copy ? m_objMain.LogCopyFolder() : QString();
+        if (!copyFolder.isEmpty())
+            takeBack(platform::joinPath(copyFolder, note->file), *note->copy);
+        if (note->shift)
+            takeBack(clsShiftLog::FullFilePath(), *note->shift);
+    });
+}
 
 void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
 {
@@ -317,6 +405,8 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             if (note->shift)
                 completeLine(
                     clsShiftLog::FullFilePath(), ReadNotedPlace(clsShiftLog::FullFilePath(), *note->shift, note->line));
+            if (note->debit)
+                settleDebit(objMain, *note->debit);
         }
     });
 }
@@ -473,7 +563,8 @@ void clsOneWindow::AutoRecover()
                 const auto strings = m_objMain.OV_Options()->Strings();
                 const std::optional<NotedLine> note = ReadNoteRecord(text);
                 done = strings && note
-                    && isSettled(ReadTrustedNote(*note, strings->LogFileDefault(), platform::clock().now().date()));
+                    && isSettled(ReadTrustedNote(*note, strings->LogFileDefault(), platform::clock().now().date()))
+                    && (!note->debit || debitLanded(m_objMain, *note->debit));
             });
             return done;
         };

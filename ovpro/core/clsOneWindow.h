@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovpro/core/clsOW_Member.h"
+#include "patronstore/SessionDebit.h"
 #include "platform/vbrt/Collection.h"
 
 #include <QMetaObject>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSaveFile;
 
@@ -89,7 +91,11 @@ public:
     // changes (auto-recovery off), it is written with the note alone for the time of the Save: no
     // station is kept for recovery, but each file gets the line once whatever instant a crash
     // comes.
-    bool NoteSessionLine(const QString &sLine);
+    // A member's debit that goes with the line is noted with it: a start completes it too.
+    bool NoteSessionLine(const QString &sLine, const std::optional<patronstore::DebitNote> &debit = std::nullopt);
+    // The Save gives up on a line its files took (the member's account refused the debit): each
+    // file that holds the noted line at its noted place is cut back to that place, on the disk.
+    void TakeBackNotedLine();
     // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
     // next write of the file drops the note, and a file of the note alone goes now.
     void NotedLineDone();
