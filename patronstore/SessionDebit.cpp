@@ -34,6 +34,17 @@ QString decoded(const QString &text)
     return QUrl::fromPercentEncoding(text.toLatin1());
 }
 
+// Why a statement of the debit failed, in words.
+QString faultOf(const vbrt::VbError &e)
+{
+    if (e.number() == vbrt::errnum::Overflow)
+        return BallanceBeyondRange;
+    // No connection: the service never opened the file.
+    if (e.number() == vbrt::errnum::ObjectNotSet)
+        return QStringLiteral("the members database is not open");
+    return MembersFaultReason(e.description());
+}
+
 // What the service's procedures reported while the reports were collected, or the fallback.
 QString reported(const common::ReportCollector &reports, const QString &sFallback)
 {
@@ -111,7 +122,7 @@ bool SessionDebit::ReadBallance(const QString &sMemberID, vbrt::Currency &curBal
         curBallance = account.BallanceAmount();
         return true;
     } catch (const vbrt::VbError &e) {
-        m_failure = e.number() == vbrt::errnum::Overflow ? BallanceBeyondRange : MembersFaultReason(e.description());
+        m_failure = faultOf(e);
     }
     return false;
 }
@@ -128,8 +139,8 @@ bool SessionDebit::Begin(const DebitNote &note)
         // by another program meanwhile is written over.
         m_transaction = std::make_unique<db::Transaction>(connection);
         if (note.minutes != 0) {
-            db::Recordset rs = connection.query(
-                QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), { note.memberID });
+            db::Recordset rs
+                = connection.query(QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), { note.memberID });
             if (rs.Eof())
                 vbrt::raise(vbrt::errnum::E_FAIL, QStringLiteral("he is not in the members database"));
             const qint64 minutes = qint64(rs.Fields(QStringLiteral("MinutesUsed")).Value().toLong()) + note.minutes;
@@ -156,7 +167,7 @@ bool SessionDebit::Begin(const DebitNote &note)
         }
         return true;
     } catch (const vbrt::VbError &e) {
-        m_failure = e.number() == vbrt::errnum::Overflow ? BallanceBeyondRange : MembersFaultReason(e.description());
+        m_failure = faultOf(e);
     }
     RollBack();
     return false;
@@ -172,7 +183,7 @@ bool SessionDebit::Commit()
         platform::tellWritten(m_host->connection().ConnectionString());
         return true;
     } catch (const vbrt::VbError &e) {
-        m_failure = MembersFaultReason(e.description());
+        m_failure = faultOf(e);
     }
     RollBack();
     return false;

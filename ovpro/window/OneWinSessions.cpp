@@ -117,6 +117,8 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
     // back running beside its line. No note, no line: the station keeps running in the recovery
     // file, and on the screen.
     clsOneWindow *stations = m_stations.oneWindow();
+    // A debit of minutes alone (the operator kept the balance as it was) has no transaction to
+    // be found by: it goes with this Save, not with the note.
     std::optional<patronstore::DebitNote> debitNote;
     if (debit && debit->Note().amount != vbrt::Currency())
         debitNote = debit->Note();
@@ -140,17 +142,15 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
     // Nothing waits on the members database while the operator reads the box.
     if (debit)
         debit->RollBack();
-    QStringList text;
-    if (debited)
-        text << QStringLiteral("The session could not be written to the log file.") << faults.TakeLines();
-    else
-        text << msDebitFault(debit->Note().memberID, debit->Note().amount, debit->Failure());
-    mRefuseSave(nStation, objMember, sPreviousTotal, text);
+    mRefuseSave(nStation, objMember, sPreviousTotal,
+        debited ? QStringLiteral("The session could not be written to the log file.")
+                : msDebitFault(debit->Note().memberID, debit->Note().amount, debit->Failure()),
+        faults);
     return false;
 }
 
 void OneWinSessions::mRefuseSave(
-    int16_t nStation, clsOW_Member &objMember, const QString &sPreviousTotal, const QStringList &text)
+    int16_t nStation, clsOW_Member &objMember, const QString &sPreviousTotal, const QString &sWhy, BookFaults &faults)
 {
     // A sale that is not in the books is not booked: the station keeps its session, the takings
     // and the member's account stay as they were, and the panel goes back to where it was before
@@ -173,10 +173,9 @@ void OneWinSessions::mRefuseSave(
     m_stations.mSetSystemIcon(objMember);
     m_stations.mShowPCsInUse();
     m_port.setMousePointer(DefaultPointer);
-    platform::MsgBox(
-        (text + QStringList { QStringLiteral("PC ") + QString::number(nStation) + QStringLiteral(" stays in use.") })
-            .join(QStringLiteral("\r\n")),
-        platform::vb::Exclamation, kModule.title());
+    QStringList text { sWhy };
+    text << faults.TakeLines() << QStringLiteral("PC ") + QString::number(nStation) + QStringLiteral(" stays in use.");
+    platform::MsgBox(text.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
 }
 
 void OneWinSessions::mAutoSaveAfterChange(int16_t nPrePaidStation)
@@ -348,8 +347,9 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
         const std::unique_ptr<patronstore::SessionDebit> debit
             = mBeginDebit(*member, panel.OW_TotalTime(), vbrt::Currency::fromDouble(dTotal), panel.Caption());
         if (debit && !debit->Failure().isEmpty()) {
+            BookFaults faults;
             mRefuseSave(n, *member, m_objMain.Total(),
-                { msDebitFault(member->MemberID(), vbrt::Currency::fromDouble(dTotal), debit->Failure()) });
+                msDebitFault(member->MemberID(), vbrt::Currency::fromDouble(dTotal), debit->Failure()), faults);
             return;
         }
         m_stations.mSetStationInUse(n, false);
@@ -533,8 +533,9 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
             const std::unique_ptr<patronstore::SessionDebit> debit
                 = mBeginDebit(*member, element.TimeUsed(), vbrt::Currency::fromDouble(dTotal), element.Caption());
             if (debit && !debit->Failure().isEmpty()) {
+                BookFaults faults;
                 mRefuseSave(n, *member, m_objMain.Total(),
-                    { msDebitFault(member->MemberID(), vbrt::Currency::fromDouble(dTotal), debit->Failure()) });
+                    msDebitFault(member->MemberID(), vbrt::Currency::fromDouble(dTotal), debit->Failure()), faults);
                 return;
             }
             m_stations.mSetStationInUse(n, false);

@@ -27,6 +27,7 @@ class ISwitchDispatch;
 
 namespace ovpro {
 
+class BookFaults;
 class OneWinMemberPane;
 class OneWinPort;
 class OneWinStations;
@@ -86,8 +87,10 @@ private:
     bool mbWriteSessionLine(int16_t nStation, clsOW_Member &objMember, const QString &sLogString,
         const QString &sPreviousTotal, patronstore::SessionDebit *debit);
     // A Save that cannot be booked: the station keeps its session, its panel and its member, the
-    // takings are as they were, and the operator is told why in one box.
-    void mRefuseSave(int16_t nStation, clsOW_Member &objMember, const QString &sPreviousTotal, const QStringList &text);
+    // takings are as they were, and the operator is told why in one box, with what the Save's
+    // files met (its faults, the recovery file's rewrite here included).
+    void mRefuseSave(int16_t nStation, clsOW_Member &objMember, const QString &sPreviousTotal, const QString &sWhy,
+        BookFaults &faults);
     // The member's account did not take the debit: why, in words.
     QString msDebitFault(const QString &sMemberID, vbrt::Currency amount, const QString &sReason);
     void mAddToTakings(double dTotal);

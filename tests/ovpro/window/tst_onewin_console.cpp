@@ -1249,6 +1249,11 @@ private slots:
             QTest::addRow("%s-paid, the members database held by another program", kind)
                 << prePaid << "locked"
                 << "the members database is held by another program (database is locked)";
+            // Another program reading the file lets the debit be written but not committed: the
+            // books give the line back.
+            QTest::addRow("%s-paid, the members database read by another program past the commit's wait", kind)
+                << prePaid << "reading"
+                << "the members database is held by another program (database is locked)";
             // The disk lets no file grow: the database tells it as a failed write.
             QTest::addRow("%s-paid, the disk refusing the members database's writes", kind)
                 << prePaid << "full"
@@ -1301,6 +1306,8 @@ private slots:
             std::unique_ptr<testsupport::FullDisk> full;
             if (fault == QLatin1String("locked")) {
                 QVERIFY(other.lockForWriting());
+            } else if (fault == QLatin1String("reading")) {
+                QVERIFY(other.holdForReading());
             } else {
                 // The books' files are small and take their line; the members database's journal
                 // takes no page.

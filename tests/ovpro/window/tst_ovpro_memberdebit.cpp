@@ -107,7 +107,10 @@ private slots:
         // The minutes the line says the session used ("PC 2, 14:00,14:20,00:20|...").
         int32_t minutes = 0;
         if (booked) {
-            const QStringList used = lines.constFirst().section(QLatin1Char('|'), 0, 0).section(QLatin1Char(','), 3, 3).split(QLatin1Char(':'));
+            const QStringList used = lines.constFirst()
+                                         .section(QLatin1Char('|'), 0, 0)
+                                         .section(QLatin1Char(','), 3, 3)
+                                         .split(QLatin1Char(':'));
             minutes = used.value(0).toInt() * 60 + used.value(1).toInt();
             ovpro::clsItemSession sold;
             QVERIFY(sold.SetUp(lines.constFirst()));
@@ -117,8 +120,9 @@ private slots:
         const QString members
             = platform::joinPath(env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
         const QVariantList one { QStringLiteral("1") };
-        QCOMPARE(testsupport::dbpeek::value(members, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), one)
-                     .toDouble(),
+        QCOMPARE(
+            testsupport::dbpeek::value(members, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), one)
+                .toDouble(),
             (vbrt::Currency::fromDouble(40) - charged).toDouble());
         QCOMPARE(testsupport::dbpeek::value(members,
                      QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE AccountNo IN (SELECT AccountNo FROM "
