@@ -89,13 +89,20 @@ void OneWinSessions::mReadyToNote(const clsOW_Member &objMember, const QString &
     });
 }
 
-std::unique_ptr<patronstore::SessionDebit> OneWinSessions::mBeginDebit(
-    clsOW_Member &objMember, const QString &sTimeUsed, vbrt::Currency total, const QString &sCaption)
+bool OneWinSessions::mbBeginDebit(int16_t nStation, clsOW_Member &objMember, const QString &sTimeUsed, double dTotal,
+    const QString &sCaption, std::unique_ptr<patronstore::SessionDebit> &debit)
 {
     if (m_stations.options().HidePatronAccnt || !m_pane || objMember.MemberID().isEmpty())
-        return nullptr;
+        return true;
     objMember.setTotalTime(sTimeUsed);
-    return m_pane->BeginSessionDebit(objMember.MemberID(), objMember.DeriveTotalMinutesUsed(), total, sCaption);
+    const vbrt::Currency total = vbrt::Currency::fromDouble(dTotal);
+    debit = m_pane->BeginSessionDebit(objMember.MemberID(), objMember.DeriveTotalMinutesUsed(), total, sCaption);
+    if (!debit || debit->Failure().isEmpty())
+        return true;
+    BookFaults faults;
+    mRefuseSave(
+        nStation, objMember, m_objMain.Total(), msDebitFault(objMember.MemberID(), total, debit->Failure()), faults);
+    return false;
 }
 
 QString OneWinSessions::msDebitFault(const QString &sMemberID, vbrt::Currency amount, const QString &sReason)
@@ -344,14 +351,9 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
         const auto member = m_stations.mobjOWMemberOrRaise(n);
         mReadyToNote(*member, panel.LogString());
         proc.step("04");
-        const std::unique_ptr<patronstore::SessionDebit> debit
-            = mBeginDebit(*member, panel.OW_TotalTime(), vbrt::Currency::fromDouble(dTotal), panel.Caption());
-        if (debit && !debit->Failure().isEmpty()) {
-            BookFaults faults;
-            mRefuseSave(n, *member, m_objMain.Total(),
-                msDebitFault(member->MemberID(), vbrt::Currency::fromDouble(dTotal), debit->Failure()), faults);
+        std::unique_ptr<patronstore::SessionDebit> debit;
+        if (!mbBeginDebit(n, *member, panel.OW_TotalTime(), dTotal, panel.Caption(), debit))
             return;
-        }
         m_stations.mSetStationInUse(n, false);
         proc.step("03");
         const QString previousTotal = m_objMain.Total();
@@ -530,14 +532,9 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
             proc.step("04");
             mReadyToNote(*member, element.LogString());
             proc.step("05");
-            const std::unique_ptr<patronstore::SessionDebit> debit
-                = mBeginDebit(*member, element.TimeUsed(), vbrt::Currency::fromDouble(dTotal), element.Caption());
-            if (debit && !debit->Failure().isEmpty()) {
-                BookFaults faults;
-                mRefuseSave(n, *member, m_objMain.Total(),
-                    msDebitFault(member->MemberID(), vbrt::Currency::fromDouble(dTotal), debit->Failure()), faults);
+            std::unique_ptr<patronstore::SessionDebit> debit;
+            if (!mbBeginDebit(n, *member, element.TimeUsed(), dTotal, element.Caption(), debit))
                 return;
-            }
             m_stations.mSetStationInUse(n, false);
             const QString previousTotal = m_objMain.Total();
             mAddToTakings(dTotal);

@@ -78,11 +78,11 @@ private:
     void mReadyToNote(const clsOW_Member &objMember, const QString &sLogString);
     // A member's session made ready for his account before its station is set free (the
     // questions it asks and the wait for the members database come while the station still
-    // runs): the minutes and the charge written, uncommitted, until the books hold the line.
-    // Null for a session without a member to debit; one whose Failure() is not empty cannot be
-    // booked.
-    std::unique_ptr<patronstore::SessionDebit> mBeginDebit(
-        clsOW_Member &objMember, const QString &sTimeUsed, vbrt::Currency total, const QString &sCaption);
+    // runs): the minutes and the charge written, uncommitted, into debit until the books hold the
+    // line; none for a session without a member to debit. False when his account cannot take it:
+    // the Save is refused and told, and the station keeps running.
+    bool mbBeginDebit(int16_t nStation, clsOW_Member &objMember, const QString &sTimeUsed, double dTotal,
+        const QString &sCaption, std::unique_ptr<patronstore::SessionDebit> &debit);
     // The Save's line into the books with the member's debit (none: null): both or neither.
     bool mbWriteSessionLine(int16_t nStation, clsOW_Member &objMember, const QString &sLogString,
         const QString &sPreviousTotal, patronstore::SessionDebit *debit);
