@@ -29,13 +29,6 @@ void rollBackQuietly(db::Connection &connection)
     } catch (const vbrt::VbError &) { }
 }
 
-QDateTime nowToTheSecond()
-{
-    QDateTime now = platform::clock().now();
-    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-    return now;
-}
-
 } // namespace
 
 clsAccountItem::clsAccountItem(HostPtr host)
@@ -181,7 +174,7 @@ bool clsAccountItem::mbCreateNewTransaction(bool bOpening)
             transaction.setComment(QStringLiteral("Opening balance"));
         }
         transaction.setAccountNo(m_AccountNo);
-        transaction.setTransactionDate(nowToTheSecond());
+        transaction.setTransactionDate(m_TransactDate.isValid() ? m_TransactDate : NowToTheSecond());
         result = transaction.Insert();
     });
     return result;

@@ -4,6 +4,7 @@
 #include "patronstore/clsTransactionItem.h"
 #include "platform/vbrt/Collection.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     // The comment of the next transaction Update writes; kept for the one after it too.
     QString TransactDetails() const { return m_TransactDetails; }
     void setTransactDetails(const QString &value) { m_TransactDetails = value; }
+    // The date of the transactions Update writes; unset, the time of each write.
+    void setTransactDate(const QDateTime &value) { m_TransactDate = value; }
     // Keyed by the transaction number in decimal; null until loaded.
     TransactionCollection Transactions() const { return m_Transactions; }
     void setTransactions(TransactionCollection value) { m_Transactions = std::move(value); }
@@ -81,6 +84,7 @@ private:
     QString m_Comment;
     TransactionCollection m_Transactions;
     QString m_TransactDetails;
+    QDateTime m_TransactDate;
 };
 
 using AccountPtr = std::shared_ptr<clsAccountItem>;

@@ -2,6 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "patronstore/clsRegistry.h"
+#include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 
@@ -20,6 +21,13 @@ bool monthFirst(const clsRegistry &registry)
 }
 
 } // namespace
+
+QDateTime NowToTheSecond()
+{
+    QDateTime now = platform::clock().now();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return now;
+}
 
 QString datePattern(const clsRegistry &registry)
 {

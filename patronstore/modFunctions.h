@@ -27,6 +27,9 @@ QDateTime ReadDateText(const QString &sText, const QString &sPattern);
 // and gives the same pattern (not a date: callers format the time with it).
 QString ConvertDateTime(const clsRegistry &registry, QString &sFormat);
 
+// The clock's time without its milliseconds: a transaction's date as the file keeps it.
+QDateTime NowToTheSecond();
+
 // "" for Null, else the value as text; "" when it cannot be turned into text.
 QString NullToStr(const vbrt::Variant &value);
 

@@ -5,6 +5,7 @@
 #include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/VbFile.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
@@ -114,6 +115,13 @@ QString ReadFaultReason(const QString &sPath, int nError)
     default:
         return WriteFaultReason(sPath, nError);
     }
+}
+
+QString MemberDebitFault(
+    const QString &sSign, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason)
+{
+    return QStringLiteral("The account of member ") + sMemberID + QStringLiteral(" cannot be debited ") + sSign
+        + vbrt::Format(curAmount, QStringLiteral("0.00")) + QStringLiteral(": ") + sReason + QLatin1Char('.');
 }
 
 void NoteBookFault(BookFault fault)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/vbrt/Currency.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,6 +51,11 @@ struct BookFault
 QString WriteFaultReason(const QString &sPath, int nError);
 // Why a read of that path failed, in words, as WriteFaultReason says it for a write.
 QString ReadFaultReason(const QString &sPath, int nError);
+
+// A member's account that does not take a session's debit, in the operator's words: the member,
+// the amount with the currency sign and why (patronstore::MembersFaultReason).
+QString MemberDebitFault(
+    const QString &sSign, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason);
 
 // Notes a write of the books that failed. The piece of work under way (an open BookFaults) tells
 // it with the others at its end; with none open it is told at once, in a box of its own. A copy's

@@ -15,6 +15,8 @@ namespace ovpro {
 namespace {
 
 const QLatin1Char kNoteMark('!');
+// The mark again: the note carries a member's debit.
+const QLatin1Char kDebitMark('!');
 const QLatin1Char kNoteSeparator('@');
 // The file's name, the three lengths and the line's size come before the line.
 constexpr int kFieldsBeforeLine = 5;
@@ -59,7 +61,8 @@ qint64 zerosFrom(platform::VbFile &file, qint64 nFrom)
 
 QString NoteRecord(const NotedLine &note)
 {
-    return kNoteMark
+    const QString debit = note.debit ? kDebitMark + note.debit->text() + kNoteSeparator : QString();
+    return kNoteMark + debit
         + QStringList { note.file, QString::number(note.main), lengthText(note.copy), lengthText(note.shift),
               QString::number(note.line.size()), note.line }
               .join(kNoteSeparator);
@@ -76,6 +79,14 @@ std::optional<NotedLine> ReadNoteRecord(const QString &sRecord)
         return std::nullopt;
     QStringList fields;
     qsizetype from = 1;
+    std::optional<patronstore::DebitNote> debit;
+    if (sRecord.size() > 1 && sRecord.at(1) == kDebitMark) {
+        const qsizetype end = sRecord.indexOf(kNoteSeparator, 2);
+        debit = end < 0 ? std::nullopt : patronstore::DebitNote::read(sRecord.mid(2, end - 2));
+        if (!debit)
+            return std::nullopt;
+        from = end + 1;
+    }
     for (int i = 0; i < kFieldsBeforeLine; ++i) {
         const qsizetype end = sRecord.indexOf(kNoteSeparator, from);
         if (end < 0)
@@ -84,6 +95,7 @@ std::optional<NotedLine> ReadNoteRecord(const QString &sRecord)
         from = end + 1;
     }
     NotedLine note;
+    note.debit = debit;
     note.file = fields.at(0);
     note.line = sRecord.mid(from);
     bool ok = !fields.at(1).isEmpty();

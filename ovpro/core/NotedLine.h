@@ -1,5 +1,7 @@
 #pragma once
 
+#include "patronstore/SessionDebit.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -23,11 +25,15 @@ struct NotedLine
     std::optional<qint64> copy;
     std::optional<qint64> shift;
     QString line;
+    // The member's debit that goes with the line: a start completes it too when the members
+    // database lacks it.
+    std::optional<patronstore::DebitNote> debit;
 };
 
 // The note's record: "!", the file's name, the three lengths (empty for a file that does not
 // take the line), the line's length in characters (a note cut short is no note) and the line,
-// separated by "@" (the line may hold "@" of its own: it is the rest).
+// separated by "@" (the line may hold "@" of its own: it is the rest). A note with a member's
+// debit begins "!!" and the debit's field before the file's name.
 QString NoteRecord(const NotedLine &note);
 // A record of the recovery file that is meant as a note, whether it reads as one or not.
 bool IsNoteRecord(const QString &sRecord);

@@ -8,6 +8,8 @@
 #include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
+#include "patronstore/clsMemberFactory.h"
+#include "dbgate/clsSignOn.h"
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
@@ -203,10 +205,11 @@ bool clsOneWindow::SavesAfterChanges() const
     return period >= 1 || (QFileInfo(ARFilePath()).isFile() && !m_bNotesAlone);
 }
 
-bool clsOneWindow::NoteSessionLine(const QString &sLine)
+bool clsOneWindow::NoteSessionLine(const QString &sLine, const std::optional<patronstore::DebitNote> &debit)
 {
     NotedLine note;
     note.line = sLine;
+    note.debit = debit;
     const bool known = common::ignoringErrors([&] {
         const auto strings = m_objMain.OV_Options()->Strings();
         if (!strings)
@@ -260,6 +263,7 @@ struct NotedFile
 {
     BookFile kind = BookFile::DayLog;
     QString path;
+    qint64 place = 0;
     PlaceRead read;
 };
 
@@ -274,11 +278,11 @@ QList<NotedFile> notedFiles(clsOV_Main &objMain, const NotedLine &note)
     const PlaceRead main = ReadTrustedNote(note, folder, platform::clock().now().date());
     if (main.place == NotedPlace::Other)
         return {};
-    QList<NotedFile> files { { BookFile::DayLog, platform::joinPath(folder, note.file), main } };
+    QList<NotedFile> files { { BookFile::DayLog, platform::joinPath(folder, note.file), note.main, main } };
     const QString copyFolder = note.copy ? objMain.LogCopyFolder() : QString();
     if (!copyFolder.isEmpty()) {
         const QString copy = platform::joinPath(copyFolder, note.file);
-        files.append({ BookFile::Copy, copy, ReadNotedPlace(copy, *note.copy, note.line) });
+        files.append({ BookFile::Copy, copy, *note.copy, ReadNotedPlace(copy, *note.copy, note.line) });
     }
     if (note.shift) {
         const QString shift = clsShiftLog::FullFilePath();
@@ -287,7 +291,7 @@ QList<NotedFile> notedFiles(clsOV_Main &objMain, const NotedLine &note)
         // line was noted) begins its shift first, as every shift log does.
         if (*note.shift == 0 && read.place == NotedPlace::Nothing)
             read.missing.prepend(clsShiftLog::Opening());
-        files.append({ BookFile::ShiftLog, shift, read });
+        files.append({ BookFile::ShiftLog, shift, *note.shift, read });
     }
     return files;
 }
@@ -327,7 +331,77 @@ int completeLine(clsOV_Main &objMain, const NotedFile &file)
     return error;
 }
 
+// The members service the console reaches its members database through, connected; null when
+// it has none or it cannot be opened (why, in words, in sReason).
+patronstore::HostPtr membersHost(clsOV_Main &objMain, QString &sReason)
+{
+    common::ReportCollector reports(common::Deliverable::PatronStore);
+    patronstore::HostPtr host;
+    common::ignoringErrors([&] {
+        const auto factory = qobject_cast<patronstore::clsMemberFactory *>(objMain.DBMember().get());
+        if (!factory)
+            return;
+        const bool connected = factory->host()->SignOn() && factory->host()->SignOn()->IsConnectedOK();
+        if (connected || factory->ConnectTo())
+            host = factory->host();
+    });
+    if (!host)
+        sReason = patronstore::MembersFaultReason(
+            reports.reports().isEmpty() ? QString() : reports.reports().constFirst().text);
+    return host;
+}
+
+// Whether the members database holds a noted debit; false when it cannot be asked.
+bool debitLanded(clsOV_Main &objMain, const patronstore::DebitNote &debit)
+{
+    QString reason;
+    const patronstore::HostPtr host = membersHost(objMain, reason);
+    bool landed = false;
+    common::ignoringErrors([&] { landed = host && patronstore::SessionDebit::Landed(host, debit); });
+    return landed;
+}
+
+// The member's debit of a Save a crash cut short is completed when the members database lacks
+// it, as the Save would have ended; what stops it is told in words.
+void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
+{
+    QString reason;
+    const patronstore::HostPtr host = membersHost(objMain, reason);
+    if (host) {
+        try {
+            if (patronstore::SessionDebit::Landed(host, debit))
+                return;
+            patronstore::SessionDebit completion(host);
+            vbrt::Currency balance;
+            if (completion.ReadBallance(debit.memberID, balance) && completion.Begin(debit) && completion.Commit())
+                return;
+            reason = completion.Failure();
+        } catch (const vbrt::VbError &e) {
+            reason = patronstore::MembersFaultReason(e.description());
+        }
+    }
+    QString sign;
+    common::ignoringErrors([&] { sign = objMain.OV_Options()->Strings()->Sign(); });
+    platform::MsgBox(MemberDebitFault(sign, debit.memberID, debit.amount, reason)
+            + QStringLiteral("\r\nThe session of ") + debit.details
+            + QStringLiteral(" is in the daily log without it."),
+        platform::vb::Exclamation, kModule.title());
+}
+
 } // namespace
+
+void clsOneWindow::TakeBackNotedLine()
+{
+    common::ignoringErrors([&] {
+        const std::optional<NotedLine> note = ReadNoteRecord(m_pendingNote);
+        if (!note)
+            return;
+        for (const NotedFile &file : notedFiles(m_objMain, *note)) {
+            if (file.read.place == NotedPlace::WholeLine || file.read.place == NotedPlace::Beginning)
+                TakeBackLine(*m_objMain.LogFile(), file.kind, file.path, file.place, note->line);
+        }
+    });
+}
 
 void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
 {
@@ -355,6 +429,9 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
                 if (const int error = completeLine(objMain, file))
                     NoteBookFault({ file.kind, file.path, WriteFaultReason(file.path, error), note->line });
             }
+            proc.step("04");
+            if (note->debit)
+                settleDebit(objMain, *note->debit);
         }
     });
 }
@@ -518,7 +595,8 @@ void clsOneWindow::AutoRecover()
                 const std::optional<NotedLine> note = ReadNoteRecord(text);
                 const QList<NotedFile> files = note ? notedFiles(m_objMain, *note) : QList<NotedFile>();
                 trusted = !files.isEmpty();
-                lacks = std::any_of(files.cbegin(), files.cend(), lacksLine);
+                lacks = std::any_of(files.cbegin(), files.cend(), lacksLine)
+                    || (trusted && note->debit && !debitLanded(m_objMain, *note->debit));
             });
             return lacks;
         };

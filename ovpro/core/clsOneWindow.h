@@ -2,6 +2,7 @@
 
 #include "ovpro/core/NotedLine.h"
 #include "ovpro/core/clsOW_Member.h"
+#include "patronstore/SessionDebit.h"
 #include "platform/vbrt/Collection.h"
 
 #include <QMetaObject>
@@ -91,10 +92,14 @@ public:
     // changes (auto-recovery off), it is written with the note alone for the time of the Save: no
     // station is kept for recovery, but each file gets the line once whatever instant a crash
     // comes.
-    bool NoteSessionLine(const QString &sLine);
+    // A member's debit that goes with the line is noted with it: a start completes it too.
+    bool NoteSessionLine(const QString &sLine, const std::optional<patronstore::DebitNote> &debit = std::nullopt);
     // The note of the line under way, from NoteSessionLine until NotedLineDone: where each file
     // stood before it, so each takes the line there.
     std::optional<NotedLine> PendingLine() const;
+    // The Save gives up on a line its files took (the member's account refused the debit): each
+    // file that holds the noted line at its noted place is taken back to that place, on the disk.
+    void TakeBackNotedLine();
     // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
     // next write of the file drops the note, and a file of the note alone goes now.
     void NotedLineDone();

@@ -107,6 +107,30 @@ bool TakeBackRefusedLine(const QString &sPath, BookFile eFile)
     return true;
 }
 
+bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine)
+{
+    if (lengthOf(sPath) <= nPlace)
+        return true;
+    bool taken = true;
+    const auto cut = [&] {
+        try {
+            cutBack(sPath, nPlace);
+            untakenLines().remove(sPath);
+        } catch (const vbrt::VbError &e) {
+            NoteCutBackFault(eFile, sPath, e.number());
+            untakenLines().insert(sPath, { nPlace, sLine, lengthOf(sPath) });
+            taken = false;
+        }
+    };
+    if (eFile == BookFile::DayLog) {
+        const QFileInfo info(sPath);
+        log.WhileWritable(info.path(), info.fileName(), cut);
+    } else {
+        cut();
+    }
+    return taken;
+}
+
 namespace {
 
 // Writes one record into the files of the books, in the order a line goes: the copy (while it is
@@ -258,24 +282,8 @@ private:
     {
         Outcome outcome = eRefused;
         for (const Got &got : std::as_const(m_got)) {
-            if (lengthOf(got.path) <= got.place)
-                continue;
-            const auto cut = [&] {
-                try {
-                    cutBack(got.path, got.place);
-                    untakenLines().remove(got.path);
-                } catch (const vbrt::VbError &e) {
-                    NoteCutBackFault(got.file, got.path, e.number());
-                    untakenLines().insert(got.path, { got.place, m_line, lengthOf(got.path) });
-                    outcome = NotTakenBack;
-                }
-            };
-            if (got.file == BookFile::DayLog) {
-                const QFileInfo info(got.path);
-                m_log->WhileWritable(info.path(), info.fileName(), cut);
-            } else {
-                cut();
-            }
+            if (!TakeBackLine(*m_log, got.file, got.path, got.place, m_line))
+                outcome = NotTakenBack;
         }
         m_got.clear();
         return outcome;

@@ -15,6 +15,7 @@
 
 namespace ovpro {
 
+class clsOV_Log;
 class clsOV_Main;
 struct NotedLine;
 class modOV_Login;
@@ -55,6 +56,10 @@ bool KeepsRefusedLine(const QString &sPath);
 // booked: a line of a refused Save it keeps is cut back on the disk itself. False, the failure
 // noted for the operator (BookFaults.h), when the file still keeps it.
 bool TakeBackRefusedLine(const QString &sPath, BookFile eFile);
+// A file of the books that took the line of a Save that is refused goes back to its place, on
+// the disk itself. One that cannot is told, and keeps the line for the next record it takes
+// (BookPlace): false then.
+bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):
 // the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,

@@ -13,6 +13,7 @@
 #include "ovpro/window/OneWinStations.h"
 #include "panes/roles/MemberAccountPane.h"
 #include "panes/roles/StationPanel.h"
+#include "patronstore/SessionDebit.h"
 #include "platform/Services.h"
 #include "platform/SwitchDispatch.h"
 #include "platform/grid/FlexGridModel.h"
@@ -89,20 +90,57 @@ void OneWinSessions::mReadyToNote(const clsOW_Member &objMember, const QString &
     });
 }
 
-bool OneWinSessions::mbWriteSessionLine(
-    int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal)
+bool OneWinSessions::mbBeginDebit(int16_t nStation, clsOW_Member &objMember, const QString &sTimeUsed, double dTotal,
+    const QString &sCaption, std::unique_ptr<patronstore::SessionDebit> &debit)
+{
+    if (m_stations.options().HidePatronAccnt || !m_pane || objMember.MemberID().isEmpty())
+        return true;
+    objMember.setTotalTime(sTimeUsed);
+    const vbrt::Currency total = vbrt::Currency::fromDouble(dTotal);
+    debit = m_pane->BeginSessionDebit(objMember.MemberID(), objMember.DeriveTotalMinutesUsed(), total, sCaption);
+    if (!debit || debit->Failure().isEmpty())
+        return true;
+    BookFaults faults;
+    mRefuseSave(
+        nStation, objMember, m_objMain.Total(), msDebitFault(objMember.MemberID(), total, debit->Failure()), faults);
+    return false;
+}
+
+QString OneWinSessions::msDebitFault(const QString &sMemberID, vbrt::Currency amount, const QString &sReason)
+{
+    QString sign;
+    common::ignoringErrors([&] { sign = m_objMain.OV_Options()->Strings()->Sign(); });
+    return MemberDebitFault(sign, sMemberID, amount, sReason);
+}
+
+bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMember, const QString &sLogString,
+    const QString &sPreviousTotal, patronstore::SessionDebit *debit)
 {
     const QString line = sessionLine(objMember, sLogString);
     // What this Save cannot write is told once, at its end, in words.
     BookFaults faults;
-    // The recovery file holds the station free and notes the line before it is written: a crash
-    // at any point from here on books the session once (the next start completes the line or
-    // finds it there), and never brings the station back running beside its line. No note, no
-    // line: the station keeps running in the recovery file, and on the screen.
+    // The recovery file holds the station free and notes the line, and the member's debit, before
+    // either is written: a crash at any point from here on books the session once (the next
+    // start completes the line and the debit, or finds them there), and never brings the station
+    // back running beside its line. No note, no line: the station keeps running in the recovery
+    // file, and on the screen.
     clsOneWindow *stations = m_stations.oneWindow();
-    const bool noted = !stations || stations->NoteSessionLine(line);
+    // A debit of minutes alone (the operator kept the balance as it was) has no transaction to
+    // be found by: it goes with this Save, not with the note.
+    std::optional<patronstore::DebitNote> debitNote;
+    if (debit && debit->Note().amount != vbrt::Currency())
+        debitNote = debit->Note();
+    const bool noted = !stations || stations->NoteSessionLine(line, debitNote);
     const std::optional<NotedLine> note = noted && stations ? stations->PendingLine() : std::nullopt;
-    const bool written = noted && AppendData(m_objMain, line, 0, note ? &*note : nullptr);
+    bool written = noted && AppendData(m_objMain, line, 0, note ? &*note : nullptr);
+    // The debit waits for the books: an account that refuses it then takes the line back out of
+    // them, so the sale is in both or in neither.
+    const bool debited = !written || !debit || debit->Commit();
+    if (!debited) {
+        if (stations)
+            stations->TakeBackNotedLine();
+        written = false;
+    }
     if (noted && stations)
         stations->NotedLineDone();
     if (written) {
@@ -110,10 +148,26 @@ bool OneWinSessions::mbWriteSessionLine(
         faults.Tell();
         return true;
     }
-    // A sale that is not in the log is not in the books: the station keeps its session, the
-    // takings and the member's account stay as they were, and the panel goes back to where it
-    // was before Save, so a second Save can book it. The panel is put back while the record
-    // still reads free, so what it raises on the way changes no PC's lock.
+    // Nothing waits on the members database while the operator reads the box.
+    if (debit)
+        debit->RollBack();
+    // The file that refused it is named in the box: the log, or the recovery file the line is
+    // noted in before any log takes it.
+    const QString why = !debited ? msDebitFault(debit->Note().memberID, debit->Note().amount, debit->Failure())
+        : noted                  ? QStringLiteral("The session could not be written to the log file.")
+                                 : QStringLiteral("The session could not be noted in the auto-recovery file.");
+    mRefuseSave(nStation, objMember, sPreviousTotal, why, faults);
+    return false;
+}
+
+void OneWinSessions::mRefuseSave(
+    int16_t nStation, clsOW_Member &objMember, const QString &sPreviousTotal, const QString &sWhy, BookFaults &faults)
+{
+    // A sale that is not in the books is not booked: the station keeps its session, the takings
+    // and the member's account stay as they were, and the panel goes back to where it was before
+    // Save, so a second Save can book it. The panel is put back while the record still reads
+    // free, so what it raises on the way changes no PC's lock.
+    m_stations.mSetStationInUse(nStation, false);
     if (objMember.LocalDefault()) {
         m_stations.b4Element(static_cast<int16_t>(nStation - 1)).OW_SetState(objMember.B4StateString());
     } else {
@@ -124,19 +178,15 @@ bool OneWinSessions::mbWriteSessionLine(
     m_objMain.setTotal(sPreviousTotal);
     // The recovery file holds the station running again, without the note. Quiet: the operator
     // is told once, below, whatever failed.
-    if (stations)
+    if (clsOneWindow *stations = m_stations.oneWindow())
         stations->AutoSaveAfterChange(true);
     m_stations.mSetStatusBar(2, QString());
     m_stations.mSetSystemIcon(objMember);
     m_stations.mShowPCsInUse();
     m_port.setMousePointer(DefaultPointer);
-    // The file that refused it is named below: the log, or the recovery file the line is noted
-    // in before any log takes it.
-    QStringList text { noted ? QStringLiteral("The session could not be written to the log file.")
-                             : QStringLiteral("The session could not be noted in the auto-recovery file.") };
+    QStringList text { sWhy };
     text << faults.TakeLines() << QStringLiteral("PC ") + QString::number(nStation) + QStringLiteral(" stays in use.");
     platform::MsgBox(text.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
-    return false;
 }
 
 void OneWinSessions::mAutoSaveAfterChange(int16_t nPrePaidStation)
@@ -191,16 +241,6 @@ void OneWinSessions::mAddToTakings(double dTotal)
 {
     m_objMain.setTotal(AddToTotal(m_objMain.Total(), dTotal));
     m_stations.mSetStatusBar(2, QString());
-}
-
-void OneWinSessions::mChargeMember(
-    clsOW_Member &objMember, const QString &sTimeUsed, vbrt::Currency total, const QString &sCaption)
-{
-    if (m_stations.options().HidePatronAccnt || !m_pane || objMember.MemberID().isEmpty())
-        return;
-    objMember.setTotalTime(sTimeUsed);
-    m_pane->UpdateMinutes(objMember.DeriveTotalMinutesUsed());
-    m_pane->UpdateBallance(vbrt::Currency() - total, sCaption);
 }
 
 void OneWinSessions::mStartAfresh(int16_t nStation)
@@ -314,6 +354,10 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
         const int16_t n = m_stations.mnSelectedStation();
         const auto member = m_stations.mobjOWMemberOrRaise(n);
         mReadyToNote(*member, panel.LogString());
+        proc.step("04");
+        std::unique_ptr<patronstore::SessionDebit> debit;
+        if (!mbBeginDebit(n, *member, panel.OW_TotalTime(), dTotal, panel.Caption(), debit))
+            return;
         m_stations.mSetStationInUse(n, false);
         proc.step("03");
         const QString previousTotal = m_objMain.Total();
@@ -321,11 +365,9 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
         proc.step("05");
         m_stations.mSetSystemIcon(*member);
         proc.step("06");
-        if (!mbWriteSessionLine(n, *member, panel.LogString(), previousTotal))
+        if (!mbWriteSessionLine(n, *member, panel.LogString(), previousTotal, debit.get()))
             return;
         mAutoSaveAfterChange();
-        proc.step("04");
-        mChargeMember(*member, panel.OW_TotalTime(), vbrt::Currency::fromDouble(dTotal), panel.Caption());
         proc.step("07");
         m_stations.mShowPCsInUse();
         m_stations.mSetRowTime(n, QString());
@@ -493,15 +535,17 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
             m_stations.mRunHook(ovdblib::hiBeforeSave);
             proc.step("04");
             mReadyToNote(*member, element.LogString());
+            proc.step("05");
+            std::unique_ptr<patronstore::SessionDebit> debit;
+            if (!mbBeginDebit(n, *member, element.TimeUsed(), dTotal, element.Caption(), debit))
+                return;
             m_stations.mSetStationInUse(n, false);
             const QString previousTotal = m_objMain.Total();
             mAddToTakings(dTotal);
             proc.step("06");
-            if (!mbWriteSessionLine(n, *member, element.LogString(), previousTotal))
+            if (!mbWriteSessionLine(n, *member, element.LogString(), previousTotal, debit.get()))
                 return;
             mAutoSaveAfterChange();
-            proc.step("05");
-            mChargeMember(*member, element.TimeUsed(), vbrt::Currency::fromDouble(dTotal), element.Caption());
             proc.step("07");
             m_stations.mSetSystemIcon(*member);
             m_stations.mShowPCsInUse();

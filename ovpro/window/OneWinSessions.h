@@ -6,9 +6,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace common {
 class Procedure;
@@ -16,12 +18,16 @@ class Procedure;
 namespace panes {
 class IMemberAccountPane;
 }
+namespace patronstore {
+class SessionDebit;
+}
 namespace platform {
 class ISwitchDispatch;
 }
 
 namespace ovpro {
 
+class BookFaults;
 class OneWinMemberPane;
 class OneWinPort;
 class OneWinStations;
@@ -31,7 +37,7 @@ class clsOW_Member;
 // The station panels' session events: Start, End, Save, Clear of both panel kinds, and the
 // pre-paid panels' Add Time, minute count, don't-run-guard box and countdown end. Each turns
 // into its hook runs, guard messages, station record, grid row and status bar, takings, member
-// charge, log lines and bill, in that order. The window routes the
+// charge and log lines (booked together) and bill, in that order. The window routes the
 // panels' events here; the post-paid panel's events concern the selected station, a pre-paid
 // element's (Index) station Index + 1, selected or not.
 class OneWinSessions
@@ -70,8 +76,23 @@ private:
     // roll of the day that ends, for a line of a new day; the word on a copy folder gone) is done
     // while the station still runs, so nothing waits between the station set free and its note.
     void mReadyToNote(const clsOW_Member &objMember, const QString &sLogString);
-    bool mbWriteSessionLine(
-        int16_t nStation, clsOW_Member &objMember, const QString &sLogString, const QString &sPreviousTotal);
+    // A member's session made ready for his account before its station is set free (the
+    // questions it asks and the wait for the members database come while the station still
+    // runs): the minutes and the charge written, uncommitted, into debit until the books hold the
+    // line; none for a session without a member to debit. False when his account cannot take it:
+    // the Save is refused and told, and the station keeps running.
+    bool mbBeginDebit(int16_t nStation, clsOW_Member &objMember, const QString &sTimeUsed, double dTotal,
+        const QString &sCaption, std::unique_ptr<patronstore::SessionDebit> &debit);
+    // The Save's line into the books with the member's debit (none: null): both or neither.
+    bool mbWriteSessionLine(int16_t nStation, clsOW_Member &objMember, const QString &sLogString,
+        const QString &sPreviousTotal, patronstore::SessionDebit *debit);
+    // A Save that cannot be booked: the station keeps its session, its panel and its member, the
+    // takings are as they were, and the operator is told why in one box, with what the Save's
+    // files met (its faults, the recovery file's rewrite here included).
+    void mRefuseSave(int16_t nStation, clsOW_Member &objMember, const QString &sPreviousTotal, const QString &sWhy,
+        BookFaults &faults);
+    // The member's account did not take the debit: why, in words.
+    QString msDebitFault(const QString &sMemberID, vbrt::Currency amount, const QString &sReason);
     void mAddToTakings(double dTotal);
     // The recovery file written again after a change of a station's state; for a pre-paid
     // station (its number given) once its panel has finished the change.
@@ -79,8 +100,6 @@ private:
     // The goods of a running session written into its record and the recovery file, when the
     // station is on the panel kind that changed.
     void mSaveGoodsChange(int16_t nStation, bool bPrePaid);
-    void mChargeMember(
-        clsOW_Member &objMember, const QString &sTimeUsed, vbrt::Currency total, const QString &sCaption);
     void mEnableSwitchFor(const clsOW_Member &objMember);
     // A started session on its station's record, grid row, in-use count and switch.
     void mShowSessionStarted(common::Procedure &proc, int16_t nStation, clsOW_Member &objMember);

@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "patronstore/MembersDatabase.h"
+#include "patronstore/SessionDebit.h"
 #include "patronstore/clsAccountItem.h"
 #include "patronstore/clsSerach.h"
 #include "patronstore/clsTransactionItem.h"
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QStyledItemDelegate>
@@ -108,7 +110,42 @@ int twoRowHeight(const FlexGrid *grid)
     return grid->rowHeight(0) + grid->rowHeight(1) + 2 * grid->frameWidth();
 }
 
+// What the members database met while the pane read or wrote it (the reports collected), told
+// in words in one box: the database held by another program or a full disk is the hall's to put
+// right, no fault of the program. False when nothing was met.
+bool toldInWords(const common::ReportCollector &reports, const QString &sWhat)
+{
+    if (reports.reports().isEmpty())
+        return false;
+    platform::MsgBox(sWhat + QStringLiteral(": ") + patronstore::MembersFaultReason(reports.reports().constFirst().text)
+            + QLatin1Char('.'),
+        platform::vb::Exclamation, kModule.title());
+    return true;
+}
+
 } // namespace
+
+// A session's debit that the pane shows once it is in the file.
+class ucPatronAccnt::ShownDebit : public patronstore::SessionDebit
+{
+public:
+    ShownDebit(patronstore::HostPtr host, ucPatronAccnt *pane)
+        : SessionDebit(std::move(host))
+        , m_pane(pane)
+    { }
+
+    bool Commit() override
+    {
+        if (!SessionDebit::Commit())
+            return false;
+        if (m_pane)
+            m_pane->mShowDebited(Note());
+        return true;
+    }
+
+private:
+    QPointer<ucPatronAccnt> m_pane;
+};
 
 // The editors of the two cells the user types into: the identifier, offered from the list
 // when there is one, and the amount, which takes every key; the money reader judges its text
@@ -455,7 +492,16 @@ bool ucPatronAccnt::mbSerach(bool bIDOnly)
         proc.step("07");
         patronstore::clsSerach search(mHost);
         proc.step("08");
-        if (!search.Search(pattern))
+        bool found = false;
+        {
+            common::ReportCollector reports(common::Deliverable::PatronStore);
+            found = search.Search(pattern);
+            const QString named
+                = id.isEmpty() ? QStringList { firstName, lastName }.join(QLatin1Char(' ')).trimmed() : id;
+            if (toldInWords(reports, QStringLiteral("Member ") + named + QStringLiteral(" cannot be looked up")))
+                return;
+        }
+        if (!found)
             return;
         const MemberCollection results = search.SearchResultsCollection();
         proc.step("09");
@@ -785,9 +831,18 @@ bool ucPatronAccnt::UpdateBallance(vbrt::Currency curDCAmount, const QString &st
         const MemberPtr member = current();
         if (!member)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
+        // What the members database meets is told in words, naming the member and the amount.
+        common::ReportCollector reports(common::Deliverable::PatronStore);
+        const auto toldFault = [&] {
+            toldInWords(reports,
+                QStringLiteral("The balance of member ") + member->ID() + QStringLiteral(" cannot be changed by ")
+                    + vbrt::Format(curDCAmount, QStringLiteral("0.00")));
+        };
         // A top-up made meanwhile in the members program must not be written over.
-        if (!member->FetchAccount())
+        if (!member->FetchAccount()) {
+            toldFault();
             return;
+        }
         const AccountPtr account = member->Account();
         // Added in whole ten-thousandths to the balance the file holds, so that a large balance
         // keeps its last digits. A result the account cannot hold is refused before anyone is
@@ -817,6 +872,7 @@ bool ucPatronAccnt::UpdateBallance(vbrt::Currency curDCAmount, const QString &st
         if (!account->Update()) {
             // The record keeps showing what the file holds.
             account->setBallanceAmount(balance);
+            toldFault();
             return;
         }
         proc.step("06");
@@ -866,6 +922,54 @@ bool ucPatronAccnt::UpdateMinutes(int32_t lMinutes)
         }
     });
     return result;
+}
+
+std::unique_ptr<patronstore::SessionDebit> ucPatronAccnt::BeginSessionDebit(
+    const QString &strMemberID, int32_t lMinutes, vbrt::Currency curCharge, const QString &strTransDetails)
+{
+    auto debit = std::make_unique<ShownDebit>(mHost, this);
+    vbrt::Currency balance;
+    if (!debit->ReadBallance(strMemberID, balance))
+        return debit;
+    patronstore::DebitNote note;
+    note.memberID = strMemberID;
+    note.details = strTransDetails;
+    bool bCancel = false;
+    emit BeforeMinutesChanged(lMinutes, bCancel);
+    if (!bCancel)
+        note.minutes = lMinutes;
+    // The charge is taken off only when the account can hold the result (as UpdateBallance refuses
+    // it, before anyone is asked) and the host lets it.
+    const vbrt::Currency change = vbrt::Currency() - curCharge;
+    bool fits = true;
+    try {
+        static_cast<void>(balance + change);
+    } catch (const vbrt::VbError &e) {
+        if (e.number() != vbrt::errnum::Overflow)
+            throw;
+        fits = false;
+        platform::MsgBox(patronstore::BallanceBeyondRange, platform::vb::Exclamation, kModule.title());
+    }
+    if (fits && change != vbrt::Currency()) {
+        bool bolCancel = false;
+        emit BeforeBallanceChanged(change, balance, bolCancel);
+        if (!bolCancel)
+            note.amount = curCharge;
+    }
+    debit->Begin(note);
+    return debit;
+}
+
+void ucPatronAccnt::mShowDebited(const patronstore::DebitNote &note)
+{
+    const MemberPtr member = current();
+    if (!member || member->ID().compare(note.memberID, Qt::CaseInsensitive) != 0)
+        return;
+    // What cannot be read back now shows at the member's next look-up.
+    common::ReportCollector reports(common::Deliverable::PatronStore);
+    member->setMinutesUsed(member->MinutesUsed() + note.minutes);
+    if (member->FetchAccount())
+        mPopulateGrids(0);
 }
 
 void ucPatronAccnt::ReadProperties(const QVariantMap &bag)

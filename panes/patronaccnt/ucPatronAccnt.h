@@ -83,6 +83,10 @@ public:
     // not be written; the balance is then as it was.
     bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails = {}) override;
     bool UpdateMinutes(int32_t lMinutes) override;
+    // Shows the member's account as it stands once the debit is in the file, when the pane shows
+    // that member.
+    std::unique_ptr<patronstore::SessionDebit> BeginSessionDebit(const QString &strMemberID, int32_t lMinutes,
+        vbrt::Currency curCharge, const QString &strTransDetails) override;
 
     // The pane as a control of its host.
     void setVisible(bool visible) override { QWidget::setVisible(visible); }
@@ -112,6 +116,7 @@ protected:
 
 private:
     class CellDelegate;
+    class ShownDebit;
 
     void mBuildControls();
     void mSetGUI();
@@ -124,6 +129,7 @@ private:
     void fgAccnt_AfterEdit(int row, int col);
     void fgAccnt_Click(int row, int col);
     void mPopulateGrids(int32_t lngWhatGrid);
+    void mShowDebited(const patronstore::DebitNote &note);
     void mPopulateMemberGrid(const patronstore::MemberPtr &objMember);
     void mPopulateAccntGrid(const patronstore::AccountPtr &objAccount);
     void mPopulateTransactionsGrid(const patronstore::AccountPtr &objAccount);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "patronstore/PatronStoreHost.h"
+#include "patronstore/SessionDebit.h"
 #include "platform/vbrt/Currency.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 namespace panes {
 
@@ -30,6 +32,14 @@ public:
         = 0;
     virtual bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails = {}) = 0;
     virtual bool UpdateMinutes(int32_t lMinutes) = 0;
+    // A member's session as his account takes it, asked as UpdateMinutes and UpdateBallance ask
+    // (BeforeMinutesChanged, then BeforeBallanceChanged with minus the charge): the minutes and
+    // the charge written in one transaction of the members database, waiting uncommitted for the
+    // books to take the session's line. Never null: its Failure() says why the account cannot
+    // take it.
+    virtual std::unique_ptr<patronstore::SessionDebit> BeginSessionDebit(
+        const QString &strMemberID, int32_t lMinutes, vbrt::Currency curCharge, const QString &strTransDetails)
+        = 0;
 };
 
 } // namespace panes

@@ -9,8 +9,8 @@
 namespace platform {
 
 // Told of each file a write has just closed, by its full path: the daily logs, the shift log,
-// the recovery file. Nothing listens in a program; a test's console listens to stop at a chosen
-// write and be killed there, as a power cut would stop it.
+// the recovery file, the members database once a member's debit is committed. Nothing listens in a program; a test's
+// console listens to stop at a chosen write and be killed there, as a power cut would stop it.
 struct WriteWatch
 {
     std::function<void(const QString &path)> written;

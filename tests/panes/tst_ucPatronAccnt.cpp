@@ -7,10 +7,14 @@
 #include "platform/widgets/FlexGrid.h"
 #include "tests/patronstore/MembersFixture.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/DatabasePeek.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QLineEdit>
 #include <QTest>
+
+#include <memory>
 
 using namespace patronstore;
 using patronaccnt::ucPatronAccnt;
@@ -366,6 +370,80 @@ private slots:
         QCOMPARE(f.rows(QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID='1'")).value(0).value(0),
             QStringLiteral("230"));
         QCOMPARE(pane.memberGrid()->grid().TextMatrix(1, 3), QStringLiteral("3:50"));
+    }
+
+    // The members database held by another program past the wait, or on a disk that refuses it, is the
+    // hall's to put right: a top-up typed into the amount cell or a look-up that meets it is told
+    // in one box in words, naming the member (and the amount) and why; nothing changes.
+    void aMembersDatabaseThatCannotBeWrittenIsToldInWords_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("told");
+        const QString locked = QStringLiteral("the members database is held by another program (database is locked).");
+        // The disk refusing to let the file grow: the database tells it as a failed write.
+        const QString full
+            = QStringLiteral("the disk did not take what was written (a device I/O error) (disk I/O error).");
+        QTest::newRow("a top-up while another program holds the file")
+            << "top-up 1"
+            << "locked" << QStringLiteral("The balance of member 1 cannot be changed by 5.00: ") + locked;
+        QTest::newRow("a top-up the disk refuses")
+            << "top-up 1"
+            << "full" << QStringLiteral("The balance of member 1 cannot be changed by 5.00: ") + full;
+        QTest::newRow("a look-up while another program holds the file")
+            << "look-up 1"
+            << "locked" << QStringLiteral("Member 1 cannot be looked up: ") + locked;
+        QTest::newRow("a look-up of a member whose account is yet to be made, the disk refusing it")
+            << "look-up 4"
+            << "full" << QStringLiteral("Member 4 cannot be looked up: ") + full;
+    }
+    void aMembersDatabaseThatCannotBeWrittenIsToldInWords()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, fault);
+        QFETCH(QString, told);
+        AccountFixture f;
+        f.addMember(QStringLiteral("4"), QStringLiteral("Bob"), QStringLiteral("Hill"));
+        ucPatronAccnt pane(f.host);
+        pane.setEditMode(patronaccnt::enuEditAccount);
+        pane.setHideTransactions(false);
+        const QString id = action.section(QLatin1Char(' '), 1);
+        const bool topUp = action.startsWith(QLatin1String("top-up"));
+        if (topUp)
+            QVERIFY(pane.Initialise(f.member(id)));
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const int accounts = f.count(QStringLiteral("Accounts"));
+        const int transactions = f.count(QStringLiteral("Transactions"));
+        {
+            testsupport::dbpeek::OtherProgram other(f.path);
+            std::unique_ptr<testsupport::FullDisk> disk;
+            if (fault == QLatin1String("locked"))
+                QVERIFY(other.lockForWriting());
+            else
+                disk = std::make_unique<testsupport::FullDisk>(6000);
+            if (topUp) {
+                platform::FlexGrid *grid = pane.accountGrid();
+                grid->setFocus();
+                grid->setCurrentIndex(grid->model()->index(1, ColAmountCell));
+                QTest::keyClick(grid, '5');
+                auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("amountEditor"));
+                QVERIFY(editor);
+                QTest::keyClick(editor, Qt::Key_Return);
+            } else {
+                pane.FetchMember(id);
+            }
+            // The database waits for the file before it gives up.
+            QTRY_COMPARE_WITH_TIMEOUT(f.env.messageBox.calls.size(), 1, 60000);
+            disk.reset();
+            other.letGo();
+        }
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+        QCOMPARE(f.env.messageBox.calls.constFirst().text, told);
+        QCOMPARE(f.env.messageBox.calls.constFirst().style, platform::vb::Exclamation);
+        QCOMPARE(f.balanceOf(QStringLiteral("1")), QStringLiteral("40"));
+        QCOMPARE(f.count(QStringLiteral("Accounts")), accounts);
+        QCOMPARE(f.count(QStringLiteral("Transactions")), transactions);
     }
 
     void aFailedUpdateRestoresTheBalance()

@@ -95,6 +95,15 @@ bool OtherProgram::lockForWriting() const
         && QSqlQuery(QStringLiteral("CREATE TABLE OtherProgramsWrite (Pending INTEGER)"), database).isActive();
 }
 
+bool OtherProgram::holdForReading() const
+{
+    const QSqlDatabase database = QSqlDatabase::database(m_name, false);
+    QSqlQuery begin(database);
+    QSqlQuery read(database);
+    return begin.exec(QStringLiteral("BEGIN")) && read.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"))
+        && read.next();
+}
+
 void OtherProgram::letGo() const
 {
     QSqlQuery(QStringLiteral("ROLLBACK"), QSqlDatabase::database(m_name, false));

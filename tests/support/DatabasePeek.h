@@ -43,7 +43,9 @@ public:
 
     // In the middle of a write: no other connection may read the file until it ends.
     bool lockForWriting() const;
-    // The write is given up; the file is as it was.
+    // In the middle of a read: no other connection may finish a write of the file until it ends.
+    bool holdForReading() const;
+    // The write is given up (or the read ended); the file is as it was.
     void letGo() const;
 
 private:

@@ -169,6 +169,29 @@ private:
     QStringList &record;
 };
 
+// A member's debit that writes nothing: its commit is recorded as the pane's minutes and balance.
+class RecordedDebit : public patronstore::SessionDebit
+{
+public:
+    RecordedDebit(QStringList &log, patronstore::DebitNote note)
+        : m_record(log)
+        , m_note(std::move(note))
+    { }
+    bool Commit() override
+    {
+        m_record << QStringLiteral("pane minutes %1").arg(m_note.minutes)
+                 << QStringLiteral("pane balance ") + vbrt::CStr(vbrt::Currency() - m_note.amount) + QLatin1Char(' ')
+                + m_note.details;
+        return true;
+    }
+    void RollBack() override { }
+    patronstore::DebitNote Note() const override { return m_note; }
+
+private:
+    QStringList &m_record;
+    patronstore::DebitNote m_note;
+};
+
 // The member account pane: the member it shows, and what was asked of it.
 class MemberPane : public panes::IMemberAccountPane
 {
@@ -209,6 +232,18 @@ public:
     {
         record << QStringLiteral("pane minutes %1").arg(lMinutes);
         return true;
+    }
+    // A session's debit: what it writes shows as the minutes and the balance asked of the pane,
+    // once it is committed.
+    std::unique_ptr<patronstore::SessionDebit> BeginSessionDebit(
+        const QString &strMemberID, int32_t lMinutes, vbrt::Currency curCharge, const QString &strTransDetails) override
+    {
+        patronstore::DebitNote note;
+        note.memberID = strMemberID;
+        note.minutes = lMinutes;
+        note.amount = curCharge;
+        note.details = strTransDetails;
+        return std::make_unique<RecordedDebit>(record, note);
     }
 
 private:

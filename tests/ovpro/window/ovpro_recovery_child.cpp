@@ -70,6 +70,11 @@
 //                             "dangling link" (a link to nothing); "take F" takes it away again
 //             report at exit  File > Exit's end-of-shift question is answered Yes: the report is
 //                             made (the box that says where is shown as any other)
+//             members         the hall keeps members: "Dll/memdb.mdb" holds member 1 with an
+//                             account of 40 (put there when he is not) and the member pane is
+//                             shown; a step before the start
+//             member N ID     a click on station N's row, then ID typed into the member pane's
+//                             member row and Return: the member is looked up for the station
 //             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
 //                             program folder, "synced<TAB>F<TAB>recovery" for each fdatasync
 //                             or fsync of it the system confirmed and "cut<TAB>F<TAB>recovery" for
@@ -107,6 +112,12 @@
 //         brought them back from the recovery file: the window as the operator sees it.
 
 #include "tests/ovpro/window/RecoveryHall.h"
+
+#include "panes/patronaccnt/ucPatronAccnt.h"
+#include "patronstore/clsMemberFactory.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/widgets/FlexGrid.h"
+#include "tests/ovpro/window/MemberOne.h"
 
 #include "guardlink/clsWardenMsg.h"
 #include "ovpro/ConsoleWindows.h"
@@ -440,7 +451,7 @@ public:
         QDir().mkpath(platform::installFolder());
         ovpro::InstallDefaults();
         m_setup.createMainWindow = [this](ovpro::modOV_Main &start) {
-            auto window = std::make_unique<ovpro::OneWinWindow>(start, nullptr, m_network);
+            auto window = std::make_unique<ovpro::OneWinWindow>(start, m_members, m_network);
             m_made = window.get();
             return window;
         };
@@ -503,6 +514,10 @@ public:
             if ((verb == QLatin1String("fail") || verb == QLatin1String("mend"))
                 && (words.value(1) == QLatin1String("sync") || words.value(1) == QLatin1String("cut"))) {
                 refuseCalls(verb == QLatin1String("fail"), words.value(1), words.value(2));
+                continue;
+            }
+            if (step == QLatin1String("members")) {
+                keepMembers();
                 continue;
             }
             if (step == QLatin1String("trace")) {
@@ -609,6 +624,8 @@ public:
                     why = QStringLiteral("the recovery file is there");
             } else if (verb == QLatin1String("select"))
                 why = select(words.value(1).toInt());
+            else if (verb == QLatin1String("member"))
+                why = memberOn(words.value(1).toInt(), words.value(2));
             else if (verb == QLatin1String("switch"))
                 why = switchOn(words.value(1).toInt(), words.value(2));
             else if (verb == QLatin1String("ready"))
@@ -995,6 +1012,48 @@ private:
         say(QLatin1String(what), programFile(path) + QLatin1Char('\t') + recovery);
     }
 
+    // The members file of the hall, the members service over it, and the member pane shown.
+    void keepMembers()
+    {
+        const QString path
+            = platform::joinPath(platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
+        // The installer's file is there, empty, from the first start.
+        if (testsupport::dbpeek::value(path, QStringLiteral("SELECT COUNT(*) FROM Members WHERE ID='1'")).toInt() == 0)
+            onewintest::MemberOne made(path);
+        m_members = patronstore::PatronStoreHost::create();
+        m_components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
+            [host = m_members] { return patronstore::createMemberFactory(host); });
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"),
+            QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
+    }
+    QString memberOn(int station, const QString &id)
+    {
+        QString why = select(station);
+        if (!why.isEmpty())
+            return why;
+        patronaccnt::ucPatronAccnt *pane = window()->ucPatronAccnt1();
+        if (!pane || !pane->isVisible())
+            return QStringLiteral("no member pane");
+        // The operator types into the window in front.
+        QApplication::setActiveWindow(window());
+        if (!QTest::qWaitForWindowActive(window()))
+            return QStringLiteral("the window is not active");
+        platform::FlexGrid *members = pane->memberGrid();
+        members->setFocus();
+        members->setCurrentIndex(members->model()->index(1, 0));
+        QTest::keyClick(members, Qt::Key_F2);
+        auto *idEditor = members->findChild<QComboBox *>(QStringLiteral("idEditor"));
+        if (!idEditor)
+            return QStringLiteral("the member row takes no identifier");
+        QTest::keyClick(idEditor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(idEditor, id);
+        QTest::keyClick(idEditor, Qt::Key_Return);
+        settle();
+        if (pane->MemberID() != id)
+            return QStringLiteral("member %1 is not looked up").arg(id);
+        return {};
+    }
+
     static QString copyFolder() { return platform::joinPath(platform::programFolder(), QStringLiteral("copy")); }
     // The log copy on, into the folder "copy" of the program folder, as the options dialog
     // stores it.
@@ -1141,6 +1200,8 @@ private:
     ovpro::modOV_Main::Setup m_setup;
     std::unique_ptr<ovpro::modOV_Main> m_start;
     ovpro::OneWinWindow *m_made = nullptr;
+    // The members service of a hall that keeps members; none by default.
+    patronstore::HostPtr m_members;
     QStringList m_failed;
     bool m_ended = false;
     bool m_saving = false;

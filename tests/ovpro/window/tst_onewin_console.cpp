@@ -22,6 +22,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/files/RecordReader.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/TwoPositionSwitch.h"
 #include "platform/widgets/WidgetServices.h"
@@ -29,6 +30,8 @@
 #include "patronstore/clsMemberFactory.h"
 #include "tests/support/ConsoleFakes.h"
 #include "tests/support/DatabasePeek.h"
+#include "tests/support/FileLines.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/widgets/ModalDriver.h"
@@ -1238,6 +1241,138 @@ private slots:
             memberFile.path, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), { QStringLiteral("1") })
                                                                       .toDouble());
         QCOMPARE(balance.toDouble(), (vbrt::Currency::fromDouble(40) - charged).toDouble());
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A member's sale is booked with his account's debit or not at all: while the members
+    // database cannot take the debit (another program holds it past the console's wait, the disk
+    // refuses its writes), Save is refused in one box in words naming the member, the amount and why; no
+    // file holds the line and the station stays in use with its member. Saved again once the
+    // account can be written, the sale is booked and debited once.
+    void aMembersSaleIsDebitedOrNotBooked_data()
+    {
+        QTest::addColumn<bool>("prePaid");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        for (const bool prePaid : { false, true }) {
+            const char *kind = prePaid ? "pre" : "post";
+            QTest::addRow("%s-paid, the members database held by another program", kind)
+                << prePaid << "locked"
+                << "the members database is held by another program (database is locked)";
+            // Another program reading the file lets the debit be written but not committed: the
+            // books give the line back.
+            QTest::addRow("%s-paid, the members database read by another program past the commit's wait", kind)
+                << prePaid << "reading"
+                << "the members database is held by another program (database is locked)";
+            // The disk lets no file grow: the database tells it as a failed write.
+            QTest::addRow("%s-paid, the disk refusing the members database's writes", kind)
+                << prePaid << "full"
+                << "the disk did not take what was written (a device I/O error) (disk I/O error)";
+        }
+    }
+    void aMembersSaleIsDebitedOrNotBooked()
+    {
+        QFETCH(bool, prePaid);
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        recoveryhall::stockGoods();
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        if (prePaid) {
+            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+            QVERIFY(window->ucSwitch()->isPrePaid());
+        }
+        lookUpMember(*window, QStringLiteral("1"));
+        if (prePaid)
+            startPrePaidByHand(*window, 2, QStringLiteral("30"));
+        else
+            clickOnThePanel(*window, "cmbStart");
+        if (QTest::currentTestFailed())
+            return;
+        const QString shiftLog = platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"));
+        const auto sessionLines = [](const QString &path) {
+            QStringList lines;
+            for (const QString &line : testsupport::fileLines(path)) {
+                ovpro::clsItemSession session;
+                if (session.SetUp(platform::RecordReader::unquoteLine(line)))
+                    lines << line;
+            }
+            return lines;
+        };
+        const auto members = [&](const char *sql) {
+            return testsupport::dbpeek::value(memberFile.path, QLatin1String(sql), { QStringLiteral("1") });
+        };
+        const char *balanceOf = "SELECT Ballance FROM Accounts WHERE Member_ID=?";
+        const char *transactionsOf = "SELECT COUNT(*) FROM Transactions WHERE AccountNo IN (SELECT AccountNo FROM "
+                                     "Accounts WHERE Member_ID=?)";
+        const char *minutesOf = "SELECT MinutesUsed FROM Members WHERE ID=?";
+
+        {
+            testsupport::dbpeek::OtherProgram other(memberFile.path);
+            std::unique_ptr<testsupport::FullDisk> full;
+            if (fault == QLatin1String("locked")) {
+                QVERIFY(other.lockForWriting());
+            } else if (fault == QLatin1String("reading")) {
+                QVERIFY(other.holdForReading());
+            } else {
+                // The books' files are small and take their line; the members database's journal
+                // takes no page.
+                full = std::make_unique<testsupport::FullDisk>(6000);
+                QVERIFY(full->isActive());
+            }
+            if (prePaid) {
+                // The panel's countdown ticks as the minutes go by: the session's time is counted.
+                recoveryhall::sellGoods(
+                    *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1"));
+                c.env.clock.advanceMinutes(20);
+                window->ovaB4Screen(1)->tmrB4Timer_Timer();
+                payPrePaidByHand(*window, 2);
+            } else {
+                payStation2(c, *window, false);
+            }
+            full.reset();
+            other.letGo();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(2)->InUse());
+        QCOMPARE(window->controllers().stations.oneWindow()->OWMembers()->item(2)->MemberID(), QStringLiteral("1"));
+        QCOMPARE(sessionLines(c.dailyLog()), QStringList());
+        QCOMPARE(sessionLines(shiftLog), QStringList());
+        QCOMPARE(members(balanceOf).toDouble(), 40.0);
+        QCOMPARE(members(transactionsOf).toInt(), 1);
+        QCOMPARE(members(minutesOf).toInt(), 0);
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        const QString refused = c.env.messageBox.calls.takeFirst().text;
+        QVERIFY2(refused.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3")),
+            qPrintable(refused));
+        QVERIFY2(refused.endsWith(QStringLiteral(": ") + reason + QStringLiteral(".\r\nPC 2 stays in use.")),
+            qPrintable(refused));
+
+        // The account can be written again: the same Save books the sale and debits it once.
+        if (prePaid) {
+            auto *save = window->ovaB4Screen(1)->findChild<QPushButton *>(QStringLiteral("cmbSave"));
+            QVERIFY(save && save->isEnabled());
+            QTest::mouseClick(save, Qt::LeftButton);
+        } else {
+            clickOnThePanel(*window, "cmbSave");
+        }
+        QVERIFY(!window->controllers().stations.oneWindow()->OWMembers()->item(2)->InUse());
+        const QStringList booked = sessionLines(c.dailyLog());
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(sessionLines(shiftLog), booked);
+        ovpro::clsItemSession session;
+        QVERIFY(session.SetUp(platform::RecordReader::unquoteLine(booked.constFirst())));
+        QVERIFY(session.Total() > vbrt::Currency());
+        QVERIFY2(refused.contains(vbrt::Format(session.Total(), QStringLiteral("0.00")) + QLatin1Char(':')),
+            qPrintable(refused));
+        QCOMPARE(members(balanceOf).toDouble(), (vbrt::Currency::fromDouble(40) - session.Total()).toDouble());
+        QCOMPARE(members(transactionsOf).toInt(), 2);
+        QCOMPARE(members(minutesOf).toInt(), 20);
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 

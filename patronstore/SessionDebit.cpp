@@ -1,0 +1,206 @@
+#include "patronstore/SessionDebit.h"
+
+#include "common/modErrorHandling.h"
+#include "patronstore/MembersDatabase.h"
+#include "patronstore/clsAccountItem.h"
+#include "patronstore/modFunctions.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
+#include "platform/files/WriteWatch.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/TypedMoney.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QStringList>
+#include <QUrl>
+
+#include <limits>
+#include <utility>
+
+namespace patronstore {
+namespace {
+
+const QLatin1Char kFieldSeparator(',');
+const QString kDateForm = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+QString encoded(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString decoded(const QString &text)
+{
+    return QUrl::fromPercentEncoding(text.toLatin1());
+}
+
+// Why a statement of the debit failed, in words.
+QString faultOf(const vbrt::VbError &e)
+{
+    if (e.number() == vbrt::errnum::Overflow)
+        return BallanceBeyondRange;
+    // No connection: the service never opened the file.
+    if (e.number() == vbrt::errnum::ObjectNotSet)
+        return QStringLiteral("the members database is not open");
+    return MembersFaultReason(e.description());
+}
+
+// What the service's procedures reported while the reports were collected, or the fallback.
+QString reported(const common::ReportCollector &reports, const QString &sFallback)
+{
+    return reports.reports().isEmpty() ? sFallback : MembersFaultReason(reports.reports().constFirst().text);
+}
+
+} // namespace
+
+QString DebitNote::text() const
+{
+    return QStringList { encoded(memberID), QString::number(minutes), vbrt::CStr(amount), encoded(details),
+        date.toString(kDateForm) }
+        .join(kFieldSeparator);
+}
+
+std::optional<DebitNote> DebitNote::read(const QString &sText)
+{
+    const QStringList fields = sText.split(kFieldSeparator);
+    if (fields.size() != 5)
+        return std::nullopt;
+    DebitNote note;
+    note.memberID = decoded(fields.at(0));
+    bool minutesRead = false;
+    note.minutes = fields.at(1).toInt(&minutesRead);
+    const vbrt::TypedMoney amount = vbrt::TypedMoney::read(fields.at(2), vbrt::MoneyForm::SignedAmount);
+    note.details = decoded(fields.at(3));
+    note.date = QDateTime::fromString(fields.at(4), kDateForm);
+    if (note.memberID.isEmpty() || !minutesRead || !amount.taken() || !note.date.isValid())
+        return std::nullopt;
+    note.amount = amount.amount();
+    return note;
+}
+
+QString MembersFaultReason(const QString &sEngineText)
+{
+    // What the database says, and what it means for the hall. A report may carry the database's
+    // words inside its own ("The first error: ...").
+    static const QList<std::pair<QLatin1String, QString>> said {
+        { QLatin1String("database is locked"), QStringLiteral("the members database is held by another program") },
+        { QLatin1String("database table is locked"),
+            QStringLiteral("the members database is held by another program") },
+        { QLatin1String("database or disk is full"), QStringLiteral("the disk is full") },
+        { QLatin1String("disk I/O error"),
+            QStringLiteral("the disk did not take what was written (a device I/O error)") },
+        { QLatin1String("attempt to write a readonly database"),
+            QStringLiteral("the members database cannot be written to") },
+        { QLatin1String("unable to open database file"), QStringLiteral("the members database cannot be opened") },
+        { QLatin1String("file is not a database"), QStringLiteral("the members database cannot be opened") },
+    };
+    for (const auto &[engine, words] : said) {
+        if (sEngineText.contains(engine, Qt::CaseInsensitive))
+            return words + QStringLiteral(" (") + engine + QLatin1Char(')');
+    }
+    return sEngineText.isEmpty() ? QStringLiteral("the members database did not answer") : sEngineText;
+}
+
+SessionDebit::SessionDebit(HostPtr host)
+    : m_host(std::move(host))
+{ }
+
+SessionDebit::SessionDebit() = default;
+
+SessionDebit::~SessionDebit() = default;
+
+bool SessionDebit::ReadBallance(const QString &sMemberID, vbrt::Currency &curBallance)
+{
+    common::ReportCollector reports(common::Deliverable::PatronStore);
+    try {
+        m_host->connection();
+        clsAccountItem account(m_host);
+        if (!account.FetchAccount(sMemberID)) {
+            m_failure = reported(reports, QStringLiteral("his account cannot be read"));
+            return false;
+        }
+        curBallance = account.BallanceAmount();
+        return true;
+    } catch (const vbrt::VbError &e) {
+        m_failure = faultOf(e);
+    }
+    return false;
+}
+
+bool SessionDebit::Begin(const DebitNote &note)
+{
+    m_note = note;
+    if (!m_note.date.isValid())
+        m_note.date = NowToTheSecond();
+    common::ReportCollector reports(common::Deliverable::PatronStore);
+    try {
+        db::Connection &connection = m_host->connection();
+        // The write lock first: the minutes and the balance are read under it, so nothing written
+        // by another program meanwhile is written over.
+        m_transaction = std::make_unique<db::Transaction>(connection);
+        if (note.minutes != 0) {
+            db::Recordset rs
+                = connection.query(QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), { note.memberID });
+            if (rs.Eof())
+                vbrt::raise(vbrt::errnum::E_FAIL, QStringLiteral("he is not in the members database"));
+            const qint64 minutes = qint64(rs.Fields(QStringLiteral("MinutesUsed")).Value().toLong()) + note.minutes;
+            rs.Close();
+            if (minutes > std::numeric_limits<int32_t>::max() || minutes < std::numeric_limits<int32_t>::min())
+                vbrt::raise(vbrt::errnum::Overflow);
+            connection.Execute(QStringLiteral("UPDATE Members SET MinutesUsed=? WHERE ID=?"),
+                { static_cast<int32_t>(minutes), note.memberID });
+        }
+        if (note.amount != vbrt::Currency()) {
+            clsAccountItem account(m_host);
+            bool written = account.FetchAccount(note.memberID);
+            if (written) {
+                account.setBallanceAmount(account.BallanceAmount() - note.amount);
+                account.setTransactDetails(note.details);
+                account.setTransactDate(m_note.date);
+                written = account.UpdateWithinTransaction();
+            }
+            if (!written) {
+                m_failure = reported(reports, QStringLiteral("his account cannot be written"));
+                RollBack();
+                return false;
+            }
+        }
+        return true;
+    } catch (const vbrt::VbError &e) {
+        m_failure = faultOf(e);
+    }
+    RollBack();
+    return false;
+}
+
+bool SessionDebit::Commit()
+{
+    if (!m_transaction)
+        return m_failure.isEmpty();
+    try {
+        m_transaction->commit();
+        m_transaction.reset();
+        platform::tellWritten(m_host->connection().ConnectionString());
+        return true;
+    } catch (const vbrt::VbError &e) {
+        m_failure = faultOf(e);
+    }
+    RollBack();
+    return false;
+}
+
+void SessionDebit::RollBack()
+{
+    m_transaction.reset();
+}
+
+bool SessionDebit::Landed(const HostPtr &host, const DebitNote &note)
+{
+    db::Recordset rs = host->connection().query(
+        QStringLiteral("SELECT COUNT(*) AS Found FROM Transactions WHERE TransDate=? AND Comments=? AND AccountNo IN "
+                       "(SELECT AccountNo FROM Accounts WHERE Member_ID=?)"),
+        { note.date, note.details, note.memberID });
+    return !rs.Eof() && rs.Fields(QStringLiteral("Found")).Value().toLong() > 0;
+}
+
+} // namespace patronstore

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "patronstore/PatronStoreHost.h"
+#include "platform/vbrt/Currency.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace db {
+class Transaction;
+}
+
+namespace patronstore {
+
+// A member's session as his account takes it: the minutes he used, and the amount paid taken off
+// his balance with a transaction of these details at this date (to the second). The date and
+// details find the transaction again, so a start after a crash can tell whether the debit is in
+// the members database.
+struct DebitNote
+{
+    QString memberID;
+    int32_t minutes = 0;
+    vbrt::Currency amount;
+    QString details;
+    QDateTime date;
+
+    // One field of text without "@": the recovery file keeps it beside the session's line.
+    QString text() const;
+    static std::optional<DebitNote> read(const QString &sText);
+};
+
+// Why the members database did not take a read or a write, in words, from what the database said.
+QString MembersFaultReason(const QString &sEngineText);
+
+// A member's session debited in one transaction of the members database: the minutes added, the
+// amount taken off the balance and the transaction row written, then held uncommitted (with the
+// database's write lock) until the books hold the session's line. A debit never committed is
+// rolled back; nothing of it is then in the file. No box: what the database meets is kept, in
+// words, for the caller to tell.
+class SessionDebit
+{
+public:
+    explicit SessionDebit(HostPtr host);
+    virtual ~SessionDebit();
+    SessionDebit(const SessionDebit &) = delete;
+    SessionDebit &operator=(const SessionDebit &) = delete;
+
+    // The balance of the member's account as the file holds it (the account made when he has
+    // none). False when it cannot be read: Failure() says why.
+    bool ReadBallance(const QString &sMemberID, vbrt::Currency &curBallance);
+    // Writes the debit uncommitted. False when the database does not take it (held by another
+    // program past the wait, a full disk, gone, a balance beyond the range): Failure() says why
+    // and nothing is written.
+    bool Begin(const DebitNote &note);
+    // False when the commit fails: Failure() says why, and nothing of the debit is in the file.
+    virtual bool Commit();
+    virtual void RollBack();
+    virtual DebitNote Note() const { return m_note; }
+    // "" while nothing failed.
+    virtual QString Failure() const { return m_failure; }
+
+    // Whether the noted debit is in the members database. Raises what the database raises.
+    static bool Landed(const HostPtr &host, const DebitNote &note);
+
+protected:
+    // For a stand-in of a test.
+    SessionDebit();
+    void setFailure(const QString &sReason) { m_failure = sReason; }
+
+private:
+    HostPtr m_host;
+    std::unique_ptr<db::Transaction> m_transaction;
+    DebitNote m_note;
+    QString m_failure;
+};
+
+} // namespace patronstore

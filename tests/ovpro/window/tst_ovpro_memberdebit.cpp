@@ -1,0 +1,140 @@
+// A member's Save killed by SIGKILL between any two of its writes, the members database's
+// included: the next start leaves the session's line and the member's debit once each, or
+// neither with the station still in use.
+
+#include "ovpro/core/clsItemSession.h"
+#include "patronstore/MembersDatabase.h"
+#include "platform/AppPaths.h"
+#include "platform/files/RecordReader.h"
+#include "platform/settings/SettingsStore.h"
+#include "tests/ovpro/window/LedgerChild.h"
+#include "tests/ovpro/window/RecoveryHall.h"
+#include "tests/support/DatabasePeek.h"
+#include "tests/support/FileLines.h"
+#include "tests/support/TestMain.h"
+
+#include <QTest>
+
+namespace {
+
+// The session lines of a file naming member 1.
+QStringList memberLines(const QString &path)
+{
+    QStringList lines;
+    for (const QString &line : testsupport::fileLines(path)) {
+        const QString text = platform::RecordReader::unquoteLine(line);
+        ovpro::clsItemSession session;
+        if (session.SetUp(text) && text.section(QLatin1Char(','), -1) == QLatin1String("1"))
+            lines << text;
+    }
+    return lines;
+}
+
+// The hall: four stations, a small bar, no hooks, printing or guards, auto-recovery on.
+void prepareHall()
+{
+    recoveryhall::prepareDatabase(4);
+    recoveryhall::stockGoods();
+    const auto set = [](const char *key, const char *value) {
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"), QLatin1String(key),
+            QLatin1String(value));
+    };
+    set("UseWardenGeneral", "False");
+    set("UseHooks", "False");
+    set("UsePrint", "False");
+    set("Autorecovery", "5");
+}
+
+} // namespace
+
+class TestMemberDebit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void aMembersSaveIsBookedWithItsDebitWhateverInstantItDies_data()
+    {
+        QTest::addColumn<bool>("prePaid");
+        // The step that kills the console in the Save; "%1" is the day's log.
+        QTest::addColumn<QString>("kill");
+        // Whether the Save went far enough to be booked.
+        QTest::addColumn<bool>("booked");
+        for (const bool prePaid : { false, true }) {
+            const char *kind = prePaid ? "pre" : "post";
+            QTest::addRow("%s-paid, killed before the note is in place", kind)
+                << prePaid << "kill at rename arf.dat" << false;
+            QTest::addRow("%s-paid, killed once the note is written", kind) << prePaid << "kill after arf.dat" << true;
+            QTest::addRow("%s-paid, killed once the day's log took the line", kind)
+                << prePaid << "kill after %1" << true;
+            // The shift log's first write in the Save makes its file; the second is the line.
+            QTest::addRow("%s-paid, killed once the shift log took it", kind)
+                << prePaid << "kill after sft.tmp 2" << true;
+            QTest::addRow("%s-paid, killed once the members database took the debit", kind)
+                << prePaid << "kill after memdb.mdb" << true;
+            QTest::addRow("%s-paid, killed once the recovery file let the note go", kind)
+                << prePaid << "kill after arf.dat 2" << true;
+        }
+    }
+    void aMembersSaveIsBookedWithItsDebitWhateverInstantItDies()
+    {
+        QFETCH(bool, prePaid);
+        QFETCH(QString, kill);
+        QFETCH(bool, booked);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const QString dayLog = start.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
+        const QString session = prePaid
+            ? QStringLiteral("switch 2 pre; member 2 1; ready 2 0 30; sell 2 Cola 1; clock 14:20; %1; bill 2")
+            : QStringLiteral("member 2 1; start 2; clock 14:20; %1; save 2");
+        const ledgerchild::LedgerRun saved = ledgerchild::runScript(
+            env, start, QStringLiteral("members; ") + session.arg(QString(kill).replace(QStringLiteral("%1"), dayLog)));
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
+        QCOMPARE(saved.stop, QStringLiteral("ready"));
+        QCOMPARE(saved.saved, 1);
+
+        // The next start completes what the Save left; the station is free when it was booked.
+        const ledgerchild::LedgerRun restarted = ledgerchild::runScript(
+            env, saved.clock, QStringLiteral("members; %1 2; kill").arg(booked ? "free" : "busy"));
+        QVERIFY2(restarted.failure.isEmpty(), qPrintable(restarted.failure + restarted.stderrText));
+        QCOMPARE(restarted.stop, QStringLiteral("ready"));
+        QVERIFY2(!restarted.stderrText.contains(QLatin1String("box: ")), qPrintable(restarted.stderrText));
+
+        const QStringList lines = memberLines(platform::joinPath(env.programFolder(), dayLog));
+        QCOMPARE(lines.size(), booked ? 1 : 0);
+        QCOMPARE(memberLines(platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"))), lines);
+        vbrt::Currency charged;
+        // The minutes the line says the session used ("PC 2, 14:00,14:20,00:20|...").
+        int32_t minutes = 0;
+        if (booked) {
+            const QStringList used = lines.constFirst()
+                                         .section(QLatin1Char('|'), 0, 0)
+                                         .section(QLatin1Char(','), 3, 3)
+                                         .split(QLatin1Char(':'));
+            minutes = used.value(0).toInt() * 60 + used.value(1).toInt();
+            ovpro::clsItemSession sold;
+            QVERIFY(sold.SetUp(lines.constFirst()));
+            charged = sold.Total();
+            QVERIFY(charged > vbrt::Currency());
+        }
+        const QString members
+            = platform::joinPath(env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
+        const QVariantList one { QStringLiteral("1") };
+        QCOMPARE(
+            testsupport::dbpeek::value(members, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), one)
+                .toDouble(),
+            (vbrt::Currency::fromDouble(40) - charged).toDouble());
+        QCOMPARE(testsupport::dbpeek::value(members,
+                     QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE AccountNo IN (SELECT AccountNo FROM "
+                                    "Accounts WHERE Member_ID=?)"),
+                     one)
+                     .toInt(),
+            booked ? 2 : 1);
+        QCOMPARE(testsupport::dbpeek::value(members, QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), one)
+                     .toInt(),
+            minutes);
+    }
+};
+
+ORVANE_TEST_MAIN(TestMemberDebit)
+#include "tst_ovpro_memberdebit.moc"
