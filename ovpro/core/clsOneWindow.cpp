@@ -384,7 +384,9 @@ void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
     common::ignoringErrors([&] { sign = objMain.OV_Options()->Strings()->Sign(); });
     platform::MsgBox(MemberDebitFault(sign, debit.memberID, debit.amount, reason)
             + QStringLiteral("\r\nThe session of ") + debit.details
-            + QStringLiteral(" is in the daily log without it."),
+            + QStringLiteral(
+                " is in the daily log without it. The auto-recovery file keeps the debit: the next start that "
+                "can write the account takes it there."),
         platform::vb::Exclamation, kModule.title());
 }
 
