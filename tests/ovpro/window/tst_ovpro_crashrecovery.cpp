@@ -10,6 +10,7 @@
 #include "platform/files/RecordReader.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Convert.h"
+#include "tests/ovpro/window/LedgerChild.h"
 #include "tests/support/FileLines.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
@@ -29,79 +30,12 @@
 
 namespace {
 
+using ledgerchild::ChildWatch;
+using ledgerchild::LedgerRun;
+using ledgerchild::runScript;
+
 using FileMap = QMap<QString, QByteArray>;
 using EndTotalMap = QMap<QString, QStringList>;
-
-// Whether a child console still gets on with its work. One stuck where nothing will wake it (a
-// file it opens that is a pipe, a wait on a lock or a box nobody answers) says nothing and uses
-// no processor time; one only slowed down by a busy machine still gets its share of a core, far
-// more than a hundredth of it. So a child that has neither said anything (on either output) nor
-// used a hundredth of the time for kIdle is stuck, and its row fails then, instead of after a
-// bound long enough for the slowest machine. (A child spinning in a loop is no such wait: the
-// caller's overall bound ends it.)
-class ChildWatch
-{
-public:
-    explicit ChildWatch(QProcess &child)
-        : m_child(child)
-    {
-        restart();
-    }
-    // The child said a line on its output.
-    void heard() { restart(); }
-    // False once the child is stuck. What it says on its error output counts as its word, and
-    // is kept for the test to read.
-    bool goesOn()
-    {
-        const QByteArray said = m_child.readAllStandardError();
-        if (!said.isEmpty()) {
-            m_errors += said;
-            restart();
-        }
-        if (m_idle.elapsed() < kIdle)
-            return true;
-        if ((processorTicks() - m_ticks) * 1000 >= kIdle / 100 * ::sysconf(_SC_CLK_TCK)) {
-            restart();
-            return true;
-        }
-        return false;
-    }
-    QString errorText()
-    {
-        m_errors += m_child.readAllStandardError();
-        return QString::fromUtf8(m_errors);
-    }
-    static QString stuck()
-    {
-        return QStringLiteral("the child is stuck: for %1 s it said nothing and used no processor time")
-            .arg(kIdle / 1000);
-    }
-
-private:
-    static constexpr qint64 kIdle = 15000;
-
-    void restart()
-    {
-        m_idle.start();
-        m_ticks = processorTicks();
-    }
-    // The processor time the child's threads have used, user and system, in clock ticks: the
-    // 14th and 15th fields of its stat line, counted after the program name's parenthesis.
-    qint64 processorTicks() const
-    {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(m_child.processId()));
-        if (!stat.open(QIODevice::ReadOnly))
-            return 0;
-        const QByteArray line = stat.readAll();
-        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-        return fields.value(11).toLongLong() + fields.value(12).toLongLong();
-    }
-
-    QProcess &m_child;
-    QElapsedTimer m_idle;
-    qint64 m_ticks = 0;
-    QByteArray m_errors;
-};
 
 struct ChildState
 {
@@ -145,70 +79,6 @@ ChildState runAndKill(
     if (stuck)
         state.stderrText += ChildWatch::stuck();
     return state;
-}
-
-// One run of the scripted console child (its "ledger" mode): the sessions it saved, how it
-// stopped ("ready" when it was killed, "ended" after its own exit) and its clock then.
-struct LedgerRun
-{
-    int saved = 0;
-    QString stop;
-    QDateTime clock;
-    QString failure;
-    QString stderrText;
-    // With "trace": each write, sync and cut of a file, "wrote", "synced" or "cut", the file and
-    // what the recovery file held then, separated by tabs.
-    QStringList events;
-};
-
-LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, const QString &steps)
-{
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationDirPath() + QStringLiteral("/ovpro_recovery_child"),
-        { QStringLiteral("ledger"), env.programFolder(), env.settingsFile(), start.toString(Qt::ISODate), steps });
-    LedgerRun run;
-    if (!child.waitForStarted(10000)) {
-        run.failure = QStringLiteral("the child did not start");
-        return run;
-    }
-    QDeadlineTimer deadline(120000);
-    ChildWatch watch(child);
-    while (run.stop.isEmpty() && run.failure.isEmpty() && !deadline.hasExpired()) {
-        if (!child.canReadLine() && !child.waitForReadyRead(500) && child.state() != QProcess::Running)
-            break;
-        if (!child.canReadLine() && !watch.goesOn()) {
-            run.failure = ChildWatch::stuck();
-            break;
-        }
-        if (child.canReadLine())
-            watch.heard();
-        while (child.canReadLine()) {
-            const QStringList fields = QString::fromUtf8(child.readLine()).trimmed().split(QLatin1Char('\t'));
-            if (fields.value(0) == QLatin1String("saved"))
-                ++run.saved;
-            else if (fields.value(0) == QLatin1String("wrote") || fields.value(0) == QLatin1String("synced")
-                || fields.value(0) == QLatin1String("cut"))
-                run.events << fields.join(QLatin1Char('\t'));
-            else if (fields.value(0) == QLatin1String("failed"))
-                run.failure = fields.value(1);
-            else if (fields.value(0) == QLatin1String("ready") || fields.value(0) == QLatin1String("ended")) {
-                run.stop = fields.value(0);
-                run.clock = QDateTime::fromString(fields.value(1), Qt::ISODate);
-            }
-        }
-    }
-    if (run.stop == QLatin1String("ended"))
-        child.waitForFinished(30000);
-    // Killed where it stands, as in a power cut.
-    child.kill();
-    child.waitForFinished(10000);
-    run.stderrText = watch.errorText();
-    if (run.stop.isEmpty() && run.failure.isEmpty())
-        run.failure = QStringLiteral("the child stopped without a word");
-    return run;
 }
 
 // What each day's log file books: the sum of its "End Total" lines and of its session lines'
