@@ -160,6 +160,34 @@ QStringList filesWithZeros(const QString &programFolder)
     return found;
 }
 
+// The books a ledger run left: the session lines of every day of the day's log and of its copy
+// (each day checked to balance: what does not is said in unbalanced) and the text of the
+// end-of-shift report a box told of ("End of Shift report created in:" and its path).
+struct Books
+{
+    QStringList main;
+    QStringList copy;
+    QString report;
+    QString unbalanced;
+};
+
+Books readBooks(const QString &folder, const QString &reportBox)
+{
+    Books books;
+    books.main = balancedSessions(folder, books.unbalanced);
+    books.copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), books.unbalanced);
+    QFile report(reportBox.section(QStringLiteral("\n"), 1).trimmed());
+    if (report.open(QIODevice::ReadOnly))
+        books.report = QString::fromUtf8(report.readAll());
+    return books;
+}
+
+// How many of the lines are PC 3's sale.
+qsizetype pc3(const QStringList &lines)
+{
+    return lines.filter(QRegularExpression(QStringLiteral("^\"?PC 3, "))).size();
+}
+
 QStringList sorted(QStringList lines)
 {
     lines.sort();
@@ -652,19 +680,11 @@ private slots:
         lastBoxes.removeAll(reports.constFirst());
         QVERIFY2(lastBoxes.isEmpty(), qPrintable(lastBoxes.join(QLatin1Char('\n'))));
 
-        QString unbalanced;
-        const QStringList main = balancedSessions(folder, unbalanced);
-        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
-        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
-        const auto pc3 = [](const QStringList &lines) {
-            return lines.filter(QRegularExpression(QStringLiteral("^\"?PC 3, "))).size();
-        };
-        QCOMPARE(pc3(main), 1);
-        QCOMPARE(pc3(copy), 1);
-        const QString reportPath = reports.constFirst().section(QStringLiteral("\n"), 1).trimmed();
-        QFile report(reportPath);
-        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(reportPath));
-        QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
+        const Books books = readBooks(folder, reports.constFirst());
+        QVERIFY2(books.unbalanced.isEmpty(), qPrintable(books.unbalanced));
+        QCOMPARE(pc3(books.main), 1);
+        QCOMPARE(pc3(books.copy), 1);
+        QCOMPARE(books.report.count(QStringLiteral("PC 3")), 1);
     }
 
     // A box a Save opens waits while the control timer saves the recovery file, and the console
@@ -713,9 +733,6 @@ private slots:
         const LedgerRun again = runScript(env, killed.clock, next);
         QVERIFY2(again.failure.isEmpty(), qPrintable(again.failure + QLatin1Char('\n') + again.stderrText));
 
-        const auto pc3 = [](const QStringList &lines) {
-            return lines.filter(QRegularExpression(QStringLiteral("^PC 3, "))).size();
-        };
         QStringList main;
         for (const DayFile &day : readDays(env.programFolder()))
             main << day.sessionLines;
@@ -1122,21 +1139,13 @@ private slots:
             qPrintable(box));
         QVERIFY2(box.endsWith(QLatin1String("PC 3 stays in use.")), qPrintable(box));
 
-        QString unbalanced;
-        const QStringList main = balancedSessions(folder, unbalanced);
-        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
-        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
-        QCOMPARE(main.size(), run.saved);
-        const auto pc3 = [](const QStringList &lines) {
-            return lines.filter(QRegularExpression(QStringLiteral("^\"?PC 3, "))).size();
-        };
-        QCOMPARE(pc3(main), 1);
-        QCOMPARE(pc3(copy), 1);
+        const Books books = readBooks(folder, reports.constFirst());
+        QVERIFY2(books.unbalanced.isEmpty(), qPrintable(books.unbalanced));
+        QCOMPARE(books.main.size(), run.saved);
+        QCOMPARE(pc3(books.main), 1);
+        QCOMPARE(pc3(books.copy), 1);
         // The report the exit made from the shift log, one row a session.
-        const QString reportPath = reports.constFirst().section(QStringLiteral("\n"), 1).trimmed();
-        QFile report(reportPath);
-        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(reportPath));
-        QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
+        QCOMPARE(books.report.count(QStringLiteral("PC 3")), 1);
     }
 
     // A write the disk takes but whose sync it refuses (fdatasync fails with an I/O error) leaves
@@ -1275,21 +1284,13 @@ private slots:
                                        .join(QLatin1Char('\n')))));
         }
 
-        QString unbalanced;
-        const QStringList mainLines = balancedSessions(folder, unbalanced);
-        const QStringList copyLines = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
-        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
-        QCOMPARE(mainLines.size(), run.saved);
-        const auto pc3 = [](const QStringList &lines) {
-            return lines.filter(QRegularExpression(QStringLiteral("^\"?PC 3, "))).size();
-        };
-        QCOMPARE(pc3(mainLines), 1);
-        QCOMPARE(pc3(copyLines), 1);
-        QCOMPARE(sorted(copyLines), sorted(mainLines));
-        const QString reportPath = reports.constFirst().section(QStringLiteral("\n"), 1).trimmed();
-        QFile report(reportPath);
-        QVERIFY2(report.open(QIODevice::ReadOnly), qPrintable(reportPath));
-        QCOMPARE(QString::fromUtf8(report.readAll()).count(QStringLiteral("PC 3")), 1);
+        const Books books = readBooks(folder, reports.constFirst());
+        QVERIFY2(books.unbalanced.isEmpty(), qPrintable(books.unbalanced));
+        QCOMPARE(books.main.size(), run.saved);
+        QCOMPARE(pc3(books.main), 1);
+        QCOMPARE(pc3(books.copy), 1);
+        QCOMPARE(sorted(books.copy), sorted(books.main));
+        QCOMPARE(books.report.count(QStringLiteral("PC 3")), 1);
     }
 
     // A line a refused Save left in a file that could not be cut back is no sale of its day: Save
