@@ -415,6 +415,9 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             return;
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
         for (const QString &record : records) {
+            // A line a refused Save left in a file, known before anything else is written there.
+            if (IsUntakenLineRecord(record))
+                ReadUntakenLineRecord(record);
             if (!IsNoteRecord(record))
                 continue;
             proc.step("02");
@@ -466,6 +469,8 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
             }
             for (const QString &kept : std::as_const(m_keptNotes))
                 write(kept);
+            for (const QString &untaken : UntakenLineRecords())
+                write(untaken);
             if (!note.isEmpty())
                 write(note);
             proc.step("03");
@@ -608,6 +613,9 @@ void clsOneWindow::AutoRecover()
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString &text = records.at(i);
             if (text.isEmpty() || (text.startsWith(QLatin1Char('#')) && i != totalAt))
+                continue;
+            // Read when the log was opened, and written with every save while the file keeps it.
+            if (IsUntakenLineRecord(text))
                 continue;
             // A note of a session line was settled when the log was opened; one that could not be
             // trusted is a damaged record.

@@ -60,6 +60,12 @@ bool TakeBackRefusedLine(const QString &sPath, BookFile eFile);
 // the disk itself. One that cannot is told, and keeps the line for the next record it takes
 // (BookPlace): false then.
 bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine);
+// The lines files of the books keep so (TakeBackLine), one record of the recovery file each, so
+// that the next start after a crash knows them as this run does; a record read back holds while
+// its file is as the record left it.
+QStringList UntakenLineRecords();
+bool IsUntakenLineRecord(const QString &sRecord);
+void ReadUntakenLineRecord(const QString &sRecord);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):
 // the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,

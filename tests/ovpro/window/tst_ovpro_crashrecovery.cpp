@@ -1295,23 +1295,33 @@ private slots:
 
     // A line a refused Save left in a file that could not be cut back is no sale of its day: Save
     // and Exit, the fault gone by then, cuts it back before it closes the day, and the session the
-    // next start brings back is booked once when it is saved. A row is the file that kept it.
+    // next start brings back is booked once when it is saved. Killed instead, the recovery file
+    // tells the next start which file keeps which line, and the Save then gives that file only
+    // what it lacks. A row is the file that kept it and how the console ended.
     void aDayIsClosedWithoutTheLineOfARefusedSave_data()
     {
         QTest::addColumn<QString>("kept");
-        QTest::newRow("the day's log") << "15-12-2026.txt";
-        QTest::newRow("its copy") << "copy/15-12-2026.txt";
+        QTest::addColumn<QString>("end");
+        QTest::newRow("the day's log, Save and Exit") << "15-12-2026.txt"
+                                                      << "save and exit";
+        QTest::newRow("its copy, Save and Exit") << "copy/15-12-2026.txt"
+                                                 << "save and exit";
+        QTest::newRow("the day's log, killed") << "15-12-2026.txt"
+                                               << "kill";
+        QTest::newRow("its copy, killed") << "copy/15-12-2026.txt"
+                                          << "kill";
     }
     void aDayIsClosedWithoutTheLineOfARefusedSave()
     {
         QFETCH(QString, kept);
+        QFETCH(QString, end);
         testsupport::TestEnvironment env;
         prepareLedgerHall(true);
         const QString folder = env.programFolder();
         const LedgerRun refused = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
             QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; fail sync 15-12-2026.txt; fail cut %1; save "
-                           "refused 3; mend sync 15-12-2026.txt; mend cut %1; save and exit")
-                .arg(kept));
+                           "refused 3; mend sync 15-12-2026.txt; mend cut %1; %2")
+                .arg(kept, end));
         QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
         const LedgerRun next = runScript(env, refused.clock, QStringLiteral("busy 3; save 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
