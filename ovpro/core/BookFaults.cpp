@@ -61,6 +61,13 @@ QString standingInPlace(const QString &path)
     return QStringLiteral("something that is not a file stands in its place");
 }
 
+// A day's log, its copy or the shift log that could not take the End Total of a day's close.
+bool lacksEndTotal(const BookFault &fault)
+{
+    return fault.step == BookStep::Close && !fault.keepsLine && fault.sale.isEmpty()
+        && fault.file != BookFile::RecoveryFile;
+}
+
 // What a file that cannot be written costs, for the box that tells of it.
 QString consequence(const BookFault &fault)
 {
@@ -127,6 +134,12 @@ QString MemberDebitFault(
 void NoteBookFault(BookFault fault)
 {
     auto &open = state().open;
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if ((*it)->m_step) {
+            fault.step = *(*it)->m_step;
+            break;
+        }
+    }
     if (!open.empty()) {
         open.back()->m_faults.append(std::move(fault));
         return;
@@ -143,13 +156,19 @@ void NoteWriterFault(const clsOV_Log &log, BookFile file)
 void NoteCutBackFault(BookFile eFile, const QString &sPath, int nError)
 {
     BookFault fault { eFile, sPath, WriteFaultReason(sPath, nError) };
-    fault.cutBack = true;
+    fault.keepsLine = true;
     NoteBookFault(std::move(fault));
 }
 
 BookFaults::BookFaults()
 {
     state().open.push_back(this);
+}
+
+BookFaults::BookFaults(BookStep eStep)
+    : BookFaults()
+{
+    m_step = eStep;
 }
 
 BookFaults::~BookFaults()
@@ -179,21 +198,24 @@ QStringList BookFaults::TakeLines()
     QMap<QString, QString> reasons;
     QMap<QString, QString> cutReasons;
     QMap<QString, QStringList> sales;
+    QSet<QString> endTotals;
     for (qsizetype i = m_told; i < m_faults.size(); ++i) {
         const BookFault &fault = m_faults.at(i);
         // A sale a file lacks is told whenever a start cannot give it to the file, and a file
         // that keeps a line it could not be cut back from whenever it does: the next Save counts
         // on it.
-        if (fault.file == BookFile::Copy && fault.sale.isEmpty() && !fault.cutBack && copiesTold.contains(fault.path))
+        if (fault.file == BookFile::Copy && fault.sale.isEmpty() && !fault.keepsLine && copiesTold.contains(fault.path))
             continue;
         if (!paths.contains(fault.path))
             paths << fault.path;
-        QMap<QString, QString> &told = fault.cutBack ? cutReasons : reasons;
+        QMap<QString, QString> &told = fault.keepsLine ? cutReasons : reasons;
         if (!told.contains(fault.path))
             told.insert(fault.path, fault.reason);
         if (!fault.sale.isEmpty() && !sales[fault.path].contains(fault.sale))
             sales[fault.path] << fault.sale;
-        if (fault.file == BookFile::Copy && !fault.cutBack)
+        if (lacksEndTotal(fault))
+            endTotals.insert(fault.path);
+        if (fault.file == BookFile::Copy && !fault.keepsLine)
             copiesTold.insert(fault.path);
     }
     QStringList lines;
@@ -208,6 +230,8 @@ QStringList BookFaults::TakeLines()
         }
         for (const QString &sale : sales.value(path))
             line += QStringLiteral(" It lacks the sale \"") + sale + QStringLiteral("\".");
+        if (endTotals.contains(path))
+            line += QStringLiteral(" It lacks the End Total.");
         lines << line;
     }
     m_told = m_faults.size();
@@ -238,7 +262,8 @@ void BookFaults::Tell()
     }
     QStringList costs;
     for (const BookFault &fault : untold) {
-        if (fault.cutBack || (fault.sale.isEmpty() && lacking.contains(fault.path)))
+        // What a file lacks is said on its own line.
+        if (fault.keepsLine || lacksEndTotal(fault) || (fault.sale.isEmpty() && lacking.contains(fault.path)))
             continue;
         const QString cost = fault.cost.isEmpty() ? consequence(fault) : fault.cost;
         if (!costs.contains(cost))

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <utility>
 
 namespace ovpro {
@@ -21,6 +22,17 @@ enum class BookFile {
     Copy,
     ShiftLog,
     RecoveryFile,
+};
+
+// The step of the console's work a write of the books belongs to, which decides what a file that
+// cannot take its record costs.
+enum class BookStep {
+    // A record written into the books, a Save's line above all: while the day's log or the shift
+    // log cannot take it, the Save is refused and its station stays in use.
+    Record,
+    // A day closed (Exit, the midnight roll, a start closing an earlier day): the file lacks the
+    // day's End Total.
+    Close,
 };
 
 // One write of the books that failed: the file and why, in the operator's words.
@@ -40,7 +52,9 @@ struct BookFault
     // file keeps the note for the next start.
     QString sale;
     // The file took a line it could not be cut back from again: it keeps it.
-    bool cutBack = false;
+    bool keepsLine = false;
+    // The step the write belonged to (that of the work noting it).
+    BookStep step = BookStep::Record;
     // What the fault cost the sale, when it is not what a file of that kind costs.
     QString cost;
 };
@@ -70,11 +84,13 @@ void NoteCutBackFault(BookFile eFile, const QString &sPath, int nError);
 // The write faults of the books over one piece of the console's work (a Save, a start, an exit, a
 // record written), so the operator is told of them once, in one box, in words. While one lives,
 // the faults noted go to it; collectors nest, and what an inner one leaves untold goes to the one
-// around it. The outermost tells what is left when it goes.
+// around it. The outermost tells what is left when it goes. A fault belongs to the step of the
+// innermost collector that names one (a Record without any).
 class BookFaults
 {
 public:
     BookFaults();
+    explicit BookFaults(BookStep eStep);
     ~BookFaults();
     BookFaults(const BookFaults &) = delete;
     BookFaults &operator=(const BookFaults &) = delete;
@@ -82,9 +98,9 @@ public:
     // A piece of work is under way: a fault noted now is told at its end.
     static bool Collecting();
 
-    // "<file> cannot be written: <reason>." for each fault not told yet, one line per file (and
-    // per sale it lacks); a copy's file told earlier in the run is left out. The faults count as
-    // told then.
+    // "<file> cannot be written: <reason>." for each file with a fault not told yet, one line a
+    // file, with what else it met (a line it keeps) and what it lacks (each sale, the End
+    // Total); a copy's file told earlier in the run is left out. The faults count as told then.
     QStringList TakeLines();
     // Tells the faults not told yet in one box: the lines and what becomes of the sales.
     void Tell();
@@ -96,6 +112,7 @@ private:
     friend void NoteBookFault(BookFault fault);
     QList<BookFault> m_faults;
     qsizetype m_told = 0;
+    std::optional<BookStep> m_step;
 };
 
 } // namespace ovpro

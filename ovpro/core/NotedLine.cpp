@@ -160,14 +160,7 @@ PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLin
 
 void CompleteNotedPlace(const QString &sPath, const PlaceRead &read)
 {
-    platform::VbFile file;
-    file.openForAppend(sPath);
-    if (read.cutTo)
-        file.cutBack(*read.cutTo);
-    if (!read.missing.isEmpty())
-        file.putBytes(read.missing);
-    file.flushToDisk();
-    file.close();
+    platform::VbFile::mendEnd(sPath, read.cutTo, read.missing);
 }
 
 PlaceRead ReadTrustedNote(const NotedLine &note, const QString &sLogFolder, const QDate &today)

@@ -89,8 +89,11 @@ void clsOV_Main::mTellUnclosed(const QStringList &whys)
         platform::MsgBox(whys.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
 }
 
-bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift, QStringList &whys)
+bool clsOV_Main::mCloseDay(
+    const QString &sFileName, bool bOpenOnly, bool bShift, const QSet<QString> &keeping, QStringList &whys)
 {
+    // A file that cannot take the close's line lacks the day's End Total: that is what it costs.
+    BookFaults closing(BookStep::Close);
     const auto strings = OV_Options()->Strings();
     if (!strings)
         vbrt::raise(vbrt::errnum::ObjectNotSet);
@@ -99,17 +102,19 @@ bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift
     bool closed = false;
     // A line of a refused Save that a file keeps is no sale of its day: it goes first, or the day
     // stays open while it is there.
+    const auto takenBack
+        = [&](const QString &path, BookFile file) { return !keeping.contains(path) || TakeBackKeptLine(path, file); };
     const QString mainPath = platform::joinPath(logFolder, sFileName);
     bool keeps = false;
-    if (KeepsRefusedLine(mainPath))
-        log->WhileWritable(logFolder, sFileName, [&] { keeps = !TakeBackRefusedLine(mainPath, BookFile::DayLog); });
+    if (keeping.contains(mainPath))
+        log->WhileWritable(logFolder, sFileName, [&] { keeps = !takenBack(mainPath, BookFile::DayLog); });
     const std::optional<OpenTakings> open = keeps ? std::nullopt : mOpenTakings(mainPath, whys);
     if (open && !(bOpenOnly && open->sessions == 0)) {
         const QString endTotal = EndTotalLine(*open, m_total);
         log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, endTotal, sFileName); });
         if (!closed)
             NoteWriterFault(*log, BookFile::DayLog);
-        if (closed && bShift && TakeBackRefusedLine(clsShiftLog::FullFilePath(), BookFile::ShiftLog))
+        if (closed && bShift && takenBack(clsShiftLog::FullFilePath(), BookFile::ShiftLog))
             ShiftLogFile()->AddToLog(endTotal);
     }
     // The copy holds the lines it was given, which need not be the main file's: its day is
@@ -117,7 +122,7 @@ bool clsOV_Main::mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift
     if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty()) {
         const QString copyPath = platform::joinPath(copyFolder, sFileName);
         const std::optional<OpenTakings> copy
-            = TakeBackRefusedLine(copyPath, BookFile::Copy) ? mOpenTakings(copyPath, whys) : std::nullopt;
+            = takenBack(copyPath, BookFile::Copy) ? mOpenTakings(copyPath, whys) : std::nullopt;
         if (copy && !(bOpenOnly && copy->sessions == 0)
             && !log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName))
             NoteWriterFault(*log, BookFile::Copy);
@@ -144,7 +149,7 @@ bool clsOV_Main::WriteEndTotal()
     bool written = false;
     proc.run([&] {
         proc.step("02");
-        written = mCloseDay(fileName, false, true, whys);
+        written = mCloseDay(fileName, false, true, FilesKeepingLines(), whys);
     });
     mTellUnclosed(whys);
     if (!written)
@@ -182,9 +187,25 @@ void clsOV_Main::CloseEarlierDay()
         proc.step("02");
         // Every earlier day, whichever days around it are closed: a start killed while it closed
         // some, or one that could not read a day, leaves the rest to this one. Each file is read
-        // only back to its last "End Total" line.
+        // only back to its last "End Total" line, and asked about a kept line only when the
+        // recovery file named it.
+        const QSet<QString> keeping = FilesKeepingLines();
         for (const auto &[day, name] : earlier)
-            mCloseDay(name, true, false, whys);
+            mCloseDay(name, true, false, keeping, whys);
+    });
+    mTellUnclosed(whys);
+}
+
+void clsOV_Main::CloseRolledDay(const QString &sFileName)
+{
+    auto proc = kModule.procedure("CloseRolledDay");
+    QStringList whys;
+    proc.run([&] {
+        proc.step("01");
+        if (sFileName.compare(LineLogFileName(*this), Qt::CaseInsensitive) == 0)
+            return;
+        proc.step("02");
+        mCloseDay(sFileName, true, false, FilesKeepingLines(), whys);
     });
     mTellUnclosed(whys);
 }
@@ -420,7 +441,7 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         // holds yet, whichever run wrote them. A line of that day being written now is already
         // in it: the console writes each record into the file LineLogFileName names, so no
         // record is pending here.
-        mCloseDay(sOldName, false, false, whys);
+        mCloseDay(sOldName, false, false, FilesKeepingLines(), whys);
 
         proc.step("06");
         m_previousTotal = QStringLiteral("0");

@@ -18,6 +18,7 @@
 #include "platform/vbrt/Currency.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -90,6 +91,10 @@ public:
     // file the takings of its own lines, as the midnight roll would have written it. The days it
     // cannot read or add are told of in one box, and stay open for the next start.
     void CloseEarlierDay();
+    // A day the console has rolled past whose files gave a Save's line back (the Save refused
+    // after the roll): closed again with its own lines, as a start closes an earlier day, so the
+    // day stays closed without that line. The current day's file is left alone.
+    void CloseRolledDay(const QString &sFileName);
 
     // The charge engine, filled with the rate plans on the first read.
     std::shared_ptr<ovcalc::clsCalcMain> OVCalculation();
@@ -171,8 +176,11 @@ private:
     // takings into the main file (read-only and hidden again after) and, with the copy on, that
     // of the copy's into the copy. A file whose takings cannot be read or added gets no line
     // (whys says why), nor, with bOpenOnly, one with no session line open. With bShift the main
-    // file's line goes to the shift log too. True when the main file took its line.
-    bool mCloseDay(const QString &sFileName, bool bOpenOnly, bool bShift, QStringList &whys);
+    // file's line goes to the shift log too. A file of keeping (FilesKeepingLines) has its kept
+    // line cut back first, or gets no line while it keeps it. True when the main file took its
+    // line.
+    bool mCloseDay(
+        const QString &sFileName, bool bOpenOnly, bool bShift, const QSet<QString> &keeping, QStringList &whys);
 
     ComponentRegistry &m_components;
     Setup m_setup;

@@ -392,7 +392,7 @@ void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 
 } // namespace
 
-void clsOneWindow::TakeBackNotedLine()
+void clsOneWindow::TakeBackLine()
 {
     common::ignoringErrors([&] {
         const std::optional<NotedLine> note = ReadNoteRecord(m_pendingNote);
@@ -400,8 +400,10 @@ void clsOneWindow::TakeBackNotedLine()
             return;
         for (const NotedFile &file : notedFiles(m_objMain, *note)) {
             if (file.read.place == NotedPlace::WholeLine || file.read.place == NotedPlace::Beginning)
-                TakeBackLine(*m_objMain.LogFile(), file.kind, file.path, file.place, note->line);
+                ovpro::TakeBackLine(*m_objMain.LogFile(), file.kind, file.path, file.place, note->line);
         }
+        // A day the Save rolled went back with the line its End Total followed.
+        m_objMain.CloseRolledDay(note->file);
     });
 }
 
@@ -415,9 +417,9 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             return;
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
         for (const QString &record : records) {
-            // A line a refused Save left in a file, known before anything else is written there.
-            if (IsUntakenLineRecord(record))
-                ReadUntakenLineRecord(record);
+            // A line a file keeps from a refused Save, known before anything else is written there.
+            if (IsKeptLineRecord(record))
+                ReadKeptLineRecord(record);
             if (!IsNoteRecord(record))
                 continue;
             proc.step("02");
@@ -469,8 +471,8 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
             }
             for (const QString &kept : std::as_const(m_keptNotes))
                 write(kept);
-            for (const QString &untaken : UntakenLineRecords())
-                write(untaken);
+            for (const QString &record : KeptLineRecords())
+                write(record);
             if (!note.isEmpty())
                 write(note);
             proc.step("03");
@@ -615,7 +617,7 @@ void clsOneWindow::AutoRecover()
             if (text.isEmpty() || (text.startsWith(QLatin1Char('#')) && i != totalAt))
                 continue;
             // Read when the log was opened, and written with every save while the file keeps it.
-            if (IsUntakenLineRecord(text))
+            if (IsKeptLineRecord(text))
                 continue;
             // A note of a session line was settled when the log was opened; one that could not be
             // trusted is a damaged record.

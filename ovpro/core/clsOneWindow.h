@@ -98,8 +98,9 @@ public:
     // stood before it, so each takes the line there.
     std::optional<NotedLine> PendingLine() const;
     // The Save gives up on a line its files took (the member's account refused the debit): each
-    // file that holds the noted line at its noted place is taken back to that place, on the disk.
-    void TakeBackNotedLine();
+    // file that holds the noted line at its noted place is taken back to that place, on the disk,
+    // and a day the Save rolled past is closed again without the line.
+    void TakeBackLine();
     // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
     // next write of the file drops the note, and a file of the note alone goes now.
     void NotedLineDone();

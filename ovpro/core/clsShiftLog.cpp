@@ -86,11 +86,11 @@ bool clsShiftLog::AddToLog(const QString &sLine)
         NoteBookFault({ BookFile::ShiftLog, FullFilePath(), WriteFaultReason(FullFilePath(), e.number()) });
         return false;
     }
-    Holds(sLine);
+    CountLine(sLine);
     return true;
 }
 
-void clsShiftLog::Holds(const QString &sLine)
+void clsShiftLog::CountLine(const QString &sLine)
 {
     if (holdsStation(sLine))
         m_hasStationLine = true;

@@ -29,9 +29,9 @@ public:
     // False when the line could not be written; the failure is noted for the operator
     // (BookFaults.h).
     bool AddToLog(const QString &sLine);
-    // The file holds that line now, however it got there (AddToLog, or the rest of a line a
-    // refused Save left in it): the shift counts it.
-    void Holds(const QString &sLine);
+    // Counts a line the file holds now, however it got there (AddToLog, or the rest written of a
+    // line the file kept from a refused Save): one holding "PC" makes the shift no blank one.
+    void CountLine(const QString &sLine);
 
 private:
     // Goes on with the shift log on file; false when a new one is to begin.

@@ -18,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QMap>
+#include <QSet>
 
 #include <functional>
 #include <optional>
@@ -36,17 +37,13 @@ qint64 lengthOf(const QString &path)
 // The file cut back to that length on the disk itself.
 void cutBack(const QString &sPath, qint64 nPlace)
 {
-    platform::VbFile file;
-    file.openForAppend(sPath);
-    file.cutBack(nPlace);
-    file.flushToDisk();
-    file.close();
+    platform::VbFile::mendEnd(sPath, nPlace);
 }
 
-// A line of a Save that was refused and that a file of the books keeps after its place, since
+// The line of a Save that was refused and that a file of the books keeps after its place, since
 // the file could not be cut back to it: where the line begins, the line, and the file's length
 // once the cut-back failed. It holds while the file is that long: anything written since ends it.
-struct UntakenLine
+struct KeptLine
 {
     qint64 place = 0;
     QString line;
@@ -54,20 +51,20 @@ struct UntakenLine
 };
 
 // The files that keep such a line, by their paths: a piece of the console's run.
-struct UntakenLines
+struct KeptLines
 {
-    QMap<QString, UntakenLine> files;
+    QMap<QString, KeptLine> files;
 };
 
-QMap<QString, UntakenLine> &untakenLines()
+QMap<QString, KeptLine> &keptLines()
 {
-    return platform::Context::current().shared<UntakenLines>().files;
+    return platform::Context::current().shared<KeptLines>().files;
 }
 
 // The line a file keeps after its place, while it keeps it.
-std::optional<UntakenLine> untakenLineOf(const QString &path)
+std::optional<KeptLine> keptLineOf(const QString &path)
 {
-    auto &files = untakenLines();
+    auto &files = keptLines();
     const auto found = files.constFind(path);
     if (found == files.cend())
         return std::nullopt;
@@ -82,28 +79,29 @@ std::optional<UntakenLine> untakenLineOf(const QString &path)
 
 qint64 BookPlace(const QString &sPath)
 {
-    if (const std::optional<UntakenLine> untaken = untakenLineOf(sPath))
-        return untaken->place;
+    if (const std::optional<KeptLine> kept = keptLineOf(sPath))
+        return kept->place;
     return lengthOf(sPath);
 }
 
-bool KeepsRefusedLine(const QString &sPath)
+QSet<QString> FilesKeepingLines()
 {
-    return untakenLineOf(sPath).has_value();
+    const auto &files = keptLines();
+    return QSet<QString>(files.keyBegin(), files.keyEnd());
 }
 
-bool TakeBackRefusedLine(const QString &sPath, BookFile eFile)
+bool TakeBackKeptLine(const QString &sPath, BookFile eFile)
 {
-    const std::optional<UntakenLine> untaken = untakenLineOf(sPath);
-    if (!untaken)
+    const std::optional<KeptLine> kept = keptLineOf(sPath);
+    if (!kept)
         return true;
     try {
-        cutBack(sPath, untaken->place);
+        cutBack(sPath, kept->place);
     } catch (const vbrt::VbError &e) {
         NoteCutBackFault(eFile, sPath, e.number());
         return false;
     }
-    untakenLines().remove(sPath);
+    keptLines().remove(sPath);
     return true;
 }
 
@@ -111,32 +109,32 @@ namespace {
 
 // A line a file keeps, as the recovery file carries it: the mark, the place, the file's length,
 // the path's size, then the path and the line, which need no separator after the size.
-const QLatin1Char kUntakenMark('~');
-const QLatin1Char kUntakenSeparator('@');
+const QLatin1Char kKeptMark('~');
+const QLatin1Char kKeptSeparator('@');
 
 } // namespace
 
-QStringList UntakenLineRecords()
+QStringList KeptLineRecords()
 {
     QStringList records;
-    const auto &files = untakenLines();
+    const auto &files = keptLines();
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        records << kUntakenMark
+        records << kKeptMark
                 + QStringList { QString::number(it->place), QString::number(it->length),
                       QString::number(it.key().size()), it.key() + it->line }
-                      .join(kUntakenSeparator);
+                      .join(kKeptSeparator);
     }
     return records;
 }
 
-bool IsUntakenLineRecord(const QString &sRecord)
+bool IsKeptLineRecord(const QString &sRecord)
 {
-    return sRecord.startsWith(kUntakenMark);
+    return sRecord.startsWith(kKeptMark);
 }
 
-void ReadUntakenLineRecord(const QString &sRecord)
+void ReadKeptLineRecord(const QString &sRecord)
 {
-    const QStringList fields = sRecord.mid(1).split(kUntakenSeparator);
+    const QStringList fields = sRecord.mid(1).split(kKeptSeparator);
     if (fields.size() < 4)
         return;
     bool placeRead = false;
@@ -145,13 +143,13 @@ void ReadUntakenLineRecord(const QString &sRecord)
     const qint64 place = fields.at(0).toLongLong(&placeRead);
     const qint64 length = fields.at(1).toLongLong(&lengthRead);
     const qsizetype size = fields.at(2).toLongLong(&sizeRead);
-    const QString rest = QStringList(fields.mid(3)).join(kUntakenSeparator);
+    const QString rest = QStringList(fields.mid(3)).join(kKeptSeparator);
     if (!placeRead || !lengthRead || !sizeRead || place < 0 || place > length || size <= 0 || size >= rest.size())
         return;
     const QString path = rest.left(size);
     // Anything written into the file since is no line of that Save's at that place.
     if (lengthOf(path) == length)
-        untakenLines().insert(path, { place, rest.mid(size), length });
+        keptLines().insert(path, { place, rest.mid(size), length });
 }
 
 bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine)
@@ -162,10 +160,10 @@ bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 n
     const auto cut = [&] {
         try {
             cutBack(sPath, nPlace);
-            untakenLines().remove(sPath);
+            keptLines().remove(sPath);
         } catch (const vbrt::VbError &e) {
             NoteCutBackFault(eFile, sPath, e.number());
-            untakenLines().insert(sPath, { nPlace, sLine, lengthOf(sPath) });
+            keptLines().insert(sPath, { nPlace, sLine, lengthOf(sPath) });
             taken = false;
         }
     };
@@ -218,15 +216,15 @@ public:
         }
         const QString mainPath = platform::joinPath(m_mainFolder, sFileName);
         if (!mainFile(sFileName, sText, place(pNote ? std::optional(pNote->main) : std::nullopt, mainPath)))
-            return takeBack(DayLogRefused);
+            return takeBackLine(DayLogRefused);
         const QString shiftPath = clsShiftLog::FullFilePath();
         const auto shiftLog = m_main.ShiftLogFile();
         const bool shifted = put(BookFile::ShiftLog, shiftPath, place(pNote ? pNote->shift : std::nullopt, shiftPath),
             sText, [&] { return shiftLog->AddToLog(sText); });
         if (shifted)
-            shiftLog->Holds(sText);
+            shiftLog->CountLine(sText);
         else
-            return takeBack(ShiftLogRefused);
+            return takeBackLine(ShiftLogRefused);
         return Booked;
     }
 
@@ -291,7 +289,7 @@ private:
         m_got.append({ eFile, sPath, nPlace });
         bool done = false;
         try {
-            done = completeUntaken(sPath, vRecord);
+            done = completeKeptLine(sPath, vRecord);
         } catch (const vbrt::VbError &e) {
             NoteBookFault({ eFile, sPath, WriteFaultReason(sPath, e.number()) });
             return false;
@@ -299,33 +297,33 @@ private:
         if (!done)
             done = write();
         if (done)
-            untakenLines().remove(sPath);
+            keptLines().remove(sPath);
         return done;
     }
 
     // A file that keeps the line of a refused Save: that line gets what it lacks (true), any
     // other record finds the file cut back to where the line begins (false: its writer writes it).
-    static bool completeUntaken(const QString &sPath, const QVariant &vRecord)
+    static bool completeKeptLine(const QString &sPath, const QVariant &vRecord)
     {
-        const std::optional<UntakenLine> untaken = untakenLineOf(sPath);
-        if (!untaken)
+        const std::optional<KeptLine> kept = keptLineOf(sPath);
+        if (!kept)
             return false;
-        if (vRecord.typeId() == QMetaType::QString && vRecord.toString() == untaken->line) {
-            const PlaceRead read = ReadNotedPlace(sPath, untaken->place, untaken->line);
+        if (vRecord.typeId() == QMetaType::QString && vRecord.toString() == kept->line) {
+            const PlaceRead read = ReadNotedPlace(sPath, kept->place, kept->line);
             if (read.place != NotedPlace::Other) {
                 CompleteNotedPlace(sPath, read);
                 return true;
             }
         }
-        cutBack(sPath, untaken->place);
-        untakenLines().remove(sPath);
+        cutBack(sPath, kept->place);
+        keptLines().remove(sPath);
         return false;
     }
 
     // Every file that grew past its place goes back to it, on the disk itself; one that cannot
     // is told and keeps the line for the next record it takes. The outcome, or NotTakenBack
     // when a file keeps the line.
-    Outcome takeBack(Outcome eRefused)
+    Outcome takeBackLine(Outcome eRefused)
     {
         Outcome outcome = eRefused;
         for (const Got &got : std::as_const(m_got)) {

@@ -6,6 +6,7 @@
 #include "ovpro/core/clsOW_Member.h"
 #include "platform/vbrt/Collection.h"
 
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -46,26 +47,30 @@ struct ConsoleForms
 // the books (the day's log and the shift log), so a caller can keep a session whose line is not
 // on disk. pNote: the recovery file's note of the line, whose places the files take it at.
 bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const NotedLine *pNote = nullptr);
+// A Save that is refused takes its line back out of every file of the books that took it. A file
+// that cannot be cut back to where it stood keeps the line: its kept line, which the next record
+// it takes finds first (the same line gets only what it lacks, any other finds it cut back), and
+// which the recovery file carries, so that the next start after a crash knows it as this run
+// does.
+
 // Where a file of the books (a day's log, its copy, the shift log) stands for its next line: its
-// length, or, while it keeps the line of a refused Save it could not be cut back from, where
-// that line begins.
+// length, or, while it keeps a line, where that line begins.
 qint64 BookPlace(const QString &sPath);
-// The file keeps the line of a refused Save it could not be cut back from.
-bool KeepsRefusedLine(const QString &sPath);
-// Before anything but a Save's line goes into a file of the books, or its takings are read as
-// booked: a line of a refused Save it keeps is cut back on the disk itself. False, the failure
-// noted for the operator (BookFaults.h), when the file still keeps it.
-bool TakeBackRefusedLine(const QString &sPath, BookFile eFile);
+// The paths of the files that keep a line, as this run knows them: a file written since is
+// found out only when it is asked about (TakeBackKeptLine).
+QSet<QString> FilesKeepingLines();
+// Before a day's close reads a file's takings or writes its End Total there: the line the file
+// keeps is cut back, on the disk itself. False, the failure noted for the operator
+// (BookFaults.h), when the file still keeps it.
+bool TakeBackKeptLine(const QString &sPath, BookFile eFile);
 // A file of the books that took the line of a Save that is refused goes back to its place, on
-// the disk itself. One that cannot is told, and keeps the line for the next record it takes
-// (BookPlace): false then.
+// the disk itself. One that cannot is told, and keeps the line (BookPlace): false then.
 bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine);
-// The lines files of the books keep so (TakeBackLine), one record of the recovery file each, so
-// that the next start after a crash knows them as this run does; a record read back holds while
-// its file is as the record left it.
-QStringList UntakenLineRecords();
-bool IsUntakenLineRecord(const QString &sRecord);
-void ReadUntakenLineRecord(const QString &sRecord);
+// The kept lines, one record of the recovery file each; a record read back holds while its file
+// is as the record left it.
+QStringList KeptLineRecords();
+bool IsKeptLineRecord(const QString &sRecord);
+void ReadKeptLineRecord(const QString &sRecord);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):
 // the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,

@@ -284,6 +284,9 @@ bool modOV_Main::mbLoadOWForm()
 void modOV_Main::QuitProgram()
 {
     platform::pointer().setScreen(platform::PointerHourglass);
+    // What the exit cannot write into the books (the shift log begun again by the report, the
+    // End Total) is told once, when it has tried every file: each file lacks the End Total then.
+    auto exiting = std::make_unique<BookFaults>(BookStep::Close);
 
     std::shared_ptr<ovdblib::clsOVRegItem> settings;
     common::ignoringErrors([&] { settings = m_objMain->OV_RegSettings()->OVRegItem(); });
@@ -320,6 +323,7 @@ void modOV_Main::QuitProgram()
         if (m_objMain)
             m_objMain->WriteEndTotal();
     });
+    exiting.reset();
 
     common::ignoringErrors([&] {
         if (m_frmOneWin)

@@ -138,7 +138,7 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
     const bool debited = !written || !debit || debit->Commit();
     if (!debited) {
         if (stations)
-            stations->TakeBackNotedLine();
+            stations->TakeBackLine();
         written = false;
     }
     if (noted && stations)

@@ -273,6 +273,18 @@ void VbFile::flushToDisk()
         raiseFileError(DeviceIOError);
 }
 
+void VbFile::mendEnd(const QString &path, std::optional<qint64> length, const QByteArray &bytes)
+{
+    VbFile file;
+    file.openForAppend(path);
+    if (length)
+        file.cutBack(*length);
+    if (!bytes.isEmpty())
+        file.putBytes(bytes);
+    file.flushToDisk();
+    file.close();
+}
+
 void VbFile::write(const QByteArray &bytes)
 {
     if (m_mode == Mode::Rewrite) {

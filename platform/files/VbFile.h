@@ -2,9 +2,11 @@
 
 #include "platform/files/TextCodec.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QFileDevice;
 
@@ -75,6 +77,11 @@ public:
     // In Output and Append: what was written reaches the disk itself (fdatasync), so it survives
     // a power cut, not only the program's end. Raises 57 when the disk does not confirm it.
     void flushToDisk();
+    // The end of the books' file at the path put right on the disk itself: opened for append, cut
+    // back to that length when one is given (a line taken back, what a power cut left after the
+    // last byte written), the bytes put on after it (the rest of a line), synced and closed.
+    // Raises as those statements do.
+    static void mendEnd(const QString &path, std::optional<qint64> length, const QByteArray &bytes = {});
 
     // Line Input #n: the next line without its end (CR LF, LF or a lone CR).
     QString lineInput();

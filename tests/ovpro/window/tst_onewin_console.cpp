@@ -1635,6 +1635,65 @@ private slots:
         QVERIFY(!window->ucSwitch()->isEnabled());
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
+
+    // The first Save after midnight of a member's session begun before it rolls the day that
+    // ends, its line in that day's files and their End Total after it; then another program
+    // reading the members database past the commit's wait refuses the member's debit. The Save
+    // takes back its own line only: the day it rolled stays closed, its End Total lines those of
+    // its own session lines. Saved again once the reader has gone, the sale is booked once, in
+    // the new day's log, with its debit.
+    void aRefusedDebitAfterMidnightLeavesTheRolledDayClosed()
+    {
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        platform::SaveSetting(kSettingsApp, QStringLiteral("AdvancedOptions"), QStringLiteral("ResetLogAtMidnight"),
+            QStringLiteral("True"));
+        c.env.clock.set(QDateTime(QDate(2026, 12, 15), QTime(23, 10)));
+        const QString endingDay = c.dailyLog();
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        payPostPaid(c, *window, 20);
+        selectStation(*window, 3);
+        lookUpMember(*window, QStringLiteral("1"));
+        clickOnThePanel(*window, "cmbStart");
+        c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(0, 5)));
+        endAndPrice(*window);
+        if (QTest::currentTestFailed())
+            return;
+        {
+            testsupport::dbpeek::OtherProgram other(memberFile.path);
+            QVERIFY(other.holdForReading());
+            clickOnThePanel(*window, "cmbSave");
+            other.letGo();
+        }
+        QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(3)->InUse());
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        const QString refused = c.env.messageBox.calls.takeFirst().text;
+        QVERIFY2(refused.startsWith(QStringLiteral("The account of member 1 cannot be debited")), qPrintable(refused));
+        const auto closedWithItsOwnLines = [&] {
+            const DayBooks ended(endingDay);
+            QCOMPARE(ended.sessions.size(), 1);
+            QCOMPARE(DayBooks::sum(ended.endTotals), DayBooks::sum(ended.sessions));
+            QVERIFY(platform::RecordReader::unquoteLine(testsupport::fileLines(endingDay).constLast())
+                        .startsWith(QLatin1String("End Total ")));
+        };
+        closedWithItsOwnLines();
+        if (QTest::currentTestFailed())
+            return;
+
+        clickOnThePanel(*window, "cmbSave");
+        QVERIFY(!window->controllers().stations.oneWindow()->OWMembers()->item(3)->InUse());
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+        closedWithItsOwnLines();
+        const DayBooks newDay(c.dailyLog());
+        QCOMPARE(newDay.sessions.size(), 1);
+        QCOMPARE(testsupport::dbpeek::value(memberFile.path,
+                     QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), { QStringLiteral("1") })
+                     .toDouble(),
+            40.0 - newDay.sessions.constFirst());
+    }
 };
 
 ORVANE_TEST_MAIN(TestOneWinConsole)

@@ -246,6 +246,34 @@ QStringList boxesShown(const LedgerRun &run)
     return boxes;
 }
 
+// The faults that leave the line of a refused Save kept in one file of the books (the day's log,
+// its copy or the shift log, as a script names it): a write whose sync the disk refuses refuses
+// the Save (the day's log's for the copy, whose own does not), and that file's cut-back is
+// refused too. Then the steps that mend them.
+struct KeptIn
+{
+    explicit KeptIn(const QString &file)
+    {
+        const QString refusing = file.startsWith(QLatin1String("copy/")) ? QStringLiteral("15-12-2026.txt") : file;
+        faults = QStringLiteral("fail sync %1; fail cut %2").arg(refusing, file);
+        mends = QStringLiteral("mend sync %1; mend cut %2").arg(refusing, file);
+    }
+    QString faults;
+    QString mends;
+};
+
+// The files of the books of 15 December, as a script names them.
+const QStringList kBookFiles { QStringLiteral("15-12-2026.txt"), QStringLiteral("copy/15-12-2026.txt"),
+    QStringLiteral("Dll/sft.tmp") };
+
+// The records of a file of the program folder.
+QStringList recordsOf(const QString &folder, const QString &file)
+{
+    const QString path = platform::joinPath(folder, file);
+    return QFileInfo::exists(path) ? platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)
+                                   : QStringList();
+}
+
 // A console of the recovery hall on the test's folders: its root object and its real window.
 struct Console
 {
@@ -1765,6 +1793,210 @@ private slots:
         QVERIFY2(sessions.size() == saved,
             qPrintable(QStringLiteral("%1 sales, booked:\n%2").arg(saved).arg(sessions.join(QLatin1Char('\n')))));
         QVERIFY2(goods == vbrt::Currency::fromDouble(2.0), qPrintable(sessions.join(QLatin1Char('\n'))));
+    }
+
+    // At Exit a file of the books that cannot take the day's End Total (the shift log, the day's
+    // log, its copy; a folder in its place or its sync refused; at the roll Exit makes first) is
+    // told once, in one box, with what that costs: the file lacks the End Total. No Save is being
+    // made: no word of a PC that stays in use. A row is the steps before Exit, the file told and
+    // why.
+    void anExitSaysWhatAFileWithoutItsEndTotalLacks_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<QString>("reason");
+        const QString folder = QStringLiteral("a folder stands in its place");
+        QTest::newRow("the shift log a folder") << "pay 2 20; fail Dll/sft.tmp"
+                                                << "Dll/sft.tmp" << folder;
+        QTest::newRow("the shift log a folder, the end-of-shift report asked for")
+            << "pay 2 20; fail Dll/sft.tmp; report at exit"
+            << "Dll/sft.tmp" << folder;
+        QTest::newRow("the day's log refusing its sync")
+            << "pay 2 20; fail sync 15-12-2026.txt"
+            << "15-12-2026.txt" << QStringLiteral("the disk did not take what was written (a device I/O error)");
+        QTest::newRow("the copy a folder") << "copy on; pay 2 20; fail copy/15-12-2026.txt"
+                                           << "copy/15-12-2026.txt" << folder;
+        QTest::newRow("the day's log a folder at the midnight roll")
+            << "clock 23:30; pay 2 20; hide 15-12-2026.txt; clock 00:30"
+            << "15-12-2026.txt" << folder;
+    }
+    void anExitSaysWhatAFileWithoutItsEndTotalLacks()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, told);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const LedgerRun run
+            = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), steps + QStringLiteral("; exit"));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        QCOMPARE(run.stop, QStringLiteral("ended"));
+        QStringList boxes = boxesShown(run);
+        boxes.removeIf(
+            [](const QString &box) { return box.startsWith(QLatin1String("End of Shift report created in:")); });
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
+        const QString box = boxes.constFirst().trimmed();
+        QVERIFY2(box.contains(QDir::toNativeSeparators(platform::joinPath(env.programFolder(), told))
+                     + QStringLiteral(" cannot be written: ") + reason + QStringLiteral(". It lacks the End Total.")),
+            qPrintable(box));
+        QCOMPARE(box.count(QStringLiteral(" cannot be written: ")), 1);
+        QVERIFY2(!box.contains(QLatin1String("stays in use")), qPrintable(box));
+        QVERIFY2(!box.contains(QLatin1String("session saved")), qPrintable(box));
+    }
+
+    // A file that keeps the line of a refused Save (its cut-back refused) stands, for the next
+    // Save's note, where that line begins: the same session saved again and killed right after its
+    // note, the next start (a minute on) finds the line at the noted place and leaves it there,
+    // the sale once in that file as in the others. A row is the file that keeps the line.
+    void aKeptLineIsWhereTheNextSaveIsNoted_data()
+    {
+        QTest::addColumn<QString>("kept");
+        for (const QString &file : kBookFiles)
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void aKeptLineIsWhereTheNextSaveIsNoted()
+    {
+        QFETCH(QString, kept);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const KeptIn faults(kept);
+        const LedgerRun refused = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; %1; save refused 3; %2; kill after arf.dat; "
+                           "save as is 3")
+                .arg(faults.faults, faults.mends));
+        QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
+        QCOMPARE(refused.stop, QStringLiteral("ready"));
+        const LedgerRun next = runScript(env, refused.clock.addSecs(60), QStringLiteral("free 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        for (const QString &file : kBookFiles)
+            QVERIFY2(pc3(recordsOf(env.programFolder(), file)) == 1, qPrintable(file));
+    }
+
+    // Exit closes the shift log with the End Total only once the line it keeps from a refused
+    // Save is cut back: it then holds the sales booked and the End Total, no unbooked sale, and
+    // the end-of-shift report made at Exit counts none either. A row is whether the report is
+    // made.
+    void anExitClosesTheShiftLogWithoutItsKeptLine_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("no end-of-shift report") << false;
+        QTest::newRow("the end-of-shift report made at Exit") << true;
+    }
+    void anExitClosesTheShiftLogWithoutItsKeptLine()
+    {
+        QFETCH(bool, report);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const KeptIn faults(QStringLiteral("Dll/sft.tmp"));
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("pay 2 20; start 3; clock 09:50; %1; save refused 3; %2; %3exit")
+                .arg(faults.faults, faults.mends, report ? QStringLiteral("report at exit; ") : QString()));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        const QStringList shift = recordsOf(env.programFolder(), QStringLiteral("Dll/sft.tmp"));
+        QCOMPARE(shiftSessions(env.programFolder()).size(), 1);
+        QCOMPARE(pc3(shift), 0);
+        QVERIFY2(common::IsEndTotalLine(shift.constLast()), qPrintable(shift.join(QLatin1Char('\n'))));
+        if (report) {
+            const QStringList reports
+                = boxesShown(run).filter(QRegularExpression(QStringLiteral("^End of Shift report created in:")));
+            QCOMPARE(reports.size(), 1);
+            const Books books = readBooks(env.programFolder(), reports.constFirst());
+            QCOMPARE(books.report.count(QStringLiteral("PC 2")), 1);
+            QCOMPARE(books.report.count(QStringLiteral("PC 3")), 0);
+        }
+    }
+
+    // A kept line is trusted only while its file is as the refused Save left it: once another
+    // program changed the file (a line of its own in the kept line's place between two runs, or
+    // one after it during the run), the console cuts nothing back there, and the other
+    // program's line stays. A row is the file that keeps the line and when it is changed.
+    void aKeptLineIsNotTrustedOnceAnotherProgramChangedItsFile_data()
+    {
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("betweenRuns");
+        for (const QString &file : kBookFiles) {
+            QTest::newRow(qPrintable(file + QStringLiteral(", between two runs"))) << file << true;
+            QTest::newRow(qPrintable(file + QStringLiteral(", during the run"))) << file << false;
+        }
+    }
+    void aKeptLineIsNotTrustedOnceAnotherProgramChangedItsFile()
+    {
+        QFETCH(QString, kept);
+        QFETCH(bool, betweenRuns);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const KeptIn faults(kept);
+        const QString refusal = QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; %1; save refused 3; %2; ")
+                                    .arg(faults.faults, faults.mends);
+        const QString hand = QStringLiteral("Corrected by hand");
+        if (betweenRuns) {
+            const LedgerRun refused
+                = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), refusal + QStringLiteral("kill"));
+            QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
+            // The other program puts a line of its own where the kept line was.
+            QFile file(platform::joinPath(env.programFolder(), kept));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(bytes.endsWith("\r\n"));
+            const qsizetype lastLine = bytes.lastIndexOf('\n', bytes.size() - 3) + 1;
+            QVERIFY(bytes.mid(lastLine).startsWith("\"PC 3, "));
+            QVERIFY(file.resize(lastLine));
+            QVERIFY(file.seek(lastLine));
+            file.write("\"" + hand.toUtf8() + "\"\r\n");
+            file.close();
+            const LedgerRun next = runScript(env, refused.clock.addSecs(60), QStringLiteral("pay 4 10; exit"));
+            QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        } else {
+            const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+                refusal + QStringLiteral("append %1 %2; pay 4 10; exit").arg(kept, hand));
+            QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        }
+        const QStringList records = recordsOf(env.programFolder(), kept);
+        QVERIFY2(records.contains(hand), qPrintable(records.join(QLatin1Char('\n'))));
+    }
+
+    // A shift whose only sale came by completing the line the shift log kept from a refused Save
+    // saw a station: Exit asks for its end-of-shift report, which counts the sale once.
+    void aShiftWhoseOnlySaleCompletedAKeptLineIsNoBlankShift()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const KeptIn faults(QStringLiteral("Dll/sft.tmp"));
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("start 3; clock 09:50; %1; save refused 3; %2; save as is 3; report at exit; exit")
+                .arg(faults.faults, faults.mends));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        const QStringList reports
+            = boxesShown(run).filter(QRegularExpression(QStringLiteral("^End of Shift report created in:")));
+        QVERIFY2(reports.size() == 1, qPrintable(run.stderrText));
+        QCOMPARE(readBooks(env.programFolder(), reports.constFirst()).report.count(QStringLiteral("PC 3")), 1);
+    }
+
+    // The copy that cannot be cut back from a refused Save's line is told in that Save's box,
+    // however the copy was told of earlier in the run (its sync refused at an earlier Save, which
+    // the daily log went on without): the next Save counts on the line it keeps.
+    void aCopyThatCannotBeCutBackIsToldAfterItsEarlierFault()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString copy = QStringLiteral("copy/15-12-2026.txt");
+        const KeptIn faults(copy);
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; fail sync %1; pay 2 20; mend sync %1; start 3; clock 09:50; %2; save refused 3; "
+                           "%3; busy 3; save as is 3; exit")
+                .arg(copy, faults.faults, faults.mends));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        const QStringList boxes = boxesShown(run);
+        QVERIFY2(boxes.size() == 2, qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY2(boxes.at(0).trimmed().endsWith(QLatin1String("The daily log goes on without its copy.")),
+            qPrintable(boxes.at(0)));
+        const QString refusedBox = boxes.at(1).trimmed();
+        QVERIFY2(refusedBox.endsWith(QLatin1String("PC 3 stays in use.")), qPrintable(refusedBox));
+        QVERIFY2(refusedBox.contains(QDir::toNativeSeparators(platform::joinPath(env.programFolder(), copy))
+                     + QStringLiteral(" cannot be cut back to where it stood before the line: ")),
+            qPrintable(refusedBox));
+        for (const QString &file : kBookFiles)
+            QVERIFY2(pc3(recordsOf(env.programFolder(), file)) == 1, qPrintable(file));
     }
 };
 
