@@ -9,7 +9,6 @@
 #include "platform/vbrt/Convert.h"
 
 #include <QByteArray>
-#include <QFileInfo>
 #include <QList>
 
 #include <algorithm>
@@ -76,13 +75,17 @@ TakingsBeyondRange::TakingsBeyondRange(const QString &sPath, qint64 nLine)
 OpenTakings TakingsAfterLastEndTotal(const QString &sPath)
 {
     OpenTakings open;
-    const QFileInfo info(sPath);
-    if (!info.exists() && !info.isSymLink())
-        return open;
     // Only a file is read: a folder, a pipe or a link to a share that is gone in a day's place is
     // a day that cannot be read now, not one without takings (and a pipe would hold the start).
+    // A file that is not there (nor its folder) holds nothing.
     platform::VbFile file;
-    file.openForBinary(sPath);
+    try {
+        file.openForBinary(sPath);
+    } catch (const vbrt::VbError &e) {
+        if (e.number() == vbrt::errnum::FileNotFound || e.number() == vbrt::errnum::PathNotFound)
+            return open;
+        throw;
+    }
     const qint64 size = file.LOF();
 
     // From the end back, a stretch at a time, to the last "End Total" line: `tail` holds the file

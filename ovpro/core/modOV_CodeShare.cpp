@@ -662,6 +662,8 @@ void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms)
         const auto shiftLog = objMain.ShiftLogFile();
         const QString path = shiftLog->FullFilePath();
         proc.step("03");
+        // A line the shift log keeps from a refused Save is no sale of the shift's.
+        TakeBackKeptLine(path, BookFile::ShiftLog);
         if (!forms.logReport->Initialise(path, true, -1))
             return;
         proc.step("04");

@@ -121,10 +121,19 @@ void VbFile::openForBinary(const QString &path)
     open(path, Mode::Binary, TextEncoding::Utf8);
 }
 
+namespace {
+
+// What a look at the path found: something there, or a link, that is no regular file.
+bool standsForNoFile(const QFileInfo &info)
+{
+    return (info.exists() || info.isSymLink()) && !info.isFile();
+}
+
+} // namespace
+
 bool VbFile::isNoFile(const QString &path)
 {
-    const QFileInfo info(path);
-    return (info.exists() || info.isSymLink()) && !info.isFile();
+    return standsForNoFile(QFileInfo(path));
 }
 
 void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 maxBytes)
@@ -138,11 +147,13 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     requireParentFolder(local);
     // Only a regular file is opened: a folder, a pipe, a socket or a device in its place is no
     // file to read or write, and a link to nothing would have a write make a file where it points.
-    if (isNoFile(local))
+    if (standsForNoFile(info))
         raiseFileError(vbrt::errnum::PathFileAccessError);
 
     const bool reading = mode == Mode::Input || mode == Mode::Binary;
-    const QString key = fileKey(local);
+    // Only a writer is kept from a file another one has open: a reader asks for no key, which
+    // costs a look at every folder of the path.
+    const QString key = reading ? QString() : fileKey(local);
     if (!reading) {
         const auto &files = openFiles();
         const bool taken = std::any_of(files.begin(), files.end(), [&key](const VbFile *f) { return f->m_key == key; });
@@ -198,7 +209,7 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
 
     m_mode = mode;
     m_path = local;
-    m_key = reading ? QString() : fileKey(local);
+    m_key = key;
     m_encoding = encoding;
     m_device = std::move(device);
     m_restoreHidden = restoreHidden;

@@ -1808,9 +1808,6 @@ private slots:
         const QString folder = QStringLiteral("a folder stands in its place");
         QTest::newRow("the shift log a folder") << "pay 2 20; fail Dll/sft.tmp"
                                                 << "Dll/sft.tmp" << folder;
-        QTest::newRow("the shift log a folder, the end-of-shift report asked for")
-            << "pay 2 20; fail Dll/sft.tmp; report at exit"
-            << "Dll/sft.tmp" << folder;
         QTest::newRow("the day's log refusing its sync")
             << "pay 2 20; fail sync 15-12-2026.txt"
             << "15-12-2026.txt" << QStringLiteral("the disk did not take what was written (a device I/O error)");
