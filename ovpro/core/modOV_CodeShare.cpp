@@ -348,8 +348,9 @@ private:
 bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const NotedLine *pNote)
 {
     auto proc = kModule.procedure("AppendData");
-    // Whatever this record meets is told once, with what the work around it meets.
-    BookFaults faults;
+    // Whatever this record meets is told once, with what the work around it meets: what a file
+    // that cannot take a record costs.
+    BookFaults faults(BookStep::Record);
     bool result = false;
     platform::pointer().setScreen(platform::PointerHourglass);
     proc.run([&] {
