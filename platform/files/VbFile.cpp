@@ -144,7 +144,10 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     const QFileInfo info(local);
     if (info.fileName().isEmpty())
         raiseFileError(vbrt::errnum::BadFileNameOrNumber);
-    requireParentFolder(local);
+    // A path with something at it has its folder; only one with nothing asks whether the folder
+    // is there, so the error says which is missing.
+    if (!info.exists() && !info.isSymLink())
+        requireParentFolder(local);
     // Only a regular file is opened: a folder, a pipe, a socket or a device in its place is no
     // file to read or write, and a link to nothing would have a write make a file where it points.
     if (standsForNoFile(info))
@@ -181,7 +184,8 @@ void VbFile::open(const QString &path, Mode mode, TextEncoding encoding, qint64 
     case Mode::Binary: {
         if (!info.exists())
             raiseFileError(vbrt::errnum::FileNotFound);
-        device = fileOver(openRegularFile(local, O_RDONLY), QIODevice::ReadOnly);
+        // Unbuffered: each read takes the bytes asked for, no more.
+        device = fileOver(openRegularFile(local, O_RDONLY), QIODevice::ReadOnly | QIODevice::Unbuffered);
         break;
     }
     case Mode::Rewrite: {
