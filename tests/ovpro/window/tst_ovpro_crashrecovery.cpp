@@ -1889,18 +1889,20 @@ private slots:
             QStringLiteral("pay 2 20; start 3; clock 09:50; %1; save refused 3; %2; %3exit")
                 .arg(faults.faults, faults.mends, report ? QStringLiteral("report at exit; ") : QString()));
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
-        const QStringList shift = recordsOf(env.programFolder(), QStringLiteral("Dll/sft.tmp"));
-        QCOMPARE(shiftSessions(env.programFolder()).size(), 1);
-        QCOMPARE(pc3(shift), 0);
-        QVERIFY2(common::IsEndTotalLine(shift.constLast()), qPrintable(shift.join(QLatin1Char('\n'))));
         if (report) {
+            // The report is made before the End Total, and the shift log begins again after it.
             const QStringList reports
                 = boxesShown(run).filter(QRegularExpression(QStringLiteral("^End of Shift report created in:")));
             QCOMPARE(reports.size(), 1);
             const Books books = readBooks(env.programFolder(), reports.constFirst());
             QCOMPARE(books.report.count(QStringLiteral("PC 2")), 1);
             QCOMPARE(books.report.count(QStringLiteral("PC 3")), 0);
+            return;
         }
+        const QStringList shift = recordsOf(env.programFolder(), QStringLiteral("Dll/sft.tmp"));
+        QCOMPARE(shiftSessions(env.programFolder()).size(), 1);
+        QCOMPARE(pc3(shift), 0);
+        QVERIFY2(common::IsEndTotalLine(shift.constLast()), qPrintable(shift.join(QLatin1Char('\n'))));
     }
 
     // A kept line is trusted only while its file is as the refused Save left it: once another
