@@ -435,6 +435,8 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             for (const NotedFile &file : notedFiles(objMain, *note)) {
                 if (const int error = completeLine(objMain, file))
                     NoteBookFault({ file.kind, file.path, WriteFaultReason(file.path, error), note->line });
+                else if (file.read.place != NotedPlace::Other)
+                    KeptLineBooked(file.path, file.place, note->line);
             }
             proc.step("04");
             if (note->debit)

@@ -105,6 +105,14 @@ bool TakeBackKeptLine(const QString &sPath, BookFile eFile)
     return true;
 }
 
+void KeptLineBooked(const QString &sPath, qint64 nPlace, const QString &sLine)
+{
+    auto &files = keptLines();
+    const auto found = files.constFind(sPath);
+    if (found != files.cend() && found->place == nPlace && found->line == sLine)
+        files.remove(sPath);
+}
+
 namespace {
 
 // A line a file keeps, as the recovery file carries it: the mark, the place, the file's length,

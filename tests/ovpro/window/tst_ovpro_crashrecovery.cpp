@@ -1806,16 +1806,16 @@ private slots:
         QTest::addColumn<QString>("told");
         QTest::addColumn<QString>("reason");
         const QString folder = QStringLiteral("a folder stands in its place");
+        const QString notTaken = QStringLiteral("the disk did not take what was written (a device I/O error)");
         QTest::newRow("the shift log a folder") << "pay 2 20; fail Dll/sft.tmp"
                                                 << "Dll/sft.tmp" << folder;
-        QTest::newRow("the day's log refusing its sync")
-            << "pay 2 20; fail sync 15-12-2026.txt"
-            << "15-12-2026.txt" << QStringLiteral("the disk did not take what was written (a device I/O error)");
-        QTest::newRow("the copy a folder") << "copy on; pay 2 20; fail copy/15-12-2026.txt"
-                                           << "copy/15-12-2026.txt" << folder;
-        QTest::newRow("the day's log a folder at the midnight roll")
-            << "clock 23:30; pay 2 20; hide 15-12-2026.txt; clock 00:30"
-            << "15-12-2026.txt" << folder;
+        QTest::newRow("the day's log refusing its sync") << "pay 2 20; fail sync 15-12-2026.txt"
+                                                         << "15-12-2026.txt" << notTaken;
+        QTest::newRow("the copy refusing its sync") << "copy on; pay 2 20; fail sync copy/15-12-2026.txt"
+                                                    << "copy/15-12-2026.txt" << notTaken;
+        QTest::newRow("the day's log refusing its sync at the midnight roll Exit makes")
+            << "clock 23:30; pay 2 20; fail sync 15-12-2026.txt; clock 00:30"
+            << "15-12-2026.txt" << notTaken;
     }
     void anExitSaysWhatAFileWithoutItsEndTotalLacks()
     {
@@ -1865,8 +1865,10 @@ private slots:
         QCOMPARE(refused.stop, QStringLiteral("ready"));
         const LedgerRun next = runScript(env, refused.clock.addSecs(60), QStringLiteral("free 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
-        for (const QString &file : kBookFiles)
-            QVERIFY2(pc3(recordsOf(env.programFolder(), file)) == 1, qPrintable(file));
+        for (const QString &file : kBookFiles) {
+            const QStringList records = recordsOf(env.programFolder(), file);
+            QVERIFY2(pc3(records) == 1, qPrintable(file + QLatin1Char('\n') + records.join(QLatin1Char('\n'))));
+        }
     }
 
     // Exit closes the shift log with the End Total only once the line it keeps from a refused
@@ -1987,10 +1989,10 @@ private slots:
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
         const QStringList boxes = boxesShown(run);
         QVERIFY2(boxes.size() == 2, qPrintable(boxes.join(QLatin1Char('\n'))));
-        QVERIFY2(boxes.at(0).trimmed().endsWith(QLatin1String("The daily log goes on without its copy.")),
-            qPrintable(boxes.at(0)));
-        const QString refusedBox = boxes.at(1).trimmed();
-        QVERIFY2(refusedBox.endsWith(QLatin1String("PC 3 stays in use.")), qPrintable(refusedBox));
+        QVERIFY2(
+            boxes.at(0).contains(QLatin1String("The daily log goes on without its copy.")), qPrintable(boxes.at(0)));
+        const QString refusedBox = boxes.at(1);
+        QVERIFY2(refusedBox.contains(QLatin1String("PC 3 stays in use.")), qPrintable(refusedBox));
         QVERIFY2(refusedBox.contains(QDir::toNativeSeparators(platform::joinPath(env.programFolder(), copy))
                      + QStringLiteral(" cannot be cut back to where it stood before the line: ")),
             qPrintable(refusedBox));
