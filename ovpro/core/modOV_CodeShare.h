@@ -62,9 +62,9 @@ bool TakeBackRefusedLine(const QString &sPath, BookFile eFile);
 bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine);
 // The lines files of the books keep so (TakeBackLine), one record of the recovery file each, so
 // that the next start after a crash knows them as this run does; a record read back holds while
-// its file is as the record left it.
+// its file is as the record left it. Records of the kind KeptLine (RecoveryFileRecords.h); the
+// reader passes over any other.
 QStringList UntakenLineRecords();
-bool IsUntakenLineRecord(const QString &sRecord);
 void ReadUntakenLineRecord(const QString &sRecord);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):
