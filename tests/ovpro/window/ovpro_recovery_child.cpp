@@ -1116,9 +1116,15 @@ private:
     {
         const QString path
             = platform::joinPath(platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
-        // The installer's file is there, empty, from the first start.
-        if (testsupport::dbpeek::value(path, QStringLiteral("SELECT COUNT(*) FROM Members WHERE ID='1'")).toInt() == 0)
-            onewintest::MemberOne made(path);
+        // The installer's file is there, empty, from the first start. One another program holds
+        // cannot be read: it has him from an earlier run.
+        bool made = true;
+        try {
+            made = testsupport::dbpeek::value(path, QStringLiteral("SELECT COUNT(*) FROM Members WHERE ID='1'")).toInt()
+                > 0;
+        } catch (const vbrt::VbError &) { }
+        if (!made)
+            onewintest::MemberOne one(path);
         m_members = patronstore::PatronStoreHost::create();
         m_components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
             [host = m_members] { return patronstore::createMemberFactory(host); });

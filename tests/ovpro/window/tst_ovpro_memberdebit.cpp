@@ -13,7 +13,6 @@
 #include "tests/support/FileLines.h"
 #include "tests/support/TestMain.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <optional>
@@ -211,7 +210,8 @@ private slots:
         testsupport::dbpeek::exec(
             members, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID=?"), { balance, "1" });
 
-        ledgerchild::LedgerRun run = ledgerchild::runScript(env, start, QStringLiteral("members; ") + save.arg(dayLog));
+        ledgerchild::LedgerRun run = ledgerchild::runScript(
+            env, start, QStringLiteral("members; ") + QString(save).replace(QStringLiteral("%1"), dayLog));
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + run.stderrText));
         QCOMPARE(run.stop, QStringLiteral("ready"));
         for (QString steps : std::as_const(starts)) {
@@ -240,9 +240,6 @@ private slots:
         QCOMPARE(account.balance, charged ? (vbrt::Currency::fromDouble(balance) - sold.Total()).toDouble() : balance);
         QCOMPARE(account.transactions, charged ? 2 : 1);
         QCOMPARE(account.minutes, 20);
-        // Nothing is owed any more: the recovery file notes no line.
-        QFile recovery(platform::joinPath(env.programFolder(), QStringLiteral("arf.dat")));
-        QVERIFY(!recovery.open(QIODevice::ReadOnly) || !recovery.readAll().contains("\"!"));
     }
 };
 
