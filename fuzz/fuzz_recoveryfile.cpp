@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QString &record : platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)) {
             // The notes of a Save under way and the lines files keep are read before the stations.
             (void)ovpro::ReadNoteRecord(record);
-            if (ovpro::IsKeptLineRecord(record))
-                ovpro::ReadKeptLineRecord(record);
+            ovpro::ReadKeptLineRecord(record);
             try {
                 (void)ovpro::ReadRecoveryRecord(record);
             } catch (const vbrt::VbError &) {

@@ -1,7 +1,9 @@
 #include "patronstore/SessionDebit.h"
 
 #include "common/modErrorHandling.h"
+#include "dbgate/clsSignOn.h"
 #include "patronstore/MembersDatabase.h"
+#include "patronstore/clsMemberFactory.h"
 #include "patronstore/clsAccountItem.h"
 #include "patronstore/modFunctions.h"
 #include "platform/db/Connection.h"
@@ -201,6 +203,33 @@ bool SessionDebit::Landed(const HostPtr &host, const DebitNote &note)
                        "(SELECT AccountNo FROM Accounts WHERE Member_ID=?)"),
         { note.date, note.details, note.memberID });
     return !rs.Eof() && rs.Fields(QStringLiteral("Found")).Value().toLong() > 0;
+}
+
+bool SessionDebit::Complete(QObject *pService, const DebitNote &note, QString &sReason)
+{
+    // What the service reports on the way (a database it cannot open) is the reason.
+    common::ReportCollector reports(common::Deliverable::PatronStore);
+    const auto factory = qobject_cast<clsMemberFactory *>(pService);
+    bool connected = false;
+    common::ignoringErrors([&] {
+        connected = factory
+            && ((factory->host()->SignOn() && factory->host()->SignOn()->IsConnectedOK()) || factory->ConnectTo());
+    });
+    if (!connected) {
+        sReason = reported(reports, MembersFaultReason({}));
+        return false;
+    }
+    try {
+        if (Landed(factory->host(), note))
+            return true;
+        SessionDebit completion(factory->host());
+        if (completion.Begin(note) && completion.Commit())
+            return true;
+        sReason = completion.Failure();
+    } catch (const vbrt::VbError &e) {
+        sReason = MembersFaultReason(e.description());
+    }
+    return false;
 }
 
 } // namespace patronstore

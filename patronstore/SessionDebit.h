@@ -4,6 +4,7 @@
 #include "platform/vbrt/Currency.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -65,6 +66,11 @@ public:
 
     // Whether the noted debit is in the members database. Raises what the database raises.
     static bool Landed(const HostPtr &host, const DebitNote &note);
+    // A noted debit a crash cut short, completed through the members service (its factory, the
+    // component a host creates by its ProgID) when the database lacks it, dated as noted. False
+    // when the service cannot be reached or the database does not take it: sReason says why, in
+    // words.
+    static bool Complete(QObject *pService, const DebitNote &note, QString &sReason);
 
 protected:
     // For a stand-in of a test.

@@ -2,6 +2,8 @@
 
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsOV_Log.h"
+#include "ovpro/core/clsOV_Main.h"
+#include "ovpro/core/clsOV_Options.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/VbFile.h"
@@ -125,9 +127,11 @@ QString ReadFaultReason(const QString &sPath, int nError)
 }
 
 QString MemberDebitFault(
-    const QString &sSign, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason)
+    clsOV_Main &objMain, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason)
 {
-    return QStringLiteral("The account of member ") + sMemberID + QStringLiteral(" cannot be debited ") + sSign
+    QString sign;
+    common::ignoringErrors([&] { sign = objMain.OV_Options()->Strings()->Sign(); });
+    return QStringLiteral("The account of member ") + sMemberID + QStringLiteral(" cannot be debited ") + sign
         + vbrt::Format(curAmount, QStringLiteral("0.00")) + QStringLiteral(": ") + sReason + QLatin1Char('.');
 }
 

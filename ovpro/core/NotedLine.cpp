@@ -3,6 +3,7 @@
 #include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovpro/core/DayLedger.h"
+#include "ovpro/core/RecoveryFileRecords.h"
 #include "platform/AppPaths.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
@@ -14,11 +15,8 @@
 namespace ovpro {
 namespace {
 
-const QLatin1Char kNoteMark('!');
-// The mark again: the note carries a member's debit.
-const QLatin1Char kDebitMark('!');
-const QLatin1Char kNoteSeparator('@');
-// The file's name, the three lengths and the line's size come before the line.
+// The file's name, the three lengths and the line's size come before the line; a debit's field
+// before them all.
 constexpr int kFieldsBeforeLine = 5;
 
 QString lengthText(const std::optional<qint64> &length)
@@ -61,49 +59,41 @@ qint64 zerosFrom(platform::VbFile &file, qint64 nFrom)
 
 QString NoteRecord(const NotedLine &note)
 {
-    const QString debit = note.debit ? kDebitMark + note.debit->text() + kNoteSeparator : QString();
-    return kNoteMark + debit
-        + QStringList { note.file, QString::number(note.main), lengthText(note.copy), lengthText(note.shift),
-              QString::number(note.line.size()), note.line }
-              .join(kNoteSeparator);
+    QStringList fields { note.file, QString::number(note.main), lengthText(note.copy), lengthText(note.shift),
+        QString::number(note.line.size()), note.line };
+    if (note.debit)
+        fields.prepend(note.debit->text());
+    return RecoveryRecordOf(note.debit ? RecoveryKind::DebitNote : RecoveryKind::Note, fields);
 }
 
 bool IsNoteRecord(const QString &sRecord)
 {
-    return sRecord.startsWith(kNoteMark);
+    const RecoveryKind kind = RecoveryKindOf(sRecord);
+    return kind == RecoveryKind::Note || kind == RecoveryKind::DebitNote;
 }
 
 std::optional<NotedLine> ReadNoteRecord(const QString &sRecord)
 {
     if (!IsNoteRecord(sRecord))
         return std::nullopt;
-    QStringList fields;
-    qsizetype from = 1;
-    std::optional<patronstore::DebitNote> debit;
-    if (sRecord.size() > 1 && sRecord.at(1) == kDebitMark) {
-        const qsizetype end = sRecord.indexOf(kNoteSeparator, 2);
-        debit = end < 0 ? std::nullopt : patronstore::DebitNote::read(sRecord.mid(2, end - 2));
-        if (!debit)
-            return std::nullopt;
-        from = end + 1;
-    }
-    for (int i = 0; i < kFieldsBeforeLine; ++i) {
-        const qsizetype end = sRecord.indexOf(kNoteSeparator, from);
-        if (end < 0)
-            return std::nullopt;
-        fields << sRecord.mid(from, end - from);
-        from = end + 1;
-    }
+    const bool debited = RecoveryKindOf(sRecord) == RecoveryKind::DebitNote;
+    std::optional<QStringList> fields = RecoveryFields(sRecord, kFieldsBeforeLine + (debited ? 1 : 0));
+    if (!fields)
+        return std::nullopt;
     NotedLine note;
-    note.debit = debit;
-    note.file = fields.at(0);
-    note.line = sRecord.mid(from);
-    bool ok = !fields.at(1).isEmpty();
-    note.main = readLength(fields.at(1), ok).value_or(0);
-    note.copy = readLength(fields.at(2), ok);
-    note.shift = readLength(fields.at(3), ok);
+    if (debited) {
+        note.debit = patronstore::DebitNote::read(fields->takeFirst());
+        if (!note.debit)
+            return std::nullopt;
+    }
+    note.file = fields->at(0);
+    note.line = fields->at(kFieldsBeforeLine);
+    bool ok = !fields->at(1).isEmpty();
+    note.main = readLength(fields->at(1), ok).value_or(0);
+    note.copy = readLength(fields->at(2), ok);
+    note.shift = readLength(fields->at(3), ok);
     bool sizeRead = false;
-    const qsizetype size = fields.at(4).toLongLong(&sizeRead);
+    const qsizetype size = fields->at(4).toLongLong(&sizeRead);
     if (!ok || !sizeRead || size != note.line.size() || note.file.isEmpty() || note.line.isEmpty())
         return std::nullopt;
     return note;

@@ -5,12 +5,12 @@
 #include "ovpro/core/BookFaults.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/NotedLine.h"
+#include "ovpro/core/RecoveryFileRecords.h"
 #include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
-#include "patronstore/clsMemberFactory.h"
-#include "dbgate/clsSignOn.h"
 #include "platform/AppPaths.h"
+#include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileStatements.h"
@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -52,7 +53,7 @@ QString stationRecord(const clsOW_Member &m)
         fields << m.StartTime() << m.EndTime() << m.TotalTime() << m.UserName() << m.TotalUser() << m.GetGoodsQty()
                << m.TotalGoods() << m.Total() << m.MemberID();
     }
-    return fields.join(QLatin1Char('@'));
+    return RecoveryRecordOf(RecoveryKind::Station, fields);
 }
 
 // A rewrite of the file puts its new content beside it first (QSaveFile: the file's name, "."
@@ -76,6 +77,23 @@ void removeLeftoverRewrites()
         if (leftover)
             platform::removeFileQuietly(folder.filePath(name));
     }
+}
+
+// Records of the recovery file that could not be restored, told together in words; the file is
+// kept as "arf.bad" first, so the next save does not take what they hold with it.
+void tellDamaged(const QString &sPath, const QStringList &damaged)
+{
+    const bool kept = common::ignoringErrors([&] { platform::FileCopy(sPath, clsOneWindow::BadFilePath()); });
+    QStringList shown;
+    for (const QString &text : damaged.mid(0, kShownRecords))
+        shown << (text.size() > kShownLength ? text.left(kShownLength) + QStringLiteral("...") : text);
+    QString report
+        = QStringLiteral("%1 record(s) of the auto-recovery file could not be restored:\r\n").arg(damaged.size())
+        + shown.join(QStringLiteral("\r\n"));
+    if (kept)
+        report += QStringLiteral("\r\nThe file is kept as ") + kBadFileName + QLatin1Char('.');
+    // The hall's own file, told in words: what is lost and where it is kept.
+    platform::MsgBox(report, platform::vb::Exclamation, kModule.title());
 }
 
 } // namespace
@@ -186,13 +204,16 @@ void clsOneWindow::TarnsferOWMember(int16_t nFrom, int16_t nTo)
 
 bool clsOneWindow::AutoSave()
 {
+    m_bNotesOnly = false;
     return mAutoSave(false);
 }
 
 void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
 {
-    if (SavesAfterChanges())
-        mAutoSave(bQuiet || m_bSaveFailureShown);
+    if (!SavesAfterChanges())
+        return;
+    m_bNotesOnly = false;
+    mAutoSave(bQuiet || m_bSaveFailureShown);
 }
 
 bool clsOneWindow::SavesAfterChanges() const
@@ -202,7 +223,7 @@ bool clsOneWindow::SavesAfterChanges() const
     // A file that is there is what the next start restores (a Refresh or Save and Exit wrote it
     // with auto-recovery off): it follows every change, or a session saved since comes back
     // running. One that keeps notes alone restores no station.
-    return period >= 1 || (QFileInfo(ARFilePath()).isFile() && !m_bNotesAlone);
+    return period >= 1 || (QFileInfo(ARFilePath()).isFile() && !m_bNotesOnly);
 }
 
 bool clsOneWindow::NoteSessionLine(const QString &sLine, const std::optional<patronstore::DebitNote> &debit)
@@ -227,12 +248,14 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine, const std::optional<pat
     if (!known)
         return false;
     const QString record = NoteRecord(note);
-    const bool noteOnly = !SavesAfterChanges();
+    const bool notesOnly = m_bNotesOnly;
+    m_bNotesOnly = !SavesAfterChanges();
     // Quiet: a Save that cannot note its line says so in its own words.
-    if (!mAutoSave(true, record, noteOnly))
+    if (!mAutoSave(true, record)) {
+        m_bNotesOnly = notesOnly;
         return false;
+    }
     m_pendingNote = record;
-    m_bNoteOnly = noteOnly;
     return true;
 }
 
@@ -244,10 +267,8 @@ std::optional<NotedLine> clsOneWindow::PendingLine() const
 void clsOneWindow::NotedLineDone()
 {
     m_pendingNote.clear();
-    if (m_bNoteOnly) {
-        m_bNoteOnly = false;
+    if (m_bNotesOnly)
         DeleteARFile();
-    }
 }
 
 namespace {
@@ -331,34 +352,16 @@ int completeLine(clsOV_Main &objMain, const NotedFile &file)
     return error;
 }
 
-// The members service the console reaches its members database through, connected; null when
-// it has none or it cannot be opened (why, in words, in sReason).
-patronstore::HostPtr membersHost(clsOV_Main &objMain, QString &sReason)
+// The noted debits the start could not complete (the members database held, gone or full), by
+// their text: their notes stay in the recovery file for the next start. A piece of the run.
+struct OwedDebits
 {
-    common::ReportCollector reports(common::Deliverable::PatronStore);
-    patronstore::HostPtr host;
-    common::ignoringErrors([&] {
-        const auto factory = qobject_cast<patronstore::clsMemberFactory *>(objMain.DBMember().get());
-        if (!factory)
-            return;
-        const bool connected = factory->host()->SignOn() && factory->host()->SignOn()->IsConnectedOK();
-        if (connected || factory->ConnectTo())
-            host = factory->host();
-    });
-    if (!host)
-        sReason = patronstore::MembersFaultReason(
-            reports.reports().isEmpty() ? QString() : reports.reports().constFirst().text);
-    return host;
-}
+    QSet<QString> texts;
+};
 
-// Whether the members database holds a noted debit; false when it cannot be asked.
-bool debitLanded(clsOV_Main &objMain, const patronstore::DebitNote &debit)
+QSet<QString> &owedDebits()
 {
-    QString reason;
-    const patronstore::HostPtr host = membersHost(objMain, reason);
-    bool landed = false;
-    common::ignoringErrors([&] { landed = host && patronstore::SessionDebit::Landed(host, debit); });
-    return landed;
+    return platform::Context::current().shared<OwedDebits>().texts;
 }
 
 // The member's debit of a Save a crash cut short is completed when the members database lacks
@@ -366,23 +369,14 @@ bool debitLanded(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 {
     QString reason;
-    const patronstore::HostPtr host = membersHost(objMain, reason);
-    if (host) {
-        try {
-            if (patronstore::SessionDebit::Landed(host, debit))
-                return;
-            patronstore::SessionDebit completion(host);
-            vbrt::Currency balance;
-            if (completion.ReadBallance(debit.memberID, balance) && completion.Begin(debit) && completion.Commit())
-                return;
-            reason = completion.Failure();
-        } catch (const vbrt::VbError &e) {
-            reason = patronstore::MembersFaultReason(e.description());
-        }
+    std::shared_ptr<QObject> service;
+    common::ignoringErrors([&] { service = objMain.DBMember(); });
+    if (patronstore::SessionDebit::Complete(service.get(), debit, reason)) {
+        owedDebits().remove(debit.text());
+        return;
     }
-    QString sign;
-    common::ignoringErrors([&] { sign = objMain.OV_Options()->Strings()->Sign(); });
-    platform::MsgBox(MemberDebitFault(sign, debit.memberID, debit.amount, reason)
+    owedDebits().insert(debit.text());
+    platform::MsgBox(MemberDebitFault(objMain, debit.memberID, debit.amount, reason)
             + QStringLiteral("\r\nThe session of ") + debit.details
             + QStringLiteral(
                 " is in the daily log without it. The auto-recovery file keeps the debit: the next start that "
@@ -418,8 +412,7 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
         for (const QString &record : records) {
             // A line a file keeps from a refused Save, known before anything else is written there.
-            if (IsKeptLineRecord(record))
-                ReadKeptLineRecord(record);
+            ReadKeptLineRecord(record);
             if (!IsNoteRecord(record))
                 continue;
             proc.step("02");
@@ -445,12 +438,11 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
     });
 }
 
-bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
+bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
 {
     // A save while a Save's line is under way (the control timer's, or a change's, while a box
     // of that Save is open) keeps its note: the line is not in every file yet.
     const QString note = sNote.isEmpty() ? m_pendingNote : sNote;
-    bNoteOnly = bNoteOnly || m_bNoteOnly;
     auto proc = kModule.procedure("AutoSave");
     const bool saved = proc.run(
         [&] {
@@ -468,7 +460,7 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
             };
             proc.step("02");
             for (const auto &member : *OWMembers()) {
-                if (member->InUse() && !bNoteOnly)
+                if (member->InUse() && !m_bNotesOnly)
                     write(stationRecord(*member));
             }
             for (const QString &kept : std::as_const(m_keptNotes))
@@ -479,8 +471,8 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
                 write(note);
             proc.step("03");
             // Plain number text: the total reads back the same whatever the machine's locale.
-            if (!bNoteOnly)
-                write(QLatin1Char('#') + vbrt::CStr(m_objMain.DeriveRunningTotal()));
+            if (!m_bNotesOnly)
+                write(RecoveryRecordOf(RecoveryKind::Total, { vbrt::CStr(m_objMain.DeriveRunningTotal()) }));
             proc.step("04");
             platform::commitChecked(*file);
         },
@@ -500,10 +492,9 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
             }
             return true;
         });
-    if (saved) {
+    if (saved)
         m_bSaveFailureShown = false;
-        m_bNotesAlone = bNoteOnly && note.isEmpty();
-    } else if (!bQuiet)
+    else if (!bQuiet)
         m_bSaveFailureShown = true;
     return saved;
 }
@@ -511,15 +502,15 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote, bool bNoteOnly)
 RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
 {
     RecoveryRecord record;
-    if (sRecord.startsWith(QLatin1Char('#'))) {
+    if (RecoveryKindOf(sRecord) == RecoveryKind::Total) {
         record.isTotal = true;
-        record.fields = QStringList { sRecord.mid(1) };
+        record.fields = RecoveryFields(sRecord, 0).value();
         // The takings go on from this amount: it has to be one the currency holds.
         vbrt::CDbl(record.fields.at(0));
         common::ValMoney(record.fields.at(0));
         return record;
     }
-    record.fields = sRecord.split(QLatin1Char('@'));
+    record.fields = RecoveryFields(sRecord).value();
     record.station = vbrt::CDbl(vbrt::field(record.fields, 0));
     record.prePaid = vbrt::CBool(vbrt::field(record.fields, 1));
     const auto quantities = [&](int field) {
@@ -575,21 +566,25 @@ void clsOneWindow::AutoRecover()
                            platform::vb::Question | platform::vb::YesNo, kModule.title())
                 == platform::vb::ResultYes;
         }
-        if (!readable) {
-            DeleteARFile();
-            removeLeftoverRewrites();
-            return;
-        }
+        // A file declined (or whose age cannot be read) gives up its stations and its total, not
+        // what its notes and kept lines still owe a file of the books or the members database:
+        // those are read, kept and completed as at any start.
+        const bool restore = readable;
 
         proc.step("03");
-        const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
+        QStringList records;
+        if (restore)
+            records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
+        else
+            common::ignoringErrors(
+                [&] { records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line); });
         removeLeftoverRewrites();
         const auto members = OWMembers();
         // The last "#" record is the running total; a "#" record before it is read past, since
         // the takings are the daily log's, never the recovery file's.
         qsizetype totalAt = -1;
         for (qsizetype i = 0; i < records.size(); ++i) {
-            if (records.at(i).startsWith(QLatin1Char('#')))
+            if (RecoveryKindOf(records.at(i)) == RecoveryKind::Total)
                 totalAt = i;
         }
         proc.step("04");
@@ -607,19 +602,19 @@ void clsOneWindow::AutoRecover()
                 const QList<NotedFile> files = note ? notedFiles(m_objMain, *note) : QList<NotedFile>();
                 trusted = !files.isEmpty();
                 lacks = std::any_of(files.cbegin(), files.cend(), lacksLine)
-                    || (trusted && note->debit && !debitLanded(m_objMain, *note->debit));
+                    || (trusted && note->debit && owedDebits().contains(note->debit->text()));
             });
             return lacks;
         };
-        // A file of notes alone was written for a Save with auto-recovery off: it has done its
-        // work once they are settled.
-        bool notesAlone = true;
+        // Until a station or the total is read: a file of notes alone was written for a Save with
+        // auto-recovery off, and has done its work once they are settled.
+        m_bNotesOnly = true;
         for (qsizetype i = 0; i < records.size(); ++i) {
             const QString &text = records.at(i);
-            if (text.isEmpty() || (text.startsWith(QLatin1Char('#')) && i != totalAt))
-                continue;
-            // Read when the log was opened, and written with every save while the file keeps it.
-            if (IsKeptLineRecord(text))
+            const RecoveryKind kind = RecoveryKindOf(text);
+            // Kept lines were read when the log was opened, and go with every save while a file
+            // keeps one.
+            if (text.isEmpty() || kind == RecoveryKind::KeptLine || (kind == RecoveryKind::Total && i != totalAt))
                 continue;
             // A note of a session line was settled when the log was opened; one that could not be
             // trusted is a damaged record.
@@ -631,7 +626,9 @@ void clsOneWindow::AutoRecover()
                     damaged << text;
                 continue;
             }
-            notesAlone = false;
+            if (!restore)
+                continue;
+            m_bNotesOnly = false;
             RecoveryRecord record;
             try {
                 record = ReadRecoveryRecord(text);
@@ -667,35 +664,26 @@ void clsOneWindow::AutoRecover()
             }
             member->setInUse(true);
         }
-        if (damaged.isEmpty()) {
-            if (notesAlone)
-                DeleteARFile();
-            return;
-        }
-
         proc.step("05");
-        const bool kept = common::ignoringErrors([&] { platform::FileCopy(path, BadFilePath()); });
-        QStringList shown;
-        for (const QString &text : damaged.mid(0, kShownRecords))
-            shown << (text.size() > kShownLength ? text.left(kShownLength) + QStringLiteral("...") : text);
-        QString report
-            = QStringLiteral("%1 record(s) of the auto-recovery file could not be restored:\r\n").arg(damaged.size())
-            + shown.join(QStringLiteral("\r\n"));
-        if (kept)
-            report += QStringLiteral("\r\nThe file is kept as ") + kBadFileName + QLatin1Char('.');
-        // The hall's own file, told in words: what is lost and where it is kept.
-        platform::MsgBox(report, platform::vb::Exclamation, kModule.title());
+        if (!damaged.isEmpty())
+            tellDamaged(path, damaged);
+        // A file whose records were restored stays, damaged or not, until the next save replaces
+        // it; a declined one, or one of notes alone, goes now but for what it still owes.
+        if (m_bNotesOnly && (!restore || damaged.isEmpty()))
+            DeleteARFile();
     });
 }
 
 void clsOneWindow::DeleteARFile()
 {
-    // A sale a file still lacks stays noted for the next start that can write that file.
-    if (!m_keptNotes.isEmpty()) {
-        mAutoSave(true, {}, true);
+    // What the file still owes a file of the books or the members database stays for the next
+    // start: the notes a start could not complete and the lines refused Saves left in files.
+    if (m_keptNotes.isEmpty() && KeptLineRecords().isEmpty()) {
+        platform::removeFileQuietly(ARFilePath());
         return;
     }
-    platform::removeFileQuietly(ARFilePath());
+    m_bNotesOnly = true;
+    mAutoSave(true);
 }
 
 } // namespace ovpro

@@ -113,11 +113,14 @@ public:
     static void SettleNotedLine(clsOV_Main &objMain);
     // Restores every readable record; records that cannot be read, and notes that cannot be
     // trusted, are reported once, together, and the file is then kept as "arf.bad" before the
-    // next save replaces it. A note whose line a file still lacks is kept in every write of the
-    // file until a start completes it. Once the file is read (or declined), the new content of
-    // a rewrite a crash left beside it goes.
+    // next save replaces it. A note whose line a file still lacks, or whose debit the members
+    // database lacks, is kept in every write of the file until a start completes it. An old
+    // file the operator declines gives up its stations and its total, not its notes: they are
+    // read and kept as at any start. Once the file is read (or declined), the new content of a
+    // rewrite a crash left beside it goes.
     void AutoRecover();
-    // The file goes; while a note is kept, it goes down to the kept notes alone.
+    // The file goes, but for what it still owes: while a note is kept or a file of the books
+    // keeps the line of a refused Save, it goes down to those records alone.
     void DeleteARFile();
     // File > Exit: the file goes once the exit's "End Total" line is in the daily log, so a
     // crash before it (while the end-of-shift question is open) still restores the stations.
@@ -130,9 +133,9 @@ public:
     static QString BadFilePath();
 
 private:
-    // sNote: the note of a session line being written, or empty; bNoteOnly: the file holds the
-    // note alone, no station and no total.
-    bool mAutoSave(bool bQuiet, const QString &sNote = {}, bool bNoteOnly = false);
+    // sNote: the note of a session line being written, or empty. While m_bNotesOnly, no station
+    // and no total go into the file.
+    bool mAutoSave(bool bQuiet, const QString &sNote = {});
     void m_objMain_EndTotalWritten();
 
     clsOV_Main &m_objMain;
@@ -144,13 +147,13 @@ private:
     bool m_bSaveFailureShown = false;
     // The note of the Save under way (NoteSessionLine), until NotedLineDone.
     QString m_pendingNote;
-    // The file there holds nothing but that note.
-    bool m_bNoteOnly = false;
-    // Notes an earlier run left whose line a file still lacks (a start could not write it
-    // there): every write of the file keeps them, for the next start to complete.
+    // Notes an earlier run left whose line a file, or whose debit the members database, still
+    // lacks (a start could not write it there): every write of the file keeps them, for the next
+    // start to complete.
     QStringList m_keptNotes;
-    // The file there holds those notes alone, no station: nothing to follow the changes with.
-    bool m_bNotesAlone = false;
+    // The file holds notes and kept lines alone, no station and no total: it is there for what it
+    // owes, not to follow the changes (auto-recovery off), and goes once that is settled.
+    bool m_bNotesOnly = false;
 };
 
 } // namespace ovpro

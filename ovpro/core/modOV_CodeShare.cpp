@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "ovpro/core/BookFaults.h"
 #include "ovpro/core/NotedLine.h"
+#include "ovpro/core/RecoveryFileRecords.h"
 #include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/modOV_Login.h"
@@ -113,45 +114,32 @@ void KeptLineBooked(const QString &sPath, qint64 nPlace, const QString &sLine)
         files.remove(sPath);
 }
 
-namespace {
-
-// A line a file keeps, as the recovery file carries it: the mark, the place, the file's length,
-// the path's size, then the path and the line, which need no separator after the size.
-const QLatin1Char kKeptMark('~');
-const QLatin1Char kKeptSeparator('@');
-
-} // namespace
-
+// A line a file keeps, as the recovery file carries it: the place, the file's length, the path's
+// size, then the path and the line, which need no separator after the size.
 QStringList KeptLineRecords()
 {
     QStringList records;
     const auto &files = keptLines();
     for (auto it = files.cbegin(); it != files.cend(); ++it) {
-        records << kKeptMark
-                + QStringList { QString::number(it->place), QString::number(it->length),
-                      QString::number(it.key().size()), it.key() + it->line }
-                      .join(kKeptSeparator);
+        records << RecoveryRecordOf(RecoveryKind::KeptLine,
+            { QString::number(it->place), QString::number(it->length), QString::number(it.key().size()),
+                it.key() + it->line });
     }
     return records;
 }
 
-bool IsKeptLineRecord(const QString &sRecord)
-{
-    return sRecord.startsWith(kKeptMark);
-}
-
 void ReadKeptLineRecord(const QString &sRecord)
 {
-    const QStringList fields = sRecord.mid(1).split(kKeptSeparator);
-    if (fields.size() < 4)
+    const std::optional<QStringList> fields = RecoveryFields(sRecord, 3);
+    if (RecoveryKindOf(sRecord) != RecoveryKind::KeptLine || !fields)
         return;
     bool placeRead = false;
     bool lengthRead = false;
     bool sizeRead = false;
-    const qint64 place = fields.at(0).toLongLong(&placeRead);
-    const qint64 length = fields.at(1).toLongLong(&lengthRead);
-    const qsizetype size = fields.at(2).toLongLong(&sizeRead);
-    const QString rest = QStringList(fields.mid(3)).join(kKeptSeparator);
+    const qint64 place = fields->at(0).toLongLong(&placeRead);
+    const qint64 length = fields->at(1).toLongLong(&lengthRead);
+    const qsizetype size = fields->at(2).toLongLong(&sizeRead);
+    const QString &rest = fields->at(3);
     if (!placeRead || !lengthRead || !sizeRead || place < 0 || place > length || size <= 0 || size >= rest.size())
         return;
     const QString path = rest.left(size);

@@ -69,10 +69,11 @@ bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 n
 // A start completed a noted line in a file at the place where the file keeps that same line (the
 // note of that Save tried again): the line is booked there, and the file keeps it no more.
 void KeptLineBooked(const QString &sPath, qint64 nPlace, const QString &sLine);
-// The kept lines, one record of the recovery file each; a record read back holds while its file
-// is as the record left it.
+// The lines files of the books keep so (TakeBackLine), one record of the recovery file each, so
+// that the next start after a crash knows them as this run does; a record read back holds while
+// its file is as the record left it. Records of the kind KeptLine (RecoveryFileRecords.h); the
+// reader passes over any other.
 QStringList KeptLineRecords();
-bool IsKeptLineRecord(const QString &sRecord);
 void ReadKeptLineRecord(const QString &sRecord);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):

@@ -101,16 +101,9 @@ bool OneWinSessions::mbBeginDebit(int16_t nStation, clsOW_Member &objMember, con
     if (!debit || debit->Failure().isEmpty())
         return true;
     BookFaults faults;
-    mRefuseSave(
-        nStation, objMember, m_objMain.Total(), msDebitFault(objMember.MemberID(), total, debit->Failure()), faults);
+    mRefuseSave(nStation, objMember, m_objMain.Total(),
+        MemberDebitFault(m_objMain, objMember.MemberID(), total, debit->Failure()), faults);
     return false;
-}
-
-QString OneWinSessions::msDebitFault(const QString &sMemberID, vbrt::Currency amount, const QString &sReason)
-{
-    QString sign;
-    common::ignoringErrors([&] { sign = m_objMain.OV_Options()->Strings()->Sign(); });
-    return MemberDebitFault(sign, sMemberID, amount, sReason);
 }
 
 bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMember, const QString &sLogString,
@@ -153,9 +146,10 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
         debit->RollBack();
     // The file that refused it is named in the box: the log, or the recovery file the line is
     // noted in before any log takes it.
-    const QString why = !debited ? msDebitFault(debit->Note().memberID, debit->Note().amount, debit->Failure())
-        : noted                  ? QStringLiteral("The session could not be written to the log file.")
-                                 : QStringLiteral("The session could not be noted in the auto-recovery file.");
+    const QString why = !debited
+        ? MemberDebitFault(m_objMain, debit->Note().memberID, debit->Note().amount, debit->Failure())
+        : noted ? QStringLiteral("The session could not be written to the log file.")
+                : QStringLiteral("The session could not be noted in the auto-recovery file.");
     mRefuseSave(nStation, objMember, sPreviousTotal, why, faults);
     return false;
 }

@@ -91,8 +91,6 @@ private:
     // files met (its faults, the recovery file's rewrite here included).
     void mRefuseSave(int16_t nStation, clsOW_Member &objMember, const QString &sPreviousTotal, const QString &sWhy,
         BookFaults &faults);
-    // The member's account did not take the debit: why, in words.
-    QString msDebitFault(const QString &sMemberID, vbrt::Currency amount, const QString &sReason);
     void mAddToTakings(double dTotal);
     // The recovery file written again after a change of a station's state; for a pre-paid
     // station (its number given) once its panel has finished the change.

@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 namespace platform {
 namespace {
 
@@ -155,8 +157,14 @@ void commitChecked(QSaveFile &file)
         file.cancelWriting();
         raiseFileError(failure);
     }
-    // A commit fails at its last write or sync as at a write; otherwise the file was not put in
-    // place.
+    // Qt's commit syncs the new content but does not say when the disk refused it: the file would
+    // be put in place though it may never reach the disk. Synced here, a refusal is a failed write.
+    if (::fdatasync(file.handle()) != 0) {
+        const int said = errno;
+        file.cancelWriting();
+        raiseFileError(said == ENOSPC || said == EDQUOT ? DiskFull : DeviceIOError);
+    }
+    // A commit fails at its last write as at a write; otherwise the file was not put in place.
     if (!file.commit()) {
         const int said = errno;
         raiseFileError(file.error() == QFileDevice::WriteError || file.error() == QFileDevice::ResourceError

@@ -41,10 +41,12 @@ void writeWholeFile(const QString &path, const QByteArray &bytes);
 // more before the commit.
 //  writeChecked: raises 61 (disk full) or 57 (any other failed write) unless every byte was
 //    taken.
-//  commitChecked: flushes what is buffered and checks the file's state, then commits. On any
-//    failure the new content is dropped, the old file stays whole, and 61, 57 or 75 (the file
-//    could not be put in place) is raised.
-//  openChecked: opens the file for its new content; raises 61 (disk full) or 75.
+//  commitChecked: flushes what is buffered, checks the file's state and puts the new content on
+//    the disk itself, then commits. On any failure (a sync the disk refuses included) the new
+//    content is dropped, the old file stays whole, and 61, 57 or 75 (the file could not be put
+//    in place) is raised.
+//  openChecked: opens the file for its new content; raises 61 (disk full), 57 (an I/O error) or
+//    75, as the system said.
 void openChecked(QSaveFile &file);
 void writeChecked(QFileDevice &file, const QByteArray &bytes);
 void commitChecked(QSaveFile &file);

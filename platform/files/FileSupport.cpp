@@ -195,7 +195,12 @@ int writeFailure(const QFileDevice &file, int said)
 
 void raiseOpenFailure(const QFileDevice &file)
 {
-    raiseFileError(file.error() == QFileDevice::ResourceError ? DiskFull : vbrt::errnum::PathFileAccessError);
+    // Qt tells an open the disk refused as any other refused open: what the system said is the
+    // reason, read before anything else can change it.
+    const int said = errno;
+    if (file.error() == QFileDevice::ResourceError || said == ENOSPC || said == EDQUOT || said == EFBIG)
+        raiseFileError(DiskFull);
+    raiseFileError(said == EIO ? DeviceIOError : vbrt::errnum::PathFileAccessError);
 }
 
 } // namespace platform::filedetail

@@ -55,8 +55,8 @@ int attributesOf(const QString &path);
 // call left it), as the run time's number: no room (the disk, the quota, or the largest file the
 // disk takes) is 61, anything else 57.
 int writeFailure(const QFileDevice &file, int said);
-// Raises what the system said when a file could not be opened for writing: 61 for no room, 75
-// otherwise.
+// Raises what the system said when a file could not be opened for writing (errno as the failed
+// open left it): 61 for no room, 57 for an I/O error, 75 otherwise.
 [[noreturn]] void raiseOpenFailure(const QFileDevice &file);
 
 } // namespace platform::filedetail

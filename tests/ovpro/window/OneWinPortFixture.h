@@ -169,7 +169,8 @@ private:
     QStringList &record;
 };
 
-// A member's debit that writes nothing: its commit is recorded as the pane's minutes and balance.
+// A member's debit that writes nothing: its commit is recorded as the pane's minutes and balance,
+// its roll-back as such.
 class RecordedDebit : public patronstore::SessionDebit
 {
 public:
@@ -184,7 +185,7 @@ public:
                 + m_note.details;
         return true;
     }
-    void RollBack() override { }
+    void RollBack() override { m_record << QStringLiteral("pane roll back"); }
     patronstore::DebitNote Note() const override { return m_note; }
 
 private:

@@ -22,6 +22,8 @@
 //             clock HH:MM     the clock moves on to that time of day (the next day's when earlier);
 //                             steps before the first that needs the window run before the start
 //             recovery no     the question about an old recovery file is answered No (else Yes)
+//             negative no     the question whether a member's balance may go below zero is
+//                             answered No (else Yes)
 //             cut F N         the program folder's file F is cut to its first N bytes
 //             zeros F N       the last N bytes of the program folder's file F become NUL bytes,
 //                             its length kept, as a power cut leaves a file whose length reached
@@ -46,6 +48,14 @@
 //                             I/O error and puts nothing on the disk; "fail cut F" the same for
 //                             every ftruncate of it; "mend sync F", "mend cut F" end that; a
 //                             step before the start or after it
+//             fail sync new F the same for the new content of a rewrite of F (the content a
+//                             QSaveFile writes beside F and renames over it): every file without
+//                             a name in F's folder, and F's name, "." and six letters;
+//                             "mend sync new F" ends that
+//             fail open new F K
+//                             the new content of a rewrite of F cannot be made: its open fails
+//                             as on a full disk (K "full") or with an I/O error (K "io");
+//                             "mend open new F" ends that
 //             kill at TEXT    the first box whose text holds TEXT stays open, the console is
 //                             killed with it on screen (as with "kill")
 //             kill after F K  the console is killed right after the K-th write (1 when not given)
@@ -139,13 +149,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QMap>
 #include <QThread>
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include <cstdarg>
+
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -168,6 +182,10 @@ struct SystemCalls
     // paths.
     QStringList refusedSyncs;
     QStringList refusedCuts;
+    // The files the new content of whose rewrites the disk refuses to sync, by their full paths.
+    QStringList refusedNewSyncs;
+    // The files the new content of whose rewrites cannot be made, and what the open says then.
+    QMap<QString, int> refusedNewOpens;
     // A file about to be renamed over another: from, to.
     std::function<void(const QString &from, const QString &to)> renaming;
 };
@@ -211,10 +229,33 @@ bool refused(int fd, QStringList SystemCalls::*files)
     return true;
 }
 
+// The path is the new content of a rewrite of the file (QSaveFile): a file without a name in its
+// folder (opened there with O_TMPFILE, named by the system "#" and a number), or the file's name,
+// "." and six letters.
+bool isNewContentOf(const QString &path, const QString &file)
+{
+    const QFileInfo info(file);
+    const QString folder = info.path() + QLatin1Char('/');
+    if (!path.startsWith(folder))
+        return false;
+    const QString name = path.mid(folder.size());
+    return (name.startsWith(QLatin1Char('#')) && name.endsWith(QLatin1String(" (deleted)")))
+        || (name.startsWith(info.fileName() + QLatin1Char('.')) && name.size() == info.fileName().size() + 7);
+}
+
 int sync(const char *name, int fd)
 {
     if (refused(fd, &SystemCalls::refusedSyncs))
         return -1;
+    if (SystemCalls *calls = systemCalls(); calls && !calls->refusedNewSyncs.isEmpty()) {
+        const QString path = pathOf(fd);
+        for (const QString &file : std::as_const(calls->refusedNewSyncs)) {
+            if (isNewContentOf(path, file)) {
+                errno = EIO;
+                return -1;
+            }
+        }
+    }
     const int result = nextDefinition<int (*)(int)>(name)(fd);
     if (result == 0)
         tellSynced(fd);
@@ -229,6 +270,28 @@ int cut(const char *name, int fd, long long length)
     if (SystemCalls *calls = systemCalls(); result == 0 && calls && calls->cut)
         calls->cut(pathOf(fd));
     return result;
+}
+
+// An open that makes the new content of a rewrite the script refuses: the error it fails with,
+// else 0.
+int refusedOpen(const char *path, int flags)
+{
+    SystemCalls *calls = systemCalls();
+    if (!calls || calls->refusedNewOpens.isEmpty())
+        return 0;
+    const QString opened = QString::fromLocal8Bit(path);
+    const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+    if (!unnamed && !(flags & O_CREAT))
+        return 0;
+    for (auto it = calls->refusedNewOpens.cbegin(); it != calls->refusedNewOpens.cend(); ++it) {
+        const QString folder = QFileInfo(it.key()).path();
+        if (unnamed ? QDir(opened).canonicalPath() == folder
+                    : isNewContentOf(QDir(QFileInfo(opened).absolutePath()).canonicalPath() + QLatin1Char('/')
+                            + QFileInfo(opened).fileName(),
+                        it.key()))
+            return it.value();
+    }
+    return 0;
 }
 
 } // namespace
@@ -255,6 +318,26 @@ int cutFile(int fd, long long length)
 int cutFile64(int fd, long long length)
 {
     return cut("ftruncate64", fd, length);
+}
+
+// Named by its symbol: the C library's headers may make open64 a function of their own.
+extern "C" int openFile64(const char *path, int flags, ...) __asm__("open64");
+
+int openFile64(const char *path, int flags, ...)
+{
+    static const auto next = nextDefinition<int (*)(const char *, int, ...)>("open64");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    if (const int error = refusedOpen(path, flags)) {
+        errno = error;
+        return -1;
+    }
+    return next(path, flags, mode);
 }
 
 extern "C" int rename(const char *from, const char *to)
@@ -409,9 +492,12 @@ public:
             return report;
         if (text.startsWith(QLatin1String("Auto-recovery file is more than 3 hours old.")))
             return recovery;
+        if (text.startsWith(QLatin1String("Are you sure you want to create negative balance")))
+            return negative;
         return platform::vb::ResultYes;
     }
     int recovery = platform::vb::ResultYes;
+    int negative = platform::vb::ResultYes;
     int report = platform::vb::ResultNo;
     QString killAt;
     bool tickFirst = false;
@@ -480,6 +566,10 @@ public:
                 m_answers.recovery = platform::vb::ResultNo;
                 continue;
             }
+            if (step == QLatin1String("negative no")) {
+                m_answers.negative = platform::vb::ResultNo;
+                continue;
+            }
             if (verb == QLatin1String("cut")) {
                 QFile file(platform::joinPath(platform::programFolder(), words.value(1)));
                 if (!file.resize(words.value(2).toLongLong()))
@@ -507,6 +597,15 @@ public:
             }
             if (step == QLatin1String("copy on")) {
                 const QString why = switchCopyOn();
+                if (!why.isEmpty())
+                    return fail(step, why);
+                continue;
+            }
+            if ((verb == QLatin1String("fail") || verb == QLatin1String("mend"))
+                && (words.value(1) == QLatin1String("sync") || words.value(1) == QLatin1String("open"))
+                && words.value(2) == QLatin1String("new")) {
+                const QString why
+                    = refuseNewContent(verb == QLatin1String("fail"), words.value(1), words.value(3), words.value(4));
                 if (!why.isEmpty())
                     return fail(step, why);
                 continue;
@@ -1017,9 +1116,15 @@ private:
     {
         const QString path
             = platform::joinPath(platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
-        // The installer's file is there, empty, from the first start.
-        if (testsupport::dbpeek::value(path, QStringLiteral("SELECT COUNT(*) FROM Members WHERE ID='1'")).toInt() == 0)
-            onewintest::MemberOne made(path);
+        // The installer's file is there, empty, from the first start. One another program holds
+        // cannot be read: it has him from an earlier run.
+        bool made = true;
+        try {
+            made = testsupport::dbpeek::value(path, QStringLiteral("SELECT COUNT(*) FROM Members WHERE ID='1'")).toInt()
+                > 0;
+        } catch (const vbrt::VbError &) { }
+        if (!made)
+            onewintest::MemberOne one(path);
         m_members = patronstore::PatronStoreHost::create();
         m_components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
             [host = m_members] { return patronstore::createMemberFactory(host); });
@@ -1112,6 +1217,28 @@ private:
         files.removeAll(path);
         if (refuse)
             files << path;
+    }
+
+    // The disk refuses (or takes again) the syncs, or the opens, of the new content of every
+    // rewrite of the program folder's file F; an open fails as K says ("full" or "io").
+    static QString refuseNewContent(bool refuse, const QString &call, const QString &name, const QString &kind)
+    {
+        const QFileInfo info(platform::joinPath(platform::programFolder(), name));
+        const QString path = QDir(info.absolutePath()).canonicalPath() + QLatin1Char('/') + info.fileName();
+        SystemCalls &calls = platform::Context::current().shared<SystemCalls>();
+        if (call == QLatin1String("sync")) {
+            calls.refusedNewSyncs.removeAll(path);
+            if (refuse)
+                calls.refusedNewSyncs << path;
+            return {};
+        }
+        calls.refusedNewOpens.remove(path);
+        if (!refuse)
+            return {};
+        if (kind != QLatin1String("full") && kind != QLatin1String("io"))
+            return QStringLiteral("no such kind of failure");
+        calls.refusedNewOpens.insert(path, kind == QLatin1String("full") ? ENOSPC : EIO);
+        return {};
     }
 
     QString failFile(const QString &name)

@@ -42,6 +42,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -1247,12 +1249,16 @@ private slots:
     // A member's sale is booked with his account's debit or not at all: while the members
     // database cannot take the debit (another program holds it past the console's wait, the disk
     // refuses its writes), Save is refused in one box in words naming the member, the amount and why; no
-    // file holds the line and the station stays in use with its member. Saved again once the
-    // account can be written, the sale is booked and debited once.
+    // file holds the line and the station stays in use with its member. While the books cannot
+    // take the line (a folder in the day's log's or the shift log's place), the Save is refused
+    // as any other, and the member is not debited. Saved again once the account and the books
+    // can be written, the sale is booked and debited once.
     void aMembersSaleIsDebitedOrNotBooked_data()
     {
         QTest::addColumn<bool>("prePaid");
         QTest::addColumn<QString>("fault");
+        // The end of the box's first sentence ("The account of member 1 cannot be debited £...: ")
+        // or, when the books refuse the line, the whole box.
         QTest::addColumn<QString>("reason");
         for (const bool prePaid : { false, true }) {
             const char *kind = prePaid ? "pre" : "post";
@@ -1268,6 +1274,13 @@ private slots:
             QTest::addRow("%s-paid, the disk refusing the members database's writes", kind)
                 << prePaid << "full"
                 << "the disk did not take what was written (a device I/O error) (disk I/O error)";
+            QTest::addRow("%s-paid, a folder in the day's log's place", kind)
+                << prePaid << "day's log"
+                << "%1 cannot be written: a folder stands in "
+                   "its place.";
+            QTest::addRow("%s-paid, a folder in the shift log's place", kind) << prePaid << "shift log"
+                                                                              << "%1 cannot be written: a folder "
+                                                                                 "stands in its place.";
         }
     }
     void aMembersSaleIsDebitedOrNotBooked()
@@ -1311,10 +1324,17 @@ private slots:
                                      "Accounts WHERE Member_ID=?)";
         const char *minutesOf = "SELECT MinutesUsed FROM Members WHERE ID=?";
 
+        // The file of the books the row refuses, put aside with a folder in its place.
+        const QString refusing = fault == QLatin1String("day's log") ? c.dailyLog()
+            : fault == QLatin1String("shift log")                    ? shiftLog
+                                                                     : QString();
         {
             testsupport::dbpeek::OtherProgram other(memberFile.path);
             std::unique_ptr<testsupport::FullDisk> full;
-            if (fault == QLatin1String("locked")) {
+            if (!refusing.isEmpty()) {
+                QVERIFY(!QFileInfo::exists(refusing) || QFile::rename(refusing, refusing + QStringLiteral(".aside")));
+                QVERIFY(QDir().mkpath(refusing));
+            } else if (fault == QLatin1String("locked")) {
                 QVERIFY(other.lockForWriting());
             } else if (fault == QLatin1String("reading")) {
                 QVERIFY(other.holdForReading());
@@ -1337,6 +1357,11 @@ private slots:
             full.reset();
             other.letGo();
         }
+        if (!refusing.isEmpty()) {
+            QVERIFY(QDir(refusing).removeRecursively());
+            QVERIFY(!QFileInfo::exists(refusing + QStringLiteral(".aside"))
+                || QFile::rename(refusing + QStringLiteral(".aside"), refusing));
+        }
         if (QTest::currentTestFailed())
             return;
         QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(2)->InUse());
@@ -1348,10 +1373,16 @@ private slots:
         QCOMPARE(members(minutesOf).toInt(), 0);
         QCOMPARE(c.env.messageBox.calls.size(), 1);
         const QString refused = c.env.messageBox.calls.takeFirst().text;
-        QVERIFY2(refused.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3")),
-            qPrintable(refused));
-        QVERIFY2(refused.endsWith(QStringLiteral(": ") + reason + QStringLiteral(".\r\nPC 2 stays in use.")),
-            qPrintable(refused));
+        if (!refusing.isEmpty()) {
+            QCOMPARE(refused,
+                QStringLiteral("The session could not be written to the log file.\r\n")
+                    + reason.arg(QDir::toNativeSeparators(refusing)) + QStringLiteral("\r\nPC 2 stays in use."));
+        } else {
+            QVERIFY2(refused.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3")),
+                qPrintable(refused));
+            QVERIFY2(refused.endsWith(QStringLiteral(": ") + reason + QStringLiteral(".\r\nPC 2 stays in use.")),
+                qPrintable(refused));
+        }
 
         // The account can be written again: the same Save books the sale and debits it once.
         if (prePaid) {
@@ -1368,7 +1399,8 @@ private slots:
         ovpro::clsItemSession session;
         QVERIFY(session.SetUp(platform::RecordReader::unquoteLine(booked.constFirst())));
         QVERIFY(session.Total() > vbrt::Currency());
-        QVERIFY2(refused.contains(vbrt::Format(session.Total(), QStringLiteral("0.00")) + QLatin1Char(':')),
+        QVERIFY2(!refusing.isEmpty()
+                || refused.contains(vbrt::Format(session.Total(), QStringLiteral("0.00")) + QLatin1Char(':')),
             qPrintable(refused));
         QCOMPARE(members(balanceOf).toDouble(), (vbrt::Currency::fromDouble(40) - session.Total()).toDouble());
         QCOMPARE(members(transactionsOf).toInt(), 2);

@@ -231,8 +231,9 @@ private slots:
     }
 
     // A session line the log refuses: the station stays in use, the takings stay, the member
-    // is not charged, the after-save hook does not run, and the panel is put back so a
-    // second Save can book the sale.
+    // is not charged (his debit is rolled back, so nothing holds his account while the box is
+    // open), the after-save hook does not run, and the panel is put back so a second Save can
+    // book the sale.
     void unwrittenSessionLineKeepsTheSession_data()
     {
         QTest::addColumn<bool>("prePaid");
@@ -263,7 +264,7 @@ private slots:
         QVERIFY(h.station(2)->InUse());
         QCOMPARE(h.main().Total(), QStringLiteral("10"));
         QCOMPARE(h.sent, QStringList { "hook7" });
-        QCOMPARE(h.window.log.filter(QStringLiteral("pane ")), QStringList {});
+        QCOMPARE(h.window.log.filter(QStringLiteral("pane ")), QStringList { "pane roll back" });
         QCOMPARE(h.picture(2), Hall::pictureKey(prePaid ? onewin::picActiveB4 : onewin::picActive));
         QCOMPARE(h.window.statusBar.value(3), QStringList { QStringLiteral("PC in Use: 1") });
         if (prePaid)

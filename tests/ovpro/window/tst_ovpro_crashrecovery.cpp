@@ -642,8 +642,9 @@ private slots:
     }
 
     // A start that cannot give a file of the books the line a Save it died in noted (the shift
-    // log a folder still) keeps the note and says which file lacks which sale; the start after
-    // it that can write the file completes it, once. A Save with a folder in the shift log's
+    // log a folder still) keeps the note and says which file lacks which sale, whether the
+    // operator takes or declines an old recovery file; the start after it that can write the file
+    // completes it, once. A Save with a folder in the shift log's
     // place is killed after the day's log took its line, or while the refused Save takes its
     // line back from the copy and the day's log, or after the recovery file was rewritten with
     // the station running again. A row is where it is killed, the run that still meets the
@@ -670,6 +671,11 @@ private slots:
             true, "free 3", true);
         row("a refused Save killed after the recovery file holds its station running", "arf.dat 2", "busy 3; kill",
             false, "busy 3; save 3", true);
+        // The operator declines the old file the next morning: its stations go, its note stays.
+        row("a Save killed after the day's log took its line, the old recovery file declined", "15-12-2026.txt",
+            "recovery no; clock 14:00; free 3; exit", true, "free 3", true);
+        row("auto-recovery off, a Save killed after the day's log took its line, the old recovery file declined",
+            "15-12-2026.txt", "recovery no; clock 14:00; free 3; exit", true, "free 3", false);
     }
     void aNoteWaitsForEveryFile()
     {
@@ -772,26 +778,49 @@ private slots:
         QCOMPARE(pc3(shiftSessions(env.programFolder())), 1);
     }
 
-    // A full disk that takes the session's line but not the recovery file's note of it: the
-    // line is not written either, the station stays in use and the operator is told once, in
-    // words. Killed then, and started with room again, the station comes back running, and its
-    // Save books it once.
+    // A disk that takes the session's line but not the recovery file's note of it (full, or
+    // refusing the sync of the rewrite, or the making of its new content): the line is not
+    // written either, the station stays in use and the operator is told once, in words, with
+    // what the system said. Killed then, and started with the disk mended, the station comes
+    // back running, and its Save books it once.
     void noNoteNoLine_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<bool>("autoRecovery");
-        QTest::newRow("auto-recovery on") << "" << true;
-        QTest::newRow("auto-recovery off, the recovery file written by a Refresh") << "refresh; " << false;
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("mend");
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("the disk is full");
+        const QString io = QStringLiteral("the disk did not take what was written (a device I/O error)");
+        QTest::newRow("auto-recovery on") << "" << true << "disk full +80"
+                                          << "disk room" << full;
+        QTest::newRow("auto-recovery off, the recovery file written by a Refresh")
+            << "refresh; " << false << "disk full +80"
+            << "disk room" << full;
+        QTest::newRow("the disk refusing the sync of the recovery file's rewrite")
+            << "" << true << "fail sync new arf.dat"
+            << "mend sync new arf.dat" << io;
+        QTest::newRow("auto-recovery off, the disk refusing the sync of the recovery file's rewrite")
+            << "refresh; " << false << "fail sync new arf.dat"
+            << "mend sync new arf.dat" << io;
+        QTest::newRow("the disk full when the rewrite's new content is made")
+            << "" << true << "fail open new arf.dat full"
+            << "mend open new arf.dat" << full;
+        QTest::newRow("an I/O error when the rewrite's new content is made") << "" << true << "fail open new arf.dat io"
+                                                                             << "mend open new arf.dat" << io;
     }
     void noNoteNoLine()
     {
         QFETCH(QString, before);
         QFETCH(bool, autoRecovery);
+        QFETCH(QString, fault);
+        QFETCH(QString, mend);
+        QFETCH(QString, reason);
         testsupport::TestEnvironment env;
         prepareLedgerHall(autoRecovery);
-        const QString fullSteps = QStringLiteral(
-            "pay 2 20; start 1; start 4; start 3; %1clock 09:50; disk full +80; save refused 3; disk room; kill")
-                                      .arg(before);
+        const QString fullSteps
+            = QStringLiteral("pay 2 20; start 1; start 4; start 3; %1clock 09:50; %2; save refused 3; %3; kill")
+                  .arg(before, fault, mend);
         const LedgerRun full = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), fullSteps);
         QVERIFY2(full.failure.isEmpty(), qPrintable(full.failure + QLatin1Char('\n') + full.stderrText));
         const QStringList boxes = boxesShown(full);
@@ -802,15 +831,19 @@ private slots:
             = QDir::toNativeSeparators(platform::joinPath(env.programFolder(), QStringLiteral("arf.dat")));
         QVERIFY2(
             told.constFirst().startsWith(QLatin1String("The session could not be noted in the auto-recovery file."))
-                && told.constFirst().contains(arf + QStringLiteral(" cannot be written: the disk is full.")),
+                && told.constFirst().contains(arf + QStringLiteral(" cannot be written: ") + reason + QLatin1Char('.')),
             qPrintable(told.constFirst()));
         // Besides, at most the recovery file's own word, when End could not write it: no raw
         // report.
         for (const QString &box : boxes) {
             QVERIFY2(told.contains(box)
-                    || box.startsWith(QLatin1String("The auto-recovery file could not be written: the disk is full.")),
+                    || box.startsWith(
+                        QStringLiteral("The auto-recovery file could not be written: ") + reason + QLatin1Char('.')),
                 qPrintable(box));
         }
+        // Nothing of the Save is in the books (the day is not closed yet).
+        QString notClosed;
+        QCOMPARE(balancedSessions(env.programFolder(), notClosed).filter(QStringLiteral("PC 3, ")).size(), 0);
 
         const LedgerRun next = runScript(env, full.clock, QStringLiteral("busy 3; save 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));

@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 // The session lines of a file naming member 1.
@@ -43,6 +45,34 @@ void prepareHall()
     set("UseHooks", "False");
     set("UsePrint", "False");
     set("Autorecovery", "5");
+}
+
+// What member 1's account holds: his balance, his transactions (the opening one included) and
+// the minutes he used.
+struct Account
+{
+    double balance = 0;
+    int transactions = 0;
+    int minutes = 0;
+};
+
+Account accountOfMemberOne(const QString &dllFolder)
+{
+    const QString members = platform::joinPath(dllFolder, QString::fromLatin1(patronstore::MembersDatabaseFileName));
+    const QVariantList one { QStringLiteral("1") };
+    Account account;
+    account.balance
+        = testsupport::dbpeek::value(members, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), one)
+              .toDouble();
+    account.transactions = testsupport::dbpeek::value(members,
+        QStringLiteral(
+            "SELECT COUNT(*) FROM Transactions WHERE AccountNo IN (SELECT AccountNo FROM Accounts WHERE Member_ID=?)"),
+        one)
+                               .toInt();
+    account.minutes
+        = testsupport::dbpeek::value(members, QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), one)
+              .toInt();
+    return account;
 }
 
 } // namespace
@@ -133,6 +163,83 @@ private slots:
         QCOMPARE(testsupport::dbpeek::value(members, QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), one)
                      .toInt(),
             minutes);
+    }
+
+    // A member's Save killed before its debit committed, or right after: the starts that follow,
+    // each a second or more after the last, debit him once, at the first that can write his
+    // account. One that cannot (another program holds the members database past the wait) keeps
+    // the note through every rewrite of the recovery file, and through the operator's declining
+    // it as too old; one killed right after it committed the debit leaves the next to find it
+    // dated as noted. A debit of minutes alone (the operator kept the balance from going below
+    // zero) is no note's: its minutes are added once. A row is the Save's steps ("%1" the day's
+    // log), the account's balance before it, and each later start's steps, "held" first where
+    // the database is held by another program for that whole start.
+    void aNotedDebitIsTakenOnceAtTheStartThatCan_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<QStringList>("starts");
+        // Whether the amount is taken off his balance (else his minutes alone are added).
+        QTest::addColumn<bool>("charged");
+        const QString save = QStringLiteral("member 2 1; start 2; clock 14:20; kill after %1; save 2");
+        QTest::newRow("completed by a start killed right after it, found by the next")
+            << save << 40.0 << QStringList { "kill in start after memdb.mdb; kill", "kill" } << true;
+        QTest::newRow("the database held at a start whose Save rewrites the recovery file")
+            << save << 40.0 << QStringList { "held pay 3 10; kill", "kill" } << true;
+        QTest::newRow("the database held at a start that declines the old recovery file")
+            << save << 40.0 << QStringList { "held recovery no; clock 18:30; free 2; kill", "kill" } << true;
+        QTest::newRow("minutes alone, killed once the database took them")
+            << QStringLiteral("negative no; member 2 1; start 2; clock 14:20; kill after memdb.mdb; save 2") << 1.0
+            << QStringList { "kill", "pay 3 10; kill", "kill" } << false;
+    }
+    void aNotedDebitIsTakenOnceAtTheStartThatCan()
+    {
+        QFETCH(QString, save);
+        QFETCH(double, balance);
+        QFETCH(QStringList, starts);
+        QFETCH(bool, charged);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const QString dayLog = start.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
+        const QString members
+            = platform::joinPath(env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
+        // The hall's members file with member 1, his account as the row has it.
+        const ledgerchild::LedgerRun made = ledgerchild::runScript(env, start, QStringLiteral("members; kill"));
+        QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure + made.stderrText));
+        testsupport::dbpeek::exec(
+            members, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID=?"), { balance, "1" });
+
+        ledgerchild::LedgerRun run = ledgerchild::runScript(
+            env, start, QStringLiteral("members; ") + QString(save).replace(QStringLiteral("%1"), dayLog));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + run.stderrText));
+        QCOMPARE(run.stop, QStringLiteral("ready"));
+        for (QString steps : std::as_const(starts)) {
+            std::optional<testsupport::dbpeek::OtherProgram> other;
+            if (steps.startsWith(QLatin1String("held "))) {
+                steps = steps.mid(5);
+                other.emplace(members);
+                QVERIFY(other->lockForWriting());
+            }
+            run = ledgerchild::runScript(env, run.clock.addSecs(2), QStringLiteral("members; ") + steps);
+            QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + run.stderrText));
+            QCOMPARE(run.stop, QStringLiteral("ready"));
+            // While it cannot be written, the start says the recovery file keeps the debit.
+            if (other)
+                QVERIFY2(run.stderrText.contains(QLatin1String("The auto-recovery file keeps the debit")),
+                    qPrintable(run.stderrText));
+        }
+
+        const QStringList lines = memberLines(platform::joinPath(env.programFolder(), dayLog));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(memberLines(platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"))), lines);
+        ovpro::clsItemSession sold;
+        QVERIFY(sold.SetUp(lines.constFirst()));
+        QVERIFY(sold.Total() > vbrt::Currency());
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, charged ? (vbrt::Currency::fromDouble(balance) - sold.Total()).toDouble() : balance);
+        QCOMPARE(account.transactions, charged ? 2 : 1);
+        QCOMPARE(account.minutes, 20);
     }
 };
 

@@ -1,0 +1,61 @@
+#include "ovpro/core/RecoveryFileRecords.h"
+
+namespace ovpro {
+namespace {
+
+const QLatin1Char kSeparator('@');
+
+QString markOf(RecoveryKind eKind)
+{
+    switch (eKind) {
+    case RecoveryKind::Station:
+        return {};
+    case RecoveryKind::Total:
+        return QStringLiteral("#");
+    case RecoveryKind::Note:
+        return QStringLiteral("!");
+    case RecoveryKind::DebitNote:
+        return QStringLiteral("!!");
+    case RecoveryKind::KeptLine:
+        return QStringLiteral("~");
+    }
+    return {};
+}
+
+} // namespace
+
+RecoveryKind RecoveryKindOf(const QString &sRecord)
+{
+    // The longer mark first: a debit's note begins as a note does.
+    for (const RecoveryKind kind :
+        { RecoveryKind::DebitNote, RecoveryKind::Note, RecoveryKind::Total, RecoveryKind::KeptLine }) {
+        if (sRecord.startsWith(markOf(kind)))
+            return kind;
+    }
+    return RecoveryKind::Station;
+}
+
+QString RecoveryRecordOf(RecoveryKind eKind, const QStringList &fields)
+{
+    return markOf(eKind) + fields.join(kSeparator);
+}
+
+std::optional<QStringList> RecoveryFields(const QString &sRecord, std::optional<int> nLeading)
+{
+    const QString body = sRecord.mid(markOf(RecoveryKindOf(sRecord)).size());
+    if (!nLeading)
+        return body.split(kSeparator);
+    QStringList fields;
+    qsizetype from = 0;
+    for (int i = 0; i < *nLeading; ++i) {
+        const qsizetype end = body.indexOf(kSeparator, from);
+        if (end < 0)
+            return std::nullopt;
+        fields << body.mid(from, end - from);
+        from = end + 1;
+    }
+    fields << body.mid(from);
+    return fields;
+}
+
+} // namespace ovpro
