@@ -59,9 +59,9 @@ qint64 BookPlace(const QString &sPath);
 // The paths of the files that keep a line, as this run knows them: a file written since is
 // found out only when it is asked about (TakeBackKeptLine).
 QSet<QString> FilesKeepingLines();
-// Before a day's close reads a file's takings or writes its End Total there: the line the file
-// keeps is cut back, on the disk itself. False, the failure noted for the operator
-// (BookFaults.h), when the file still keeps it.
+// Before a day's close reads a file's takings or writes its End Total there, and before the
+// end-of-shift report reads the shift log: the line the file keeps is cut back, on the disk itself. False, the failure
+// noted for the operator (BookFaults.h), when the file still keeps it.
 bool TakeBackKeptLine(const QString &sPath, BookFile eFile);
 // A file of the books that took the line of a Save that is refused goes back to its place, on
 // the disk itself. One that cannot is told, and keeps the line (BookPlace): false then.

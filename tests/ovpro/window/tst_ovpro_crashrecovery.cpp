@@ -1840,6 +1840,8 @@ private slots:
         QTest::addColumn<QString>("reason");
         const QString folder = QStringLiteral("a folder stands in its place");
         const QString notTaken = QStringLiteral("the disk did not take what was written (a device I/O error)");
+        QTest::newRow("the shift log a folder, nothing sold") << "select 1; fail Dll/sft.tmp"
+                                                              << "Dll/sft.tmp" << folder;
         QTest::newRow("the shift log a folder") << "pay 2 20; fail Dll/sft.tmp"
                                                 << "Dll/sft.tmp" << folder;
         QTest::newRow("the day's log refusing its sync") << "pay 2 20; fail sync 15-12-2026.txt"
