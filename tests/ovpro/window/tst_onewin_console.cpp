@@ -1739,13 +1739,13 @@ private slots:
         const QString recoveryBefore = recoveryRecord(2);
 
         QVERIFY(guardUnlocks(consolePort, 2, timeLimit, minutes));
-        QCOMPARE(window->statusPanelText(1), QStringLiteral("Warden: PC 2's report is refused: ") + refusal + '.');
+        QVERIFY(c.env.messageBox.calls.isEmpty());
         QVERIFY(!station->InUse());
         QCOMPARE(station->WardenStatus(), statusBefore);
         QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
         QCOMPARE(recoveryRecord(2), recoveryBefore);
         QVERIFY(window->ucSwitch()->isEnabled());
-        QVERIFY(c.env.messageBox.calls.isEmpty());
+        QCOMPARE(window->statusPanelText(1), QStringLiteral("Warden: PC 2's report is refused: ") + refusal + '.');
 
         // The next report the console can take opens the session as ever.
         QVERIFY(guardUnlocks(consolePort, 2, 30, 10));
