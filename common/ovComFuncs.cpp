@@ -27,6 +27,15 @@ QString &separator()
     return platform::Context::current().shared<SharedTimeSeparator>().value;
 }
 
+// The separator a time is written or read with. A program that set none writes and reads its
+// times with ":": a time written before anything read one still reads back.
+const QString &separatorInUse()
+{
+    if (separator().isEmpty())
+        InitTimeSeparator();
+    return separator();
+}
+
 Place place(const char *name)
 {
     return Place("ovComFuncs", name);
@@ -35,20 +44,6 @@ Place place(const char *name)
 qsizetype lastSeparator(const QString &path)
 {
     return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-}
-
-// VB's InStr and Split on the time separator: an empty separator is "found" at once, and
-// splitting at it gives the whole text as one piece.
-bool holdsSeparator(const QString &text, const QString &sep)
-{
-    return sep.isEmpty() || text.contains(sep);
-}
-
-QStringList splitAt(const QString &text, const QString &sep)
-{
-    if (sep.isEmpty())
-        return { text };
-    return text.split(sep);
 }
 
 // The whole-number value of a text's leading number, as VB assigns a Val() to a Long.
@@ -157,7 +152,7 @@ QString MinutesToTimeString(int32_t minutes, Deliverable deliverable)
 {
     QString result;
     Procedure proc(deliverable, place("MinutesToTimeString"));
-    proc.run([&] { result = minutesText(minutes, separator(), true); });
+    proc.run([&] { result = minutesText(minutes, separatorInUse(), true); });
     return result;
 }
 
@@ -189,7 +184,7 @@ QString FormatMyTime(int32_t seconds, int32_t minutes, Deliverable deliverable)
     QString result;
     Procedure proc(deliverable, place("FormatMyTime"));
     proc.run([&] {
-        const QString &sep = separator();
+        const QString &sep = separatorInUse();
         if (seconds >= 0) {
             proc.step("01");
             result = TwoDigits(seconds / 3600) + sep + TwoDigits(seconds % 3600 / 60) + sep + TwoDigits(seconds % 60);
@@ -208,10 +203,8 @@ QString FormatTimeEntry(const QString &typedTime, Deliverable deliverable)
     proc.run([&] {
         proc.step("01");
         const QString text = typedTime.trimmed().isEmpty() ? QStringLiteral("0") : typedTime;
-        const QString &sep = separator();
-        QStringList pieces = { text };
-        if (holdsSeparator(text, sep))
-            pieces = splitAt(text, sep);
+        const QString &sep = separatorInUse();
+        const QStringList pieces = text.split(sep);
 
         proc.step("02");
         qint64 hours = leadingWhole(vbrt::field(pieces, 0));
@@ -224,7 +217,7 @@ QString FormatTimeEntry(const QString &typedTime, Deliverable deliverable)
         proc.step("03");
         qint64 minutes = 0;
         QString minutesText = QStringLiteral("00");
-        if (holdsSeparator(text, sep)) {
+        if (text.contains(sep)) {
             const int32_t typed = leadingWhole(vbrt::field(pieces, 1));
             if (typed <= 59) {
                 minutes = typed;
@@ -253,10 +246,9 @@ int32_t GetMinutesFromTime(const QString &timeText, Deliverable deliverable)
         return result;
     Procedure proc(deliverable, place("GetMinutesFromTime"));
     proc.run([&] {
-        if (separator().isEmpty())
-            InitTimeSeparator();
+        const QString &sep = separatorInUse();
         proc.step("01");
-        const QStringList pieces = splitAt(timeText, separator());
+        const QStringList pieces = timeText.split(sep);
         const double minutes = vbrt::Val(vbrt::field(pieces, 0)) * 60 + vbrt::Val(vbrt::field(pieces, 1));
         proc.step("02");
         result = vbrt::CLng(minutes);

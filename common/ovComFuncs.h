@@ -16,8 +16,8 @@ class QObject;
 // common/widgets/ovComFuncsWidgets.h.
 namespace common {
 
-// The time separator shared by the time procedures. Empty until InitTimeSeparator; only
-// GetMinutesFromTime sets it by itself.
+// The time separator shared by the time procedures. Empty until InitTimeSeparator or the first
+// time procedure that writes or reads a time, which sets ":".
 QString TimeSeparator();
 void setTimeSeparator(const QString &separator);
 void InitTimeSeparator();

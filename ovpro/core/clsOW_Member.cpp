@@ -2,11 +2,14 @@
 
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
+#include "panes/sessiontext/PanelState.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
 
 #include <QStringList>
+
+#include <algorithm>
 
 namespace ovpro {
 namespace {
@@ -122,8 +125,26 @@ int32_t clsOW_Member::DeriveMinutesUsedPAYG() const
     return result;
 }
 
+QString clsOW_Member::WardenReportRefusal(const guardlink::clsWardenMsg &objWM)
+{
+    if (objWM.Minutes() < 0)
+        return QStringLiteral("a session cannot have run %1 minutes").arg(objWM.Minutes());
+    if (objWM.TimeLimit() <= 0)
+        return {};
+    if (objWM.TimeLimit() > panes::MaxPanelMinutes)
+        return QStringLiteral("a plan of %1 minutes is more than a pre-paid panel counts (%2)")
+            .arg(objWM.TimeLimit())
+            .arg(panes::MaxPanelMinutes);
+    // The state string's fields are joined with it and never escaped.
+    if (objWM.PrePaidName().contains(QLatin1Char('~')))
+        return QStringLiteral("a plan's name cannot hold \"~\" (\"%1\")").arg(objWM.PrePaidName());
+    return {};
+}
+
 void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM)
 {
+    if (!WardenReportRefusal(objWM).isEmpty())
+        return;
     auto proc = kModule.procedure("CreateB4StateFromWarden");
     proc.run([&] {
         proc.step("01");
@@ -133,18 +154,16 @@ void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM)
         proc.step("02");
         const int32_t start = StartMinutesAgo(minutes);
         proc.step("03");
-        const QString used = common::MinutesToTimeString(minutes);
         m_endTime = common::MinutesToTimeString(limit);
-        // The panel reads the used time back as a clock time: a day or more is none.
-        const QStringList usedParts = used.split(common::TimeSeparator());
-        const int32_t usedHours = vbrt::CLng(vbrt::field(usedParts, 0));
-        const int32_t usedMinutes = vbrt::CLng(vbrt::field(usedParts, 1));
-        if (usedHours > 23 || usedMinutes > 59 || usedHours < 0 || usedMinutes < 0)
-            vbrt::raise(vbrt::errnum::TypeMismatch);
+        // The panel counts the time run from the start's time of day, which holds no whole days:
+        // its limit is the plan's time less the days already run, none once the time is up, so
+        // that a report of as many minutes as the plan, a day and more included, ends at once.
+        constexpr qint64 day = 1440;
+        const qint64 countdown = std::max<qint64>(0, limit - minutes / day * day);
         proc.step("04");
-        const QStringList fields { objWM.PrePaidName(), QStringLiteral("True"), QString::number(usedHours),
-            QString::number(usedMinutes), QString::number(start), QString::number(qint64(limit) * 60000), left,
-            m_endTime, QString(), QString(), QString(), QString(), QStringLiteral("0"), QStringLiteral("False"),
+        const QStringList fields { objWM.PrePaidName(), QStringLiteral("True"), QString::number(minutes / 60),
+            QString::number(minutes % 60), QString::number(start), QString::number(countdown * 60000), left, m_endTime,
+            QString(), QString(), QString(), QString(), QStringLiteral("0"), QStringLiteral("False"),
             QStringLiteral("End"), m_startTime };
         m_b4State = fields.join(QLatin1Char('~'));
     });

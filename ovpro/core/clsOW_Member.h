@@ -79,7 +79,11 @@ public:
     void SetGoodsQty(const QString &sQuantities);
     // Minutes from StartTime to now, across midnight.
     int32_t DeriveMinutesUsedPAYG() const;
-    // Takes up a pre-paid session a guard reports as running.
+    // Why the console cannot take up the session a guard's unlock report opens, in words; empty
+    // when it can: minutes below 0, or a pre-paid plan a panel cannot count or keep in its state.
+    static QString WardenReportRefusal(const guardlink::clsWardenMsg &objWM);
+    // Takes up a pre-paid session a guard reports as running; one whose minutes reach its plan's
+    // time is a session whose time is up. A report WardenReportRefusal refuses changes nothing.
     void CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM);
     // Starts the session a guard reports running for that many minutes: minutes that reach back
     // past midnight start it on the day before, as a session begun there at the counter. Gives

@@ -99,7 +99,15 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
                 mAnswerWardenPing(n);
                 answered = true;
             } else {
-                mUpdateOWMemberFromWardenMsg(*station, objWM);
+                // A report the console cannot take up is dropped whole, its station left as it
+                // was. It came from the network, so the guard's line of the status bar says why.
+                const QString refusal = mUpdateOWMemberFromWardenMsg(*station, objWM);
+                if (!refusal.isEmpty()) {
+                    m_stations.mSetStatusBar(1,
+                        GetPCKey(m_objMain, station->PCIndex()) + QStringLiteral("'s report is refused: ") + refusal
+                            + QLatin1Char('.'));
+                    return;
+                }
                 station->setWardenStatus(objWM.Status());
             }
         }
@@ -139,8 +147,9 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
     platform::pointer().setScreen(platform::PointerDefault);
 }
 
-void OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const guardlink::clsWardenMsg &objWM)
+QString OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const guardlink::clsWardenMsg &objWM)
 {
+    QString refusal;
     auto proc = kModule.procedure("mUpdateOWMemberFromWardenMsg");
     proc.run([&] {
         proc.step("00");
@@ -153,6 +162,9 @@ void OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const 
         case wmDeactive:
         case wmAdminDeactive: {
             if (objMember.InUse())
+                break;
+            refusal = clsOW_Member::WardenReportRefusal(objWM);
+            if (!refusal.isEmpty())
                 break;
             // The session the guard reports is a new one: a saved session the station still
             // holds is paid and booked, and none of its goods, texts or member go into this one.
@@ -172,6 +184,7 @@ void OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const 
             break;
         }
     });
+    return refusal;
 }
 
 void OneWinTraffic::mAnswerWardenPing(int16_t nStation)

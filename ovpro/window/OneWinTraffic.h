@@ -56,7 +56,9 @@ public:
     void mPingAll();
     void mSetPopUpState();
 
-    void mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const guardlink::clsWardenMsg &objWM);
+    // Gives why a report that would open a session cannot be taken, in words, having changed
+    // nothing; empty when it was applied.
+    QString mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, const guardlink::clsWardenMsg &objWM);
     void mAnswerWardenPing(int16_t nStation);
 
 private:

@@ -140,11 +140,50 @@ private slots:
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
-    void getMinutesFromTimeSetsTheSeparatorItself()
+    // Before anything set the separator, a time written has one as a time read does, and the
+    // two agree afterwards.
+    void aTimeWithNoSeparatorSetYetHasOne_data()
     {
-        common::setTimeSeparator(QString());
-        QCOMPARE(common::GetMinutesFromTime(QStringLiteral("2:05")), 125);
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("FormatMyTime writes minutes") << "FormatMyTime"
+                                                     << "30"
+                                                     << "00:30";
+        QTest::newRow("FormatMyTime writes seconds") << "FormatMyTime seconds"
+                                                     << "3725"
+                                                     << "01:02:05";
+        QTest::newRow("MinutesToTimeString writes") << "MinutesToTimeString"
+                                                    << "125"
+                                                    << "2:05";
+        QTest::newRow("FormatTimeEntry writes what was typed") << "FormatTimeEntry"
+                                                               << "9:5"
+                                                               << "09:05";
+        QTest::newRow("GetMinutesFromTime reads") << "GetMinutesFromTime"
+                                                  << "2:05"
+                                                  << "125";
+    }
+
+    void aTimeWithNoSeparatorSetYetHasOne()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, given);
+        testsupport::TestEnvironment env;
+        QCOMPARE(common::TimeSeparator(), QString());
+        QString result;
+        if (procedure == QLatin1String("FormatMyTime"))
+            result = common::FormatMyTime(-1, given.toInt());
+        else if (procedure == QLatin1String("FormatMyTime seconds"))
+            result = common::FormatMyTime(given.toInt(), -1);
+        else if (procedure == QLatin1String("MinutesToTimeString"))
+            result = common::MinutesToTimeString(given.toInt());
+        else if (procedure == QLatin1String("FormatTimeEntry"))
+            result = common::FormatTimeEntry(given);
+        else
+            result = QString::number(common::GetMinutesFromTime(given));
+        QTEST(result, "result");
         QCOMPARE(common::TimeSeparator(), QStringLiteral(":"));
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void aTimeWithoutSeparatorIsReportedUnderTheCaller_data()

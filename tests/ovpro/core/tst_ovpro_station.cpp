@@ -3,6 +3,7 @@
 
 #include "common/ovComFuncs.h"
 #include "ovpro/core/modOV_CodeShare.h"
+#include "panes/sessiontext/PanelState.h"
 
 #include "tests/ovpro/core/ConsoleFixture.h"
 #include "tests/support/FullDisk.h"
@@ -189,6 +190,24 @@ private slots:
             << QTime(0, 10) << 30 << 60 << "23:40"
             << "1:00"
             << "Standard~True~0~30~1420~3600000~00:30~1:00~~~~~0~False~End~23:40";
+        // The panel counts from the start's time of day: the limit it counts to leaves out the
+        // days already run, and is none once the plan's time is used.
+        QTest::newRow("the plan's time used, nothing left to count")
+            << QTime(0, 20) << 30 << 30 << "23:50"
+            << "0:30"
+            << "Standard~True~0~30~1430~1800000~00:00~0:30~~~~~0~False~End~23:50";
+        QTest::newRow("a day used of half an hour, begun a day ago to the minute")
+            << QTime(0, 20) << 1440 << 30 << "00:20"
+            << "0:30"
+            << "Standard~True~24~0~20~0~~0:30~~~~~0~False~End~00:20";
+        QTest::newRow("a day and an hour used of half an hour, begun two days back")
+            << QTime(0, 20) << 1500 << 30 << "23:20"
+            << "0:30"
+            << "Standard~True~25~0~1400~0~~0:30~~~~~0~False~End~23:20";
+        QTest::newRow("a day and 10 minutes used of a day and an hour, 50 minutes left")
+            << QTime(0, 20) << 1450 << 1500 << "00:10"
+            << "25:00"
+            << "Standard~True~24~10~10~3600000~00:50~25:00~~~~~0~False~End~00:10";
     }
 
     void stateFromGuard()
@@ -201,7 +220,8 @@ private slots:
         QFETCH(QString, state);
         testsupport::TestEnvironment env;
         env.clock.set(QDateTime(QDate(2026, 12, 14), now));
-        common::InitTimeSeparator();
+        // Nothing has read a time yet: the times written still have their separator.
+        QCOMPARE(common::TimeSeparator(), QString());
         clsOW_Member member;
         member.CreateB4StateFromWarden(report(minutes, limit));
         QCOMPARE(member.StartTime(), start);
@@ -210,16 +230,51 @@ private slots:
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
-    void aDayOfGuardTimeIsNoState()
+    // A report no panel could take up is refused in words, the record left as it was and no box
+    // opened: the report came from the network.
+    void aReportNoPanelCanTakeIsRefused_data()
     {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("plan");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("minutes below 0, pre-paid") << -5 << 30 << "Standard"
+                                                   << "a session cannot have run -5 minutes";
+        QTest::newRow("minutes below 0, post-paid") << -5 << 0 << ""
+                                                    << "a session cannot have run -5 minutes";
+        QTest::newRow("a plan longer than a panel counts")
+            << 0 << 40000 << "Standard"
+            << "a plan of 40000 minutes is more than a pre-paid panel counts (32767)";
+        QTest::newRow("a plan's name that would split the state") << 10 << 30 << "Night~True"
+                                                                  << "a plan's name cannot hold \"~\" (\"Night~True\")";
+        QTest::newRow("the longest plan a panel counts, taken") << 0 << 32767 << "Standard"
+                                                                << "";
+        QTest::newRow("a post-paid report of no minutes, taken") << 0 << 0 << ""
+                                                                 << "";
+    }
+
+    void aReportNoPanelCanTakeIsRefused()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, limit);
+        QFETCH(QString, plan);
+        QFETCH(QString, refusal);
         testsupport::TestEnvironment env;
-        common::InitTimeSeparator();
+        guardlink::clsWardenMsg message = report(minutes, limit);
+        message.setPrePaidName(plan);
+        QCOMPARE(clsOW_Member::WardenReportRefusal(message), refusal);
         clsOW_Member member;
         member.setB4StateString(QStringLiteral("old"));
-        member.CreateB4StateFromWarden(report(1440, 1500));
-        QCOMPARE(member.B4StateString(), QStringLiteral("old"));
-        QCOMPARE(env.messageBox.calls.size(), 1);
-        QVERIFY(env.messageBox.last().text.contains(QLatin1String("clsOW_Member:CreateB4StateFromWarden")));
+        member.setStartTime(QStringLiteral("09:00"));
+        if (limit > 0)
+            member.CreateB4StateFromWarden(message);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(member.B4StateString(), QStringLiteral("old"));
+            QCOMPARE(member.StartTime(), QStringLiteral("09:00"));
+        } else if (limit > 0) {
+            QCOMPARE(panes::checkPanelState(member.B4StateString()).size(), 16);
+        }
+        QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
     void minutesSinceStart_data()

@@ -357,6 +357,29 @@ bool guardUnlocks(quint16 consolePort, int station, int timeLimit, int minutes =
     return guard.isBound() && guard.send(line, consolePort) && testsupport::GuardPeer::waitUntilRead(consolePort);
 }
 
+// The session lines of the day's log, read as the reports read them.
+QList<ovpro::clsItemSession> loggedSessions(const QString &dailyLog)
+{
+    QList<ovpro::clsItemSession> sessions;
+    for (const QString &line : testsupport::fileLines(dailyLog)) {
+        ovpro::clsItemSession session;
+        if (session.SetUp(platform::RecordReader::unquoteLine(line)))
+            sessions << session;
+    }
+    return sessions;
+}
+
+// The recovery file's record of the station, empty when it holds none.
+QString recoveryRecord(int station)
+{
+    if (!QFile::exists(ovpro::clsOneWindow::ARFilePath()))
+        return {};
+    const QStringList records
+        = platform::RecordReader::readAll(ovpro::clsOneWindow::ARFilePath(), platform::RecordReader::Mode::Line)
+              .filter(QRegularExpression(QStringLiteral("^%1@").arg(station)));
+    return records.isEmpty() ? QString() : records.constFirst();
+}
+
 // The operator ticks the station's box in the grid.
 void tickStation(ovpro::frmOV_OneWin &window, int station)
 {
@@ -1616,12 +1639,7 @@ private slots:
             return;
 
         // The 15 minutes at "Example1", 0.10 a minute, and the drink, in one line.
-        QList<ovpro::clsItemSession> sessions;
-        for (const QString &line : testsupport::fileLines(c.dailyLog())) {
-            ovpro::clsItemSession session;
-            if (session.SetUp(platform::RecordReader::unquoteLine(line)))
-                sessions << session;
-        }
+        const QList<ovpro::clsItemSession> sessions = loggedSessions(c.dailyLog());
         QCOMPARE(sessions.size(), 1);
         const ovpro::clsItemSession &session = sessions.constFirst();
         QCOMPARE(session.PC_No(), QStringLiteral("PC 2"));
@@ -1631,6 +1649,140 @@ private slots:
         QCOMPARE(session.UserCharge().toDouble(), 1.5);
         QCOMPARE(session.Total().toDouble(), 1.5 + goods);
         QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A guard's pre-paid report of as many minutes as its plan's half hour, or more, a day and
+    // more included, is a session whose time is up: the station shows it ended when its panel's
+    // second comes round, selected or not, and it is saved at the plan's price. A report of
+    // fewer minutes runs on to its end. Just after midnight, a report of more than a day and
+    // the minutes since midnight starts two days back.
+    void aPrePaidReportPastItsTimeIsTimeUp_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("start");
+        for (const auto &[minutes, start] : QList<QPair<int, QString>> { { 29, QStringLiteral("23:51") },
+                 { 30, QStringLiteral("23:50") }, { 40, QStringLiteral("23:40") }, { 1439, QStringLiteral("00:21") },
+                 { 1440, QStringLiteral("00:20") }, { 1500, QStringLiteral("23:20") } })
+            for (const bool selected : { true, false })
+                QTest::addRow("%d minutes used of 30, the station %s", minutes, selected ? "selected" : "not selected")
+                    << minutes << selected << start;
+    }
+    void aPrePaidReportPastItsTimeIsTimeUp()
+    {
+        QFETCH(int, minutes);
+        QFETCH(bool, selected);
+        QFETCH(QString, start);
+        const bool timeUp = minutes >= 30;
+        RealConsole console;
+        auto &c = console.c;
+        const quint16 consolePort = withGuards(console);
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(0, 20)));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, selected ? 2 : 1);
+
+        QVERIFY(guardUnlocks(consolePort, 2, 30, minutes));
+        const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
+        QVERIFY(station->InUse() && station->LocalDefault());
+        QCOMPARE(station->StartTime(), start);
+        QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 1"));
+        QVERIFY(recoveryRecord(2).startsWith(QLatin1String("2@True@Example1~True~")));
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+
+        // The panel's second comes round on the clock.
+        ovan21::ucB4Screen *panel = window->ovaB4Screen(1);
+        QVERIFY(panel);
+        panel->tmrB4Timer_Timer();
+        const auto enabled = [panel](const char *name) {
+            auto *button = panel->findChild<QPushButton *>(QLatin1String(name));
+            return button && button->isEnabled();
+        };
+        if (timeUp) {
+            // Ended, in front, ready to pay.
+            QCOMPARE(window->fgSystems()->grid().Row(), 2);
+            QVERIFY(panel->isVisible());
+            QCOMPARE(panel->TimeUsed(), QStringLiteral("00:30"));
+            QVERIFY(!enabled("cmdAction"));
+            QVERIFY(enabled("cmbSave"));
+            QCOMPARE(station->WardenStatus(), int(guardlink::wmActive));
+        } else {
+            // Running on, with its minute left; the operator goes to it and ends it.
+            QCOMPARE(panel->TimeUsed(), QStringLiteral("00:29"));
+            if (!selected)
+                selectStation(*window, 2);
+            QVERIFY(enabled("cmdAction"));
+            QVERIFY(!enabled("cmbSave"));
+            QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("cmdAction")), Qt::LeftButton);
+        }
+        QVERIFY(enabled("cmbSave"));
+        QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("cmbSave")), Qt::LeftButton);
+
+        // The half hour at "Example1", 0.10 a minute, or the 29 minutes used of it.
+        const QList<ovpro::clsItemSession> sessions = loggedSessions(c.dailyLog());
+        QCOMPARE(sessions.size(), 1);
+        const ovpro::clsItemSession &session = sessions.constFirst();
+        QCOMPARE(session.PC_No(), QStringLiteral("PC 2"));
+        QCOMPARE(session.TotalTime(), timeUp ? QStringLiteral("00:30") : QStringLiteral("00:29"));
+        QCOMPARE(session.UserCharge().toDouble(), timeUp ? 3.0 : 2.9);
+        QCOMPARE(session.Total().toDouble(), timeUp ? 3.0 : 2.9);
+        QVERIFY(!station->InUse());
+        QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+        QCOMPARE(recoveryRecord(2), QString());
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A guard's report that would open a session the console cannot take up is refused in words
+    // on the guard's line of the status bar, never in a box, and the station stays as it was:
+    // free, counted so, and ready for the next report.
+    void aGuardsReportTheConsoleCannotTakeIsRefused_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<int>("timeLimit");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QString>("refusal");
+        for (const bool selected : { true, false }) {
+            const char *where = selected ? "selected" : "not selected";
+            QTest::addRow("a pre-paid plan longer than a panel counts, the station %s", where)
+                << 10 << 40000 << selected << "a plan of 40000 minutes is more than a pre-paid panel counts (32767)";
+            QTest::addRow("a pre-paid report of minutes below 0, the station %s", where)
+                << -5 << 30 << selected << "a session cannot have run -5 minutes";
+        }
+    }
+    void aGuardsReportTheConsoleCannotTakeIsRefused()
+    {
+        QFETCH(int, minutes);
+        QFETCH(int, timeLimit);
+        QFETCH(bool, selected);
+        QFETCH(QString, refusal);
+        RealConsole console;
+        auto &c = console.c;
+        const quint16 consolePort = withGuards(console);
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, selected ? 2 : 1);
+        const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
+        const int statusBefore = station->WardenStatus();
+        const QString recoveryBefore = recoveryRecord(2);
+
+        QVERIFY(guardUnlocks(consolePort, 2, timeLimit, minutes));
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+        QVERIFY(!station->InUse());
+        QCOMPARE(station->WardenStatus(), statusBefore);
+        QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+        QCOMPARE(recoveryRecord(2), recoveryBefore);
+        QVERIFY(window->ucSwitch()->isEnabled());
+        QCOMPARE(window->statusPanelText(1), QStringLiteral("Warden: PC 2's report is refused: ") + refusal + '.');
+
+        // The next report the console can take opens the session as ever.
+        QVERIFY(guardUnlocks(consolePort, 2, 30, 10));
+        QVERIFY(station->InUse());
+        QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 1"));
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
