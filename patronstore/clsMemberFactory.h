@@ -58,6 +58,8 @@ public:
 private:
     friend std::shared_ptr<clsMemberFactory> createMemberFactory(const HostPtr &host);
     explicit clsMemberFactory(HostPtr host);
+    // Whether another program holds the database at path past the wait; told when it does.
+    bool mbHeldByAnotherProgram(const QString &path);
 
     HostPtr m_host;
     int16_t m_LastErrorNo = 0;
