@@ -259,6 +259,8 @@ void typeMemberID(ovpro::frmOV_OneWin &window, const QString &id)
     patronaccnt::ucPatronAccnt *pane = window.ucPatronAccnt1();
     QVERIFY(pane && pane->isVisible());
     platform::FlexGrid *members = pane->memberGrid();
+    // The editor of an earlier edit is gone first, so that the keys reach this one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     members->setFocus();
     members->setCurrentIndex(members->model()->index(1, 0));
     QTest::keyClick(members, Qt::Key_F2);
@@ -1768,6 +1770,11 @@ private slots:
             other.letGo();
         c.env.clock.advanceMinutes(19);
         if (prePaid) {
+            // A drink, and the panel's countdown ticks as the minutes go by.
+            QCOMPARE(recoveryhall::sellGoods(
+                         *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1")),
+                QString());
+            window->ovaB4Screen(1)->tmrB4Timer_Timer();
             payPrePaidByHand(*window, 2);
         } else {
             endAndPrice(*window);
