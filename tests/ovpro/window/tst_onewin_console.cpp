@@ -1330,12 +1330,13 @@ private slots:
             QTest::addRow("%s-paid, the disk refusing the members database's writes", kind)
                 << prePaid << "full"
                 << "the disk did not take what was written (a device I/O error) (disk I/O error)";
-            // The journal a write makes beside the database cannot be made: its name leads to a
-            // folder that is not there. The system's reason follows the database's words.
+            // The journal a write makes beside the database cannot be made: a link stands in its
+            // place, which the database does not follow. The system's reason follows the
+            // database's words.
             QTest::addRow("%s-paid, the members database's journal cannot be made", kind)
                 << prePaid << "journal"
-                << "the members database or its journal cannot be opened (unable to open database file: No such "
-                   "file or directory)";
+                << "the members database or its journal cannot be opened (unable to open database file: Too many "
+                   "levels of symbolic links)";
         }
     }
     void aMembersSaleIsDebitedOrNotBooked()
