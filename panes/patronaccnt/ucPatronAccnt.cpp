@@ -162,14 +162,13 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (!m_amount && !comboList.isEmpty()) {
+        if (!m_amount) {
             auto *combo = new QComboBox(parent);
             combo->setObjectName(QStringLiteral("idEditor"));
-            // A list beginning with "|" lets the user type an identifier as well as pick one.
-            combo->setEditable(comboList.startsWith(QLatin1Char('|')));
-            QStringList items = comboList.split(QLatin1Char('|'));
-            if (comboList.startsWith(QLatin1Char('|')))
-                items.removeFirst();
+            // A list beginning with "|" lets the user type an identifier as well as pick one; with
+            // no list he types it.
+            combo->setEditable(comboList.isEmpty() || comboList.startsWith(QLatin1Char('|')));
+            QStringList items = comboList.split(QLatin1Char('|'), Qt::SkipEmptyParts);
             combo->addItems(items);
             return combo;
         }

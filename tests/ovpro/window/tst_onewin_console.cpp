@@ -1923,6 +1923,12 @@ private slots:
         QVERIFY(session.SetUp(booked.constFirst()));
         QCOMPARE(accountOfMemberOne(memberFile),
             qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+
+        // A member is typed for a free station, with no list of identifiers to pick from.
+        selectStation(*window, 3);
+        lookUpMember(*window, QStringLiteral("1"));
+        QCOMPARE(memberRow(*window), QStringList({ "1", "John", "Smith" }));
+        QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 };
 
