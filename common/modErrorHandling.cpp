@@ -108,12 +108,9 @@ QString errorReportText(int number, const QString &place, const QString &step, c
 
 void HandleError(Deliverable deliverable, int number, const QString &place, const QString &step, const QString &text)
 {
-    const auto &collectors = reporter().collectors;
-    for (auto it = collectors.rbegin(); it != collectors.rend(); ++it) {
-        if ((*it)->deliverable() == deliverable) {
-            (*it)->take({ number, place, step, text.isEmpty() ? vbrt::Err().Description : text });
-            return;
-        }
+    if (ReportCollector *collector = ReportCollector::active(deliverable)) {
+        collector->take({ number, place, step, text.isEmpty() ? vbrt::Err().Description : text });
+        return;
     }
 
     const QString message = errorReportText(number, place, step, text);
@@ -142,6 +139,16 @@ ReportCollector::ReportCollector(Deliverable deliverable)
     : m_deliverable(deliverable)
 {
     reporter().collectors.push_back(this);
+}
+
+ReportCollector *ReportCollector::active(Deliverable deliverable)
+{
+    const auto &collectors = reporter().collectors;
+    for (auto it = collectors.rbegin(); it != collectors.rend(); ++it) {
+        if ((*it)->deliverable() == deliverable)
+            return *it;
+    }
+    return nullptr;
 }
 
 ReportCollector::~ReportCollector()

@@ -83,6 +83,8 @@ public:
     Deliverable deliverable() const { return m_deliverable; }
     const QList<Report> &reports() const { return m_reports; }
     void take(Report report) { m_reports.append(std::move(report)); }
+    // The innermost collector of the deliverable's reports alive; null when none is.
+    static ReportCollector *active(Deliverable deliverable);
 
 private:
     Deliverable m_deliverable;

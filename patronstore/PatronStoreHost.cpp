@@ -2,7 +2,9 @@
 
 #include "dbgate/clsSignOn.h"
 #include "patronstore/clsMemberFactory.h"
+#include "patronstore/MembersDatabase.h"
 #include "patronstore/clsRegistry.h"
+#include "platform/db/Connection.h"
 #include "platform/vbrt/VbError.h"
 
 namespace patronstore {
@@ -25,9 +27,28 @@ dbgate::clsSignOn &PatronStoreHost::ensureSignOn()
 
 db::Connection &PatronStoreHost::connection() const
 {
-    if (!m_signOn || !m_signOn->DBConnection())
+    if (!m_signOn)
         vbrt::raise(vbrt::errnum::ObjectNotSet);
-    return *m_signOn->DBConnection();
+    if (const auto &signedOn = m_signOn->DBConnection(); signedOn && signedOn->State() == db::adStateOpen) {
+        m_reopened.reset();
+        m_heldTold = false;
+        return *signedOn;
+    }
+    if (m_reopened && m_reopened->State() == db::adStateOpen)
+        return *m_reopened;
+    if (m_databasePath.isEmpty())
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    m_reopened = OpenQuietly(m_databasePath);
+    m_heldTold = false;
+    return *m_reopened;
+}
+
+std::shared_ptr<db::Connection> PatronStoreHost::OpenQuietly(const QString &path)
+{
+    auto connection = std::make_shared<db::Connection>();
+    connection->Open(path);
+    UpgradeMembersDatabase(*connection);
+    return connection;
 }
 
 clsRegistry &PatronStoreHost::Registry() const

@@ -93,12 +93,19 @@ QString MembersFaultReason(const QString &sEngineText)
             QStringLiteral("the disk did not take what was written (a device I/O error)") },
         { QLatin1String("attempt to write a readonly database"),
             QStringLiteral("the members database cannot be written to") },
-        { QLatin1String("unable to open database file"), QStringLiteral("the members database cannot be opened") },
+        // The database itself, or the journal a write makes beside it; the system's reason follows.
+        { QLatin1String("unable to open database file"),
+            QStringLiteral("the members database or its journal cannot be opened") },
         { QLatin1String("file is not a database"), QStringLiteral("the members database cannot be opened") },
     };
     for (const auto &[engine, words] : said) {
-        if (sEngineText.contains(engine, Qt::CaseInsensitive))
-            return words + QStringLiteral(" (") + engine + QLatin1Char(')');
+        const qsizetype at = sEngineText.indexOf(engine, 0, Qt::CaseInsensitive);
+        if (at < 0)
+            continue;
+        // The system's reason the database layer gives after the database's words.
+        const QString after = sEngineText.mid(at + engine.size());
+        return words + QStringLiteral(" (") + engine + (after.startsWith(QLatin1String(": ")) ? after : QString())
+            + QLatin1Char(')');
     }
     return sEngineText.isEmpty() ? QStringLiteral("the members database did not answer") : sEngineText;
 }

@@ -66,10 +66,16 @@ bool clsMemberFactory::ConnectTo(const QString &sDBpath_IN)
         if (path.isEmpty())
             path = platform::joinPath(platform::dllFolder(), QLatin1String(MembersDatabaseFileName));
         proc.step("04");
+        m_host->setDatabasePath(path);
+        // A database another program holds keeps the connection the service has, and is opened
+        // again at the service's next use (PatronStoreHost::connection).
+        if (mbHeldByAnotherProgram(path))
+            return;
         signOn.setDBPath(path);
         proc.step("05");
         if (!signOn.IsConnectedOK())
             return;
+        m_host->setHeldTold(false);
         // A file of an earlier release is brought to this one's layout before any amount is
         // read from it or written to it.
         UpgradeMembersDatabase(m_host->connection());
@@ -79,6 +85,37 @@ bool clsMemberFactory::ConnectTo(const QString &sDBpath_IN)
         m_host->Registry().SaveSettings();
     });
     return result;
+}
+
+bool clsMemberFactory::mbHeldByAnotherProgram(const QString &path)
+{
+    // Once told, the database is not waited for again until a use finds it open: a start or a
+    // Refresh that met it held goes on at once, and the service's next use opens it.
+    if (m_host->HeldTold())
+        return true;
+    QString said;
+    try {
+        PatronStoreHost::OpenQuietly(path);
+        return false;
+    } catch (const vbrt::VbError &e) {
+        if (e.number() != vbrt::errnum::E_FAIL
+            || !e.description().contains(QLatin1String("locked"), Qt::CaseInsensitive))
+            return false;
+        said = e.description();
+    }
+    // Told once, in words: to the work that collects the service's reports (it names what the
+    // database holds up), or in the service's own box while nobody was told since it last answered.
+    if (common::ReportCollector *collector = common::ReportCollector::active(common::Deliverable::PatronStore)) {
+        collector->take(
+            { vbrt::errnum::E_FAIL, QStringLiteral("clsMemberFactory.ConnectTo "), QStringLiteral("04"), said });
+    } else {
+        platform::pointer().setScreen(platform::PointerDefault);
+        platform::MsgBox(QStringLiteral("The database is in use by another program.\r\n"
+                                        "Please try again when that program has finished with it."),
+            platform::vb::Exclamation | platform::vb::OKOnly, kModule.title());
+    }
+    m_host->setHeldTold(true);
+    return true;
 }
 
 bool clsMemberFactory::InsertNew(const MemberPtr &objNewMember_IN)

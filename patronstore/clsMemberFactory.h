@@ -34,7 +34,9 @@ public:
     Q_INVOKABLE int LastErrorNo() const { return m_LastErrorNo; }
 
     // Opens the members database: the path given, else the saved DBPath, else "memdb.mdb" in the
-    // library's folder; a successful open saves its path (and every other setting).
+    // library's folder; a successful open saves its path (and every other setting). A database
+    // another program holds is told once in words (to a collector of the service's reports, when
+    // one is alive) and keeps the connection the service has: its next use opens it again.
     Q_INVOKABLE bool ConnectTo(const QString &sDBpath_IN = {});
     // Writes the member's row and creates its account from the balance, comment and details put
     // on the record's account. A row the database refuses (an identifier already taken) is
@@ -58,6 +60,8 @@ public:
 private:
     friend std::shared_ptr<clsMemberFactory> createMemberFactory(const HostPtr &host);
     explicit clsMemberFactory(HostPtr host);
+    // Whether another program holds the database at path past the wait; told when it does.
+    bool mbHeldByAnotherProgram(const QString &path);
 
     HostPtr m_host;
     int16_t m_LastErrorNo = 0;

@@ -6,6 +6,7 @@
 #include "ovpro/window/OneWinPort.h"
 #include "ovpro/window/OneWinStations.h"
 #include "panes/roles/MemberAccountPane.h"
+#include "patronstore/clsMemberItem.h"
 #include "platform/Services.h"
 #include "platform/vbrt/VbError.h"
 
@@ -65,11 +66,14 @@ void OneWinMemberPane::mSetPatronAccnt()
         const auto factory = m_objMain.DBMember();
         if (!factory)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
+        // A members database that cannot be read now (another program holds it) leaves the list
+        // empty, and identifiers are typed: the service opens the database at the look-up.
+        const auto noList = [&] { m_pane->SetMemberIDsCombo(vbrt::makeCollection<patronstore::clsMemberItem>()); };
         if (!callFactory(factory.get(), "ConnectTo"))
-            return;
+            return noList();
         proc.step("03");
         if (!callFactory(factory.get(), "CollectAll"))
-            return;
+            return noList();
         proc.step("04");
         patronstore::MemberCollection all;
         if (!QMetaObject::invokeMethod(factory.get(), "AllMemebersCollection", Qt::DirectConnection,

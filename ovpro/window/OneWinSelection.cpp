@@ -64,6 +64,11 @@ template <typename Body> void runBusy(common::Procedure &proc, BusyWindow &busy,
 
 } // namespace
 
+bool PanelShowsStation(const clsOW_Member &objMember, const panes::IStationPanel &panel)
+{
+    return !objMember.InUse() || panel.InUse();
+}
+
 OneWinSelection::OneWinSelection(clsOV_Main &objMain, OneWinStations &stations, OneWinPort &port,
     platform::ISwitchDispatch &ucSwitch, OneWinTraffic &traffic, OneWinMemberPane &memberPane, OneWinConsoleCalls calls)
     : m_objMain(objMain)

@@ -14,9 +14,21 @@ namespace platform {
 class ISwitchDispatch;
 }
 
+namespace panes {
+class IStationPanel;
+}
+
 namespace ovpro {
 
 class OneWinMemberPane;
+class clsOW_Member;
+
+// Whether the panel shows the station's session, so that what it holds may be kept in the
+// station's record. A running station goes free by its Save or Clear alone: a panel with no
+// session in use (one the panel could not take up) does not show a running station's session,
+// and a selection leaves the station as it is.
+bool PanelShowsStation(const clsOW_Member &objMember, const panes::IStationPanel &panel);
+
 class OneWinPort;
 class OneWinStations;
 class OneWinTraffic;

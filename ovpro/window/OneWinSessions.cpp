@@ -98,7 +98,7 @@ bool OneWinSessions::mbBeginDebit(int16_t nStation, clsOW_Member &objMember, con
     objMember.setTotalTime(sTimeUsed);
     const vbrt::Currency total = vbrt::Currency::fromDouble(dTotal);
     debit = m_pane->BeginSessionDebit(objMember.MemberID(), objMember.DeriveTotalMinutesUsed(), total, sCaption);
-    if (!debit || debit->Failure().isEmpty())
+    if (debit->Failure().isEmpty())
         return true;
     BookFaults faults;
     mRefuseSave(nStation, objMember, m_objMain.Total(),

@@ -614,10 +614,7 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
         const panes::IStationPanel &panel = member->LocalDefault()
             ? static_cast<const panes::IStationPanel &>(mB4(static_cast<int16_t>(nStation - 1)))
             : *m_frame.ovaScreen;
-        // A running station goes free by its Save or Clear alone. A panel with no session in use
-        // does not show its session (one the panel could not take up): what it shows is not the
-        // station's, and a selection leaves the station as it is.
-        const bool showsStation = !member->InUse() || panel.InUse();
+        const bool showsStation = PanelShowsStation(*member, panel);
         if (showsStation && member->LocalDefault()) {
             proc.step("04");
             // The times and amounts of a pre-paid session live in its state string.

@@ -162,14 +162,13 @@ public:
 
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (!m_amount && !comboList.isEmpty()) {
+        if (!m_amount) {
             auto *combo = new QComboBox(parent);
             combo->setObjectName(QStringLiteral("idEditor"));
-            // A list beginning with "|" lets the user type an identifier as well as pick one.
-            combo->setEditable(comboList.startsWith(QLatin1Char('|')));
-            QStringList items = comboList.split(QLatin1Char('|'));
-            if (comboList.startsWith(QLatin1Char('|')))
-                items.removeFirst();
+            // A list beginning with "|" lets the user type an identifier as well as pick one; with
+            // no list he types it.
+            combo->setEditable(comboList.isEmpty() || comboList.startsWith(QLatin1Char('|')));
+            QStringList items = comboList.split(QLatin1Char('|'), Qt::SkipEmptyParts);
             combo->addItems(items);
             return combo;
         }
@@ -291,7 +290,7 @@ void ucPatronAccnt::mBuildControls()
 
 QString ucPatronAccnt::MemberID() const
 {
-    return current() ? current()->ID() : QString();
+    return current() ? current()->ID() : msUnansweredID;
 }
 
 void ucPatronAccnt::setOCXBorderStyle(int value)
@@ -413,6 +412,7 @@ bool ucPatronAccnt::Initialise(const MemberPtr &objMember)
     proc.run([&] {
         proc.step("00");
         current() = objMember;
+        msUnansweredID.clear();
         proc.step("01");
         mPopulateGrids(0);
         result = true;
@@ -442,10 +442,17 @@ void ucPatronAccnt::FetchMember(
             grid.setTextMatrix(1, ColLastName, strLastName);
             any = true;
         }
-        if (any)
-            cmdSearch_Click();
-        else
+        if (!any) {
             ClearAll(0);
+            return;
+        }
+        cmdSearch_Click();
+        // The host's member whom the database cannot answer for now stays the pane's member
+        // (the one his station's Save charges), shown by his identifier alone.
+        if (mbUnanswered && !current() && !strMemID.trimmed().isEmpty()) {
+            msUnansweredID = strMemID.trimmed();
+            grid.setTextMatrix(1, ColMemberID, msUnansweredID);
+        }
     });
 }
 
@@ -456,6 +463,8 @@ void ucPatronAccnt::cmdSearch_Click()
         proc.step("00");
         if (mbSerach(false)) {
             mPopulateGrids(0);
+        } else if (mbUnanswered) {
+            mShowHeldMember();
         } else {
             proc.step("01");
             ClearAll(0);
@@ -463,10 +472,23 @@ void ucPatronAccnt::cmdSearch_Click()
     });
 }
 
+void ucPatronAccnt::mShowHeldMember()
+{
+    if (current()) {
+        mPopulateGrids(0);
+        return;
+    }
+    const QString held = msUnansweredID;
+    ClearAll(0);
+    msUnansweredID = held;
+    fgMemDetails->grid().setTextMatrix(1, ColMemberID, held);
+}
+
 bool ucPatronAccnt::mbSerach(bool bIDOnly)
 {
     common::Procedure proc = kModule.procedure("mbSerach");
     bool result = false;
+    mbUnanswered = false;
     proc.run([&] {
         proc.step("01");
         patronstore::clsMemberItem pattern(mHost);
@@ -498,8 +520,10 @@ bool ucPatronAccnt::mbSerach(bool bIDOnly)
             found = search.Search(pattern);
             const QString named
                 = id.isEmpty() ? QStringList { firstName, lastName }.join(QLatin1Char(' ')).trimmed() : id;
-            if (toldInWords(reports, QStringLiteral("Member ") + named + QStringLiteral(" cannot be looked up")))
+            if (toldInWords(reports, QStringLiteral("Member ") + named + QStringLiteral(" cannot be looked up"))) {
+                mbUnanswered = true;
                 return;
+            }
         }
         if (!found)
             return;
@@ -548,6 +572,12 @@ void ucPatronAccnt::fgMemDetails_AfterEdit(int row, int col)
         if (mbSerach(true)) {
             proc.step("03");
             mPopulateGrids(0);
+            return;
+        }
+        // An identifier the database cannot answer for is no member the Save could charge: the
+        // pane goes back to the member it holds, or to none.
+        if (mbUnanswered) {
+            mShowHeldMember();
             return;
         }
         proc.step("04");
@@ -772,6 +802,7 @@ void ucPatronAccnt::ClearAll(int32_t lngWhatGrid)
             proc.step("09");
             mSetGUI();
             current().reset();
+            msUnansweredID.clear();
             break;
         case 1:
             proc.step("05");
@@ -883,43 +914,6 @@ bool ucPatronAccnt::UpdateBallance(vbrt::Currency curDCAmount, const QString &st
         proc.step("09");
         mPopulateTransactionsGrid(member->Account());
         result = true;
-    });
-    return result;
-}
-
-bool ucPatronAccnt::UpdateMinutes(int32_t lMinutes)
-{
-    common::Procedure proc = kModule.procedure("UpdateMinutes");
-    bool result = false;
-    proc.run([&] {
-        proc.step("00");
-        const MemberPtr member = current();
-        if (!member)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
-        bool bCancel = false;
-        emit BeforeMinutesChanged(lMinutes, bCancel);
-        proc.step("01");
-        if (bCancel)
-            return;
-        proc.step("02");
-        // The minutes as the file holds them now, so a renewal made meanwhile survives.
-        patronstore::clsMemberItem pattern(mHost);
-        pattern.setID(member->ID());
-        patronstore::clsSerach search(mHost);
-        if (search.Search(pattern) && search.SearchResultsCollection()
-            && search.SearchResultsCollection()->count() == 1)
-            member->setMinutesUsed(search.SearchResultsCollection()->item(1)->MinutesUsed());
-        const qint64 sum = qint64(member->MinutesUsed()) + lMinutes;
-        if (sum > std::numeric_limits<int32_t>::max() || sum < std::numeric_limits<int32_t>::min())
-            vbrt::raise(vbrt::errnum::Overflow);
-        proc.step("03");
-        member->setMinutesUsed(static_cast<int32_t>(sum));
-        result = true;
-        proc.step("04");
-        if (member->UpdateMemberDetails()) {
-            proc.step("05");
-            mPopulateGrids(1);
-        }
     });
     return result;
 }

@@ -56,7 +56,8 @@ public:
         patronstore::HostPtr host, std::shared_ptr<CurrentMember> current = nullptr, QWidget *parent = nullptr);
     ~ucPatronAccnt() override;
 
-    // The current member's identifier, "" when there is none.
+    // The current member's identifier, or the one the pane was asked to show whom the members
+    // database could not answer for (it shows his identifier alone); "" when there is none.
     QString MemberID() const override;
     int OCXBorderStyle() const { return meOCXBorderStyle; }
     void setOCXBorderStyle(int value) override;
@@ -69,7 +70,9 @@ public:
     void setHideTransactions(bool value) override;
 
     bool Initialise(const patronstore::MemberPtr &objMember);
-    // Searches by the texts given; with all three empty it clears the pane instead.
+    // Searches by the texts given; with all three empty it clears the pane instead. A member whom
+    // the members database cannot answer for (held by another program, a full disk) is told in
+    // words, and his identifier stays the pane's member.
     void FetchMember(const QString &strMemID = {}, const QString &strFirstName = {}, const QString &strLastName = {},
         qintptr lngWndHndl = 0) override;
     // 0 everything (and no current member), 1 the member row, 2 the account row, 3 the
@@ -81,8 +84,7 @@ public:
     // as the transaction's comment. False when the host cancelled, the balance would leave the
     // range an account holds (refused with the members program's message), or the account could
     // not be written; the balance is then as it was.
-    bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails = {}) override;
-    bool UpdateMinutes(int32_t lMinutes) override;
+    bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails = {});
     // Shows the member's account as it stands once the debit is in the file, when the pane shows
     // that member.
     std::unique_ptr<patronstore::SessionDebit> BeginSessionDebit(const QString &strMemberID, int32_t lMinutes,
@@ -121,7 +123,10 @@ private:
     void mBuildControls();
     void mSetGUI();
     void mSetMemIDComboList();
+    // False when nothing was found, or the database could not answer (mbUnanswered, told).
     bool mbSerach(bool bIDOnly);
+    // After a look-up the database could not answer: the pane shows the member it holds again.
+    void mShowHeldMember();
     void cmdSearch_Click();
     void fgMemDetails_BeforeEdit(int row, int col, bool &cancel);
     void fgMemDetails_AfterEdit(int row, int col);
@@ -143,6 +148,10 @@ private:
     int meOCXBorderStyle = enuBorderNone;
     bool mbHideSearch = false;
     QString msMemIDComboList;
+    // The member the pane holds without showing him: asked for by the host while the members
+    // database could not answer.
+    QString msUnansweredID;
+    bool mbUnanswered = false;
 
     QFrame *fraMemDetails;
     QGroupBox *fraSearch;

@@ -30,9 +30,7 @@ public:
     virtual void FetchMember(const QString &strMemID = {}, const QString &strFirstName = {},
         const QString &strLastName = {}, qintptr lngWndHndl = 0)
         = 0;
-    virtual bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails = {}) = 0;
-    virtual bool UpdateMinutes(int32_t lMinutes) = 0;
-    // A member's session as his account takes it, asked as UpdateMinutes and UpdateBallance ask
+    // A member's session as his account takes it, the pane's events asked first
     // (BeforeMinutesChanged, then BeforeBallanceChanged with minus the charge): the minutes and
     // the charge written in one transaction of the members database, waiting uncommitted for the
     // books to take the session's line. Never null: its Failure() says why the account cannot

@@ -104,9 +104,10 @@ PreparedStatement::~PreparedStatement()
 void PreparedStatement::raiseEngineError()
 {
     const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    const int system = sqlite3_system_errno(m_db);
     if (m_statement)
         sqlite3_reset(m_statement);
-    detail::raiseSqlError(QSqlError(QString(), text, QSqlError::StatementError));
+    detail::raiseSqlError(QSqlError(QString(), text, QSqlError::StatementError), system);
 }
 
 void PreparedStatement::Execute(const QVariantList &params)

@@ -101,7 +101,7 @@ void Recordset::Open(
             rows.append(std::move(row));
         }
         if (query.lastError().isValid())
-            detail::raiseSqlError(query.lastError());
+            detail::raiseQueryError(query);
     }
     m_names = std::move(names);
     m_rows = std::move(rows);

@@ -5,8 +5,13 @@
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QTime>
+
+#include <sqlite3.h>
+
+#include <cstring>
 
 namespace db::detail {
 namespace {
@@ -61,9 +66,11 @@ QString engineText(const QSqlError &error)
     return text.trimmed();
 }
 
-void raiseSqlError(const QSqlError &error)
+void raiseSqlError(const QSqlError &error, int nSystemError)
 {
-    const QString text = engineText(error);
+    QString text = engineText(error);
+    if (nSystemError != 0 && text.contains(QLatin1String("unable to open database file"), Qt::CaseInsensitive))
+        text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(nSystemError));
     if (text.contains(QLatin1String("no such table"), Qt::CaseInsensitive))
         vbrt::raise(vbrt::errnum::TableNotFound, text);
     if (text.contains(QLatin1String("already exists"), Qt::CaseInsensitive))
@@ -71,20 +78,31 @@ void raiseSqlError(const QSqlError &error)
     vbrt::raise(vbrt::errnum::E_FAIL, text);
 }
 
+void raiseQueryError(const QSqlQuery &query)
+{
+    int system = 0;
+    const QVariant handle = query.driver() ? query.driver()->handle() : QVariant();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+        if (sqlite3 *database = *static_cast<sqlite3 *const *>(handle.constData()))
+            system = sqlite3_system_errno(database);
+    }
+    raiseSqlError(query.lastError(), system);
+}
+
 void prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params)
 {
     if (!query.prepare(sql))
-        raiseSqlError(query.lastError());
+        raiseQueryError(query);
     for (const QVariant &value : params)
         query.addBindValue(bindable(value));
     if (!query.exec())
-        raiseSqlError(query.lastError());
+        raiseQueryError(query);
 }
 
 void prepareOnly(QSqlQuery &query, const QString &sql)
 {
     if (!query.prepare(sql))
-        raiseSqlError(query.lastError());
+        raiseQueryError(query);
 }
 
 void bindAndRun(QSqlQuery &query, const QVariantList &params)
@@ -92,7 +110,7 @@ void bindAndRun(QSqlQuery &query, const QVariantList &params)
     for (int i = 0; i < params.size(); ++i)
         query.bindValue(i, bindable(params.at(i)));
     if (!query.exec())
-        raiseSqlError(query.lastError());
+        raiseQueryError(query);
 }
 
 } // namespace db::detail

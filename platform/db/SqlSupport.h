@@ -14,8 +14,13 @@ namespace db::detail {
 QString engineText(const QSqlError &error);
 
 // Raises the VbError a failed statement maps to: "no such table" -2147217865, "already
-// exists" -2147217900, anything else E_FAIL, each with the engine's text.
-[[noreturn]] void raiseSqlError(const QSqlError &error);
+// exists" -2147217900, anything else E_FAIL, each with the engine's text. SQLite's "unable to
+// open database file" names neither the file nor the cause (a journal that cannot be made
+// beside the database, a folder in its place): the system's reason (nSystemError, an errno)
+// follows it.
+[[noreturn]] void raiseSqlError(const QSqlError &error, int nSystemError = 0);
+// The same for the query's last error, with the system's reason its connection met.
+[[noreturn]] void raiseQueryError(const QSqlQuery &query);
 
 // Prepares, binds every value in order and executes; raises the mapped error on failure.
 void prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);

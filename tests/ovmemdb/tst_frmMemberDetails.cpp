@@ -552,8 +552,9 @@ private slots:
         patronstore::MemberPtr member;
         QVERIFY(consoleFactory->ValidateMemberID(QStringLiteral("1"), member));
         QVERIFY(pane.Initialise(member));
-        QVERIFY(pane.UpdateBallance(vbrt::Currency::fromDouble(-5), QStringLiteral("PC 3")));
-        QVERIFY(pane.UpdateMinutes(30));
+        const auto debit
+            = pane.BeginSessionDebit(QStringLiteral("1"), 30, vbrt::Currency::fromDouble(5), QStringLiteral("PC 3"));
+        QVERIFY(debit->Commit());
 
         f.ok()->click();
 

@@ -357,7 +357,8 @@ private slots:
         QCOMPARE(pane.accountGrid()->grid().TextMatrix(1, 2), QStringLiteral("95."));
     }
 
-    // Minutes added in the members program after the member was shown are kept.
+    // Minutes added in the members program after the member was shown are kept by a session's
+    // debit.
     void minutesAreAddedToThoseInTheFile()
     {
         AccountFixture f;
@@ -365,11 +366,11 @@ private slots:
         QVERIFY(pane.Initialise(f.member(QStringLiteral("1"))));
         f.exec(QStringLiteral("UPDATE Members SET MinutesUsed=200 WHERE ID='1'"));
 
-        QVERIFY(pane.UpdateMinutes(30));
+        const auto debit = pane.BeginSessionDebit(QStringLiteral("1"), 30, vbrt::Currency(), QStringLiteral("PC 1"));
+        QVERIFY(debit->Commit());
 
         QCOMPARE(f.rows(QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID='1'")).value(0).value(0),
             QStringLiteral("230"));
-        QCOMPARE(pane.memberGrid()->grid().TextMatrix(1, 3), QStringLiteral("3:50"));
     }
 
     // The members database held by another program past the wait, or on a disk that refuses it, is the
@@ -433,8 +434,10 @@ private slots:
             } else {
                 pane.FetchMember(id);
             }
-            // The database waits for the file before it gives up.
-            QTRY_COMPARE_WITH_TIMEOUT(f.env.messageBox.calls.size(), 1, 60000);
+            // The edit ends with the events Return posted, and the database waits for the file
+            // within it: the box is there once they are delivered, however long the wait took.
+            QCoreApplication::sendPostedEvents();
+            QCOMPARE(f.env.messageBox.calls.size(), 1);
             disk.reset();
             other.letGo();
         }

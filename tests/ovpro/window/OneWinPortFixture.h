@@ -224,16 +224,6 @@ public:
         memberID = strMemID;
         record << QStringLiteral("pane fetch ") + strMemID;
     }
-    bool UpdateBallance(vbrt::Currency curDCAmount, const QString &strTransDetails) override
-    {
-        record << QStringLiteral("pane balance ") + vbrt::CStr(curDCAmount) + QLatin1Char(' ') + strTransDetails;
-        return true;
-    }
-    bool UpdateMinutes(int32_t lMinutes) override
-    {
-        record << QStringLiteral("pane minutes %1").arg(lMinutes);
-        return true;
-    }
     // A session's debit: what it writes shows as the minutes and the balance asked of the pane,
     // once it is committed.
     std::unique_ptr<patronstore::SessionDebit> BeginSessionDebit(

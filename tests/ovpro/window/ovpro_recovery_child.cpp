@@ -83,6 +83,8 @@
 //             members         the hall keeps members: "Dll/memdb.mdb" holds member 1 with an
 //                             account of 40 (put there when he is not) and the member pane is
 //                             shown; a step before the start
+//             members held    another program holds "Dll/memdb.mdb" in an exclusive transaction
+//                             from then on, past the console's wait
 //             member N ID     a click on station N's row, then ID typed into the member pane's
 //                             member row and Return: the member is looked up for the station
 //             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
@@ -617,6 +619,13 @@ public:
             }
             if (step == QLatin1String("members")) {
                 keepMembers();
+                continue;
+            }
+            if (step == QLatin1String("members held")) {
+                m_membersHeld = std::make_unique<testsupport::dbpeek::OtherProgram>(platform::joinPath(
+                    platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
+                if (!m_membersHeld->lockForWriting())
+                    return fail(step, QStringLiteral("the members database cannot be held"));
                 continue;
             }
             if (step == QLatin1String("trace")) {
@@ -1329,6 +1338,7 @@ private:
     ovpro::OneWinWindow *m_made = nullptr;
     // The members service of a hall that keeps members; none by default.
     patronstore::HostPtr m_members;
+    std::unique_ptr<testsupport::dbpeek::OtherProgram> m_membersHeld;
     QStringList m_failed;
     bool m_ended = false;
     bool m_saving = false;

@@ -254,12 +254,15 @@ template <typename Console> void payStation2(Console &c, ovpro::frmOV_OneWin &wi
     }
 }
 
-// The operator types a member's identifier into the member pane's member row and presses Return.
-void lookUpMember(ovpro::frmOV_OneWin &window, const QString &id)
+// The operator types a member's identifier into the member pane's member row and presses
+// Return; the edit ends with the events that posts, delivered here.
+void typeMemberID(ovpro::frmOV_OneWin &window, const QString &id)
 {
     patronaccnt::ucPatronAccnt *pane = window.ucPatronAccnt1();
     QVERIFY(pane && pane->isVisible());
     platform::FlexGrid *members = pane->memberGrid();
+    // The editor of an earlier edit is gone first, so that the keys reach this one.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     members->setFocus();
     members->setCurrentIndex(members->model()->index(1, 0));
     QTest::keyClick(members, Qt::Key_F2);
@@ -268,7 +271,66 @@ void lookUpMember(ovpro::frmOV_OneWin &window, const QString &id)
     QTest::keyClick(idEditor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(idEditor, id);
     QTest::keyClick(idEditor, Qt::Key_Return);
-    QTRY_COMPARE(pane->MemberID(), id);
+    QCoreApplication::sendPostedEvents();
+}
+
+// The member is looked up for the selected station, as typed.
+void lookUpMember(ovpro::frmOV_OneWin &window, const QString &id)
+{
+    typeMemberID(window, id);
+    QTRY_COMPARE(window.ucPatronAccnt1()->MemberID(), id);
+}
+
+// The member row the pane shows: identifier, first and last name.
+QStringList memberRow(ovpro::frmOV_OneWin &window)
+{
+    const platform::FlexGridModel &grid = window.ucPatronAccnt1()->memberGrid()->grid();
+    return { grid.TextMatrix(1, 0), grid.TextMatrix(1, 1), grid.TextMatrix(1, 2) };
+}
+
+// Member 1's balance and his transactions in the members file.
+QPair<double, int> accountOfMemberOne(const onewintest::MemberOne &memberFile)
+{
+    const QVariantList one { QStringLiteral("1") };
+    return { testsupport::dbpeek::value(
+                 memberFile.path, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), one)
+                 .toDouble(),
+        testsupport::dbpeek::value(memberFile.path,
+            QStringLiteral("SELECT COUNT(*) FROM Transactions WHERE AccountNo IN (SELECT AccountNo FROM Accounts "
+                           "WHERE Member_ID=?)"),
+            one)
+            .toInt() };
+}
+
+// The session lines of the day's log, unquoted.
+QStringList sessionLinesOf(const QString &path)
+{
+    QStringList lines;
+    for (const QString &line : testsupport::fileLines(path)) {
+        ovpro::clsItemSession session;
+        const QString text = platform::RecordReader::unquoteLine(line);
+        if (session.SetUp(text))
+            lines << text;
+    }
+    return lines;
+}
+
+// The member a station's record in the recovery file names; "-" when the file has no record of
+// the station.
+QString recoveredMember(int station)
+{
+    const QString path = ovpro::clsOneWindow::ARFilePath();
+    for (const QString &record : platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)) {
+        ovpro::RecoveryRecord read;
+        try {
+            read = ovpro::ReadRecoveryRecord(record);
+        } catch (const vbrt::VbError &) {
+            continue;
+        }
+        if (!read.isTotal && read.station == station)
+            return read.fields.value(read.prePaid ? 4 : 10);
+    }
+    return QStringLiteral("-");
 }
 
 // A post-paid session of that many minutes on the selected station, started, ended, timed and
@@ -1304,6 +1366,13 @@ private slots:
             QTest::addRow("%s-paid, a folder in the shift log's place", kind) << prePaid << "shift log"
                                                                               << "%1 cannot be written: a folder "
                                                                                  "stands in its place.";
+            // The journal a write makes beside the database cannot be made: a link stands in its
+            // place, which the database does not follow. The system's reason follows the
+            // database's words.
+            QTest::addRow("%s-paid, the members database's journal cannot be made", kind)
+                << prePaid << "journal"
+                << "the members database or its journal cannot be opened (unable to open database file: Too many "
+                   "levels of symbolic links)";
         }
     }
     void aMembersSaleIsDebitedOrNotBooked()
@@ -1361,6 +1430,9 @@ private slots:
                 QVERIFY(other.lockForWriting());
             } else if (fault == QLatin1String("reading")) {
                 QVERIFY(other.holdForReading());
+            } else if (fault == QLatin1String("journal")) {
+                QVERIFY(QFile::link(QDir(c.env.dllFolder()).filePath(QStringLiteral("gone/memdb.mdb-journal")),
+                    memberFile.path + QStringLiteral("-journal")));
             } else {
                 // The books' files are small and take their line; the members database's journal
                 // takes no page.
@@ -1379,6 +1451,8 @@ private slots:
             }
             full.reset();
             other.letGo();
+            if (fault == QLatin1String("journal"))
+                QVERIFY(QFile::remove(memberFile.path + QStringLiteral("-journal")));
         }
         if (!refusing.isEmpty()) {
             QVERIFY(QDir(refusing).removeRecursively());
@@ -1877,6 +1951,227 @@ private slots:
                      QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), { QStringLiteral("1") })
                      .toDouble(),
             40.0 - newDay.sessions.constFirst());
+    }
+
+    // A look-up the members database cannot answer (another program holds it past the console's
+    // wait) changes nothing: the selected station keeps its session and its member, in its record
+    // and in the recovery file, and the pane keeps him by his identifier after one box in words.
+    // The Save debits him once the database answers, and is refused in words while it cannot.
+    void aFailedLookUpLeavesTheMemberWithHisSession_data()
+    {
+        QTest::addColumn<bool>("prePaid");
+        QTest::addColumn<bool>("heldAtSave");
+        for (const bool prePaid : { false, true })
+            for (const bool heldAtSave : { false, true })
+                QTest::addRow("%s-paid, saved %s", prePaid ? "pre" : "post",
+                    heldAtSave ? "while the database is still held" : "once the database is free")
+                    << prePaid << heldAtSave;
+    }
+    void aFailedLookUpLeavesTheMemberWithHisSession()
+    {
+        QFETCH(bool, prePaid);
+        QFETCH(bool, heldAtSave);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        recoveryhall::stockGoods();
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("1"));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        if (prePaid) {
+            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+            QVERIFY(window->ucSwitch()->isPrePaid());
+        }
+        lookUpMember(*window, QStringLiteral("1"));
+        if (prePaid)
+            startPrePaidByHand(*window, 2, QStringLiteral("30"));
+        else
+            clickOnThePanel(*window, "cmbStart");
+        selectStation(*window, 1);
+        if (QTest::currentTestFailed())
+            return;
+        const auto station = [&] { return window->controllers().stations.oneWindow()->OWMembers()->item(2); };
+
+        testsupport::dbpeek::OtherProgram other(memberFile.path);
+        QVERIFY(other.lockForWriting());
+        selectStation(*window, 2);
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        QCOMPARE(c.env.messageBox.calls.takeFirst().text,
+            QStringLiteral(
+                "Member 1 cannot be looked up: the members database is held by another program (database is locked)."));
+        QCOMPARE(memberRow(*window), QStringList({ "1", "", "" }));
+        QCOMPARE(window->ucPatronAccnt1()->MemberID(), QStringLiteral("1"));
+        // A minute on, the control timer keeps the panel in the record and the recovery file.
+        c.env.clock.advanceMinutes(1);
+        window->controllers().timer.tmrControl_Timer();
+        QVERIFY(station()->InUse());
+        QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+        QCOMPARE(recoveredMember(2), QStringLiteral("1"));
+
+        if (!heldAtSave)
+            other.letGo();
+        c.env.clock.advanceMinutes(19);
+        if (prePaid) {
+            // A drink, and the panel's countdown ticks as the minutes go by.
+            QCOMPARE(recoveryhall::sellGoods(
+                         *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1")),
+                QString());
+            window->ovaB4Screen(1)->tmrB4Timer_Timer();
+            payPrePaidByHand(*window, 2);
+        } else {
+            endAndPrice(*window);
+            clickOnThePanel(*window, "cmbSave");
+        }
+        other.letGo();
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList booked = sessionLinesOf(c.dailyLog());
+        if (heldAtSave) {
+            QCOMPARE(c.env.messageBox.calls.size(), 1);
+            const QString refused = c.env.messageBox.calls.takeFirst().text;
+            QVERIFY2(refused.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3"))
+                    && refused.endsWith(QStringLiteral(": the members database is held by another program (database "
+                                                       "is locked).\r\nPC 2 stays in use.")),
+                qPrintable(refused));
+            QVERIFY(station()->InUse());
+            QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+            QCOMPARE(booked, QStringList());
+            QCOMPARE(accountOfMemberOne(memberFile), qMakePair(40.0, 1));
+            return;
+        }
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+        QVERIFY(!station()->InUse());
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
+        ovpro::clsItemSession session;
+        QVERIFY(session.SetUp(booked.constFirst()));
+        QVERIFY(session.Total() > vbrt::Currency());
+        QCOMPARE(accountOfMemberOne(memberFile),
+            qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+    }
+
+    // A member typed into the pane while the members database cannot answer is told in words and
+    // not shown: the pane goes back to the member its station holds, or to none, so that it never
+    // shows a member whom the Save will not charge.
+    void aMemberTypedWhileTheDatabaseIsHeldIsNotShown_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("on a free station") << false;
+        QTest::newRow("over the member of a running station") << true;
+    }
+    void aMemberTypedWhileTheDatabaseIsHeldIsNotShown()
+    {
+        QFETCH(bool, running);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        if (running) {
+            lookUpMember(*window, QStringLiteral("1"));
+            clickOnThePanel(*window, "cmbStart");
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QStringList shown = memberRow(*window);
+        {
+            testsupport::dbpeek::OtherProgram other(memberFile.path);
+            QVERIFY(other.lockForWriting());
+            typeMemberID(*window, running ? QStringLiteral("2") : QStringLiteral("1"));
+            other.letGo();
+        }
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        QVERIFY2(c.env.messageBox.calls.constFirst().text.endsWith(
+                     QLatin1String(" cannot be looked up: the members database is held by another program (database "
+                                   "is locked).")),
+            qPrintable(c.env.messageBox.calls.constFirst().text));
+        QCOMPARE(memberRow(*window), shown);
+        QCOMPARE(window->ucPatronAccnt1()->MemberID(), running ? QStringLiteral("1") : QString());
+        selectStation(*window, 1);
+        QCOMPARE(window->controllers().stations.oneWindow()->OWMembers()->item(2)->MemberID(),
+            running ? QStringLiteral("1") : QString());
+    }
+
+    // A Refresh, or a start that brings member sessions back, while another program holds the
+    // members database tells it in one box and keeps every station's member; once the database is
+    // free, the members service opens it again: a selection shows the member, and the Save debits
+    // him.
+    void aHeldDatabaseAtAStartOrRefreshKeepsTheMembers_data()
+    {
+        QTest::addColumn<QString>("wayBack");
+        QTest::newRow("File > Refresh") << "refresh";
+        QTest::newRow("a start after the console was killed") << "killed";
+    }
+    void aHeldDatabaseAtAStartOrRefreshKeepsTheMembers()
+    {
+        QFETCH(QString, wayBack);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        lookUpMember(*window, QStringLiteral("1"));
+        clickOnThePanel(*window, "cmbStart");
+        selectStation(*window, 1);
+        if (QTest::currentTestFailed())
+            return;
+
+        {
+            testsupport::dbpeek::OtherProgram other(memberFile.path);
+            QVERIFY(other.lockForWriting());
+            if (wayBack == QLatin1String("refresh")) {
+                window->menus()->mnuRefresh->trigger();
+                QVERIFY(
+                    QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 30000));
+            } else {
+                c.dropStart();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                // A new run makes its own members service.
+                console.members = patronstore::PatronStoreHost::create();
+                c.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
+                    [host = console.members] { return patronstore::createMemberFactory(host); });
+                c.start().Sub_Main();
+                QVERIFY(!c.start().Ended());
+            }
+            other.letGo();
+        }
+        window = console.made->window();
+        QVERIFY(window);
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        QCOMPARE(c.env.messageBox.calls.takeFirst().text,
+            QStringLiteral(
+                "The database is in use by another program.\r\nPlease try again when that program has finished "
+                "with it."));
+        const auto station = [&] { return window->controllers().stations.oneWindow()->OWMembers()->item(2); };
+        QVERIFY(station()->InUse());
+        QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+
+        selectStation(*window, 2);
+        QCOMPARE(memberRow(*window), QStringList({ "1", "John", "Smith" }));
+        c.env.clock.advanceMinutes(20);
+        endAndPrice(*window);
+        clickOnThePanel(*window, "cmbSave");
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+        QVERIFY(!station()->InUse());
+        const QStringList booked = sessionLinesOf(c.dailyLog());
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
+        ovpro::clsItemSession session;
+        QVERIFY(session.SetUp(booked.constFirst()));
+        QCOMPARE(accountOfMemberOne(memberFile),
+            qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+
+        // A member is typed for a free station, with no list of identifiers to pick from.
+        selectStation(*window, 3);
+        lookUpMember(*window, QStringLiteral("1"));
+        QCOMPARE(memberRow(*window), QStringList({ "1", "John", "Smith" }));
+        QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 };
 

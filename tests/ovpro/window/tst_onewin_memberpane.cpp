@@ -105,11 +105,13 @@ struct MemberHall
         hall.members().mDisplayMemberAccnt(1);
     }
 
-    // What the panels' Save does for a member: the minutes, then the amount paid as a debit.
+    // What the panels' Save does for the station's member: the minutes and the amount paid, as
+    // one debit.
     void save(int32_t minutes, double amount, int station)
     {
-        pane->UpdateMinutes(minutes);
-        pane->UpdateBallance(vbrt::Currency::fromDouble(-amount), QStringLiteral("PC %1").arg(station));
+        const auto debit = pane->BeginSessionDebit(hall.station(station)->MemberID(), minutes,
+            vbrt::Currency::fromDouble(amount), QStringLiteral("PC %1").arg(station));
+        QVERIFY(debit->Commit());
     }
 
     patronstore::HostPtr host = patronstore::PatronStoreHost::create();

@@ -109,8 +109,8 @@ private slots:
         QStringList expected { "pane EditMode 1", "pane HideTransactions 1", "pane OCXBorderStyle 1",
             "pane HideSearch 0" };
         QFETCH(bool, filled);
-        if (filled)
-            expected << QStringLiteral("pane combo 3");
+        // Without the members the list is empty, and an identifier is typed.
+        expected << (filled ? QStringLiteral("pane combo 3") : QStringLiteral("pane combo 0"));
         QCOMPARE(hall.window.log, expected);
         QVERIFY(hall.window.pane.visible);
         QVERIFY(!hall.options().HidePatronAccnt);

@@ -241,6 +241,47 @@ private slots:
         QCOMPARE(account.transactions, charged ? 2 : 1);
         QCOMPARE(account.minutes, 20);
     }
+
+    // A start that cannot complete a noted debit because another program holds the members
+    // database says so once, in words, with that reason: no box of the members service besides it.
+    // The note stays, and the next start with the database free debits the member once.
+    void aStartMeetingTheMembersDatabaseHeldSaysSoOnce()
+    {
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const QString dayLog = start.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
+        const ledgerchild::LedgerRun saved = ledgerchild::runScript(
+            env, start, QStringLiteral("members; member 2 1; start 2; clock 14:20; kill after %1; save 2").arg(dayLog));
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
+        QCOMPARE(saved.stop, QStringLiteral("ready"));
+
+        const ledgerchild::LedgerRun held
+            = ledgerchild::runScript(env, saved.clock, QStringLiteral("members; members held; free 2; kill"));
+        QVERIFY2(held.failure.isEmpty(), qPrintable(held.failure + held.stderrText));
+        QCOMPARE(held.stop, QStringLiteral("ready"));
+        QCOMPARE(held.stderrText.count(QLatin1String("box: ")), 1);
+        QVERIFY2(held.stderrText.contains(QLatin1String("box: The account of member 1 cannot be debited "))
+                && held.stderrText.contains(
+                    QLatin1String(": the members database is held by another program (database is locked).")),
+            qPrintable(held.stderrText));
+
+        const ledgerchild::LedgerRun freed
+            = ledgerchild::runScript(env, held.clock, QStringLiteral("members; free 2; kill"));
+        QVERIFY2(freed.failure.isEmpty(), qPrintable(freed.failure + freed.stderrText));
+        QVERIFY2(!freed.stderrText.contains(QLatin1String("box: ")), qPrintable(freed.stderrText));
+        const QStringList lines = memberLines(platform::joinPath(env.programFolder(), dayLog));
+        QCOMPARE(lines.size(), 1);
+        ovpro::clsItemSession sold;
+        QVERIFY(sold.SetUp(lines.constFirst()));
+        const QString members
+            = platform::joinPath(env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
+        const QVariantList one { QStringLiteral("1") };
+        QCOMPARE(
+            testsupport::dbpeek::value(members, QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), one)
+                .toDouble(),
+            (vbrt::Currency::fromDouble(40) - sold.Total()).toDouble());
+    }
 };
 
 ORVANE_TEST_MAIN(TestMemberDebit)
