@@ -386,7 +386,7 @@ void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 
 } // namespace
 
-void clsOneWindow::TakeBackLine()
+void clsOneWindow::TakeBackNotedLine()
 {
     common::ignoringErrors([&] {
         const std::optional<NotedLine> note = ReadNoteRecord(m_pendingNote);
@@ -394,7 +394,7 @@ void clsOneWindow::TakeBackLine()
             return;
         for (const NotedFile &file : notedFiles(m_objMain, *note)) {
             if (file.read.place == NotedPlace::WholeLine || file.read.place == NotedPlace::Beginning)
-                ovpro::TakeBackLine(*m_objMain.LogFile(), file.kind, file.path, file.place, note->line);
+                TakeBackToPlace(*m_objMain.LogFile(), file.kind, file.path, file.place, note->line);
         }
         // A day the Save rolled went back with the line its End Total followed.
         m_objMain.CloseRolledDay(note->file);

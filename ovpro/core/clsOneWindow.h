@@ -100,7 +100,7 @@ public:
     // The Save gives up on a line its files took (the member's account refused the debit): each
     // file that holds the noted line at its noted place is taken back to that place, on the disk,
     // and a day the Save rolled past is closed again without the line.
-    void TakeBackLine();
+    void TakeBackNotedLine();
     // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
     // next write of the file drops the note, and a file of the note alone goes now.
     void NotedLineDone();

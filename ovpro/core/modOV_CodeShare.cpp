@@ -76,6 +76,21 @@ std::optional<KeptLine> keptLineOf(const QString &path)
     return *found;
 }
 
+// A file of the books goes back to where the line of a refused Save begins, on the disk itself,
+// and keeps no line then. One that cannot is told, and keeps that line there (false).
+bool cutBackFrom(BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine)
+{
+    try {
+        cutBack(sPath, nPlace);
+    } catch (const vbrt::VbError &e) {
+        NoteCutBackFault(eFile, sPath, e.number());
+        keptLines().insert(sPath, { nPlace, sLine, lengthOf(sPath) });
+        return false;
+    }
+    keptLines().remove(sPath);
+    return true;
+}
+
 } // namespace
 
 qint64 BookPlace(const QString &sPath)
@@ -94,16 +109,7 @@ QSet<QString> FilesKeepingLines()
 bool TakeBackKeptLine(const QString &sPath, BookFile eFile)
 {
     const std::optional<KeptLine> kept = keptLineOf(sPath);
-    if (!kept)
-        return true;
-    try {
-        cutBack(sPath, kept->place);
-    } catch (const vbrt::VbError &e) {
-        NoteCutBackFault(eFile, sPath, e.number());
-        return false;
-    }
-    keptLines().remove(sPath);
-    return true;
+    return !kept || cutBackFrom(eFile, sPath, kept->place, kept->line);
 }
 
 void KeptLineBooked(const QString &sPath, qint64 nPlace, const QString &sLine)
@@ -148,21 +154,12 @@ void ReadKeptLineRecord(const QString &sRecord)
         keptLines().insert(path, { place, rest.mid(size), length });
 }
 
-bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine)
+bool TakeBackToPlace(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine)
 {
     if (lengthOf(sPath) <= nPlace)
         return true;
     bool taken = true;
-    const auto cut = [&] {
-        try {
-            cutBack(sPath, nPlace);
-            keptLines().remove(sPath);
-        } catch (const vbrt::VbError &e) {
-            NoteCutBackFault(eFile, sPath, e.number());
-            keptLines().insert(sPath, { nPlace, sLine, lengthOf(sPath) });
-            taken = false;
-        }
-    };
+    const auto cut = [&] { taken = cutBackFrom(eFile, sPath, nPlace, sLine); };
     if (eFile == BookFile::DayLog) {
         const QFileInfo info(sPath);
         log.WhileWritable(info.path(), info.fileName(), cut);
@@ -212,7 +209,7 @@ public:
         }
         const QString mainPath = platform::joinPath(m_mainFolder, sFileName);
         if (!mainFile(sFileName, sText, place(pNote ? std::optional(pNote->main) : std::nullopt, mainPath)))
-            return takeBackLine(DayLogRefused);
+            return takeBackWritten(DayLogRefused);
         const QString shiftPath = clsShiftLog::FullFilePath();
         const auto shiftLog = m_main.ShiftLogFile();
         const bool shifted = put(BookFile::ShiftLog, shiftPath, place(pNote ? pNote->shift : std::nullopt, shiftPath),
@@ -220,7 +217,7 @@ public:
         if (shifted)
             shiftLog->CountLine(sText);
         else
-            return takeBackLine(ShiftLogRefused);
+            return takeBackWritten(ShiftLogRefused);
         return Booked;
     }
 
@@ -319,11 +316,11 @@ private:
     // Every file that grew past its place goes back to it, on the disk itself; one that cannot
     // is told and keeps the line for the next record it takes. The outcome, or NotTakenBack
     // when a file keeps the line.
-    Outcome takeBackLine(Outcome eRefused)
+    Outcome takeBackWritten(Outcome eRefused)
     {
         Outcome outcome = eRefused;
         for (const Got &got : std::as_const(m_got)) {
-            if (!TakeBackLine(*m_log, got.file, got.path, got.place, m_line))
+            if (!TakeBackToPlace(*m_log, got.file, got.path, got.place, m_line))
                 outcome = NotTakenBack;
         }
         m_got.clear();

@@ -65,11 +65,11 @@ QSet<QString> FilesKeepingLines();
 bool TakeBackKeptLine(const QString &sPath, BookFile eFile);
 // A file of the books that took the line of a Save that is refused goes back to its place, on
 // the disk itself. One that cannot is told, and keeps the line (BookPlace): false then.
-bool TakeBackLine(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine);
+bool TakeBackToPlace(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine);
 // A start completed a noted line in a file at the place where the file keeps that same line (the
 // note of that Save tried again): the line is booked there, and the file keeps it no more.
 void KeptLineBooked(const QString &sPath, qint64 nPlace, const QString &sLine);
-// The lines files of the books keep so (TakeBackLine), one record of the recovery file each, so
+// The lines files of the books keep so (TakeBackToPlace), one record of the recovery file each, so
 // that the next start after a crash knows them as this run does; a record read back holds while
 // its file is as the record left it. Records of the kind KeptLine (RecoveryFileRecords.h); the
 // reader passes over any other.

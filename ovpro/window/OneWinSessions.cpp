@@ -131,7 +131,7 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
     const bool debited = !written || !debit || debit->Commit();
     if (!debited) {
         if (stations)
-            stations->TakeBackLine();
+            stations->TakeBackNotedLine();
         written = false;
     }
     if (noted && stations)
