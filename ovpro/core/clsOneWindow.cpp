@@ -204,16 +204,14 @@ void clsOneWindow::TarnsferOWMember(int16_t nFrom, int16_t nTo)
 
 bool clsOneWindow::AutoSave()
 {
-    m_bNotesOnly = false;
-    return mAutoSave(false);
+    return mAutoSave(RecoveryContent::Stations, false);
 }
 
 void clsOneWindow::AutoSaveAfterChange(bool bQuiet)
 {
     if (!SavesAfterChanges())
         return;
-    m_bNotesOnly = false;
-    mAutoSave(bQuiet || m_bSaveFailureShown);
+    mAutoSave(RecoveryContent::Stations, bQuiet || m_bSaveFailureShown);
 }
 
 bool clsOneWindow::SavesAfterChanges() const
@@ -223,7 +221,7 @@ bool clsOneWindow::SavesAfterChanges() const
     // A file that is there is what the next start restores (a Refresh or Save and Exit wrote it
     // with auto-recovery off): it follows every change, or a session saved since comes back
     // running. One that keeps notes alone restores no station.
-    return period >= 1 || (QFileInfo(ARFilePath()).isFile() && !m_bNotesOnly);
+    return period >= 1 || (QFileInfo(ARFilePath()).isFile() && !m_bFileOwesAlone);
 }
 
 bool clsOneWindow::NoteSessionLine(const QString &sLine, const std::optional<patronstore::DebitNote> &debit)
@@ -248,13 +246,10 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine, const std::optional<pat
     if (!known)
         return false;
     const QString record = NoteRecord(note);
-    const bool notesOnly = m_bNotesOnly;
-    m_bNotesOnly = !SavesAfterChanges();
+    const RecoveryContent content = SavesAfterChanges() ? RecoveryContent::Stations : RecoveryContent::OwedAlone;
     // Quiet: a Save that cannot note its line says so in its own words.
-    if (!mAutoSave(true, record)) {
-        m_bNotesOnly = notesOnly;
+    if (!mAutoSave(content, true, record))
         return false;
-    }
     m_pendingNote = record;
     return true;
 }
@@ -267,7 +262,7 @@ std::optional<NotedLine> clsOneWindow::PendingLine() const
 void clsOneWindow::NotedLineDone()
 {
     m_pendingNote.clear();
-    if (m_bNotesOnly)
+    if (m_bFileOwesAlone)
         DeleteARFile();
 }
 
@@ -438,7 +433,7 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
     });
 }
 
-bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
+bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QString &sNote)
 {
     // A save while a Save's line is under way (the control timer's, or a change's, while a box
     // of that Save is open) keeps its note: the line is not in every file yet.
@@ -459,8 +454,9 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
                 platform::writeChecked(*file, bytes);
             };
             proc.step("02");
+            const bool stations = eContent == RecoveryContent::Stations;
             for (const auto &member : *OWMembers()) {
-                if (member->InUse() && !m_bNotesOnly)
+                if (member->InUse() && stations)
                     write(stationRecord(*member));
             }
             for (const QString &kept : std::as_const(m_keptNotes))
@@ -471,7 +467,7 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
                 write(note);
             proc.step("03");
             // Plain number text: the total reads back the same whatever the machine's locale.
-            if (!m_bNotesOnly)
+            if (stations)
                 write(RecoveryRecordOf(RecoveryKind::Total, { vbrt::CStr(m_objMain.DeriveRunningTotal()) }));
             proc.step("04");
             platform::commitChecked(*file);
@@ -492,9 +488,10 @@ bool clsOneWindow::mAutoSave(bool bQuiet, const QString &sNote)
             }
             return true;
         });
-    if (saved)
+    if (saved) {
         m_bSaveFailureShown = false;
-    else if (!bQuiet)
+        m_bFileOwesAlone = eContent == RecoveryContent::OwedAlone;
+    } else if (!bQuiet)
         m_bSaveFailureShown = true;
     return saved;
 }
@@ -542,6 +539,120 @@ RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
     return record;
 }
 
+namespace {
+
+// A file more than three hours old is restored only when the operator says so; one whose age
+// cannot be read is not.
+bool restoresFileOfThatAge(const QString &sPath)
+{
+    qint64 hours = 0;
+    try {
+        hours = qAbs(vbrt::DateDiff(QStringLiteral("h"), platform::FileDateTime(sPath), platform::clock().now()));
+    } catch (const vbrt::VbError &) {
+        return false;
+    }
+    return hours <= 3
+        || platform::MsgBox(QStringLiteral("Auto-recovery file is more than 3 hours old.\r\n"
+                                           "Some information could be out of date and may be loaded "
+                                           "incorrectly. Proceed?"),
+               platform::vb::Question | platform::vb::YesNo, kModule.title())
+        == platform::vb::ResultYes;
+}
+
+// What the file owes a file of the books or the members database, kept whether or not its
+// stations are restored: each note whose line a file, or whose debit the members database, still
+// lacks (the start completed the others when the log was opened), for the next start. A note that
+// cannot be trusted is a damaged record: its index goes into damaged.
+QStringList owedNotes(clsOV_Main &objMain, const QStringList &records, QList<qsizetype> &damaged)
+{
+    QStringList owed;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString &text = records.at(i);
+        if (!IsNoteRecord(text))
+            continue;
+        bool trusted = false;
+        bool lacks = false;
+        common::ignoringErrors([&] {
+            const std::optional<NotedLine> note = ReadNoteRecord(text);
+            const QList<NotedFile> files = note ? notedFiles(objMain, *note) : QList<NotedFile>();
+            trusted = !files.isEmpty();
+            lacks = std::any_of(files.cbegin(), files.cend(), lacksLine)
+                || (trusted && note->debit && owedDebits().contains(note->debit->text()));
+        });
+        if (lacks)
+            owed << text;
+        else if (!trusted)
+            damaged << i;
+    }
+    return owed;
+}
+
+// A station's session as its record holds it, running again.
+void restoreStation(clsOW_Member &member, const RecoveryRecord &record)
+{
+    const QStringList &fields = record.fields;
+    if (record.prePaid) {
+        member.setLocalDefault(true);
+        member.setB4StateString(fields.at(2));
+        member.SetGoodsQty(fields.at(3));
+        member.setMemberID(fields.at(4));
+    } else {
+        member.setLocalDefault(false);
+        member.setStartTime(fields.at(2));
+        member.setEndTime(fields.at(3));
+        member.setTotalTime(fields.at(4));
+        member.setUserName(fields.at(5));
+        member.setTotalUser(fields.at(6));
+        member.SetGoodsQty(fields.at(7));
+        member.setTotalGoods(fields.at(8));
+        member.setTotal(fields.at(9));
+        member.setMemberID(fields.at(10));
+    }
+    member.setInUse(true);
+}
+
+// Restores every readable station record and the running total; the index of each record that
+// cannot be read goes into damaged. False when the file holds neither (notes and kept lines
+// alone: a file written for a Save with auto-recovery off).
+bool restoreStations(clsOV_Main &objMain, const vbrt::CollectionPtr<clsOW_Member> &members, const QStringList &records,
+    QList<qsizetype> &damaged)
+{
+    // The last "#" record is the running total; a "#" record before it is read past, since the
+    // takings are the daily log's, never the recovery file's.
+    qsizetype totalAt = -1;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (RecoveryKindOf(records.at(i)) == RecoveryKind::Total)
+            totalAt = i;
+    }
+    bool held = false;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString &text = records.at(i);
+        const RecoveryKind kind = RecoveryKindOf(text);
+        if (text.isEmpty() || kind == RecoveryKind::KeptLine || IsNoteRecord(text)
+            || (kind == RecoveryKind::Total && i != totalAt))
+            continue;
+        held = true;
+        RecoveryRecord record;
+        try {
+            record = ReadRecoveryRecord(text);
+        } catch (const vbrt::VbError &) {
+            damaged << i;
+            continue;
+        }
+        if (record.isTotal) {
+            objMain.setPreviousTotal(record.fields.at(0));
+            continue;
+        }
+        // A station beyond the hall's is passed over without a word.
+        if (record.station != std::trunc(record.station) || record.station < 1 || record.station > members->count())
+            continue;
+        restoreStation(*members->item(static_cast<int>(record.station)), record);
+    }
+    return held;
+}
+
+} // namespace
+
 void clsOneWindow::AutoRecover()
 {
     auto proc = kModule.procedure("AutoRecover");
@@ -552,24 +663,10 @@ void clsOneWindow::AutoRecover()
             return;
 
         proc.step("02");
-        bool readable = true;
-        qint64 hours = 0;
-        try {
-            hours = qAbs(vbrt::DateDiff(QStringLiteral("h"), platform::FileDateTime(path), platform::clock().now()));
-        } catch (const vbrt::VbError &) {
-            readable = false;
-        }
-        if (readable && hours > 3) {
-            readable = platform::MsgBox(QStringLiteral("Auto-recovery file is more than 3 hours old.\r\n"
-                                                       "Some information could be out of date and may be loaded "
-                                                       "incorrectly. Proceed?"),
-                           platform::vb::Question | platform::vb::YesNo, kModule.title())
-                == platform::vb::ResultYes;
-        }
         // A file declined (or whose age cannot be read) gives up its stations and its total, not
         // what its notes and kept lines still owe a file of the books or the members database:
         // those are read, kept and completed as at any start.
-        const bool restore = readable;
+        const bool restore = restoresFileOfThatAge(path);
 
         proc.step("03");
         QStringList records;
@@ -579,97 +676,27 @@ void clsOneWindow::AutoRecover()
             common::ignoringErrors(
                 [&] { records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line); });
         removeLeftoverRewrites();
-        const auto members = OWMembers();
-        // The last "#" record is the running total; a "#" record before it is read past, since
-        // the takings are the daily log's, never the recovery file's.
-        qsizetype totalAt = -1;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            if (RecoveryKindOf(records.at(i)) == RecoveryKind::Total)
-                totalAt = i;
-        }
+
         proc.step("04");
         // A damaged record costs only itself: every readable one is restored, the damaged ones
         // are reported together at the end, and the file is kept as it is, beside the next save.
-        QStringList damaged;
-        // A note is done with once every file holds its line at its place (the start completed
-        // them when the log was opened). One whose line a file still lacks is kept for the next
-        // start; one that cannot be trusted is told, as a damaged record.
-        const auto lacking = [&](const QString &text, bool &trusted) {
-            bool lacks = false;
-            trusted = false;
-            common::ignoringErrors([&] {
-                const std::optional<NotedLine> note = ReadNoteRecord(text);
-                const QList<NotedFile> files = note ? notedFiles(m_objMain, *note) : QList<NotedFile>();
-                trusted = !files.isEmpty();
-                lacks = std::any_of(files.cbegin(), files.cend(), lacksLine)
-                    || (trusted && note->debit && owedDebits().contains(note->debit->text()));
-            });
-            return lacks;
-        };
-        // Until a station or the total is read: a file of notes alone was written for a Save with
-        // auto-recovery off, and has done its work once they are settled.
-        m_bNotesOnly = true;
-        for (qsizetype i = 0; i < records.size(); ++i) {
-            const QString &text = records.at(i);
-            const RecoveryKind kind = RecoveryKindOf(text);
-            // Kept lines were read when the log was opened, and go with every save while a file
-            // keeps one.
-            if (text.isEmpty() || kind == RecoveryKind::KeptLine || (kind == RecoveryKind::Total && i != totalAt))
-                continue;
-            // A note of a session line was settled when the log was opened; one that could not be
-            // trusted is a damaged record.
-            if (IsNoteRecord(text)) {
-                bool trusted = false;
-                if (lacking(text, trusted))
-                    m_keptNotes << text;
-                else if (!trusted)
-                    damaged << text;
-                continue;
-            }
-            if (!restore)
-                continue;
-            m_bNotesOnly = false;
-            RecoveryRecord record;
-            try {
-                record = ReadRecoveryRecord(text);
-            } catch (const vbrt::VbError &) {
-                damaged << text;
-                continue;
-            }
-            if (record.isTotal) {
-                m_objMain.setPreviousTotal(record.fields.at(0));
-                continue;
-            }
-            // A station beyond the hall's is passed over without a word.
-            if (record.station != std::trunc(record.station) || record.station < 1 || record.station > members->count())
-                continue;
-            const QStringList &fields = record.fields;
-            const auto &member = members->item(static_cast<int>(record.station));
-            if (record.prePaid) {
-                member->setLocalDefault(true);
-                member->setB4StateString(fields.at(2));
-                member->SetGoodsQty(fields.at(3));
-                member->setMemberID(fields.at(4));
-            } else {
-                member->setLocalDefault(false);
-                member->setStartTime(fields.at(2));
-                member->setEndTime(fields.at(3));
-                member->setTotalTime(fields.at(4));
-                member->setUserName(fields.at(5));
-                member->setTotalUser(fields.at(6));
-                member->SetGoodsQty(fields.at(7));
-                member->setTotalGoods(fields.at(8));
-                member->setTotal(fields.at(9));
-                member->setMemberID(fields.at(10));
-            }
-            member->setInUse(true);
-        }
+        // Kept lines were read when the log was opened, and go with every save while a file
+        // keeps one.
+        QList<qsizetype> damagedAt;
+        m_keptNotes << owedNotes(m_objMain, records, damagedAt);
+        const bool stations = restore && restoreStations(m_objMain, OWMembers(), records, damagedAt);
+        m_bFileOwesAlone = !stations;
+
         proc.step("05");
+        std::sort(damagedAt.begin(), damagedAt.end());
+        QStringList damaged;
+        for (const qsizetype i : std::as_const(damagedAt))
+            damaged << records.at(i);
         if (!damaged.isEmpty())
             tellDamaged(path, damaged);
         // A file whose records were restored stays, damaged or not, until the next save replaces
         // it; a declined one, or one of notes alone, goes now but for what it still owes.
-        if (m_bNotesOnly && (!restore || damaged.isEmpty()))
+        if (m_bFileOwesAlone && (!restore || damaged.isEmpty()))
             DeleteARFile();
     });
 }
@@ -682,8 +709,7 @@ void clsOneWindow::DeleteARFile()
         platform::removeFileQuietly(ARFilePath());
         return;
     }
-    m_bNotesOnly = true;
-    mAutoSave(true);
+    mAutoSave(RecoveryContent::OwedAlone, true);
 }
 
 } // namespace ovpro

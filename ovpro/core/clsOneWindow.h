@@ -133,9 +133,11 @@ public:
     static QString BadFilePath();
 
 private:
-    // sNote: the note of a session line being written, or empty. While m_bNotesOnly, no station
-    // and no total go into the file.
-    bool mAutoSave(bool bQuiet, const QString &sNote = {});
+    // What a write of the file holds besides what it owes (the notes, the kept lines): the stations
+    // in use and the running total, or nothing.
+    enum class RecoveryContent { Stations, OwedAlone };
+    // sNote: the note of a session line being written, or empty.
+    bool mAutoSave(RecoveryContent eContent, bool bQuiet, const QString &sNote = {});
     void m_objMain_EndTotalWritten();
 
     clsOV_Main &m_objMain;
@@ -151,9 +153,10 @@ private:
     // lacks (a start could not write it there): every write of the file keeps them, for the next
     // start to complete.
     QStringList m_keptNotes;
-    // The file holds notes and kept lines alone, no station and no total: it is there for what it
-    // owes, not to follow the changes (auto-recovery off), and goes once that is settled.
-    bool m_bNotesOnly = false;
+    // The file on the disk holds what it owes alone (notes and kept lines), no station and no
+    // total, as its last write or the start's reading found: it is there for what it owes, not to
+    // follow the changes (auto-recovery off), and goes once that is settled.
+    bool m_bFileOwesAlone = false;
 };
 
 } // namespace ovpro
