@@ -144,6 +144,7 @@ PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLin
         }
         if (end < file.LOF())
             read.cutTo = end;
+        read.endsFile = nFrom + size == end;
     });
     return read;
 }

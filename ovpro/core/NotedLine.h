@@ -62,6 +62,8 @@ struct PlaceRead
     // cut leaves when the file's length reached the disk before its data. Nothing was written
     // there: the file is cut back to it before the missing bytes go on.
     std::optional<qint64> cutTo;
+    // What was written after the place is the line, or a beginning of it, and nothing more.
+    bool endsFile = false;
 };
 PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLine);
 // Gives the file what it lacks of the line at its place, as read there: the zeros a power cut

@@ -562,12 +562,15 @@ bool restoresFileOfThatAge(const QString &sPath)
 // What the file owes a file of the books or the members database, kept whether or not its
 // stations are restored: each note whose line a file, or whose debit the members database, still
 // lacks (the start completed the others when the log was opened), for the next start. A note that
-// cannot be trusted is a damaged record: its index goes into damaged.
+// cannot be trusted, or a kept line its file does not bear out (both read when the log was
+// opened), is a damaged record: its index goes into damaged.
 QStringList owedNotes(clsOV_Main &objMain, const QStringList &records, QList<qsizetype> &damaged)
 {
     QStringList owed;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QString &text = records.at(i);
+        if (RecoveryKindOf(text) == RecoveryKind::KeptLine && KeptLineRecordDamaged(text))
+            damaged << i;
         if (!IsNoteRecord(text))
             continue;
         bool trusted = false;

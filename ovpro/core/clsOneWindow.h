@@ -111,13 +111,13 @@ public:
     // sale. The recovery file is kept as it is, so a second start finds the line in place and
     // writes nothing.
     static void SettleNotedLine(clsOV_Main &objMain);
-    // Restores every readable record; records that cannot be read, and notes that cannot be
-    // trusted, are reported once, together, and the file is then kept as "arf.bad" before the
-    // next save replaces it. A note whose line a file still lacks, or whose debit the members
-    // database lacks, is kept in every write of the file until a start completes it. An old
-    // file the operator declines gives up its stations and its total, not its notes: they are
-    // read and kept as at any start. Once the file is read (or declined), the new content of a
-    // rewrite a crash left beside it goes.
+    // Restores every readable record; records that cannot be read, notes that cannot be trusted
+    // and kept lines their files do not bear out are reported once, together, and the file is
+    // then kept as "arf.bad" before the next save replaces it. A note whose line a file still
+    // lacks, or whose debit the members database lacks, is kept in every write of the file until
+    // a start completes it. An old file the operator declines gives up its stations and its
+    // total, not its notes: they are read and kept as at any start. Once the file is read (or
+    // declined), the new content of a rewrite a crash left beside it goes.
     void AutoRecover();
     // The file goes, but for what it still owes: while a note is kept or a file of the books
     // keeps the line of a refused Save, it goes down to those records alone.

@@ -51,10 +51,12 @@ struct KeptLine
     qint64 length = 0;
 };
 
-// The files that keep such a line, by their paths: a piece of the console's run.
+// The files that keep such a line, by their paths, and the records of such lines the start read
+// that their files do not bear out: a piece of the console's run.
 struct KeptLines
 {
     QMap<QString, KeptLine> files;
+    QSet<QString> damaged;
 };
 
 QMap<QString, KeptLine> &keptLines()
@@ -136,22 +138,41 @@ QStringList KeptLineRecords()
 
 void ReadKeptLineRecord(const QString &sRecord)
 {
-    const std::optional<QStringList> fields = RecoveryFields(sRecord, 3);
-    if (RecoveryKindOf(sRecord) != RecoveryKind::KeptLine || !fields)
+    if (RecoveryKindOf(sRecord) != RecoveryKind::KeptLine)
         return;
+    auto &shared = platform::Context::current().shared<KeptLines>();
+    const std::optional<QStringList> fields = RecoveryFields(sRecord, 3);
     bool placeRead = false;
     bool lengthRead = false;
     bool sizeRead = false;
-    const qint64 place = fields->at(0).toLongLong(&placeRead);
-    const qint64 length = fields->at(1).toLongLong(&lengthRead);
-    const qsizetype size = fields->at(2).toLongLong(&sizeRead);
-    const QString &rest = fields->at(3);
-    if (!placeRead || !lengthRead || !sizeRead || place < 0 || place > length || size <= 0 || size >= rest.size())
+    const qint64 place = fields ? fields->at(0).toLongLong(&placeRead) : 0;
+    const qint64 length = fields ? fields->at(1).toLongLong(&lengthRead) : 0;
+    const qsizetype size = fields ? fields->at(2).toLongLong(&sizeRead) : 0;
+    const QString rest = fields ? fields->at(3) : QString();
+    if (!placeRead || !lengthRead || !sizeRead || place < 0 || place > length || size <= 0 || size >= rest.size()) {
+        shared.damaged.insert(sRecord);
         return;
+    }
     const QString path = rest.left(size);
-    // Anything written into the file since is no line of that Save's at that place.
-    if (lengthOf(path) == length)
-        keptLines().insert(path, { place, rest.mid(size), length });
+    const QString line = rest.mid(size);
+    // Anything written into the file since is no line of that Save's at that place: the record
+    // is spent.
+    if (lengthOf(path) != length)
+        return;
+    // The file as the record left it holds that line, or the beginning of it, from the record's
+    // place to its end; anything else there (a place one digit off points into other lines)
+    // makes the record damaged, and nothing is cut by it.
+    const PlaceRead read = ReadNotedPlace(path, place, line);
+    if (read.place == NotedPlace::Other || !read.endsFile) {
+        shared.damaged.insert(sRecord);
+        return;
+    }
+    shared.files.insert(path, { place, line, length });
+}
+
+bool KeptLineRecordDamaged(const QString &sRecord)
+{
+    return platform::Context::current().shared<KeptLines>().damaged.contains(sRecord);
 }
 
 bool TakeBackToPlace(clsOV_Log &log, BookFile eFile, const QString &sPath, qint64 nPlace, const QString &sLine)

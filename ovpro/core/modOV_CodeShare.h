@@ -70,11 +70,17 @@ bool TakeBackToPlace(clsOV_Log &log, BookFile eFile, const QString &sPath, qint6
 // note of that Save tried again): the line is booked there, and the file keeps it no more.
 void KeptLineBooked(const QString &sPath, qint64 nPlace, const QString &sLine);
 // The lines files of the books keep so (TakeBackToPlace), one record of the recovery file each, so
-// that the next start after a crash knows them as this run does; a record read back holds while
-// its file is as the record left it. Records of the kind KeptLine (RecoveryFileRecords.h); the
-// reader passes over any other.
+// that the next start after a crash knows them as this run does. A record read back holds while
+// its file is as the record left it: that long, and holding the record's line (or its beginning)
+// from the record's place to its end. One whose file was written since is spent; one whose file
+// is that long but holds anything else there, or that cannot be read, is damaged
+// (KeptLineRecordDamaged) and cuts nothing. Records of the kind KeptLine (RecoveryFileRecords.h);
+// the reader passes over any other.
 QStringList KeptLineRecords();
 void ReadKeptLineRecord(const QString &sRecord);
+// The start read that record and found it damaged: the recovery tells it with the other damaged
+// records.
+bool KeptLineRecordDamaged(const QString &sRecord);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):
 // the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,

@@ -5,9 +5,11 @@
 #include "tests/ovpro/window/RecoveryHall.h"
 
 #include "common/LoggedMoney.h"
+#include "ovpro/core/RecoveryFileRecords.h"
 #include "ovpro/core/clsItemSession.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "platform/files/RecordReader.h"
+#include "platform/files/RecordWriter.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Convert.h"
 #include "tests/ovpro/window/LedgerChild.h"
@@ -261,6 +263,35 @@ struct KeptIn
     QString faults;
     QString mends;
 };
+
+// A number written with one digit changed, as a slip of a disk or a hand leaves it: of all such
+// texts, the one of the largest number not past nAtMost; empty when none is.
+QString oneDigitOff(qint64 nNumber, qint64 nAtMost)
+{
+    const QString text = QString::number(nNumber);
+    QString found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            QString changed = text;
+            changed[i] = QLatin1Char(digit);
+            const qint64 value = changed.toLongLong();
+            if (changed != text && value <= nAtMost && (found.isEmpty() || value > found.toLongLong()))
+                found = changed;
+        }
+    }
+    return found;
+}
+
+// Writes the recovery file's records, as the console writes them.
+bool writeRecoveryFile(const QString &path, const QStringList &records)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const QString &record : records)
+        file.write(platform::RecordWriter::textRecord(record).toUtf8() + "\r\n");
+    return file.flush();
+}
 
 // The files of the books of 15 December, as a script names them.
 const QStringList kBookFiles { QStringLiteral("15-12-2026.txt"), QStringLiteral("copy/15-12-2026.txt"),
@@ -1989,6 +2020,136 @@ private slots:
         }
         const QStringList records = recordsOf(env.programFolder(), kept);
         QVERIFY2(records.contains(hand), qPrintable(records.join(QLatin1Char('\n'))));
+    }
+
+    // A line a file keeps from a refused Save is cut back only where it stands: a start whose
+    // recovery file names a place for it (one digit off) at which the file holds other lines
+    // cuts nothing, and tells the record with the other damaged ones; the record true to its
+    // file is cut back. A row is the runs before the start (the last one killed), the day's log
+    // the record names (its last line the record's line), the line the place one digit off
+    // falls at or before (none: the true place), and the start's own steps and date.
+    void aKeptLineIsCutOnlyWhereItStands_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("landing");
+        QTest::addColumn<int>("daysOn");
+        const KeptIn faults(QStringLiteral("15-12-2026.txt"));
+        const QString refused
+            = QStringLiteral("start 3; clock 09:50; %1; save refused 3; %2; kill").arg(faults.faults, faults.mends);
+        QTest::newRow("a place inside today's log before other lines")
+            << QStringLiteral("pay 2 20; pay 4 10; ") + refused << "15-12-2026.txt"
+            << "PC 4, " << 0;
+        QTest::newRow("a place before today's End Total and a sale")
+            << QStringLiteral("pay 2 20; exit | pay 4 10; ") + refused << "15-12-2026.txt"
+            << "End Total" << 0;
+        QTest::newRow("a place inside a closed earlier day's log") << "pay 2 20; pay 4 10; exit"
+                                                                   << "15-12-2026.txt"
+                                                                   << "PC 4, " << 1;
+        QTest::newRow("the true place of the refused Save's line is cut back")
+            << QStringLiteral("pay 2 20; pay 4 10; ") + refused << "15-12-2026.txt" << QString() << 0;
+    }
+    void aKeptLineIsCutOnlyWhereItStands()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, file);
+        QFETCH(QString, landing);
+        QFETCH(int, daysOn);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
+        for (const QString &steps : before.split(QLatin1Char('|'))) {
+            const LedgerRun run = runScript(env, clock, steps.trimmed());
+            QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+            clock = run.clock;
+        }
+
+        // The record of the day's last line, as the console writes one for a line a file keeps.
+        const QString path = platform::joinPath(env.programFolder(), file);
+        QFile log(path);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray held = log.readAll();
+        log.close();
+        QVERIFY(held.endsWith("\r\n"));
+        const qint64 place = held.lastIndexOf('\n', held.size() - 3) + 1;
+        const QString line = recordsOf(env.programFolder(), file).constLast();
+        const auto record = [&](const QString &at) {
+            return ovpro::RecoveryRecordOf(ovpro::RecoveryKind::KeptLine,
+                { at, QString::number(held.size()), QString::number(path.size()), path + line });
+        };
+        const QString arf = platform::joinPath(env.programFolder(), QStringLiteral("arf.dat"));
+        QStringList records = recordsOf(env.programFolder(), QStringLiteral("arf.dat"));
+        const qsizetype own = records.indexOf(record(QString::number(place)));
+        // A killed refused Save's record is the console's own; a closed day's file keeps no line,
+        // and the record is put beside the others.
+        QVERIFY2(
+            own >= 0 || !before.contains(QLatin1String("save refused")), qPrintable(records.join(QLatin1Char('\n'))));
+        QString at = QString::number(place);
+        if (!landing.isEmpty()) {
+            const qsizetype landed = held.indexOf(landing.toUtf8());
+            QVERIFY2(landed > 0, qPrintable(QString::fromUtf8(held)));
+            at = oneDigitOff(place, held.lastIndexOf('\n', landed) + 1);
+            QVERIFY2(!at.isEmpty(), qPrintable(QString::number(place)));
+        }
+        if (own >= 0)
+            records.replace(own, record(at));
+        else
+            records << record(at);
+        QVERIFY(writeRecoveryFile(arf, records));
+
+        const LedgerRun next = runScript(env, clock.addDays(daysOn), QStringLiteral("exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QByteArray after = log.readAll();
+        const QStringList damaged = boxesShown(next).filter(
+            QRegularExpression(QStringLiteral("^\\d+ record\\(s\\) of the auto-recovery file could not be restored:")));
+        if (landing.isEmpty()) {
+            QVERIFY2(damaged.isEmpty(), qPrintable(damaged.join(QLatin1Char('\n'))));
+            QVERIFY2(after.startsWith(held.left(place)), qPrintable(QString::fromUtf8(after)));
+            QCOMPARE(pc3(recordsOf(env.programFolder(), file)), 0);
+            return;
+        }
+        // Nothing the file held is cut, and the record is told as damaged.
+        QVERIFY2(after.startsWith(held), qPrintable(QString::fromUtf8(after)));
+        QVERIFY2(damaged.size() == 1, qPrintable(boxesShown(next).join(QLatin1Char('\n'))));
+        QVERIFY2(damaged.constFirst().startsWith(QLatin1String("1 record(s) ")), qPrintable(damaged.constFirst()));
+        QVERIFY2(
+            damaged.constFirst().contains(QLatin1Char('~') + at + QLatin1Char('@')), qPrintable(damaged.constFirst()));
+        QVERIFY2(damaged.constFirst().contains(QLatin1String("The file is kept as arf.bad.")),
+            qPrintable(damaged.constFirst()));
+    }
+
+    // With auto-recovery off, the recovery file a refused Save leaves while a file of the books
+    // keeps its line (its cut-back refused) holds that line alone, and stays: killed then, the
+    // next start knows the line and cuts it back before the file takes another, so the refused
+    // sale is counted in no book. A row is the file that keeps the line.
+    void aKeptLineOutlivesAKillWithAutoRecoveryOff_data()
+    {
+        QTest::addColumn<QString>("kept");
+        for (const QString &file : kBookFiles)
+            QTest::newRow(qPrintable(file)) << file;
+    }
+    void aKeptLineOutlivesAKillWithAutoRecoveryOff()
+    {
+        QFETCH(QString, kept);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(false);
+        const KeptIn faults(kept);
+        const LedgerRun refused = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; pay 2 20; start 3; clock 09:50; %1; save refused 3; %2; kill")
+                .arg(faults.faults, faults.mends));
+        QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
+        QCOMPARE(pc3(recordsOf(env.programFolder(), kept)), 1);
+        const LedgerRun next = runScript(env, refused.clock.addSecs(60), QStringLiteral("pay 4 10; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        for (const QString &file : kBookFiles) {
+            const QStringList records = recordsOf(env.programFolder(), file);
+            QVERIFY2(pc3(records) == 0, qPrintable(file + QLatin1Char('\n') + records.join(QLatin1Char('\n'))));
+        }
+        QString unbalanced;
+        balancedSessions(env.programFolder(), unbalanced);
+        balancedSessions(platform::joinPath(env.programFolder(), QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
     }
 
     // A shift whose only sale came by completing the line the shift log kept from a refused Save
