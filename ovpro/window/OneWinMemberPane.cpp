@@ -98,7 +98,16 @@ void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
             return;
         m_pane->ClearAll(0);
         proc.step("04");
-        m_pane->FetchMember(memberID);
+        // A member the database does not hold (deleted meanwhile, or a database without him)
+        // stays the station's: the sale is his until he is found again, or the operator takes
+        // him off.
+        if (m_pane->FetchMember(memberID) == panes::LookUp::NotFound && !memberID.isEmpty()) {
+            platform::MsgBox(QStringLiteral("Member ") + memberID
+                    + QStringLiteral(" is not in the members database. PC ") + QString::number(nStation)
+                    + QStringLiteral(" keeps him: its Save is refused until he is found again, or until the Member ID "
+                                     "cell is emptied to sell the session without a member."),
+                platform::vb::Exclamation, kModule.title());
+        }
     });
 }
 
