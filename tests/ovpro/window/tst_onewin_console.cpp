@@ -2088,33 +2088,38 @@ private slots:
     }
 
     // A member the members program deletes while his session runs is not dropped from it: the
-    // look-up that finds him gone (the station selected, or the pane's Search pressed) keeps him as
-    // the station's member and says so in one box; the Save is refused in words naming him, the
+    // look-up that finds him gone (the station selected, the pane's Search pressed, or a guard's
+    // report on the selected station) keeps him as the station's member and says so in one box,
+    // but for the guard's report, which opens none; the Save is refused in words naming him, the
     // station in use, no line booked and no account made for him. Once he is back, the Save
     // debits him once; once the operator empties the member cell, the sale is booked without a
     // member and nobody is debited.
     void aMemberNotFoundKeepsHisSession_data()
     {
         QTest::addColumn<bool>("prePaid");
-        QTest::addColumn<bool>("searchPressed");
+        // The look-up that finds him gone: "selected", "Search pressed", "guard's report".
+        QTest::addColumn<QString>("road");
         // "put back" by the members program, or the member cell "emptied" by the operator.
         QTest::addColumn<QString>("wayOut");
         for (const bool prePaid : { false, true })
             for (const char *wayOut : { "put back", "emptied" })
                 QTest::addRow("%s-paid, selected, then %s", prePaid ? "pre" : "post", wayOut)
-                    << prePaid << false << wayOut;
-        for (const char *wayOut : { "put back", "emptied" })
-            QTest::addRow("post-paid, Search pressed, then %s", wayOut) << false << true << wayOut;
+                    << prePaid << "selected" << wayOut;
+        for (const char *road : { "Search pressed", "guard's report" })
+            for (const char *wayOut : { "put back", "emptied" })
+                QTest::addRow("post-paid, %s, then %s", road, wayOut) << false << road << wayOut;
     }
     void aMemberNotFoundKeepsHisSession()
     {
         QFETCH(bool, prePaid);
-        QFETCH(bool, searchPressed);
+        QFETCH(QString, road);
         QFETCH(QString, wayOut);
         RealConsole console;
         auto &c = console.c;
         const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
+        const bool guardsReport = road == QLatin1String("guard's report");
+        const quint16 consolePort = guardsReport ? withGuards(console) : 0;
         platform::SaveSetting(
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("1"));
         ovpro::frmOV_OneWin *window = startedWindow(console);
@@ -2129,7 +2134,7 @@ private slots:
             startPrePaidByHand(*window, 2, QStringLiteral("30"));
         else
             clickOnThePanel(*window, "cmbStart");
-        if (!searchPressed)
+        if (road == QLatin1String("selected"))
             selectStation(*window, 1);
         if (QTest::currentTestFailed())
             return;
@@ -2142,16 +2147,29 @@ private slots:
         MembersProgram program(memberFile.path);
         QVERIFY(program.connected);
         QVERIFY(program.deleteMember(QStringLiteral("1")));
-        if (searchPressed)
+        if (road == QLatin1String("Search pressed")) {
             QTest::mouseClick(window->ucPatronAccnt1()->searchButton(), Qt::LeftButton);
-        else
+        } else if (guardsReport) {
+            // The guard of PC 2 reports it locked, its session's time counted.
+            testsupport::GuardPeer guard(recoveryhall::guardAddress(2));
+            QVERIFY(guard.isBound());
+            QVERIFY(
+                guard.send(QStringLiteral("2|1|1|-|-|0|-|client|%1").arg(recoveryhall::guardAddress(2)), consolePort));
+            QVERIFY(testsupport::GuardPeer::waitUntilRead(consolePort));
+        } else {
             selectStation(*window, 2);
-        QCOMPARE(c.env.messageBox.calls.size(), 1);
-        QCOMPARE(c.env.messageBox.calls.takeFirst().text,
-            searchPressed ? QStringLiteral("Member 1 is not in the members database.")
-                          : QStringLiteral("Member 1 is not in the members database. PC 2 keeps him: its Save is "
-                                           "refused until he is found again, or until the Member ID cell is emptied "
-                                           "to sell the session without a member."));
+        }
+        if (guardsReport) {
+            QVERIFY(c.env.messageBox.calls.isEmpty());
+        } else {
+            QCOMPARE(c.env.messageBox.calls.size(), 1);
+            QCOMPARE(c.env.messageBox.calls.takeFirst().text,
+                road == QLatin1String("Search pressed")
+                    ? QStringLiteral("Member 1 is not in the members database.")
+                    : QStringLiteral("Member 1 is not in the members database. PC 2 keeps him: its Save is refused "
+                                     "until he is found again, or until the Member ID cell is emptied to sell the "
+                                     "session without a member."));
+        }
         QCOMPARE(memberRow(*window).constFirst(), QStringLiteral("1"));
         QCOMPARE(window->ucPatronAccnt1()->MemberID(), QStringLiteral("1"));
         c.env.clock.advanceMinutes(1);
