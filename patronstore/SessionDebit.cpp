@@ -47,6 +47,14 @@ QString faultOf(const vbrt::VbError &e)
     return MembersFaultReason(e.description());
 }
 
+// A member the database does not hold has no account to debit, and none is made for him.
+const QString kNotAMember = QStringLiteral("he is not in the members database");
+
+bool isMember(db::Connection &connection, const QString &sMemberID)
+{
+    return !connection.query(QStringLiteral("SELECT ID FROM Members WHERE ID=?"), { sMemberID }).Eof();
+}
+
 // What the service's procedures reported while the reports were collected, or the fallback.
 QString reported(const common::ReportCollector &reports, const QString &sFallback)
 {
@@ -122,7 +130,10 @@ bool SessionDebit::ReadBallance(const QString &sMemberID, vbrt::Currency &curBal
 {
     common::ReportCollector reports(common::Deliverable::PatronStore);
     try {
-        m_host->connection();
+        if (!isMember(m_host->connection(), sMemberID)) {
+            m_failure = kNotAMember;
+            return false;
+        }
         clsAccountItem account(m_host);
         if (!account.FetchAccount(sMemberID)) {
             m_failure = reported(reports, QStringLiteral("his account cannot be read"));
@@ -147,11 +158,11 @@ bool SessionDebit::Begin(const DebitNote &note)
         // The write lock first: the minutes and the balance are read under it, so nothing written
         // by another program meanwhile is written over.
         m_transaction = std::make_unique<db::Transaction>(connection);
+        if (!isMember(connection, note.memberID))
+            vbrt::raise(vbrt::errnum::E_FAIL, kNotAMember);
         if (note.minutes != 0) {
             db::Recordset rs
                 = connection.query(QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), { note.memberID });
-            if (rs.Eof())
-                vbrt::raise(vbrt::errnum::E_FAIL, QStringLiteral("he is not in the members database"));
             const qint64 minutes = qint64(rs.Fields(QStringLiteral("MinutesUsed")).Value().toLong()) + note.minutes;
             rs.Close();
             if (minutes > std::numeric_limits<int32_t>::max() || minutes < std::numeric_limits<int32_t>::min())

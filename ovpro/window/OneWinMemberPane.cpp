@@ -96,9 +96,21 @@ void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
         const QString memberID = station->MemberID();
         if (!m_pane)
             return;
+        // The member the pane shows already is shown again (a guard's report on the selected
+        // station): what that finds is told by his Save, never by a box the network opens.
+        const bool shownAlready = m_pane->MemberID().compare(memberID, Qt::CaseInsensitive) == 0;
         m_pane->ClearAll(0);
         proc.step("04");
-        m_pane->FetchMember(memberID);
+        // A member the database does not hold (deleted meanwhile, or a database without him)
+        // stays the station's: the sale is his until he is found again, or the operator takes
+        // him off.
+        if (m_pane->FetchMember(memberID) == panes::LookUp::NotFound && !memberID.isEmpty() && !shownAlready) {
+            platform::MsgBox(QStringLiteral("Member ") + memberID
+                    + QStringLiteral(" is not in the members database. PC ") + QString::number(nStation)
+                    + QStringLiteral(" keeps him: its Save is refused until he is found again, or until the Member ID "
+                                     "cell is emptied to sell the session without a member."),
+                platform::vb::Exclamation, kModule.title());
+        }
     });
 }
 

@@ -276,7 +276,7 @@ void ucPatronAccnt::mBuildControls()
     fraMemDetails->move(platform::twipsToPixelsX(40, this), 0);
 
     connect(cmdSearch, &QPushButton::clicked, this, &ucPatronAccnt::cmdSearch_Click);
-    connect(cmdClear, &QPushButton::clicked, this, [this] { ClearAll(0); });
+    connect(cmdClear, &QPushButton::clicked, this, &ucPatronAccnt::mTakeMemberOff);
     connect(&fgMemDetails->grid(), &FlexGridModel::BeforeEdit, this, &ucPatronAccnt::fgMemDetails_BeforeEdit,
         Qt::DirectConnection);
     connect(&fgMemDetails->grid(), &FlexGridModel::AfterEdit, this, &ucPatronAccnt::fgMemDetails_AfterEdit,
@@ -290,7 +290,7 @@ void ucPatronAccnt::mBuildControls()
 
 QString ucPatronAccnt::MemberID() const
 {
-    return current() ? current()->ID() : msUnansweredID;
+    return current() ? current()->ID() : msHeldID;
 }
 
 void ucPatronAccnt::setOCXBorderStyle(int value)
@@ -412,7 +412,7 @@ bool ucPatronAccnt::Initialise(const MemberPtr &objMember)
     proc.run([&] {
         proc.step("00");
         current() = objMember;
-        msUnansweredID.clear();
+        msHeldID.clear();
         proc.step("01");
         mPopulateGrids(0);
         result = true;
@@ -420,10 +420,11 @@ bool ucPatronAccnt::Initialise(const MemberPtr &objMember)
     return result;
 }
 
-void ucPatronAccnt::FetchMember(
+panes::LookUp ucPatronAccnt::FetchMember(
     const QString &strMemID, const QString &strFirstName, const QString &strLastName, qintptr)
 {
     common::Procedure proc = kModule.procedure("FetchMember");
+    panes::LookUp result = panes::LookUp::NotFound;
     proc.run([&] {
         FlexGridModel &grid = fgMemDetails->grid();
         bool any = false;
@@ -446,14 +447,18 @@ void ucPatronAccnt::FetchMember(
             ClearAll(0);
             return;
         }
-        cmdSearch_Click();
-        // The host's member whom the database cannot answer for now stays the pane's member
-        // (the one his station's Save charges), shown by his identifier alone.
-        if (mbUnanswered && !current() && !strMemID.trimmed().isEmpty()) {
-            msUnansweredID = strMemID.trimmed();
-            grid.setTextMatrix(1, ColMemberID, msUnansweredID);
+        result = mbSerach(false);
+        if (result == panes::LookUp::Found) {
+            mPopulateGrids(0);
+            return;
         }
+        // The host's member whom the database cannot show now stays the pane's member (the one
+        // his station's Save charges, or is refused for), shown by his identifier alone.
+        if (!current() && !strMemID.trimmed().isEmpty())
+            msHeldID = strMemID.trimmed();
+        mShowHeldMember();
     });
+    return result;
 }
 
 void ucPatronAccnt::cmdSearch_Click()
@@ -461,14 +466,27 @@ void ucPatronAccnt::cmdSearch_Click()
     common::Procedure proc = kModule.procedure("cmdSearch_Click");
     proc.run([&] {
         proc.step("00");
-        if (mbSerach(false)) {
+        const QString searched = msSearchedFor(false);
+        switch (mbSerach(false)) {
+        case panes::LookUp::Found:
             mPopulateGrids(0);
-        } else if (mbUnanswered) {
+            return;
+        case panes::LookUp::Unanswered:
             mShowHeldMember();
-        } else {
+            return;
+        case panes::LookUp::NotFound:
+            break;
+        }
+        if (MemberID().isEmpty()) {
             proc.step("01");
             ClearAll(0);
+            return;
         }
+        // A search that finds nobody leaves the member the pane holds where he is, his session's
+        // included: only the operator takes him off.
+        platform::MsgBox(QStringLiteral("Member ") + searched + QStringLiteral(" is not in the members database."),
+            platform::vb::Exclamation, kModule.title());
+        mShowHeldMember();
     });
 }
 
@@ -478,17 +496,35 @@ void ucPatronAccnt::mShowHeldMember()
         mPopulateGrids(0);
         return;
     }
-    const QString held = msUnansweredID;
+    const QString held = msHeldID;
     ClearAll(0);
-    msUnansweredID = held;
+    msHeldID = held;
     fgMemDetails->grid().setTextMatrix(1, ColMemberID, held);
 }
 
-bool ucPatronAccnt::mbSerach(bool bIDOnly)
+void ucPatronAccnt::mTakeMemberOff()
+{
+    const bool held = !MemberID().isEmpty();
+    ClearAll(0);
+    if (held)
+        emit MemberChanged(QString());
+}
+
+QString ucPatronAccnt::msSearchedFor(bool bIDOnly) const
+{
+    const FlexGridModel &grid = fgMemDetails->grid();
+    const QString id = grid.TextDisplay(1, ColMemberID).trimmed();
+    if (!id.isEmpty() || bIDOnly)
+        return id;
+    return QStringList { grid.TextDisplay(1, ColFirstName).trimmed(), grid.TextDisplay(1, ColLastName).trimmed() }
+        .join(QLatin1Char(' '))
+        .trimmed();
+}
+
+panes::LookUp ucPatronAccnt::mbSerach(bool bIDOnly)
 {
     common::Procedure proc = kModule.procedure("mbSerach");
-    bool result = false;
-    mbUnanswered = false;
+    panes::LookUp result = panes::LookUp::NotFound;
     proc.run([&] {
         proc.step("01");
         patronstore::clsMemberItem pattern(mHost);
@@ -518,10 +554,9 @@ bool ucPatronAccnt::mbSerach(bool bIDOnly)
         {
             common::ReportCollector reports(common::Deliverable::PatronStore);
             found = search.Search(pattern);
-            const QString named
-                = id.isEmpty() ? QStringList { firstName, lastName }.join(QLatin1Char(' ')).trimmed() : id;
-            if (toldInWords(reports, QStringLiteral("Member ") + named + QStringLiteral(" cannot be looked up"))) {
-                mbUnanswered = true;
+            if (toldInWords(reports,
+                    QStringLiteral("Member ") + msSearchedFor(bIDOnly) + QStringLiteral(" cannot be looked up"))) {
+                result = panes::LookUp::Unanswered;
                 return;
             }
         }
@@ -541,14 +576,14 @@ bool ucPatronAccnt::mbSerach(bool bIDOnly)
         } else {
             proc.step("11");
             if (!bolShowSelect || !search.ShowSearchSelect(YourHandle)) {
-                result = true;
+                result = panes::LookUp::Found;
                 return;
             }
             proc.step("12");
             current() = search.SearchResultsCollection()->item(1);
         }
         emit MemberChanged(current()->ID());
-        result = true;
+        result = panes::LookUp::Found;
     });
     return result;
 }
@@ -566,19 +601,24 @@ void ucPatronAccnt::fgMemDetails_AfterEdit(int row, int col)
         if (col != ColMemberID)
             return;
         FlexGridModel &grid = fgMemDetails->grid();
-        if (grid.TextDisplay(row, ColMemberID).isEmpty())
+        if (grid.TextDisplay(row, ColMemberID).trimmed().isEmpty()) {
+            if (!MemberID().isEmpty())
+                mTakeMemberOff();
             return;
+        }
         proc.step("02");
-        if (mbSerach(true)) {
+        switch (mbSerach(true)) {
+        case panes::LookUp::Found:
             proc.step("03");
             mPopulateGrids(0);
             return;
-        }
-        // An identifier the database cannot answer for is no member the Save could charge: the
-        // pane goes back to the member it holds, or to none.
-        if (mbUnanswered) {
+        case panes::LookUp::Unanswered:
+            // An identifier the database cannot answer for is no member the Save could charge:
+            // the pane goes back to the member it holds, or to none.
             mShowHeldMember();
             return;
+        case panes::LookUp::NotFound:
+            break;
         }
         proc.step("04");
         grid.setTextMatrix(1, ColFirstName, QString());
@@ -802,7 +842,7 @@ void ucPatronAccnt::ClearAll(int32_t lngWhatGrid)
             proc.step("09");
             mSetGUI();
             current().reset();
-            msUnansweredID.clear();
+            msHeldID.clear();
             break;
         case 1:
             proc.step("05");

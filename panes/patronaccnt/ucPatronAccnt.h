@@ -56,8 +56,9 @@ public:
         patronstore::HostPtr host, std::shared_ptr<CurrentMember> current = nullptr, QWidget *parent = nullptr);
     ~ucPatronAccnt() override;
 
-    // The current member's identifier, or the one the pane was asked to show whom the members
-    // database could not answer for (it shows his identifier alone); "" when there is none.
+    // The current member's identifier, or the one the host asked for whom the members database
+    // could not answer for or does not hold (the pane shows his identifier alone); "" when there
+    // is none.
     QString MemberID() const override;
     int OCXBorderStyle() const { return meOCXBorderStyle; }
     void setOCXBorderStyle(int value) override;
@@ -72,9 +73,11 @@ public:
     bool Initialise(const patronstore::MemberPtr &objMember);
     // Searches by the texts given; with all three empty it clears the pane instead. A member whom
     // the members database cannot answer for (held by another program, a full disk) is told in
-    // words, and his identifier stays the pane's member.
-    void FetchMember(const QString &strMemID = {}, const QString &strFirstName = {}, const QString &strLastName = {},
-        qintptr lngWndHndl = 0) override;
+    // words; he, and one it does not hold, stays the pane's member by his identifier, for the host
+    // to charge or refuse: a look-up never takes a member off, the operator does (an emptied
+    // identifier cell, the Clear button).
+    panes::LookUp FetchMember(const QString &strMemID = {}, const QString &strFirstName = {},
+        const QString &strLastName = {}, qintptr lngWndHndl = 0) override;
     // 0 everything (and no current member), 1 the member row, 2 the account row, 3 the
     // transactions.
     void ClearAll(int32_t lngWhatGrid) override;
@@ -123,9 +126,15 @@ private:
     void mBuildControls();
     void mSetGUI();
     void mSetMemIDComboList();
-    // False when nothing was found, or the database could not answer (mbUnanswered, told).
-    bool mbSerach(bool bIDOnly);
-    // After a look-up the database could not answer: the pane shows the member it holds again.
+    // The search of the member row's texts (the identifier alone when bIDOnly). Unanswered is told
+    // in words here.
+    panes::LookUp mbSerach(bool bIDOnly);
+    // The operator's way to take the member off (the identifier cell emptied, Clear): the pane
+    // empties, and the host hears of it, so that his session is sold without a member.
+    void mTakeMemberOff();
+    // What the member row asks for, as a box names it: the identifier, else the names.
+    QString msSearchedFor(bool bIDOnly) const;
+    // After a look-up that gave the pane no member: it shows the member it holds again, or none.
     void mShowHeldMember();
     void cmdSearch_Click();
     void fgMemDetails_BeforeEdit(int row, int col, bool &cancel);
@@ -149,9 +158,8 @@ private:
     bool mbHideSearch = false;
     QString msMemIDComboList;
     // The member the pane holds without showing him: asked for by the host while the members
-    // database could not answer.
-    QString msUnansweredID;
-    bool mbUnanswered = false;
+    // database could not answer, or did not hold him.
+    QString msHeldID;
 
     QFrame *fraMemDetails;
     QGroupBox *fraSearch;

@@ -11,6 +11,15 @@
 
 namespace panes {
 
+// What a look-up of a member in the members database came to.
+enum class LookUp {
+    Found,
+    // The database answered and holds no such member.
+    NotFound,
+    // The database could not answer (held by another program, a full disk): told in words.
+    Unanswered,
+};
+
 // The member account pane as its host drives it (patronaccnt::ucPatronAccnt implements it): its
 // look, the member it shows, and the bookings of a session.
 class IMemberAccountPane
@@ -27,7 +36,9 @@ public:
 
     virtual QString MemberID() const = 0;
     virtual void ClearAll(int32_t lngWhatGrid) = 0;
-    virtual void FetchMember(const QString &strMemID = {}, const QString &strFirstName = {},
+    // The member asked for, looked up; the pane keeps one it cannot show (NotFound, Unanswered) by
+    // his identifier. With every text empty the pane is emptied, and nothing is found.
+    virtual LookUp FetchMember(const QString &strMemID = {}, const QString &strFirstName = {},
         const QString &strLastName = {}, qintptr lngWndHndl = 0)
         = 0;
     // A member's session as his account takes it, the pane's events asked first

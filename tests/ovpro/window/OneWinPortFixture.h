@@ -169,8 +169,8 @@ private:
     QStringList &record;
 };
 
-// A member's debit that writes nothing: its commit is recorded as the pane's minutes and balance,
-// its roll-back as such.
+// A member's debit that writes nothing: its commit and its roll-back are recorded, the commit with
+// what it debits.
 class RecordedDebit : public patronstore::SessionDebit
 {
 public:
@@ -180,12 +180,13 @@ public:
     { }
     bool Commit() override
     {
-        m_record << QStringLiteral("pane minutes %1").arg(m_note.minutes)
-                 << QStringLiteral("pane balance ") + vbrt::CStr(vbrt::Currency() - m_note.amount) + QLatin1Char(' ')
-                + m_note.details;
+        m_record << QStringLiteral("pane debit %1: %2 minutes, %3, %4")
+                        .arg(m_note.memberID)
+                        .arg(m_note.minutes)
+                        .arg(vbrt::CStr(m_note.amount), m_note.details);
         return true;
     }
-    void RollBack() override { m_record << QStringLiteral("pane roll back"); }
+    void RollBack() override { m_record << QStringLiteral("pane debit rolled back"); }
     patronstore::DebitNote Note() const override { return m_note; }
 
 private:
@@ -219,10 +220,11 @@ public:
         memberID.clear();
         record << QStringLiteral("pane clear %1").arg(lngWhatGrid);
     }
-    void FetchMember(const QString &strMemID, const QString &, const QString &, qintptr) override
+    panes::LookUp FetchMember(const QString &strMemID, const QString &, const QString &, qintptr) override
     {
         memberID = strMemID;
         record << QStringLiteral("pane fetch ") + strMemID;
+        return strMemID.isEmpty() ? panes::LookUp::NotFound : panes::LookUp::Found;
     }
     // A session's debit: what it writes shows as the minutes and the balance asked of the pane,
     // once it is committed.

@@ -269,6 +269,8 @@ void typeMemberID(ovpro::frmOV_OneWin &window, const QString &id)
     auto *idEditor = members->findChild<QComboBox *>(QStringLiteral("idEditor"));
     QVERIFY(idEditor);
     QTest::keyClick(idEditor, Qt::Key_A, Qt::ControlModifier);
+    if (id.isEmpty())
+        QTest::keyClick(idEditor, Qt::Key_Delete);
     QTest::keyClicks(idEditor, id);
     QTest::keyClick(idEditor, Qt::Key_Return);
     QCoreApplication::sendPostedEvents();
@@ -280,6 +282,26 @@ void lookUpMember(ovpro::frmOV_OneWin &window, const QString &id)
     typeMemberID(window, id);
     QTRY_COMPARE(window.ucPatronAccnt1()->MemberID(), id);
 }
+
+// The members program beside the console, on its own connection to the members file: it deletes
+// a member and adds him again as its forms do.
+struct MembersProgram
+{
+    explicit MembersProgram(const QString &path)
+        : factory(patronstore::createMemberFactory(host))
+    {
+        connected = factory->ConnectTo(path);
+    }
+    // The member found by his identifier, then deleted with his account.
+    bool deleteMember(const QString &id) { return factory->ValidateMemberID(id, deleted) && factory->Delete(deleted); }
+    // The member deleted last added again as he was, his account with the balance it had.
+    bool putBack() { return deleted && factory->InsertNew(deleted); }
+
+    patronstore::HostPtr host = patronstore::PatronStoreHost::create();
+    std::shared_ptr<patronstore::clsMemberFactory> factory;
+    patronstore::MemberPtr deleted;
+    bool connected = false;
+};
 
 // The member row the pane shows: identifier, first and last name.
 QStringList memberRow(ovpro::frmOV_OneWin &window)
@@ -1954,23 +1976,31 @@ private slots:
     }
 
     // A look-up the members database cannot answer (another program holds it past the console's
-    // wait) changes nothing: the selected station keeps its session and its member, in its record
-    // and in the recovery file, and the pane keeps him by his identifier after one box in words.
+    // wait), at the station's selection or at the pane's own Search button, changes nothing: the
+    // selected station keeps its session and its member, in its record and in the recovery file,
+    // and the pane keeps him (by his identifier when it had not shown him) after one box in words.
     // The Save debits him once the database answers, and is refused in words while it cannot.
     void aFailedLookUpLeavesTheMemberWithHisSession_data()
     {
         QTest::addColumn<bool>("prePaid");
         QTest::addColumn<bool>("heldAtSave");
+        // The look-up that meets the held database: the station selected, or the pane's Search
+        // pressed with the station's member shown.
+        QTest::addColumn<bool>("searchPressed");
         for (const bool prePaid : { false, true })
             for (const bool heldAtSave : { false, true })
-                QTest::addRow("%s-paid, saved %s", prePaid ? "pre" : "post",
+                QTest::addRow("%s-paid, selected, saved %s", prePaid ? "pre" : "post",
                     heldAtSave ? "while the database is still held" : "once the database is free")
-                    << prePaid << heldAtSave;
+                    << prePaid << heldAtSave << false;
+        for (const bool prePaid : { false, true })
+            QTest::addRow("%s-paid, Search pressed, saved once the database is free", prePaid ? "pre" : "post")
+                << prePaid << false << true;
     }
     void aFailedLookUpLeavesTheMemberWithHisSession()
     {
         QFETCH(bool, prePaid);
         QFETCH(bool, heldAtSave);
+        QFETCH(bool, searchPressed);
         RealConsole console;
         auto &c = console.c;
         const onewintest::MemberOne memberFile = withMemberOne(console);
@@ -1989,19 +2019,24 @@ private slots:
             startPrePaidByHand(*window, 2, QStringLiteral("30"));
         else
             clickOnThePanel(*window, "cmbStart");
-        selectStation(*window, 1);
+        if (!searchPressed)
+            selectStation(*window, 1);
         if (QTest::currentTestFailed())
             return;
         const auto station = [&] { return window->controllers().stations.oneWindow()->OWMembers()->item(2); };
 
         testsupport::dbpeek::OtherProgram other(memberFile.path);
         QVERIFY(other.lockForWriting());
-        selectStation(*window, 2);
+        if (searchPressed)
+            QTest::mouseClick(window->ucPatronAccnt1()->searchButton(), Qt::LeftButton);
+        else
+            selectStation(*window, 2);
         QCOMPARE(c.env.messageBox.calls.size(), 1);
         QCOMPARE(c.env.messageBox.calls.takeFirst().text,
             QStringLiteral(
                 "Member 1 cannot be looked up: the members database is held by another program (database is locked)."));
-        QCOMPARE(memberRow(*window), QStringList({ "1", "", "" }));
+        QCOMPARE(
+            memberRow(*window), searchPressed ? QStringList({ "1", "John", "Smith" }) : QStringList({ "1", "", "" }));
         QCOMPARE(window->ucPatronAccnt1()->MemberID(), QStringLiteral("1"));
         // A minute on, the control timer keeps the panel in the record and the recovery file.
         c.env.clock.advanceMinutes(1);
@@ -2050,6 +2085,160 @@ private slots:
         QVERIFY(session.Total() > vbrt::Currency());
         QCOMPARE(accountOfMemberOne(memberFile),
             qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+    }
+
+    // A member the members program deletes while his session runs is not dropped from it: the
+    // look-up that finds him gone (the station selected, the pane's Search pressed, or a guard's
+    // report on the selected station) keeps him as the station's member and says so in one box,
+    // but for the guard's report, which opens none; the Save is refused in words naming him, the
+    // station in use, no line booked and no account made for him. Once he is back, the Save
+    // debits him once; once the operator empties the member cell, the sale is booked without a
+    // member and nobody is debited.
+    void aMemberNotFoundKeepsHisSession_data()
+    {
+        QTest::addColumn<bool>("prePaid");
+        // The look-up that finds him gone: "selected", "Search pressed", "guard's report".
+        QTest::addColumn<QString>("road");
+        // "put back" by the members program, or the member cell "emptied" by the operator.
+        QTest::addColumn<QString>("wayOut");
+        for (const bool prePaid : { false, true })
+            for (const char *wayOut : { "put back", "emptied" })
+                QTest::addRow("%s-paid, selected, then %s", prePaid ? "pre" : "post", wayOut)
+                    << prePaid << "selected" << wayOut;
+        for (const char *road : { "Search pressed", "guard's report" })
+            for (const char *wayOut : { "put back", "emptied" })
+                QTest::addRow("post-paid, %s, then %s", road, wayOut) << false << road << wayOut;
+    }
+    void aMemberNotFoundKeepsHisSession()
+    {
+        QFETCH(bool, prePaid);
+        QFETCH(QString, road);
+        QFETCH(QString, wayOut);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        recoveryhall::stockGoods();
+        const bool guardsReport = road == QLatin1String("guard's report");
+        const quint16 consolePort = guardsReport ? withGuards(console) : 0;
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("1"));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        if (prePaid) {
+            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+            QVERIFY(window->ucSwitch()->isPrePaid());
+        }
+        lookUpMember(*window, QStringLiteral("1"));
+        if (prePaid)
+            startPrePaidByHand(*window, 2, QStringLiteral("30"));
+        else
+            clickOnThePanel(*window, "cmbStart");
+        if (road == QLatin1String("selected"))
+            selectStation(*window, 1);
+        if (QTest::currentTestFailed())
+            return;
+        const auto station = [&] { return window->controllers().stations.oneWindow()->OWMembers()->item(2); };
+        const auto members = [&](const char *sql) {
+            return testsupport::dbpeek::value(memberFile.path, QLatin1String(sql), { QStringLiteral("1") }).toInt();
+        };
+        const char *accountsOf = "SELECT COUNT(*) FROM Accounts WHERE Member_ID=?";
+
+        MembersProgram program(memberFile.path);
+        QVERIFY(program.connected);
+        QVERIFY(program.deleteMember(QStringLiteral("1")));
+        if (road == QLatin1String("Search pressed")) {
+            QTest::mouseClick(window->ucPatronAccnt1()->searchButton(), Qt::LeftButton);
+        } else if (guardsReport) {
+            // The guard of PC 2 reports it locked, its session's time counted.
+            testsupport::GuardPeer guard(recoveryhall::guardAddress(2));
+            QVERIFY(guard.isBound());
+            QVERIFY(
+                guard.send(QStringLiteral("2|1|1|-|-|0|-|client|%1").arg(recoveryhall::guardAddress(2)), consolePort));
+            QVERIFY(testsupport::GuardPeer::waitUntilRead(consolePort));
+        } else {
+            selectStation(*window, 2);
+        }
+        if (guardsReport) {
+            QVERIFY(c.env.messageBox.calls.isEmpty());
+        } else {
+            QCOMPARE(c.env.messageBox.calls.size(), 1);
+            QCOMPARE(c.env.messageBox.calls.takeFirst().text,
+                road == QLatin1String("Search pressed")
+                    ? QStringLiteral("Member 1 is not in the members database.")
+                    : QStringLiteral("Member 1 is not in the members database. PC 2 keeps him: its Save is refused "
+                                     "until he is found again, or until the Member ID cell is emptied to sell the "
+                                     "session without a member."));
+        }
+        QCOMPARE(memberRow(*window).constFirst(), QStringLiteral("1"));
+        QCOMPARE(window->ucPatronAccnt1()->MemberID(), QStringLiteral("1"));
+        c.env.clock.advanceMinutes(1);
+        window->controllers().timer.tmrControl_Timer();
+        QVERIFY(station()->InUse());
+        QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+        QCOMPARE(recoveredMember(2), QStringLiteral("1"));
+
+        // Ended and saved: refused, naming him.
+        c.env.clock.advanceMinutes(19);
+        const auto save = [&] {
+            if (prePaid) {
+                auto *button = window->ovaB4Screen(1)->findChild<QPushButton *>(QStringLiteral("cmbSave"));
+                QVERIFY(button && button->isEnabled());
+                QTest::mouseClick(button, Qt::LeftButton);
+            } else {
+                clickOnThePanel(*window, "cmbSave");
+            }
+        };
+        if (prePaid) {
+            QCOMPARE(recoveryhall::sellGoods(
+                         *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1")),
+                QString());
+            window->ovaB4Screen(1)->tmrB4Timer_Timer();
+            payPrePaidByHand(*window, 2);
+        } else {
+            endAndPrice(*window);
+            save();
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        const QString refused = c.env.messageBox.calls.takeFirst().text;
+        QVERIFY2(refused.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3"))
+                && refused.endsWith(QStringLiteral(": he is not in the members database.\r\nPC 2 stays in use.")),
+            qPrintable(refused));
+        QVERIFY(station()->InUse());
+        QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+        QCOMPARE(sessionLinesOf(c.dailyLog()), QStringList());
+        QCOMPARE(members(accountsOf), 0);
+
+        if (wayOut == QLatin1String("put back")) {
+            QVERIFY(program.putBack());
+            QCOMPARE(accountOfMemberOne(memberFile).first, 40.0);
+        } else {
+            typeMemberID(*window, QString());
+            QCOMPARE(memberRow(*window), QStringList({ "", "", "" }));
+            QCOMPARE(window->ucPatronAccnt1()->MemberID(), QString());
+            QCOMPARE(station()->MemberID(), QString());
+        }
+        const int transactions = accountOfMemberOne(memberFile).second;
+        save();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+        QVERIFY(!station()->InUse());
+        const QStringList booked = sessionLinesOf(c.dailyLog());
+        QCOMPARE(booked.size(), 1);
+        ovpro::clsItemSession session;
+        QVERIFY(session.SetUp(booked.constFirst()));
+        QVERIFY(session.Total() > vbrt::Currency());
+        if (wayOut == QLatin1String("put back")) {
+            QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
+            QCOMPARE(accountOfMemberOne(memberFile),
+                qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), transactions + 1));
+        } else {
+            QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QString());
+            QCOMPARE(members(accountsOf), 0);
+        }
     }
 
     // A member typed into the pane while the members database cannot answer is told in words and

@@ -141,7 +141,7 @@ private slots:
             << Step([](SessionHall &h) { h.sessions().ovaScreen_SaveClick(1.5, 1.5, 0, QString()); })
             << QStringList { "hook7", "hook8" } << false << int(onewin::picNotUsedShielded) << ""
             << "11.5"
-            << "" << QStringList { "pane minutes 45", "pane balance -1.5 PC 2" } << QStringList { "PC 2,postpaid,M7" }
+            << "" << QStringList { "pane debit M7: 45 minutes, 1.5, PC 2" } << QStringList { "PC 2,postpaid,M7" }
             << QStringList { "PC 2,postpaid,M7" };
 
         QTest::newRow("pre-paid Start for 90 minutes")
@@ -159,7 +159,7 @@ private slots:
             << Step([](SessionHall &h) { h.sessions().ovaB4Screen_SaveClick(1, 3, 3, 0, QString()); })
             << QStringList { "hook7", "hook8" } << false << int(onewin::picNotUsedShielded) << "1:30"
             << "13"
-            << "" << QStringList { "pane minutes 20", "pane balance -3 PC 2" } << QStringList { "PC 2,prepaid,M7" }
+            << "" << QStringList { "pane debit M7: 20 minutes, 3, PC 2" } << QStringList { "PC 2,prepaid,M7" }
             << QStringList { "PC 2,prepaid,M7" };
         QTest::newRow("pre-paid Clear") << Step(prePaidStart)
                                         << Step([](SessionHall &h) { h.sessions().ovaB4Screen_ClearClick(1); })
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(h.station(2)->InUse());
         QCOMPARE(h.main().Total(), QStringLiteral("10"));
         QCOMPARE(h.sent, QStringList { "hook7" });
-        QCOMPARE(h.window.log.filter(QStringLiteral("pane ")), QStringList { "pane roll back" });
+        QCOMPARE(h.window.log.filter(QStringLiteral("pane ")), QStringList { "pane debit rolled back" });
         QCOMPARE(h.picture(2), Hall::pictureKey(prePaid ? onewin::picActiveB4 : onewin::picActive));
         QCOMPARE(h.window.statusBar.value(3), QStringList { QStringLiteral("PC in Use: 1") });
         if (prePaid)
