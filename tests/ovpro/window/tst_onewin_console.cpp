@@ -2004,28 +2004,36 @@ private slots:
     {
         QTest::addColumn<int>("limit");
         QTest::addColumn<int>("minutes");
+        QTest::addColumn<QTime>("clock");
         QTest::addColumn<QString>("used");
         QTest::addColumn<double>("charge");
-        QTest::newRow("pre-paid, 1439 minutes used of 1500") << 1500 << 1439 << "23:59" << 53.96;
-        QTest::newRow("pre-paid, 1440 minutes used of 1500") << 1500 << 1440 << "24:00" << 54.0;
-        QTest::newRow("pre-paid, 1441 minutes used of 1500") << 1500 << 1441 << "24:01" << 54.0;
-        QTest::newRow("pre-paid, the plan of 1500 minutes used up") << 1500 << 1500 << "25:00" << 58.0;
-        QTest::newRow("pre-paid, 1560 minutes used of 1500") << 1500 << 1560 << "25:00" << 58.0;
-        QTest::newRow("post-paid, an hour") << 0 << 60 << "01:00" << 4.0;
-        QTest::newRow("post-paid, a day") << 0 << 1440 << "24:00" << 54.0;
-        QTest::newRow("post-paid, a day and an hour") << 0 << 1500 << "25:00" << 58.0;
-        QTest::newRow("post-paid, two days") << 0 << 2880 << "48:00" << 108.0;
+        const QTime noon(12, 0);
+        // Just after midnight the minutes reach back to a start on the day before.
+        const QTime afterMidnight(0, 20);
+        QTest::newRow("pre-paid, 1439 minutes used of 1500") << 1500 << 1439 << noon << "23:59" << 53.96;
+        QTest::newRow("pre-paid, 1440 minutes used of 1500") << 1500 << 1440 << noon << "24:00" << 54.0;
+        QTest::newRow("pre-paid, 1441 minutes used of 1500") << 1500 << 1441 << noon << "24:01" << 54.0;
+        QTest::newRow("pre-paid, 1441 minutes used of 1500 at 00:20")
+            << 1500 << 1441 << afterMidnight << "24:01" << 54.0;
+        QTest::newRow("pre-paid, the plan of 1500 minutes used up") << 1500 << 1500 << noon << "25:00" << 58.0;
+        QTest::newRow("pre-paid, 1560 minutes used of 1500") << 1500 << 1560 << noon << "25:00" << 58.0;
+        QTest::newRow("post-paid, an hour") << 0 << 60 << noon << "01:00" << 4.0;
+        QTest::newRow("post-paid, a day") << 0 << 1440 << noon << "24:00" << 54.0;
+        QTest::newRow("post-paid, a day and an hour") << 0 << 1500 << noon << "25:00" << 58.0;
+        QTest::newRow("post-paid, a day and an hour at 00:20") << 0 << 1500 << afterMidnight << "25:00" << 58.0;
+        QTest::newRow("post-paid, two days") << 0 << 2880 << noon << "48:00" << 108.0;
     }
     void aGuardsReportOfADayAndMoreIsPricedWhole()
     {
         QFETCH(int, limit);
         QFETCH(int, minutes);
+        QFETCH(QTime, clock);
         QFETCH(QString, used);
         QFETCH(double, charge);
         RealConsole console;
         auto &c = console.c;
         const quint16 consolePort = withGuards(console);
-        c.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(12, 0)));
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), clock));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
         selectStation(*window, 1);
