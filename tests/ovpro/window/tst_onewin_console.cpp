@@ -1956,19 +1956,25 @@ private slots:
     {
         QTest::addColumn<int>("minutes");
         QTest::addColumn<bool>("away");
+        QTest::addColumn<QString>("typedStart");
         QTest::addColumn<QString>("used");
         QTest::addColumn<double>("charge");
-        QTest::newRow("an hour") << 60 << false << "01:00" << 4.0;
-        QTest::newRow("a minute short of a day") << 1439 << false << "23:59" << 53.96;
-        QTest::newRow("a day") << 1440 << false << "24:00" << 54.0;
-        QTest::newRow("a day and an hour") << 1500 << false << "25:00" << 58.0;
-        QTest::newRow("a day and an hour, another station selected meanwhile") << 1500 << true << "25:00" << 58.0;
-        QTest::newRow("two days") << 2880 << false << "48:00" << 108.0;
+        QTest::newRow("an hour") << 60 << false << QString() << "01:00" << 4.0;
+        QTest::newRow("a minute short of a day") << 1439 << false << QString() << "23:59" << 53.96;
+        QTest::newRow("a day") << 1440 << false << QString() << "24:00" << 54.0;
+        QTest::newRow("a day and an hour") << 1500 << false << QString() << "25:00" << 58.0;
+        QTest::newRow("a day and an hour, another station selected meanwhile")
+            << 1500 << true << QString() << "25:00" << 58.0;
+        // The operator puts the start half an hour earlier: the days it ran still count.
+        QTest::newRow("a day and an hour, the start typed half an hour earlier") << 1500 << false << "09:30"
+                                                                                 << "25:30" << 60.0;
+        QTest::newRow("two days") << 2880 << false << QString() << "48:00" << 108.0;
     }
     void aPostPaidSessionPastADayIsPricedWhole()
     {
         QFETCH(int, minutes);
         QFETCH(bool, away);
+        QFETCH(QString, typedStart);
         QFETCH(QString, used);
         QFETCH(double, charge);
         RealConsole console;
@@ -1985,13 +1991,15 @@ private slots:
             selectStation(*window, 1);
             selectStation(*window, 2);
         }
+        if (!typedStart.isEmpty())
+            typeOver(window->ovaScreen()->findChild<QLineEdit *>(QStringLiteral("txtStart")), typedStart);
         endAndPrice(*window);
         clickOnThePanel(*window, "cmbSave");
         if (QTest::currentTestFailed())
             return;
         const QList<ovpro::clsItemSession> sessions = loggedSessions(dailyLog);
         QCOMPARE(sessions.size(), 1);
-        QCOMPARE(sessions.constFirst().StartTime(), QStringLiteral("10:00"));
+        QCOMPARE(sessions.constFirst().StartTime(), typedStart.isEmpty() ? QStringLiteral("10:00") : typedStart);
         QCOMPARE(sessions.constFirst().TotalTime(), used);
         QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
         QVERIFY(c.env.messageBox.calls.isEmpty());
