@@ -27,6 +27,11 @@ qint64 CalcNameBase::spanEnd(int32_t lStartMinutes, int32_t lEndMinutes)
     return end;
 }
 
+double CalcNameBase::FullDayCharge()
+{
+    return Calculate(0, 1440);
+}
+
 common::Procedure CalcNameBase::procedure(const char *name) const
 {
     return common::Procedure(common::Deliverable::OVCalc, common::Place(m_label, name));

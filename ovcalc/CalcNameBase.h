@@ -22,6 +22,8 @@ public:
     bool CreateCalcItems(const QString &sCalcSettings) override;
     QString GetCalcItemsValues() override;
     QString GetValues() override;
+    // A span of 1440 minutes priced by the rows, as the models that price by duration count it.
+    double FullDayCharge() override;
 
 protected:
     CalcNameBase(ECalcType type, QString label);

@@ -38,6 +38,9 @@ public:
     // The minutes that an amount buys from a start minute; the amount actually taken is
     // written back to dCharge.
     virtual int32_t DeriveTime(double &dCharge, int32_t lStartMinutes) = 0;
+    // What a whole day costs on the plan: each whole day of a span is charged this, as the
+    // amounts that buy a day and more are counted.
+    virtual double FullDayCharge() = 0;
 
     virtual double MinCharge() const = 0;
     virtual void setMinCharge(double value) = 0;

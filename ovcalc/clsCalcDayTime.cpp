@@ -169,6 +169,14 @@ double clsCalcDayTime::mdGetChargeTo24Hours(int32_t s, int &startPosition, doubl
     return result;
 }
 
+double clsCalcDayTime::FullDayCharge()
+{
+    double fullDay = 0.0;
+    for (const CalcItemPtr &band : rows())
+        fullDay += band->Charge();
+    return fullDay;
+}
+
 int32_t clsCalcDayTime::DeriveTime(double &dCharge, int32_t lStartMinutes)
 {
     platform::HourglassScope hourglass;
@@ -184,9 +192,7 @@ int32_t clsCalcDayTime::DeriveTime(double &dCharge, int32_t lStartMinutes)
             return;
 
         proc.step("01");
-        double fullDay = 0.0;
-        for (const CalcItemPtr &band : rows())
-            fullDay += band->Charge();
+        const double fullDay = FullDayCharge();
 
         qint64 minutes = 0;
         double used = 0.0;

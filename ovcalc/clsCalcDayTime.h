@@ -14,6 +14,8 @@ public:
     QString GetCalcItemsValues() override;
     double Calculate(int32_t lStartMinutes, int32_t lEndMinutes) override;
     int32_t DeriveTime(double &dCharge, int32_t lStartMinutes) override;
+    // The charges of all bands: 00:00 to 24:00 itself prices as no time.
+    double FullDayCharge() override;
 
 protected:
     void linkAdded(const CalcItemPtr &row) override;

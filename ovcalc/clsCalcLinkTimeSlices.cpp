@@ -123,7 +123,7 @@ int32_t clsCalcLinkTimeSlices::DeriveTime(double &dCharge, int32_t)
             if (cycles >= 1441) {
                 // Whole cycles past one day are cut back to exactly one day, whatever the rest
                 // of the amount would buy.
-                const double charge = Calculate(0, 1440);
+                const double charge = FullDayCharge();
                 result = 1440;
                 dCharge = roundMoney(charge);
                 return;

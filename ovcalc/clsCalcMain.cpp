@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTime>
 
+#include <algorithm>
+
 namespace ovcalc {
 namespace {
 
@@ -147,19 +149,62 @@ double clsCalcMain::DeriveCharge(const QString &sCalcName, const QString &sStart
         proc.step("02");
         const int32_t start = common::GetMinutesFromTime(sStartTime, kLib);
         const int32_t end = common::GetMinutesFromTime(sEndTime, kLib);
-        double charge = 0.0;
-        if (start >= 1441) {
-            // No session starts after 24:00.
-            charge = -1.0;
-        } else if (start != end) {
-            proc.step("03");
-            charge = plan->Calculate(start, end);
-            // A charge of 0 or below (a span the plan cannot price) is left as it is.
-            if (charge > 0 && charge < plan->MinCharge())
-                charge = plan->MinCharge();
-        }
+        proc.step("03");
+        const double charge = chargeWithinDay(*plan, start, end);
         proc.step("04");
         // Rounded as a number: money text would carry digit grouping that does not read back.
+        result = common::RoundValue(charge, 2);
+    });
+    return result;
+}
+
+double clsCalcMain::chargeWithinDay(ICalcName &plan, int32_t start, int32_t end)
+{
+    // No session starts after 24:00.
+    if (start >= 1441)
+        return -1.0;
+    if (start == end)
+        return 0.0;
+    double charge = plan.Calculate(start, end);
+    // A charge of 0 or below (a span the plan cannot price) is left as it is.
+    if (charge > 0 && charge < plan.MinCharge())
+        charge = plan.MinCharge();
+    return charge;
+}
+
+double clsCalcMain::DeriveSpanCharge(const QString &sCalcName, const QString &sStartTime, qint64 nMinutes)
+{
+    platform::HourglassScope hourglass;
+    double result = 0.0;
+    common::Procedure proc = kModule.procedure("DeriveSpanCharge");
+    proc.run([&] {
+        if (sCalcName.trimmed().isEmpty() || nMinutes <= 0)
+            return;
+        proc.step("01");
+        const CalcNamePtr plan = plans().item(sCalcName);
+        proc.step("02");
+        constexpr qint64 day = 1440;
+        const int32_t start = common::GetMinutesFromTime(sStartTime, kLib);
+        // The minutes past the whole days, priced from the start's time of day on.
+        const auto within = [&](qint64 minutes) {
+            return chargeWithinDay(*plan, start, static_cast<int32_t>((start + minutes - 1) % day + 1));
+        };
+        const qint64 days = nMinutes / day;
+        const double rest = within(nMinutes % day);
+        if (days == 0 || rest < 0) {
+            result = common::RoundValue(rest, 2);
+            return;
+        }
+        proc.step("03");
+        const double fullDay = plan->FullDayCharge();
+        // A day's charge below what its last minute cost from this start would make the longer
+        // span the cheaper: the days before the last are charged whole, the last at least that.
+        double charge = static_cast<double>(days) * fullDay + rest;
+        const double dayLessAMinute = static_cast<double>(days - 1) * fullDay + within(day - 1);
+        charge = std::max(charge, dayLessAMinute);
+        if (charge > 0 && charge < plan->MinCharge())
+            charge = plan->MinCharge();
+        proc.step("04");
         result = common::RoundValue(charge, 2);
     });
     return result;

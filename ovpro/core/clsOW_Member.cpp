@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
 #include "panes/sessiontext/PanelState.h"
+#include "panes/sessiontext/SessionText.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
@@ -40,6 +41,8 @@ void clsOW_Member::Clear()
         m_totalUser.clear();
         m_userName.clear();
         m_memberID.clear();
+        m_startedAt = QDateTime();
+        m_endedAt = QDateTime();
         m_inUse = false;
     });
     common::ignoringErrors([&] {
@@ -116,16 +119,14 @@ int32_t clsOW_Member::DeriveMinutesUsedPAYG() const
     common::ignoringErrors([&] {
         if (m_startTime.isEmpty())
             return;
-        const int32_t start = common::GetMinutesFromTime(m_startTime);
-        int32_t now = minutesNow("hh:mm");
-        if (now < start)
-            now += 1440;
-        result = now - start;
+        const QDateTime now = platform::clock().now();
+        result = static_cast<int32_t>(
+            panes::minutesRun(common::GetMinutesFromTime(m_startTime), minutesNow("hh:mm"), m_startedAt, now));
     });
     return result;
 }
 
-QString clsOW_Member::WardenReportRefusal(const guardlink::clsWardenMsg &objWM)
+QString clsOW_Member::WardenReportRefusal(const guardlink::clsWardenMsg &objWM, const ovcalc::clsCalcMain &plans)
 {
     if (objWM.Minutes() < 0)
         return QStringLiteral("a session cannot have run %1 minutes").arg(objWM.Minutes());
@@ -135,15 +136,22 @@ QString clsOW_Member::WardenReportRefusal(const guardlink::clsWardenMsg &objWM)
         return QStringLiteral("a plan of %1 minutes is more than a pre-paid panel counts (%2)")
             .arg(objWM.TimeLimit())
             .arg(panes::MaxPanelMinutes);
+    const QString plan = objWM.PrePaidName();
     // The state string's fields are joined with it and never escaped.
-    if (objWM.PrePaidName().contains(QLatin1Char('~')))
-        return QStringLiteral("a plan's name cannot hold \"~\" (\"%1\")").arg(objWM.PrePaidName());
+    if (plan.contains(QLatin1Char('~')))
+        return QStringLiteral("a plan's name cannot hold \"~\" (\"%1\")").arg(plan);
+    // A plan the console lacks would price the whole session at nothing.
+    if (plan.isEmpty())
+        return QStringLiteral("a pre-paid report names no rate plan");
+    const auto all = plans.CalcNames();
+    if (!all || !all->contains(plan))
+        return QStringLiteral("the console has no rate plan \"%1\"").arg(plan);
     return {};
 }
 
-void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM)
+void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM, const ovcalc::clsCalcMain &plans)
 {
-    if (!WardenReportRefusal(objWM).isEmpty())
+    if (!WardenReportRefusal(objWM, plans).isEmpty())
         return;
     auto proc = kModule.procedure("CreateB4StateFromWarden");
     proc.run([&] {
@@ -174,6 +182,11 @@ int32_t clsOW_Member::StartMinutesAgo(int32_t nMinutes)
     constexpr qint64 day = 1440;
     const auto start = static_cast<int32_t>(((minutesNow("HH:mm") - qint64(nMinutes)) % day + day) % day);
     m_startTime = common::FormatMyTime(-1, start);
+    // To the minute the start's time of day names, so the whole days count from there.
+    QDateTime now = platform::clock().now();
+    now.setTime(QTime(now.time().hour(), now.time().minute()));
+    m_startedAt = now.addSecs(-qint64(nMinutes) * 60);
+    m_endedAt = QDateTime();
     return start;
 }
 

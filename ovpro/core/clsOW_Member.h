@@ -1,9 +1,11 @@
 #pragma once
 
 #include "guardlink/clsWardenMsg.h"
+#include "ovcalc/clsCalcMain.h"
 #include "ovdblib/clsPOSItem.h"
 #include "platform/vbrt/Collection.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -64,6 +66,12 @@ public:
     void setEndTime(const QString &v) { m_endTime = v; }
     QString StartTime() const { return m_startTime; }
     void setStartTime(const QString &v) { m_startTime = v; }
+    // The moments a post-paid session began and was ended, which count the whole days it ran;
+    // none when only its times of day are known.
+    QDateTime StartedAt() const { return m_startedAt; }
+    void setStartedAt(const QDateTime &v) { m_startedAt = v; }
+    QDateTime EndedAt() const { return m_endedAt; }
+    void setEndedAt(const QDateTime &v) { m_endedAt = v; }
 
     // Ends the session: texts emptied, not in use, quantities 0 (the goods stay), no state and
     // no guard status. Number, connection and panel kind stay.
@@ -77,14 +85,15 @@ public:
     QString GetGoodsQty() const;
     // Quantities by position, as GetGoodsQty writes them.
     void SetGoodsQty(const QString &sQuantities);
-    // Minutes from StartTime to now, across midnight.
+    // Minutes from StartTime to now, across midnight and the whole days since StartedAt.
     int32_t DeriveMinutesUsedPAYG() const;
     // Why the console cannot take up the session a guard's unlock report opens, in words; empty
-    // when it can: minutes below 0, or a pre-paid plan a panel cannot count or keep in its state.
-    static QString WardenReportRefusal(const guardlink::clsWardenMsg &objWM);
+    // when it can: minutes below 0, or a pre-paid plan that is none of the console's plans, or
+    // that a panel cannot count or keep in its state.
+    static QString WardenReportRefusal(const guardlink::clsWardenMsg &objWM, const ovcalc::clsCalcMain &plans);
     // Takes up a pre-paid session a guard reports as running; one whose minutes reach its plan's
     // time is a session whose time is up. A report WardenReportRefusal refuses changes nothing.
-    void CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM);
+    void CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM, const ovcalc::clsCalcMain &plans);
     // Starts the session a guard reports running for that many minutes: minutes that reach back
     // past midnight start it on the day before, as a session begun there at the counter. Gives
     // the start's minute of the day.
@@ -107,6 +116,8 @@ private:
     QString m_totalTime;
     QString m_endTime;
     QString m_startTime;
+    QDateTime m_startedAt;
+    QDateTime m_endedAt;
 };
 
 } // namespace ovpro

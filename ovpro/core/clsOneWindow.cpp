@@ -190,6 +190,8 @@ void clsOneWindow::TarnsferOWMember(int16_t nFrom, int16_t nTo)
         target->setLocalDefault(source->LocalDefault());
         target->setLogString(source->LogString());
         target->setStartTime(source->StartTime());
+        target->setStartedAt(source->StartedAt());
+        target->setEndedAt(source->EndedAt());
         target->setTotal(source->Total());
         target->setTotalGoods(source->TotalGoods());
         target->setTotalTime(source->TotalTime());

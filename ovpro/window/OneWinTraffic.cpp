@@ -163,7 +163,10 @@ QString OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, con
         case wmAdminDeactive: {
             if (objMember.InUse())
                 break;
-            refusal = clsOW_Member::WardenReportRefusal(objWM);
+            const std::shared_ptr<ovcalc::clsCalcMain> plans = m_objMain.OVCalculation();
+            if (!plans)
+                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            refusal = clsOW_Member::WardenReportRefusal(objWM, *plans);
             if (!refusal.isEmpty())
                 break;
             // The session the guard reports is a new one: a saved session the station still
@@ -171,7 +174,7 @@ QString OneWinTraffic::mUpdateOWMemberFromWardenMsg(clsOW_Member &objMember, con
             m_memberPane.mClearStation(objMember);
             if (objWM.TimeLimit() > 0) {
                 proc.step("01");
-                objMember.CreateB4StateFromWarden(objWM);
+                objMember.CreateB4StateFromWarden(objWM, *plans);
                 objMember.setLocalDefault(true);
             } else {
                 proc.step("02");

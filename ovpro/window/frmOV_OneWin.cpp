@@ -587,6 +587,8 @@ bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation)
         proc.step("03");
         m_frame.ovaScreen->setOW_EndTime(member->EndTime());
         m_frame.ovaScreen->setOW_StartTime(member->StartTime());
+        m_frame.ovaScreen->setOW_StartedAt(member->StartedAt());
+        m_frame.ovaScreen->setOW_EndedAt(member->EndedAt());
         m_frame.ovaScreen->setOW_TotalTime(member->TotalTime());
         m_frame.ovaScreen->setOW_TotalGoods(member->TotalGoods());
         m_frame.ovaScreen->setOW_UsersCharge(member->TotalUser());
@@ -627,6 +629,8 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
         } else if (showsStation) {
             member->setEndTime(m_frame.ovaScreen->OW_EndTime());
             member->setStartTime(m_frame.ovaScreen->OW_StartTime());
+            member->setStartedAt(m_frame.ovaScreen->OW_StartedAt());
+            member->setEndedAt(m_frame.ovaScreen->OW_EndedAt());
             member->setTotalTime(m_frame.ovaScreen->OW_TotalTime());
             member->setTotalGoods(m_frame.ovaScreen->OW_TotalGoods());
             member->setTotalUser(m_frame.ovaScreen->OW_UsersCharge());

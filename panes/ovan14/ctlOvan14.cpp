@@ -531,12 +531,19 @@ QString ctlOvan14::mvTotalGoods()
         const common::TypedTime finish = common::TypedTime::read(endText);
         if ((!start.taken() && start.outcome() != common::TypedTime::Outcome::Empty) || !finish.taken())
             return;
-        int32_t end = finish.minutes();
-        if (start.minutes() > end)
-            end += 1440;
-        used = common::FormatMyTime(-1, end - start.minutes(), kLib);
+        used = common::FormatMyTime(-1, static_cast<int32_t>(mMinutesRun(start.minutes(), finish.minutes())), kLib);
     });
     return used;
+}
+
+// The minutes from the start's minute of the day to the end's, with the whole days the session
+// ran: counted to the moment End was pressed, or to now while it runs or when the end came from
+// elsewhere.
+qint64 ctlOvan14::mMinutesRun(int32_t startMinute, int32_t endMinute) const
+{
+    const QDateTime now = platform::clock().now();
+    const QDateTime ended = !msEndTime.isEmpty() && mEndedAt.isValid() ? mEndedAt : now;
+    return panes::minutesRun(startMinute, endMinute, mStartedAt, ended);
 }
 
 void ctlOvan14::mCalculateAndDisplayTotals()
@@ -555,7 +562,8 @@ void ctlOvan14::mCalculateAndDisplayTotals()
                 const std::shared_ptr<ovcalc::clsCalcMain> engine = mLibrary->engine();
                 if (!engine)
                     vbrt::raise(vbrt::errnum::ObjectNotSet);
-                mdUserCharge = engine->DeriveCharge(cboUser->currentText(), start.text(), end.text());
+                mdUserCharge = engine->DeriveSpanCharge(
+                    cboUser->currentText(), start.text(), mMinutesRun(start.minutes(), end.minutes()));
             }
         }
         proc.step("04");
@@ -678,6 +686,8 @@ void ctlOvan14::cmbStart_Click()
         ucPOS1->ChangeDisabledColor(platform::vbcolor::Button3DLight);
         proc.step("01");
         mSetTime(txtStart, nowHHMM());
+        mStartedAt = platform::clock().now();
+        mEndedAt = QDateTime();
         mSetStartColor(RunningColor);
         mbInUse = true;
         proc.step("06");
@@ -700,6 +710,7 @@ void ctlOvan14::cmbFinish_Click()
     proc.run([&] {
         cmbTime->setEnabled(true);
         mSetTime(txtFinish, nowHHMM());
+        mEndedAt = platform::clock().now();
         proc.step("01");
         if (mbDisableStartAfterEnd)
             cmbStart->setEnabled(false);
@@ -786,6 +797,8 @@ void ctlOvan14::ClearAll()
         mSetStartColor(platform::vbcolor::WindowBackground);
         mSetTime(txtStart, QString());
         mSetTime(txtFinish, QString());
+        mStartedAt = QDateTime();
+        mEndedAt = QDateTime();
         for (QLabel *label : { lblTime, lblTimeCharge, lblTotalGoods, lblTotal })
             label->clear();
     });

@@ -4,6 +4,7 @@
 #include "panes/roles/StationPanel.h"
 #include "platform/VbColor.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
@@ -86,6 +87,12 @@ public:
     void setOW_StartTime(const QString &value);
     QString OW_EndTime() const override;
     void setOW_EndTime(const QString &value);
+    // The moments the session began and was ended, which count the whole days it ran; none
+    // when only its times of day are known.
+    QDateTime OW_StartedAt() const { return mStartedAt; }
+    void setOW_StartedAt(const QDateTime &value) { mStartedAt = value; }
+    QDateTime OW_EndedAt() const { return mEndedAt; }
+    void setOW_EndedAt(const QDateTime &value) { mEndedAt = value; }
     QString OW_TotalTime() const override;
     void setOW_TotalTime(const QString &value);
     QString OW_UsersCharge() const;
@@ -151,6 +158,7 @@ private:
     bool mbTypedTimesTaken(bool bEndNeeded);
     void mCalculateAndDisplayTotals();
     double mdValueFromCaption(const QString &caption) const;
+    qint64 mMinutesRun(int32_t startMinute, int32_t endMinute) const;
     void mConstructLogEntry(QString &sGoods);
     void mShowDiscount(double dTotal);
     void mLockPanel();
@@ -169,6 +177,8 @@ private:
     // that reads as a time of day. Text typed into a box that is none stays in the box only.
     QString msStartTime;
     QString msEndTime;
+    QDateTime mStartedAt;
+    QDateTime mEndedAt;
     double mdTotal = 0.0;
     bool mbInUse = false;
     double mdUserCharge = 0.0;

@@ -583,14 +583,6 @@ int32_t ucB4Screen::mGetMinutesFromInputs() const
     return vbrt::CLng(vbrt::Val(m.txt1) * 60 + vbrt::Val(m.txt2));
 }
 
-int32_t ucB4Screen::mAddMinutesWrapped(int32_t start, int32_t minutes)
-{
-    int32_t end = start + minutes;
-    if (end >= 1441)
-        end -= 1440;
-    return end;
-}
-
 qint64 ucB4Screen::mStartOffset() const
 {
     return qint64(common::GetMinutesFromTime(msStartTime, kLib)) * 60000;
@@ -728,9 +720,7 @@ void ucB4Screen::cmdReady_Click()
                 const int32_t minutes = mGetMinutesFromInputs();
                 m.b4Time = common::FormatMyTime(-1, minutes, kLib);
                 proc.step("06");
-                const int32_t endMinute = mAddMinutesWrapped(startMinute, minutes);
-                const double charge
-                    = mobjCalc->DeriveCharge(msCalcName, mNowHHMM(), common::FormatMyTime(-1, endMinute, kLib));
+                const double charge = mobjCalc->DeriveSpanCharge(msCalcName, mNowHHMM(), minutes);
                 proc.step("07");
                 m.totalTimeCharge = mMoney(charge);
             }
@@ -928,12 +918,11 @@ void ucB4Screen::mCalculateAndDisplayTotals()
         mUpdateTimeSpent();
         proc.step("01");
         if (!m.timeSpent.trimmed().isEmpty()) {
-            const int32_t endMinute = mAddMinutesWrapped(
-                common::GetMinutesFromTime(msStartTime, kLib), common::GetMinutesFromTime(m.timeSpent, kLib));
+            const int32_t spent = common::GetMinutesFromTime(m.timeSpent, kLib);
             proc.step("02");
             if (!mobjCalc)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
-            mdUserCharge = mobjCalc->DeriveCharge(msCalcName, msStartTime, common::FormatMyTime(-1, endMinute, kLib));
+            mdUserCharge = mobjCalc->DeriveSpanCharge(msCalcName, msStartTime, spent);
         }
         proc.step("04");
         mdTotalGoods = ucPOS1->GetTotal();
@@ -1085,12 +1074,10 @@ void ucB4Screen::cmdAddTime_Click()
         const int32_t left = added + mGetMinutesFromInputs();
         m.b4Time = common::FormatMyTime(-1, left + spent, kLib);
         proc.step("03");
-        const int32_t endMinute = mAddMinutesWrapped(common::GetMinutesFromTime(msStartTime, kLib), left + spent);
         proc.step("05");
         if (!mobjCalc)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        const double charge
-            = mobjCalc->DeriveCharge(msCalcName, msStartTime, common::FormatMyTime(-1, endMinute, kLib));
+        const double charge = mobjCalc->DeriveSpanCharge(msCalcName, msStartTime, left + spent);
         proc.step("06");
         m.totalTimeCharge = mMoney(charge);
         proc.step("08");
@@ -1251,11 +1238,10 @@ bool ucB4Screen::OW_SetState(const QString &sState)
             m.startText.clear();
             m.middleText = QStringLiteral(":");
             proc.step("12");
-            const int32_t endMinute = mAddMinutesWrapped(startMinute, common::GetMinutesFromTime(m.b4Time, kLib));
             if (!mobjCalc)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
             const double price
-                = mobjCalc->DeriveCharge(msCalcName, msStartTime, common::FormatMyTime(-1, endMinute, kLib));
+                = mobjCalc->DeriveSpanCharge(msCalcName, msStartTime, common::GetMinutesFromTime(m.b4Time, kLib));
             proc.step("07");
             m.totalTimeCharge = mMoney(price);
             mCalculateAndDisplayTotals();

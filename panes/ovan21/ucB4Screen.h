@@ -181,7 +181,6 @@ private:
     vbrt::Currency mDiscountAmnt() const;
     double mDiscountPrcnt() const;
     int32_t mGetMinutesFromInputs() const;
-    static int32_t mAddMinutesWrapped(int32_t start, int32_t minutes);
     qint64 mStartOffset() const;
     QString mMoney(double amount) const;
     QString mMoney(vbrt::Currency amount) const;

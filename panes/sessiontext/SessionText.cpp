@@ -6,6 +6,20 @@
 
 namespace panes {
 
+qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt)
+{
+    constexpr qint64 day = 1440;
+    qint64 run = qint64(endMinute) - startMinute;
+    // A start later than the end ran past midnight.
+    if (run < 0)
+        run += day;
+    if (!startedAt.isValid() || !endedAt.isValid())
+        return run;
+    const qint64 elapsed = startedAt.secsTo(endedAt) / 60;
+    const qint64 days = (elapsed - run + day / 2) / day;
+    return days > 0 ? run + days * day : run;
+}
+
 QString composeSessionText(const SessionLine &line)
 {
     return line.pcName + QStringLiteral(", ") + line.firstTime + QLatin1Char(',') + line.secondTime + QLatin1Char(',')

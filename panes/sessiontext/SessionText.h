@@ -3,6 +3,7 @@
 #include "common/modErrorHandling.h"
 #include "platform/vbrt/Currency.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <cstdint>
@@ -43,5 +44,12 @@ double mdValueFromCaption(const QString &caption, const QString &sign);
 // words is reported under the calling library's title and place, and gives "".
 QString GetPCNameFromCaption(
     const QString &sCaption, int16_t &nPCNo, common::Deliverable deliverable, const QString &place);
+
+// The minutes a session ran from its start's minute of the day to its end's, whole days
+// included. The times of day alone hold no whole days: the moment the session began and the
+// moment it ended (the clock's now while it runs) tell how many lie between them, to the nearest
+// day, so that a start or an end typed over by some hours still counts the days it ran. Without
+// the moment it began (a session known by its times of day alone) it ran less than a day.
+qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt);
 
 } // namespace panes

@@ -491,6 +491,98 @@ private slots:
         QCOMPARE(plan->Calculate(1, 0), plan->Calculate(1, 1440));
         QVERIFY(calctest::reportedPlaces(env).isEmpty());
     }
+
+    // A session of a day and more costs its whole days at the plan's charge for a day (54.00 on
+    // Example1, 32.00 on the day-time plan, 36.00 on the linked one) and the minutes left over
+    // from the start's time of day; the times of day alone would drop every whole day.
+    void aDayAndMoreIsPricedWhole_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<double>("charge");
+        const QString e1 = calctest::kExample1;
+        // Example1 past 320 minutes: 12.00 for every 320 minutes, by the minute.
+        QTest::newRow("Example1, a minute short of a day") << e1 << "10:00" << qint64(1439) << 53.96;
+        QTest::newRow("Example1, a day") << e1 << "10:00" << qint64(1440) << 54.0;
+        QTest::newRow("Example1, a day and a free minute") << e1 << "10:00" << qint64(1441) << 54.0;
+        QTest::newRow("Example1, a day and an hour") << e1 << "10:00" << qint64(1500) << 58.0;
+        QTest::newRow("Example1, two days") << e1 << "10:00" << qint64(2880) << 108.0;
+        QTest::newRow("Example1, the most a pre-paid panel counts")
+            << e1 << "10:00" << qint64(32767) << 22 * 54.0 + 40.76;
+        QTest::newRow("Example1, from 24:00") << e1 << "24:00" << qint64(1500) << 58.0;
+        // From 09:00 the day-time plan's 40.00 buys 1725 minutes; they cost 40.00 again.
+        QTest::newRow("day-time from 09:00, a day") << calctest::kDayPlan << "09:00" << qint64(1440) << 32.0;
+        QTest::newRow("day-time from 09:00, what 40.00 buys") << calctest::kDayPlan << "09:00" << qint64(1725) << 40.0;
+        QTest::newRow("day-time from 09:00, the most a pre-paid panel counts")
+            << calctest::kDayPlan << "09:00" << qint64(32767) << 22 * 32.0 + 30.5;
+        // From 07:00 the flat night band is bought twice in 1439 minutes (36.00), more than the
+        // day's 32.00: a day costs no less until the days' charge overtakes it.
+        QTest::newRow("day-time from 07:00, a minute short of a day")
+            << calctest::kDayPlan << "07:00" << qint64(1439) << 36.0;
+        QTest::newRow("day-time from 07:00, a day") << calctest::kDayPlan << "07:00" << qint64(1440) << 36.0;
+        QTest::newRow("day-time from 07:00, a day and two hours")
+            << calctest::kDayPlan << "07:00" << qint64(1560) << 37.5;
+        QTest::newRow("day-time from 07:00, two days") << calctest::kDayPlan << "07:00" << qint64(2880) << 68.0;
+        QTest::newRow("linked, a day") << calctest::kLinkPlan << "10:00" << qint64(1440) << 36.0;
+        QTest::newRow("linked, a day and a minute") << calctest::kLinkPlan << "10:00" << qint64(1441) << 36.5;
+        QTest::newRow("linked, two days") << calctest::kLinkPlan << "10:00" << qint64(2880) << 72.0;
+        // Within a day the span is the one DeriveCharge prices from start to end.
+        QTest::newRow("day-time across midnight") << calctest::kDayPlan << "23:00" << qint64(120) << 5.67;
+        QTest::newRow("no minutes") << e1 << "10:00" << qint64(0) << 0.0;
+        QTest::newRow("a start after 24:00") << e1 << "24:01" << qint64(1500) << -1.0;
+    }
+    void aDayAndMoreIsPricedWhole()
+    {
+        testsupport::TestEnvironment env;
+        QFETCH(QString, line);
+        QFETCH(QString, start);
+        QFETCH(qint64, minutes);
+        QFETCH(double, charge);
+        clsCalcMain engine;
+        engine.CreateCalcElement(line);
+        QCOMPARE(engine.DeriveSpanCharge(line.section(QLatin1Char(','), 0, 0), start, minutes), charge);
+        QVERIFY(env.messageBox.calls.isEmpty());
+        QCOMPARE(env.pointer.screen(), platform::PointerDefault);
+    }
+
+    // Past a day the price never falls below what the day less a minute cost: every sample plan
+    // and the worked plans, from starts on band borders and off them, every minute of the second
+    // and the third day. (Within a day a plan's own rows may ask less for a longer time.)
+    void aDayAndMoreNeverCostsLessThanTheDayBefore_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("start");
+        for (const QString &line : { calctest::kExample1, calctest::kExample2, calctest::kExample3,
+                 calctest::kSimplePlan, calctest::kDayPlan, calctest::kLinkPlan })
+            for (const char *start : { "00:00", "07:00", "07:30", "09:00", "23:59" })
+                QTest::addRow("%s from %s", qPrintable(line.section(QLatin1Char(','), 0, 0)), start)
+                    << line << QString::fromLatin1(start);
+    }
+    void aDayAndMoreNeverCostsLessThanTheDayBefore()
+    {
+        testsupport::TestEnvironment env;
+        QFETCH(QString, line);
+        QFETCH(QString, start);
+        clsCalcMain engine;
+        engine.CreateCalcElement(line);
+        const QString name = line.section(QLatin1Char(','), 0, 0);
+        constexpr qint64 day = 1440;
+        for (qint64 days = 1; days <= 2; ++days) {
+            const double dayLessAMinute = engine.DeriveSpanCharge(name, start, days * day - 1);
+            QVERIFY(dayLessAMinute > 0);
+            for (qint64 minutes = days * day; minutes < (days + 1) * day; ++minutes) {
+                const double charge = engine.DeriveSpanCharge(name, start, minutes);
+                if (charge < dayLessAMinute)
+                    QFAIL(qPrintable(QStringLiteral("%1 minutes cost %2, %3 minutes %4")
+                                         .arg(days * day - 1)
+                                         .arg(dayLessAMinute)
+                                         .arg(minutes)
+                                         .arg(charge)));
+            }
+        }
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
 };
 
 ORVANE_TEST_GUILESS_MAIN(TestCalcMain)

@@ -35,6 +35,14 @@ vbrt::CollectionPtr<ovdblib::clsPOSItem> goods(const QList<int> &quantities)
     return list;
 }
 
+// The console's plans: the one the reports below name.
+std::unique_ptr<ovcalc::clsCalcMain> hallPlans()
+{
+    auto plans = std::make_unique<ovcalc::clsCalcMain>();
+    plans->CreateCalcElement(QStringLiteral("Standard,0,1=1,60,3,1,60,0.05,60"));
+    return plans;
+}
+
 guardlink::clsWardenMsg report(int minutes, int limit)
 {
     guardlink::clsWardenMsg message;
@@ -220,10 +228,11 @@ private slots:
         QFETCH(QString, state);
         testsupport::TestEnvironment env;
         env.clock.set(QDateTime(QDate(2026, 12, 14), now));
+        const auto plans = hallPlans();
         // Nothing has read a time yet: the times written still have their separator.
-        QCOMPARE(common::TimeSeparator(), QString());
+        common::setTimeSeparator(QString());
         clsOW_Member member;
-        member.CreateB4StateFromWarden(report(minutes, limit));
+        member.CreateB4StateFromWarden(report(minutes, limit), *plans);
         QCOMPARE(member.StartTime(), start);
         QCOMPARE(member.EndTime(), end);
         QCOMPARE(member.B4StateString(), state);
@@ -247,6 +256,12 @@ private slots:
             << "a plan of 40000 minutes is more than a pre-paid panel counts (32767)";
         QTest::newRow("a plan's name that would split the state") << 10 << 30 << "Night~True"
                                                                   << "a plan's name cannot hold \"~\" (\"Night~True\")";
+        QTest::newRow("a plan the console lacks") << 10 << 30 << "Night"
+                                                  << "the console has no rate plan \"Night\"";
+        QTest::newRow("a pre-paid report naming no plan") << 10 << 30 << ""
+                                                          << "a pre-paid report names no rate plan";
+        QTest::newRow("the plan named in other capitals, taken") << 10 << 30 << "STANDARD"
+                                                                 << "";
         QTest::newRow("the longest plan a panel counts, taken") << 0 << 32767 << "Standard"
                                                                 << "";
         QTest::newRow("a post-paid report of no minutes, taken") << 0 << 0 << ""
@@ -262,12 +277,13 @@ private slots:
         testsupport::TestEnvironment env;
         guardlink::clsWardenMsg message = report(minutes, limit);
         message.setPrePaidName(plan);
-        QCOMPARE(clsOW_Member::WardenReportRefusal(message), refusal);
+        const auto plans = hallPlans();
+        QCOMPARE(clsOW_Member::WardenReportRefusal(message, *plans), refusal);
         clsOW_Member member;
         member.setB4StateString(QStringLiteral("old"));
         member.setStartTime(QStringLiteral("09:00"));
         if (limit > 0)
-            member.CreateB4StateFromWarden(message);
+            member.CreateB4StateFromWarden(message, *plans);
         if (!refusal.isEmpty()) {
             QCOMPARE(member.B4StateString(), QStringLiteral("old"));
             QCOMPARE(member.StartTime(), QStringLiteral("09:00"));

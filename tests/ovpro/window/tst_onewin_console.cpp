@@ -2,6 +2,7 @@
 // Exit command runs the orderly exit, which ends the console and lets go of the window.
 #include "tests/ovpro/core/StartupFixture.h"
 
+#include "common/ovComFuncs.h"
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/core/ConsoleInstall.h"
 #include "ovdblib/clsOVRegItem.h"
@@ -427,14 +428,15 @@ ovpro::frmOV_OneWin *startedWindow(RealConsole &console)
 }
 
 // The guard of the station reports a session it opened that many minutes ago: pre-paid on
-// "Example1" with that time limit, or post-paid (a limit of 0). True once the console has read
+// "Example1" (or the plan named) with that time limit, or post-paid (a limit of 0). True once the console has read
 // the report.
-bool guardUnlocks(quint16 consolePort, int station, int timeLimit, int minutes = 0)
+bool guardUnlocks(
+    quint16 consolePort, int station, int timeLimit, int minutes = 0, const QString &plan = QStringLiteral("Example1"))
 {
     const QString line = QStringLiteral("%1|2|%2|-|%3|%4|-|client|%5")
                              .arg(station)
                              .arg(minutes)
-                             .arg(timeLimit > 0 ? QStringLiteral("Example1") : QStringLiteral("-"))
+                             .arg(timeLimit > 0 ? plan : QStringLiteral("-"))
                              .arg(timeLimit)
                              .arg(recoveryhall::guardAddress(station));
     testsupport::GuardPeer guard(recoveryhall::guardAddress(station));
@@ -1840,12 +1842,18 @@ private slots:
         QTest::addColumn<int>("timeLimit");
         QTest::addColumn<bool>("selected");
         QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("plan");
+        const QString example1 = QStringLiteral("Example1");
         for (const bool selected : { true, false }) {
             const char *where = selected ? "selected" : "not selected";
             QTest::addRow("a pre-paid plan longer than a panel counts, the station %s", where)
-                << 10 << 40000 << selected << "a plan of 40000 minutes is more than a pre-paid panel counts (32767)";
+                << 10 << 40000 << selected << "a plan of 40000 minutes is more than a pre-paid panel counts (32767)"
+                << example1;
             QTest::addRow("a pre-paid report of minutes below 0, the station %s", where)
-                << -5 << 30 << selected << "a session cannot have run -5 minutes";
+                << -5 << 30 << selected << "a session cannot have run -5 minutes" << example1;
+            // Its session would run with no plan and be saved at nothing.
+            QTest::addRow("a pre-paid report on a plan the console lacks, the station %s", where)
+                << 10 << 30 << selected << "the console has no rate plan \"Night\"" << QStringLiteral("Night");
         }
     }
     void aGuardsReportTheConsoleCannotTakeIsRefused()
@@ -1854,6 +1862,7 @@ private slots:
         QFETCH(int, timeLimit);
         QFETCH(bool, selected);
         QFETCH(QString, refusal);
+        QFETCH(QString, plan);
         RealConsole console;
         auto &c = console.c;
         const quint16 consolePort = withGuards(console);
@@ -1866,7 +1875,7 @@ private slots:
         const int statusBefore = station->WardenStatus();
         const QString recoveryBefore = recoveryRecord(2);
 
-        QVERIFY(guardUnlocks(consolePort, 2, timeLimit, minutes));
+        QVERIFY(guardUnlocks(consolePort, 2, timeLimit, minutes, plan));
         QVERIFY(c.env.messageBox.calls.isEmpty());
         QVERIFY(!station->InUse());
         QCOMPARE(station->WardenStatus(), statusBefore);
@@ -1882,10 +1891,212 @@ private slots:
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
-    // A station in use is never set free by a selection, whatever its panel shows: a guard's
-    // pre-paid report on a rate plan the console does not have leaves the station's panel with
-    // no session in use, and the station runs on through selections away and back, counted in
-    // use, its switch held.
+    // A time of a day and more typed on the pre-paid panel costs its whole days at Example1's
+    // charge for a day (54.00: its last row asks 12.00 for every 320 minutes) and the rest from
+    // the same time of day, up to the most a panel counts; run to its end, it is saved at that.
+    void aPrePaidTimeOfADayAndMoreIsPricedWhole_data()
+    {
+        QTest::addColumn<QString>("hours");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<QString>("bought");
+        QTest::addColumn<double>("charge");
+        QTest::newRow("23:59") << "23"
+                               << "59"
+                               << "23:59" << 53.96;
+        QTest::newRow("24:00") << "24"
+                               << "0"
+                               << "24:00" << 54.0;
+        QTest::newRow("24:01, its minute free") << "24"
+                                                << "1"
+                                                << "24:01" << 54.0;
+        QTest::newRow("25:00") << "25"
+                               << "0"
+                               << "25:00" << 58.0;
+        QTest::newRow("48:00") << "48"
+                               << "0"
+                               << "48:00" << 108.0;
+        QTest::newRow("546:07, the most a panel counts") << "546"
+                                                         << "7"
+                                                         << "546:07" << 22 * 54.0 + 40.76;
+        QTest::newRow("an hour, within the day") << "1"
+                                                 << "0"
+                                                 << "01:00" << 4.0;
+    }
+    void aPrePaidTimeOfADayAndMoreIsPricedWhole()
+    {
+        QFETCH(QString, hours);
+        QFETCH(QString, minutes);
+        QFETCH(QString, bought);
+        QFETCH(double, charge);
+        RealConsole console;
+        auto &c = console.c;
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        // The log the console started with takes the sessions of the days that follow.
+        const QString dailyLog = c.dailyLog();
+        const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
+        selectStation(*window, 2);
+        QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+        QVERIFY(window->ucSwitch()->isPrePaid());
+        ovan21::ucB4Screen *panel = window->ovaB4Screen(1);
+        QVERIFY(panel && panel->isVisible());
+        auto *plans = panel->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        QVERIFY(plans && plans->isEnabled());
+        plans->setFocus();
+        QTest::keyClick(plans, Qt::Key_Down);
+        QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
+        QTest::mouseClick(panel->findChild<QRadioButton *>(QStringLiteral("optTime")), Qt::LeftButton);
+        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), hours);
+        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), minutes);
+        const auto button = [panel](const char *name) { return panel->findChild<QPushButton *>(QLatin1String(name)); };
+        QTest::mouseClick(button("cmdReady"), Qt::LeftButton);
+        const auto label
+            = [panel](const char *name) { return panel->findChild<QLabel *>(QLatin1String(name))->text(); };
+        QCOMPARE(label("lblB4Time"), bought);
+        QCOMPARE(label("lblTotalTimeCharge"), sign + common::FormatMoney(charge));
+
+        // Started, and run to its end on the clock: the time bought is used and saved at its price.
+        QVERIFY(button("cmdAction")->isEnabled());
+        QTest::mouseClick(button("cmdAction"), Qt::LeftButton);
+        c.env.clock.advanceMinutes(common::GetMinutesFromTime(bought));
+        panel->tmrB4Timer_Timer();
+        QCOMPARE(panel->TimeUsed(), bought);
+        QVERIFY(button("cmbSave")->isEnabled());
+        QTest::mouseClick(button("cmbSave"), Qt::LeftButton);
+        const QList<ovpro::clsItemSession> sessions = loggedSessions(dailyLog);
+        QCOMPARE(sessions.size(), 1);
+        QCOMPARE(sessions.constFirst().TotalTime(), bought);
+        QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A post-paid session that runs past a day at the counter is priced for every day it ran:
+    // 54.00 a day on Example1 and the rest from the same time of day, whether its station stayed
+    // selected or the operator looked at another one meanwhile.
+    void aPostPaidSessionPastADayIsPricedWhole_data()
+    {
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<bool>("away");
+        QTest::addColumn<QString>("typedStart");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<double>("charge");
+        QTest::newRow("an hour") << 60 << false << QString() << "01:00" << 4.0;
+        QTest::newRow("a minute short of a day") << 1439 << false << QString() << "23:59" << 53.96;
+        QTest::newRow("a day") << 1440 << false << QString() << "24:00" << 54.0;
+        QTest::newRow("a day and an hour") << 1500 << false << QString() << "25:00" << 58.0;
+        QTest::newRow("a day and an hour, another station selected meanwhile")
+            << 1500 << true << QString() << "25:00" << 58.0;
+        // The operator puts the start half an hour earlier: the days it ran still count.
+        QTest::newRow("a day and an hour, the start typed half an hour earlier") << 1500 << false << "09:30"
+                                                                                 << "25:30" << 60.0;
+        QTest::newRow("two days") << 2880 << false << QString() << "48:00" << 108.0;
+    }
+    void aPostPaidSessionPastADayIsPricedWhole()
+    {
+        QFETCH(int, minutes);
+        QFETCH(bool, away);
+        QFETCH(QString, typedStart);
+        QFETCH(QString, used);
+        QFETCH(double, charge);
+        RealConsole console;
+        auto &c = console.c;
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        // The log the console started with takes the sessions of the days that follow.
+        const QString dailyLog = c.dailyLog();
+        selectStation(*window, 2);
+        clickOnThePanel(*window, "cmbStart");
+        c.env.clock.advanceMinutes(minutes);
+        if (away) {
+            selectStation(*window, 1);
+            selectStation(*window, 2);
+        }
+        if (!typedStart.isEmpty())
+            typeOver(window->ovaScreen()->findChild<QLineEdit *>(QStringLiteral("txtStart")), typedStart);
+        endAndPrice(*window);
+        clickOnThePanel(*window, "cmbSave");
+        if (QTest::currentTestFailed())
+            return;
+        const QList<ovpro::clsItemSession> sessions = loggedSessions(dailyLog);
+        QCOMPARE(sessions.size(), 1);
+        QCOMPARE(sessions.constFirst().StartTime(), typedStart.isEmpty() ? QStringLiteral("10:00") : typedStart);
+        QCOMPARE(sessions.constFirst().TotalTime(), used);
+        QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A guard's report of a day and more is priced whole, on a pre-paid plan of 25 hours as
+    // after a post-paid one: the minutes used cost their whole days at Example1's 54.00 and the
+    // rest from the same time of day, and a plan used up is saved at its own price.
+    void aGuardsReportOfADayAndMoreIsPricedWhole_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QTime>("clock");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<double>("charge");
+        const QTime noon(12, 0);
+        // Just after midnight the minutes reach back to a start on the day before.
+        const QTime afterMidnight(0, 20);
+        QTest::newRow("pre-paid, 1439 minutes used of 1500") << 1500 << 1439 << noon << "23:59" << 53.96;
+        QTest::newRow("pre-paid, 1440 minutes used of 1500") << 1500 << 1440 << noon << "24:00" << 54.0;
+        QTest::newRow("pre-paid, 1441 minutes used of 1500") << 1500 << 1441 << noon << "24:01" << 54.0;
+        QTest::newRow("pre-paid, 1441 minutes used of 1500 at 00:20")
+            << 1500 << 1441 << afterMidnight << "24:01" << 54.0;
+        QTest::newRow("pre-paid, the plan of 1500 minutes used up") << 1500 << 1500 << noon << "25:00" << 58.0;
+        QTest::newRow("pre-paid, 1560 minutes used of 1500") << 1500 << 1560 << noon << "25:00" << 58.0;
+        QTest::newRow("post-paid, an hour") << 0 << 60 << noon << "01:00" << 4.0;
+        QTest::newRow("post-paid, a day") << 0 << 1440 << noon << "24:00" << 54.0;
+        QTest::newRow("post-paid, a day and an hour") << 0 << 1500 << noon << "25:00" << 58.0;
+        QTest::newRow("post-paid, a day and an hour at 00:20") << 0 << 1500 << afterMidnight << "25:00" << 58.0;
+        QTest::newRow("post-paid, two days") << 0 << 2880 << noon << "48:00" << 108.0;
+    }
+    void aGuardsReportOfADayAndMoreIsPricedWhole()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, minutes);
+        QFETCH(QTime, clock);
+        QFETCH(QString, used);
+        QFETCH(double, charge);
+        RealConsole console;
+        auto &c = console.c;
+        const quint16 consolePort = withGuards(console);
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), clock));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 1);
+        QVERIFY(guardUnlocks(consolePort, 2, limit, minutes));
+        const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
+        QVERIFY(station->InUse());
+        selectStation(*window, 2);
+        if (limit > 0) {
+            ovan21::ucB4Screen *panel = window->ovaB4Screen(1);
+            QVERIFY(panel && panel->isVisible());
+            // The panel's second comes round; a session with time left is ended by the operator.
+            panel->tmrB4Timer_Timer();
+            if (panel->CanEnd())
+                QTest::mouseClick(panel->findChild<QPushButton *>(QStringLiteral("cmdAction")), Qt::LeftButton);
+            auto *save = panel->findChild<QPushButton *>(QStringLiteral("cmbSave"));
+            QVERIFY(save->isEnabled());
+            QTest::mouseClick(save, Qt::LeftButton);
+        } else {
+            endAndPrice(*window);
+            clickOnThePanel(*window, "cmbSave");
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QList<ovpro::clsItemSession> sessions = loggedSessions(c.dailyLog());
+        QCOMPARE(sessions.size(), 1);
+        QCOMPARE(sessions.constFirst().TotalTime(), used);
+        QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
+        QVERIFY(!station->InUse());
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
+    // A station in use is never set free by a selection: the session a guard's pre-paid report
+    // opened runs on through selections away and back, counted in use, its switch held.
     void aSelectionLeavesARunningStationRunning_data()
     {
         QTest::addColumn<bool>("selected");
@@ -1903,7 +2114,8 @@ private slots:
         selectStation(*window, selected ? 2 : 1);
         testsupport::GuardPeer guard(recoveryhall::guardAddress(2));
         QVERIFY(guard.isBound());
-        QVERIFY(guard.send(QStringLiteral("2|2|10|-|Night|30|-|client|") + recoveryhall::guardAddress(2), consolePort));
+        QVERIFY(
+            guard.send(QStringLiteral("2|2|10|-|Example1|30|-|client|") + recoveryhall::guardAddress(2), consolePort));
         QVERIFY(testsupport::GuardPeer::waitUntilRead(consolePort));
         for (const int away : { 1, 3 }) {
             selectStation(*window, 2);

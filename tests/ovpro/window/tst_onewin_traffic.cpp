@@ -93,7 +93,7 @@ private slots:
         }
         const QStringList before = hall.pictures();
 
-        QVERIFY(hall.report(3, guardLine(QStringLiteral("3"), status, minutes, timeLimit, QStringLiteral("Student"))));
+        QVERIFY(hall.report(3, guardLine(QStringLiteral("3"), status, minutes, timeLimit, QStringLiteral("Example1"))));
 
         QTEST(three->InUse(), "inUse");
         QTEST(three->LocalDefault(), "prePaid");
@@ -102,7 +102,7 @@ private slots:
         if (startTime == QLatin1String("*")) {
             // Times and state come from the message: the state string names the plan.
             QVERIFY(!three->StartTime().isEmpty());
-            QVERIFY(three->B4StateString().contains(QLatin1String("Student")));
+            QVERIFY(three->B4StateString().contains(QLatin1String("Example1")));
         } else {
             QCOMPARE(three->StartTime(), startTime);
             QCOMPARE(three->EndTime(), endTime);
@@ -141,7 +141,7 @@ private slots:
         QFETCH(int, timeLimit);
         Hall hall;
         hall.select(2);
-        QVERIFY(hall.report(2, guardLine(QStringLiteral("2"), wmDeactive, 5, timeLimit)));
+        QVERIFY(hall.report(2, guardLine(QStringLiteral("2"), wmDeactive, 5, timeLimit, QStringLiteral("Example1"))));
         QTEST(hall.window.log, "expected");
         QCOMPARE(hall.window.ucSwitch.postPaid, timeLimit == 0);
     }
