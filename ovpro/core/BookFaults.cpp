@@ -2,8 +2,6 @@
 
 #include "common/modErrorHandling.h"
 #include "ovpro/core/clsOV_Log.h"
-#include "ovpro/core/clsOV_Main.h"
-#include "ovpro/core/clsOV_Options.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/VbFile.h"
@@ -127,11 +125,9 @@ QString ReadFaultReason(const QString &sPath, int nError)
 }
 
 QString MemberDebitFault(
-    clsOV_Main &objMain, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason)
+    const QString &sSign, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason)
 {
-    QString sign;
-    common::ignoringErrors([&] { sign = objMain.OV_Options()->Strings()->Sign(); });
-    return QStringLiteral("The account of member ") + sMemberID + QStringLiteral(" cannot be debited ") + sign
+    return QStringLiteral("The account of member ") + sMemberID + QStringLiteral(" cannot be debited ") + sSign
         + vbrt::Format(curAmount, QStringLiteral("0.00")) + QStringLiteral(": ") + sReason + QLatin1Char('.');
 }
 

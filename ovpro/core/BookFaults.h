@@ -12,7 +12,6 @@
 namespace ovpro {
 
 class clsOV_Log;
-class clsOV_Main;
 
 // The files of the console's books. What a file that cannot be written costs the hall depends on
 // which it is: a sale is booked only in the day's log and the shift log together (a Save they
@@ -68,9 +67,9 @@ QString WriteFaultReason(const QString &sPath, int nError);
 QString ReadFaultReason(const QString &sPath, int nError);
 
 // A member's account that does not take a session's debit, in the operator's words: the member,
-// the amount with the console's currency sign and why (patronstore::MembersFaultReason).
+// the amount with the console's currency sign (sSign) and why (patronstore::MembersFaultReason).
 QString MemberDebitFault(
-    clsOV_Main &objMain, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason);
+    const QString &sSign, const QString &sMemberID, vbrt::Currency curAmount, const QString &sReason);
 
 // Notes a write of the books that failed. The piece of work under way (an open BookFaults) tells
 // it with the others at its end; with none open it is told at once, in a box of its own. A copy's

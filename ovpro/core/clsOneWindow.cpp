@@ -373,7 +373,7 @@ void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
         return;
     }
     owedDebits().insert(debit.text());
-    platform::MsgBox(MemberDebitFault(objMain, debit.memberID, debit.amount, reason)
+    platform::MsgBox(MemberDebitFault(objMain.OV_Options()->Strings()->Sign(), debit.memberID, debit.amount, reason)
             + QStringLiteral("\r\nThe session of ") + debit.details
             + QStringLiteral(
                 " is in the daily log without it. The auto-recovery file keeps the debit: the next start that "

@@ -104,7 +104,7 @@ PreparedStatement::~PreparedStatement()
 void PreparedStatement::raiseEngineError()
 {
     const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
-    const int system = sqlite3_system_errno(m_db);
+    const int system = detail::systemReason(m_db, text);
     if (m_statement)
         sqlite3_reset(m_statement);
     detail::raiseSqlError(QSqlError(QString(), text, QSqlError::StatementError), system);

@@ -11,7 +11,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace db::detail {
 namespace {
@@ -84,9 +89,35 @@ void raiseQueryError(const QSqlQuery &query)
     const QVariant handle = query.driver() ? query.driver()->handle() : QVariant();
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
         if (sqlite3 *database = *static_cast<sqlite3 *const *>(handle.constData()))
-            system = sqlite3_system_errno(database);
+            system = systemReason(database, engineText(query.lastError()));
     }
     raiseSqlError(query.lastError(), system);
+}
+
+int systemReason(sqlite3 *database, const QString &sEngineText)
+{
+    const int said = sqlite3_system_errno(database);
+    // A journal it cannot make, SQLite tries to open once more, to read it, and keeps what the
+    // system said to that ("No such file or directory"), not why the journal could not be made.
+    // For a journal not there beside a database that is, its making is asked again of the
+    // system: made only where nothing stands, and taken away at once when it is made after all.
+    if (said != ENOENT || !sEngineText.contains(QLatin1String("unable to open database file"), Qt::CaseInsensitive))
+        return said;
+    const char *file = sqlite3_db_filename(database, "main");
+    if (!file || !*file)
+        return said;
+    const QByteArray journal = QByteArray(file) + "-journal";
+    struct stat info
+    {
+    };
+    if (::stat(file, &info) != 0 || ::lstat(journal.constData(), &info) == 0 || errno != ENOENT)
+        return said;
+    const int made = ::open(journal.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (made < 0)
+        return errno;
+    ::close(made);
+    ::unlink(journal.constData());
+    return said;
 }
 
 void prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params)

@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 class QSqlQuery;
+struct sqlite3;
 
 // Shared by the connection and the recordset; not for callers outside the layer.
 namespace db::detail {
@@ -21,6 +22,10 @@ QString engineText(const QSqlError &error);
 [[noreturn]] void raiseSqlError(const QSqlError &error, int nSystemError = 0);
 // The same for the query's last error, with the system's reason its connection met.
 [[noreturn]] void raiseQueryError(const QSqlQuery &query);
+
+// The system's reason (an errno, 0 for none) for the engine's last failure on that database,
+// whose words are sEngineText: what the system said to the call that failed.
+int systemReason(sqlite3 *database, const QString &sEngineText);
 
 // Prepares, binds every value in order and executes; raises the mapped error on failure.
 void prepareAndRun(QSqlQuery &query, const QString &sql, const QVariantList &params);

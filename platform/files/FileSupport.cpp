@@ -185,12 +185,27 @@ void raiseFileError(int number)
     }
 }
 
+int systemFailure(int said, int otherwise)
+{
+    switch (said) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return DiskFull;
+    case EIO:
+        return DeviceIOError;
+    default:
+        return otherwise;
+    }
+}
+
 int writeFailure(const QFileDevice &file, int said)
 {
     // Qt marks only ENOSPC as no room, and keeps no word of what the system said: the caller
     // hands it over as it came.
-    const bool noRoom = file.error() != QFileDevice::NoError && (said == ENOSPC || said == EDQUOT || said == EFBIG);
-    return file.error() == QFileDevice::ResourceError || noRoom ? DiskFull : DeviceIOError;
+    if (file.error() == QFileDevice::ResourceError)
+        return DiskFull;
+    return file.error() != QFileDevice::NoError ? systemFailure(said, DeviceIOError) : DeviceIOError;
 }
 
 void raiseOpenFailure(const QFileDevice &file)
@@ -198,9 +213,8 @@ void raiseOpenFailure(const QFileDevice &file)
     // Qt tells an open the disk refused as any other refused open: what the system said is the
     // reason, read before anything else can change it.
     const int said = errno;
-    if (file.error() == QFileDevice::ResourceError || said == ENOSPC || said == EDQUOT || said == EFBIG)
-        raiseFileError(DiskFull);
-    raiseFileError(said == EIO ? DeviceIOError : vbrt::errnum::PathFileAccessError);
+    raiseFileError(
+        file.error() == QFileDevice::ResourceError ? DiskFull : systemFailure(said, vbrt::errnum::PathFileAccessError));
 }
 
 } // namespace platform::filedetail

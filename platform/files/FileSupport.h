@@ -51,12 +51,16 @@ int attributesOf(const QString &path);
 
 [[noreturn]] void raiseFileError(int number);
 
+// The one rule from what the system said (an errno) to the run time's number, for every call
+// that writes a file, puts it on the disk, cuts it, makes it or puts it in place: no room (the
+// disk, the quota, or the largest file the disk takes) is 61, an I/O error 57, anything else
+// the number the caller gives for its kind of call.
+int systemFailure(int said, int otherwise);
 // What the system said when a file's write failed (the file's error and errno as the failing
-// call left it), as the run time's number: no room (the disk, the quota, or the largest file the
-// disk takes) is 61, anything else 57.
+// call left it), as the run time's number: systemFailure, 57 for anything else.
 int writeFailure(const QFileDevice &file, int said);
 // Raises what the system said when a file could not be opened for writing (errno as the failed
-// open left it): 61 for no room, 57 for an I/O error, 75 otherwise.
+// open left it): systemFailure, 75 for anything else.
 [[noreturn]] void raiseOpenFailure(const QFileDevice &file);
 
 } // namespace platform::filedetail

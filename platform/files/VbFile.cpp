@@ -54,11 +54,8 @@ bool isBlank(QChar c)
 int openRegularFile(const QString &local, int flags)
 {
     const int fd = ::open(QFile::encodeName(local).constData(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (errno == ENOSPC || errno == EDQUOT)
-            raiseFileError(DiskFull);
-        raiseFileError(vbrt::errnum::PathFileAccessError);
-    }
+    if (fd < 0)
+        raiseFileError(systemFailure(errno, vbrt::errnum::PathFileAccessError));
     struct stat info
     {
     };
@@ -274,8 +271,10 @@ void VbFile::cutBack(qint64 length)
         raiseFileError(vbrt::errnum::BadFileNameOrNumber);
     if (m_mode != Mode::Append)
         raiseFileError(BadFileMode);
-    if (length < 0 || length > m_device->size() || ::ftruncate(m_device->handle(), length) != 0)
+    if (length < 0 || length > m_device->size())
         raiseFileError(DeviceIOError);
+    if (::ftruncate(m_device->handle(), length) != 0)
+        raiseFileError(systemFailure(errno, DeviceIOError));
 }
 
 void VbFile::flushToDisk()
@@ -284,8 +283,10 @@ void VbFile::flushToDisk()
         raiseFileError(vbrt::errnum::BadFileNameOrNumber);
     if (m_mode != Mode::Output && m_mode != Mode::Append)
         raiseFileError(BadFileMode);
-    if (!m_device->flush() || ::fdatasync(m_device->handle()) != 0)
-        raiseFileError(DeviceIOError);
+    if (!m_device->flush())
+        raiseFileError(writeFailure(*m_device, errno));
+    if (::fdatasync(m_device->handle()) != 0)
+        raiseFileError(systemFailure(errno, DeviceIOError));
 }
 
 void VbFile::mendEnd(const QString &path, std::optional<qint64> length, const QByteArray &bytes)
@@ -327,11 +328,10 @@ void VbFile::write(const QByteArray &bytes)
         }
     }
     if (done != bytes.size()) {
-        const bool full = error == ENOSPC || error == EDQUOT || error == EFBIG;
         auto *file = static_cast<QFile *>(m_device.get());
         file->resize(lineStart);
         file->seek(lineStart);
-        raiseFileError(full ? DiskFull : DeviceIOError);
+        raiseFileError(systemFailure(error, DeviceIOError));
     }
 }
 

@@ -75,7 +75,8 @@ public:
     // cannot be cut.
     void cutBack(qint64 length);
     // In Output and Append: what was written reaches the disk itself (fdatasync), so it survives
-    // a power cut, not only the program's end. Raises 57 when the disk does not confirm it.
+    // a power cut, not only the program's end. Raises 61 (no room) or 57 when the disk does not
+    // confirm it, as the system said.
     void flushToDisk();
     // The end of the books' file at the path put right on the disk itself: opened for append, cut
     // back to that length when one is given (a line taken back, what a power cut left after the

@@ -608,6 +608,41 @@ private slots:
         QCOMPARE(readBytes(path), QByteArray("\"new\"\r\n"));
     }
 
+    // A whole-file write stands whole at the file's name, whatever was there: no file, a file,
+    // or a link to a file (the file it leads to takes the content and the link stays). Nothing
+    // of the new content is left beside it.
+    void aWholeFileWriteStandsInItsPlace_data()
+    {
+        QTest::addColumn<QString>("there");
+        QTest::newRow("no file") << "";
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a link to a file") << "link";
+    }
+    void aWholeFileWriteStandsInItsPlace()
+    {
+        QFETCH(QString, there);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("arf.dat"));
+        const QString linked = folder.filePath(QStringLiteral("target.dat"));
+        if (there == QLatin1String("file"))
+            writeBytes(path, "old");
+        if (there == QLatin1String("link")) {
+            writeBytes(linked, "old");
+            QVERIFY(QFile::link(linked, path));
+        }
+        writeWholeFile(path, "new");
+        QCOMPARE(readBytes(path), QByteArray("new"));
+        QCOMPARE(QFileInfo(path).isSymLink(), there == QLatin1String("link"));
+        QStringList expected { QStringLiteral("arf.dat") };
+        if (there == QLatin1String("link")) {
+            QCOMPARE(readBytes(linked), QByteArray("new"));
+            expected << QStringLiteral("target.dat");
+        }
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            expected);
+    }
+
     void wholeFileWritesKeepTheHiddenMark()
     {
         if (!hiddenKept)

@@ -45,9 +45,10 @@
 //                             written: a folder stands in its place
 //             mend F          the folder goes again
 //             fail sync F     every fdatasync or fsync of the program folder's file F fails with an
-//                             I/O error and puts nothing on the disk; "fail cut F" the same for
-//                             every ftruncate of it; "mend sync F", "mend cut F" end that; a
-//                             step before the start or after it
+//                             I/O error and puts nothing on the disk ("fail sync F full": as on
+//                             a full disk); "fail cut F" the same for every ftruncate of it;
+//                             "mend sync F", "mend cut F" end that; a step before the start or
+//                             after it
 //             fail sync new F the same for the new content of a rewrite of F (the content a
 //                             QSaveFile writes beside F and renames over it): every file without
 //                             a name in F's folder, and F's name, "." and six letters;
@@ -56,6 +57,12 @@
 //                             the new content of a rewrite of F cannot be made: its open fails
 //                             as on a full disk (K "full") or with an I/O error (K "io");
 //                             "mend open new F" ends that
+//             fail link new F K
+//                             the new content of a rewrite of F cannot be put in place: each
+//                             link of it at F's name or beside it fails as K says; "mend link
+//                             new F" ends that
+//             fail make F K   the program folder's file F cannot be made: an open that would
+//                             create it fails as K says; "mend make F" ends that
 //             kill at TEXT    the first box whose text holds TEXT stays open, the console is
 //                             killed with it on screen (as with "kill")
 //             kill after F K  the console is killed right after the K-th write (1 when not given)
@@ -180,14 +187,18 @@ struct SystemCalls
     std::function<void(const QString &path)> synced;
     // A file the system cut to a length.
     std::function<void(const QString &path)> cut;
-    // The files whose syncs, or whose cuts, the disk refuses with an I/O error, by their full
-    // paths.
-    QStringList refusedSyncs;
-    QStringList refusedCuts;
+    // The files whose syncs, or whose cuts, the disk refuses, by their full paths, and what the
+    // call says then.
+    QMap<QString, int> refusedSyncs;
+    QMap<QString, int> refusedCuts;
     // The files the new content of whose rewrites the disk refuses to sync, by their full paths.
     QStringList refusedNewSyncs;
-    // The files the new content of whose rewrites cannot be made, and what the open says then.
+    // The files the new content of whose rewrites cannot be made, or cannot be linked in place,
+    // and what the open or the link says then.
     QMap<QString, int> refusedNewOpens;
+    QMap<QString, int> refusedNewLinks;
+    // The files that cannot be made, and what the open that would create one says then.
+    QMap<QString, int> refusedMakes;
     // A file about to be renamed over another: from, to.
     std::function<void(const QString &from, const QString &to)> renaming;
 };
@@ -221,13 +232,14 @@ void tellSynced(int fd)
         calls->synced(pathOf(fd));
 }
 
-// The disk refuses that call on that file: the call fails with an I/O error and does nothing.
-bool refused(int fd, QStringList SystemCalls::*files)
+// The disk refuses that call on that file: the call fails with the error the script gave and does
+// nothing.
+bool refused(int fd, QMap<QString, int> SystemCalls::*files)
 {
     SystemCalls *calls = systemCalls();
     if (!calls || (calls->*files).isEmpty() || !(calls->*files).contains(pathOf(fd)))
         return false;
-    errno = EIO;
+    errno = (calls->*files).value(pathOf(fd));
     return true;
 }
 
@@ -274,23 +286,43 @@ int cut(const char *name, int fd, long long length)
     return result;
 }
 
-// An open that makes the new content of a rewrite the script refuses: the error it fails with,
-// else 0.
+// A path as the system names it: its folder without links, then its name.
+QString fullPath(const char *path)
+{
+    const QFileInfo info(QString::fromLocal8Bit(path));
+    return QDir(info.absolutePath()).canonicalPath() + QLatin1Char('/') + info.fileName();
+}
+
+// An open that makes the new content of a rewrite, or a file, the script refuses: the error it
+// fails with, else 0.
 int refusedOpen(const char *path, int flags)
 {
     SystemCalls *calls = systemCalls();
-    if (!calls || calls->refusedNewOpens.isEmpty())
+    if (!calls || (calls->refusedNewOpens.isEmpty() && calls->refusedMakes.isEmpty()))
         return 0;
     const QString opened = QString::fromLocal8Bit(path);
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
     if (!unnamed && !(flags & O_CREAT))
         return 0;
+    if (!unnamed && calls->refusedMakes.contains(fullPath(path)) && !QFileInfo::exists(opened))
+        return calls->refusedMakes.value(fullPath(path));
     for (auto it = calls->refusedNewOpens.cbegin(); it != calls->refusedNewOpens.cend(); ++it) {
         const QString folder = QFileInfo(it.key()).path();
-        if (unnamed ? QDir(opened).canonicalPath() == folder
-                    : isNewContentOf(QDir(QFileInfo(opened).absolutePath()).canonicalPath() + QLatin1Char('/')
-                            + QFileInfo(opened).fileName(),
-                        it.key()))
+        if (unnamed ? QDir(opened).canonicalPath() == folder : isNewContentOf(fullPath(path), it.key()))
+            return it.value();
+    }
+    return 0;
+}
+
+// A link of new content the script refuses: the error it fails with, else 0.
+int refusedLink(const char *to)
+{
+    SystemCalls *calls = systemCalls();
+    if (!calls || calls->refusedNewLinks.isEmpty())
+        return 0;
+    const QString path = fullPath(to);
+    for (auto it = calls->refusedNewLinks.cbegin(); it != calls->refusedNewLinks.cend(); ++it) {
+        if (path == it.key() || isNewContentOf(path, it.key()))
             return it.value();
     }
     return 0;
@@ -322,12 +354,28 @@ int cutFile64(int fd, long long length)
     return cut("ftruncate64", fd, length);
 }
 
-// Named by its symbol: the C library's headers may make open64 a function of their own.
+// Named by their symbols: the C library's headers may make open64 a function of their own, or
+// give a program's open that name.
+extern "C" int openFile(const char *path, int flags, ...) __asm__("open");
 extern "C" int openFile64(const char *path, int flags, ...) __asm__("open64");
 
-int openFile64(const char *path, int flags, ...)
+namespace {
+
+using OpenFunction = int (*)(const char *, int, ...);
+
+int openChecked(OpenFunction next, const char *path, int flags, mode_t mode)
 {
-    static const auto next = nextDefinition<int (*)(const char *, int, ...)>("open64");
+    if (const int error = refusedOpen(path, flags)) {
+        errno = error;
+        return -1;
+    }
+    return next(path, flags, mode);
+}
+
+} // namespace
+
+int openFile(const char *path, int flags, ...)
+{
     mode_t mode = 0;
     if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list arguments;
@@ -335,11 +383,31 @@ int openFile64(const char *path, int flags, ...)
         mode = static_cast<mode_t>(va_arg(arguments, int));
         va_end(arguments);
     }
-    if (const int error = refusedOpen(path, flags)) {
+    static const auto next = nextDefinition<OpenFunction>("open");
+    return openChecked(next, path, flags, mode);
+}
+
+int openFile64(const char *path, int flags, ...)
+{
+    mode_t mode = 0;
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = static_cast<mode_t>(va_arg(arguments, int));
+        va_end(arguments);
+    }
+    static const auto next = nextDefinition<OpenFunction>("open64");
+    return openChecked(next, path, flags, mode);
+}
+
+extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)
+{
+    static const auto next = nextDefinition<int (*)(int, const char *, int, const char *, int)>("linkat");
+    if (const int error = refusedLink(to)) {
         errno = error;
         return -1;
     }
-    return next(path, flags, mode);
+    return next(fromFolder, from, toFolder, to, flags);
 }
 
 extern "C" int rename(const char *from, const char *to)
@@ -604,7 +672,8 @@ public:
                 continue;
             }
             if ((verb == QLatin1String("fail") || verb == QLatin1String("mend"))
-                && (words.value(1) == QLatin1String("sync") || words.value(1) == QLatin1String("open"))
+                && (words.value(1) == QLatin1String("sync") || words.value(1) == QLatin1String("open")
+                    || words.value(1) == QLatin1String("link"))
                 && words.value(2) == QLatin1String("new")) {
                 const QString why
                     = refuseNewContent(verb == QLatin1String("fail"), words.value(1), words.value(3), words.value(4));
@@ -613,8 +682,15 @@ public:
                 continue;
             }
             if ((verb == QLatin1String("fail") || verb == QLatin1String("mend"))
+                && words.value(1) == QLatin1String("make")) {
+                const QString why = refuseMaking(verb == QLatin1String("fail"), words.value(2), words.value(3));
+                if (!why.isEmpty())
+                    return fail(step, why);
+                continue;
+            }
+            if ((verb == QLatin1String("fail") || verb == QLatin1String("mend"))
                 && (words.value(1) == QLatin1String("sync") || words.value(1) == QLatin1String("cut"))) {
-                refuseCalls(verb == QLatin1String("fail"), words.value(1), words.value(2));
+                refuseCalls(verb == QLatin1String("fail"), words.value(1), words.value(2), words.value(3));
                 continue;
             }
             if (step == QLatin1String("members")) {
@@ -1217,19 +1293,20 @@ private:
 
     // The disk refuses (or takes again) every sync or every cut of the program folder's file F,
     // with an I/O error, whether the file is there yet or not.
-    static void refuseCalls(bool refuse, const QString &call, const QString &name)
+    static void refuseCalls(bool refuse, const QString &call, const QString &name, const QString &kind)
     {
         const QFileInfo info(platform::joinPath(platform::programFolder(), name));
         const QString path = QDir(info.absolutePath()).canonicalPath() + QLatin1Char('/') + info.fileName();
         SystemCalls &calls = platform::Context::current().shared<SystemCalls>();
-        QStringList &files = call == QLatin1String("sync") ? calls.refusedSyncs : calls.refusedCuts;
-        files.removeAll(path);
+        QMap<QString, int> &files = call == QLatin1String("sync") ? calls.refusedSyncs : calls.refusedCuts;
+        files.remove(path);
         if (refuse)
-            files << path;
+            files.insert(path, kind == QLatin1String("full") ? ENOSPC : EIO);
     }
 
-    // The disk refuses (or takes again) the syncs, or the opens, of the new content of every
-    // rewrite of the program folder's file F; an open fails as K says ("full" or "io").
+    // The disk refuses (or takes again) the syncs, the opens or the links of the new content of
+    // every rewrite of the program folder's file F; an open or a link fails as K says ("full" or
+    // "io").
     static QString refuseNewContent(bool refuse, const QString &call, const QString &name, const QString &kind)
     {
         const QFileInfo info(platform::joinPath(platform::programFolder(), name));
@@ -1241,12 +1318,27 @@ private:
                 calls.refusedNewSyncs << path;
             return {};
         }
-        calls.refusedNewOpens.remove(path);
+        QMap<QString, int> &refused = call == QLatin1String("link") ? calls.refusedNewLinks : calls.refusedNewOpens;
+        refused.remove(path);
         if (!refuse)
             return {};
         if (kind != QLatin1String("full") && kind != QLatin1String("io"))
             return QStringLiteral("no such kind of failure");
-        calls.refusedNewOpens.insert(path, kind == QLatin1String("full") ? ENOSPC : EIO);
+        refused.insert(path, kind == QLatin1String("full") ? ENOSPC : EIO);
+        return {};
+    }
+    // The disk refuses (or takes again) the making of the program folder's file F as K says.
+    static QString refuseMaking(bool refuse, const QString &name, const QString &kind)
+    {
+        const QFileInfo info(platform::joinPath(platform::programFolder(), name));
+        const QString path = QDir(info.absolutePath()).canonicalPath() + QLatin1Char('/') + info.fileName();
+        SystemCalls &calls = platform::Context::current().shared<SystemCalls>();
+        calls.refusedMakes.remove(path);
+        if (!refuse)
+            return {};
+        if (kind != QLatin1String("full") && kind != QLatin1String("io"))
+            return QStringLiteral("no such kind of failure");
+        calls.refusedMakes.insert(path, kind == QLatin1String("full") ? ENOSPC : EIO);
         return {};
     }
 

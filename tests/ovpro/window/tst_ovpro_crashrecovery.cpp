@@ -810,8 +810,8 @@ private slots:
     }
 
     // A disk that takes the session's line but not the recovery file's note of it (full, or
-    // refusing the sync of the rewrite, or the making of its new content): the line is not
-    // written either, the station stays in use and the operator is told once, in words, with
+    // refusing the sync of the rewrite, the making of its new content or its link in place): the
+    // line is not written either, the station stays in use and the operator is told once, in words, with
     // what the system said. Killed then, and started with the disk mended, the station comes
     // back running, and its Save books it once.
     void noNoteNoLine_data()
@@ -839,6 +839,12 @@ private slots:
             << "mend open new arf.dat" << full;
         QTest::newRow("an I/O error when the rewrite's new content is made") << "" << true << "fail open new arf.dat io"
                                                                              << "mend open new arf.dat" << io;
+        QTest::newRow("the disk full when the rewrite's new content is put in place")
+            << "" << true << "fail link new arf.dat full"
+            << "mend link new arf.dat" << full;
+        QTest::newRow("an I/O error when the rewrite's new content is put in place")
+            << "" << true << "fail link new arf.dat io"
+            << "mend link new arf.dat" << io;
     }
     void noNoteNoLine()
     {
@@ -1877,6 +1883,9 @@ private slots:
                                                 << "Dll/sft.tmp" << folder;
         QTest::newRow("the day's log refusing its sync") << "pay 2 20; fail sync 15-12-2026.txt"
                                                          << "15-12-2026.txt" << notTaken;
+        QTest::newRow("the day's log refusing its sync, the disk full") << "pay 2 20; fail sync 15-12-2026.txt full"
+                                                                        << "15-12-2026.txt"
+                                                                        << "the disk is full";
         QTest::newRow("the copy refusing its sync") << "copy on; pay 2 20; fail sync copy/15-12-2026.txt"
                                                     << "copy/15-12-2026.txt" << notTaken;
         QTest::newRow("the day's log refusing its sync at the midnight roll Exit makes")
@@ -1905,6 +1914,95 @@ private slots:
         QCOMPARE(box.count(QStringLiteral(" cannot be written: ")), 1);
         QVERIFY2(!box.contains(QLatin1String("stays in use")), qPrintable(box));
         QVERIFY2(!box.contains(QLatin1String("session saved")), qPrintable(box));
+    }
+
+    // A day closed by a start or by the midnight roll (at the first Save of a session begun after
+    // midnight) whose day's log cannot take its End Total says so once, in words: the file lacks
+    // the End Total, with what the system said. The Save is booked in the new day's log: no word
+    // of a PC that stays in use. A row is the steps of a run that leaves the day open (none for
+    // the roll), the steps of the run that closes it, and why the file refuses.
+    void aDayClosedWithoutItsEndTotalSaysSo_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("reason");
+        const QString notTaken = QStringLiteral("the disk did not take what was written (a device I/O error)");
+        const QString full = QStringLiteral("the disk is full");
+        QTest::newRow("a start closing an earlier day") << "pay 2 20; kill"
+                                                        << "fail sync 15-12-2026.txt; select 1; kill" << notTaken;
+        QTest::newRow("a start closing an earlier day, the disk full")
+            << "pay 2 20; kill"
+            << "fail sync 15-12-2026.txt full; select 1; kill" << full;
+        QTest::newRow("the midnight roll of the first Save after midnight")
+            << ""
+            << "clock 23:30; pay 2 20; fail sync 15-12-2026.txt; clock 00:30; pay 3 20; kill" << notTaken;
+        QTest::newRow("the midnight roll of the first Save after midnight, the disk full")
+            << ""
+            << "clock 23:30; pay 2 20; fail sync 15-12-2026.txt full; clock 00:30; pay 3 20; kill" << full;
+    }
+    void aDayClosedWithoutItsEndTotalSaysSo()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, steps);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
+        if (!before.isEmpty()) {
+            const LedgerRun open = runScript(env, clock, before);
+            QVERIFY2(open.failure.isEmpty(), qPrintable(open.failure + QLatin1Char('\n') + open.stderrText));
+            QVERIFY2(boxesShown(open).isEmpty(), qPrintable(boxesShown(open).join(QLatin1Char('\n'))));
+            clock = QDateTime(QDate(2026, 12, 16), QTime(9, 0));
+        }
+        const LedgerRun run = runScript(env, clock, steps);
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        QCOMPARE(run.stop, QStringLiteral("ready"));
+        const QStringList boxes = boxesShown(run);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QLatin1Char('\n'))));
+        // The box's lines end in "\r\n"; what the child said after it, in "\n" alone.
+        const QString box = boxes.constFirst().section(QRegularExpression(QStringLiteral("(?<!\r)\n")), 0, 0);
+        QCOMPARE(box,
+            QDir::toNativeSeparators(platform::joinPath(env.programFolder(), QStringLiteral("15-12-2026.txt")))
+                + QStringLiteral(" cannot be written: ") + reason + QStringLiteral(". It lacks the End Total."));
+        if (before.isEmpty()) {
+            const QStringList booked
+                = testsupport::fileLines(platform::joinPath(env.programFolder(), QStringLiteral("16-12-2026.txt")));
+            QVERIFY2(booked.filter(QRegularExpression(QStringLiteral("^\"PC 3, 00:30,"))).size() == 1,
+                qPrintable(booked.join(QLatin1Char('\n'))));
+        }
+    }
+
+    // Each rewrite of the recovery file puts its new content on the disk once (one fdatasync or
+    // fsync the system confirmed, of the content not yet in the file's place) before it stands
+    // as "arf.dat": a second sync costs the disk again, a missing one leaves a file a power cut
+    // can empty.
+    void eachRewriteOfTheRecoveryFileIsSyncedOnce()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("trace; pay 2 20; start 3; clock 09:50; save 3; kill"));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        // The new content of a rewrite in the program folder: a file without a name ("#" and a
+        // number), or "arf.dat." and six letters.
+        const QRegularExpression newContent(
+            QStringLiteral("^synced\t(#[0-9]+ \\(deleted\\)|arf\\.dat\\.[A-Za-z]{6})\t"));
+        int rewrites = 0;
+        int syncs = 0;
+        for (const QString &event : run.events) {
+            if (newContent.match(event).hasMatch())
+                ++syncs;
+            if (!event.startsWith(QLatin1String("wrote\tarf.dat\t")))
+                continue;
+            ++rewrites;
+            QVERIFY2(syncs == 1,
+                qPrintable(QStringLiteral("rewrite %1 synced %2 times:\n%3")
+                               .arg(rewrites)
+                               .arg(syncs)
+                               .arg(run.events.join(QLatin1Char('\n')))));
+            syncs = 0;
+        }
+        QVERIFY2(rewrites >= 3, qPrintable(run.events.join(QLatin1Char('\n'))));
     }
 
     // A file that keeps the line of a refused Save (its cut-back refused) stands, for the next

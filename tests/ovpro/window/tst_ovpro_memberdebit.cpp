@@ -282,6 +282,59 @@ private slots:
                 .toDouble(),
             (vbrt::Currency::fromDouble(40) - sold.Total()).toDouble());
     }
+
+    // A debit whose journal the members database cannot make (the disk full, an I/O error: the
+    // open that would create it fails) refuses the Save in words with what the system said to
+    // that open, not to a later one. The station stays in use with its member; saved again once
+    // the journal can be made, the sale is booked and debited once. A link in the journal's
+    // place, which the database does not follow, is told by its own reason.
+    void aDebitWhoseJournalCannotBeMadeIsToldWithTheSystemsReason_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("mend");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the disk full") << "fail make Dll/memdb.mdb-journal full"
+                                       << "mend make Dll/memdb.mdb-journal"
+                                       << "No space left on device";
+        QTest::newRow("an I/O error") << "fail make Dll/memdb.mdb-journal io"
+                                      << "mend make Dll/memdb.mdb-journal"
+                                      << "Input/output error";
+        QTest::newRow("a link to nothing in its place") << "put dangling link Dll/memdb.mdb-journal"
+                                                        << "take Dll/memdb.mdb-journal"
+                                                        << "Too many levels of symbolic links";
+    }
+    void aDebitWhoseJournalCannotBeMadeIsToldWithTheSystemsReason()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, mend);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const ledgerchild::LedgerRun run = ledgerchild::runScript(env, start,
+            QStringLiteral("members; member 2 1; start 2; clock 14:20; %1; save refused 2; busy 2; %2; save as is 2; "
+                           "free 2; kill")
+                .arg(fault, mend));
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + run.stderrText));
+        QCOMPARE(run.stop, QStringLiteral("ready"));
+        QCOMPARE(run.stderrText.count(QLatin1String("box: ")), 1);
+        QVERIFY2(run.stderrText.contains(QLatin1String("box: The account of member 1 cannot be debited "))
+                && run.stderrText.contains(
+                    QStringLiteral(": the members database or its journal cannot be opened (unable to open database "
+                                   "file: %1).\r\nPC 2 stays in use.")
+                        .arg(reason)),
+            qPrintable(run.stderrText));
+
+        const QString dayLog = platform::joinPath(
+            env.programFolder(), start.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt"));
+        const QStringList lines = memberLines(dayLog);
+        QCOMPARE(lines.size(), 1);
+        ovpro::clsItemSession sold;
+        QVERIFY(sold.SetUp(lines.constFirst()));
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - sold.Total()).toDouble());
+        QCOMPARE(account.transactions, 2);
+    }
 };
 
 ORVANE_TEST_MAIN(TestMemberDebit)
