@@ -372,15 +372,15 @@ private slots:
             env, start, QStringLiteral("members; %1kill").arg(shiftFolder ? "put folder Dll/sft.tmp; " : ""));
         QVERIFY2(first.failure.isEmpty(), qPrintable(first.failure + first.stderrText));
         QCOMPARE(first.stop, QStringLiteral("ready"));
+        // Whatever the day's log holds, the debit waits until the shift log holds the line too.
+        QCOMPARE(memberLines(dayLog).size(), booked ? 1 : 0);
+        QCOMPARE(accountOfMemberOne(env.dllFolder()).balance, booked && !shiftFolder ? 35.0 : 40.0);
         const QStringList boxes = first.stderrText.split(QStringLiteral("box: ")).mid(1);
         QVERIFY2(boxes.size() == (told.isEmpty() ? 0 : 1), qPrintable(first.stderrText));
         for (const QString &text : told)
             QVERIFY2(boxes.constFirst().contains(text), qPrintable(boxes.constFirst()));
         if (!told.isEmpty() && !shiftFolder)
             QVERIFY(QFileInfo::exists(platform::joinPath(folder, QStringLiteral("arf.bad"))));
-        // Whatever the day's log holds, the debit waits until the shift log holds the line too.
-        QCOMPARE(memberLines(dayLog).size(), booked ? 1 : 0);
-        QCOMPARE(accountOfMemberOne(env.dllFolder()).balance, booked && !shiftFolder ? 35.0 : 40.0);
 
         const ledgerchild::LedgerRun second = ledgerchild::runScript(env, first.clock.addSecs(60),
             QStringLiteral("members; %1kill").arg(shiftFolder ? "take Dll/sft.tmp; " : ""));
@@ -432,7 +432,6 @@ private slots:
             env, killed.clock.addSecs(60), QStringLiteral("members; free 4; busy 3; save 3; kill"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
         QCOMPARE(next.stop, QStringLiteral("ready"));
-        QVERIFY2(!next.stderrText.contains(QLatin1String("box: ")), qPrintable(next.stderrText));
 
         const QStringList files { QStringLiteral("15-12-2026.txt"), QStringLiteral("copy/15-12-2026.txt"),
             QStringLiteral("Dll/sft.tmp") };
@@ -452,6 +451,7 @@ private slots:
         const Account account = accountOfMemberOne(env.dllFolder());
         QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(his.constFirst())).toDouble());
         QCOMPARE(account.transactions, 2);
+        QVERIFY2(!next.stderrText.contains(QLatin1String("box: ")), qPrintable(next.stderrText));
     }
 
     // The first Save after midnight of a member's session begun before it rolls the day that ends,
