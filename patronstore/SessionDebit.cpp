@@ -223,24 +223,23 @@ bool SessionDebit::Landed(const HostPtr &host, const DebitNote &note)
     return !rs.Eof() && rs.Fields(QStringLiteral("Found")).Value().toLong() > 0;
 }
 
-bool SessionDebit::Complete(QObject *pService, const DebitNote &note, QString &sReason)
+bool SessionDebit::Complete(clsMemberFactory *pFactory, const DebitNote &note, QString &sReason)
 {
     // What the service reports on the way (a database it cannot open) is the reason.
     common::ReportCollector reports(common::Deliverable::PatronStore);
-    const auto factory = qobject_cast<clsMemberFactory *>(pService);
     bool connected = false;
     common::ignoringErrors([&] {
-        connected = factory
-            && ((factory->host()->SignOn() && factory->host()->SignOn()->IsConnectedOK()) || factory->ConnectTo());
+        connected = pFactory
+            && ((pFactory->host()->SignOn() && pFactory->host()->SignOn()->IsConnectedOK()) || pFactory->ConnectTo());
     });
     if (!connected) {
         sReason = reported(reports, MembersFaultReason({}));
         return false;
     }
     try {
-        if (Landed(factory->host(), note))
+        if (Landed(pFactory->host(), note))
             return true;
-        SessionDebit completion(factory->host());
+        SessionDebit completion(pFactory->host());
         if (completion.Begin(note) && completion.Commit())
             return true;
         sReason = completion.Failure();

@@ -4,7 +4,6 @@
 #include "platform/vbrt/Currency.h"
 
 #include <QDateTime>
-#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +15,8 @@ class Transaction;
 }
 
 namespace patronstore {
+
+class clsMemberFactory;
 
 // A member's session as his account takes it: the minutes he used, and the amount paid taken off
 // his balance with a transaction of these details at this date (to the second). The date and
@@ -66,11 +67,10 @@ public:
 
     // Whether the noted debit is in the members database. Raises what the database raises.
     static bool Landed(const HostPtr &host, const DebitNote &note);
-    // A noted debit a crash cut short, completed through the members service (its factory, the
-    // component a host creates by its ProgID) when the database lacks it, dated as noted. False
-    // when the service cannot be reached or the database does not take it: sReason says why, in
-    // words.
-    static bool Complete(QObject *pService, const DebitNote &note, QString &sReason);
+    // A noted debit a crash cut short, completed through the members service's factory when the
+    // database lacks it, dated as noted. False when there is no factory, when it cannot reach the
+    // database or when the database does not take it: sReason says why, in words.
+    static bool Complete(clsMemberFactory *pFactory, const DebitNote &note, QString &sReason);
 
 protected:
     // For a stand-in of a test.

@@ -154,10 +154,15 @@ void CompleteNotedPlace(const QString &sPath, const PlaceRead &read)
     platform::VbFile::mendEnd(sPath, read.cutTo, read.missing);
 }
 
-PlaceRead ReadTrustedNote(const NotedLine &note, const QString &sLogFolder, const QDate &today)
+bool NoteNamesItsDay(const NotedLine &note, const QDate &today)
 {
     const QDate day = DayOfLogFile(note.file);
-    if (!day.isValid() || day > today || !common::IsSessionLine(note.line))
+    return day.isValid() && day <= today && common::IsSessionLine(note.line);
+}
+
+PlaceRead ReadTrustedNote(const NotedLine &note, const QString &sLogFolder, const QDate &today)
+{
+    if (!NoteNamesItsDay(note, today))
         return {};
     return ReadNotedPlace(platform::joinPath(sLogFolder, note.file), note.main, note.line);
 }

@@ -73,10 +73,12 @@ PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLin
 // read as Other is not to be completed.
 void CompleteNotedPlace(const QString &sPath, const PlaceRead &read);
 
-// What the day's main file holds at the place of a note the start may act on: one that names a
-// daily log of today or before in the day file's name form, whose line is a session line, and
-// at whose place that file holds the whole line, a beginning of it or nothing. Other for any
-// other note: a damaged record.
+// A note the start may act on names a daily log of today or before in the day file's name form,
+// and its line is a session line.
+bool NoteNamesItsDay(const NotedLine &note, const QDate &today);
+// What the day's main file holds at a note's place, for a note the start may act on
+// (NoteNamesItsDay): the whole line, a beginning of it or nothing. Other for any other note, or
+// for anything else there: a damaged record.
 PlaceRead ReadTrustedNote(const NotedLine &note, const QString &sLogFolder, const QDate &today);
 
 } // namespace ovpro

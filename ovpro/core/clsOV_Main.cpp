@@ -90,7 +90,7 @@ void clsOV_Main::mTellUnclosed(const QStringList &whys)
 }
 
 bool clsOV_Main::mCloseDay(
-    const QString &sFileName, bool bOpenOnly, bool bShift, const QSet<QString> &keeping, QStringList &whys)
+    const QString &sFileName, CloseWhen eWhen, bool bShift, const QSet<QString> &keeping, QStringList &whys)
 {
     // A file that cannot take the close's line lacks the day's End Total: that is what it costs.
     BookFaults closing(BookStep::Close);
@@ -100,6 +100,17 @@ bool clsOV_Main::mCloseDay(
     const auto log = LogFile();
     const QString logFolder = strings->LogFileDefault();
     bool closed = false;
+    const auto takesLine = [eWhen](const OpenTakings &open) {
+        switch (eWhen) {
+        case CloseWhen::SessionsOpen:
+            return open.sessions > 0;
+        case CloseWhen::NotClosed:
+            return open.sessions > 0 || !open.endTotalSeen;
+        case CloseWhen::Always:
+            break;
+        }
+        return true;
+    };
     // A line of a refused Save that a file keeps is no sale of its day: it goes first, or the day
     // stays open while it is there.
     const auto takenBack
@@ -109,7 +120,7 @@ bool clsOV_Main::mCloseDay(
     if (keeping.contains(mainPath))
         log->WhileWritable(logFolder, sFileName, [&] { keeps = !takenBack(mainPath, BookFile::DayLog); });
     const std::optional<OpenTakings> open = keeps ? std::nullopt : mOpenTakings(mainPath, whys);
-    if (open && !(bOpenOnly && open->sessions == 0)) {
+    if (open && takesLine(*open)) {
         const QString endTotal = EndTotalLine(*open, m_total);
         log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, endTotal, sFileName); });
         if (!closed)
@@ -123,8 +134,7 @@ bool clsOV_Main::mCloseDay(
         const QString copyPath = platform::joinPath(copyFolder, sFileName);
         const std::optional<OpenTakings> copy
             = takenBack(copyPath, BookFile::Copy) ? mOpenTakings(copyPath, whys) : std::nullopt;
-        if (copy && !(bOpenOnly && copy->sessions == 0)
-            && !log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName))
+        if (copy && takesLine(*copy) && !log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName))
             NoteWriterFault(*log, BookFile::Copy);
     }
     return closed;
@@ -149,7 +159,7 @@ bool clsOV_Main::WriteEndTotal()
     bool written = false;
     proc.run([&] {
         proc.step("02");
-        written = mCloseDay(fileName, false, true, FilesKeepingLines(), whys);
+        written = mCloseDay(fileName, CloseWhen::Always, true, FilesKeepingLines(), whys);
     });
     mTellUnclosed(whys);
     if (!written)
@@ -191,7 +201,7 @@ void clsOV_Main::CloseEarlierDay()
         // recovery file named it.
         const QSet<QString> keeping = FilesKeepingLines();
         for (const auto &[day, name] : earlier)
-            mCloseDay(name, true, false, keeping, whys);
+            mCloseDay(name, CloseWhen::SessionsOpen, false, keeping, whys);
     });
     mTellUnclosed(whys);
 }
@@ -205,7 +215,7 @@ void clsOV_Main::CloseRolledDay(const QString &sFileName)
         if (sFileName.compare(LineLogFileName(*this), Qt::CaseInsensitive) == 0)
             return;
         proc.step("02");
-        mCloseDay(sFileName, true, false, FilesKeepingLines(), whys);
+        mCloseDay(sFileName, CloseWhen::NotClosed, false, FilesKeepingLines(), whys);
     });
     mTellUnclosed(whys);
 }
@@ -441,7 +451,7 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         // holds yet, whichever run wrote them. A line of that day being written now is already
         // in it: the console writes each record into the file LineLogFileName names, so no
         // record is pending here.
-        mCloseDay(sOldName, false, false, FilesKeepingLines(), whys);
+        mCloseDay(sOldName, CloseWhen::Always, false, FilesKeepingLines(), whys);
 
         proc.step("06");
         m_previousTotal = QStringLiteral("0");

@@ -91,9 +91,10 @@ public:
     // file the takings of its own lines, as the midnight roll would have written it. The days it
     // cannot read or add are told of in one box, and stay open for the next start.
     void CloseEarlierDay();
-    // A day the console has rolled past whose files gave a Save's line back (the Save refused
-    // after the roll): closed again with its own lines, as a start closes an earlier day, so the
-    // day stays closed without that line. The current day's file is left alone.
+    // A day the console has rolled past whose files gave a Save's line back, with the End Total
+    // after it (the Save refused after the roll): closed again with its own lines, so the day
+    // ends with its End Total without that line, whether it holds sales of its own or none. A
+    // file that still ends closed is left as it is, and so is the current day's.
     void CloseRolledDay(const QString &sFileName);
 
     // The charge engine, filled with the rate plans on the first read.
@@ -172,15 +173,20 @@ private:
     std::optional<OpenTakings> mOpenTakings(const QString &sPath, QStringList &whys);
     // Tells the operator, in one box, of every file whose takings could not be read or added.
     void mTellUnclosed(const QStringList &whys);
+    // Which files a day's close gives its "End Total" line: every file (Exit, the midnight roll);
+    // one with session lines after its last such line (a start closing an earlier day, which
+    // leaves a day without sales as it is); or one whose day is not closed, which holds such
+    // lines or none at all (a day closed again after its End Total went back with a refused
+    // Save's line, so that it ends as the roll left it).
+    enum class CloseWhen { Always, SessionsOpen, NotClosed };
     // Closes the day of that daily log file: the "End Total" line of its main file's open
     // takings into the main file (read-only and hidden again after) and, with the copy on, that
-    // of the copy's into the copy. A file whose takings cannot be read or added gets no line
-    // (whys says why), nor, with bOpenOnly, one with no session line open. With bShift the main
-    // file's line goes to the shift log too. A file of keeping (FilesKeepingLines) has its kept
-    // line cut back first, or gets no line while it keeps it. True when the main file took its
-    // line.
+    // of the copy's into the copy, each file as eWhen says. A file whose takings cannot be read
+    // or added gets no line (whys says why). With bShift the main file's line goes to the shift
+    // log too. A file of keeping (FilesKeepingLines) has its kept line cut back first, or gets no
+    // line while it keeps it. True when the main file took its line.
     bool mCloseDay(
-        const QString &sFileName, bool bOpenOnly, bool bShift, const QSet<QString> &keeping, QStringList &whys);
+        const QString &sFileName, CloseWhen eWhen, bool bShift, const QSet<QString> &keeping, QStringList &whys);
 
     ComponentRegistry &m_components;
     Setup m_setup;

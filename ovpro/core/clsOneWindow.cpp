@@ -9,6 +9,7 @@
 #include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
+#include "patronstore/clsMemberFactory.h"
 #include "platform/AppPaths.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
@@ -80,13 +81,23 @@ void removeLeftoverRewrites()
 }
 
 // Records of the recovery file that could not be restored, told together in words; the file is
-// kept as "arf.bad" first, so the next save does not take what they hold with it.
-void tellDamaged(const QString &sPath, const QStringList &damaged)
+// kept as "arf.bad" first, so the next save does not take what they hold with it. The debit of a
+// note that cannot be trusted is not taken without its line: each is told in words, naming the
+// member and the amount.
+void tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &damaged)
 {
     const bool kept = common::ignoringErrors([&] { platform::FileCopy(sPath, clsOneWindow::BadFilePath()); });
     QStringList shown;
     for (const QString &text : damaged.mid(0, kShownRecords))
         shown << (text.size() > kShownLength ? text.left(kShownLength) + QStringLiteral("...") : text);
+    for (const QString &text : damaged) {
+        const std::optional<NotedLine> note = ReadNoteRecord(text);
+        if (note && note->debit) {
+            shown << MemberDebitFault(objMain, note->debit->memberID, note->debit->amount,
+                QStringLiteral("the session of ") + note->debit->details
+                    + QStringLiteral(" has no line in the daily log to go with it"));
+        }
+    }
     QString report
         = QStringLiteral("%1 record(s) of the auto-recovery file could not be restored:\r\n").arg(damaged.size())
         + shown.join(QStringLiteral("\r\n"));
@@ -276,7 +287,7 @@ bool isSettled(const PlaceRead &read)
     return read.place == NotedPlace::WholeLine && !read.cutTo;
 }
 
-// One file a noted line goes to, and what it holds at the line's place.
+// One file a noted line goes to, its noted place, and what it holds there.
 struct NotedFile
 {
     BookFile kind = BookFile::DayLog;
@@ -286,32 +297,65 @@ struct NotedFile
 };
 
 // The files a note's line goes to (the day's log, its copy while the copy is on, the shift log),
-// each read at its own noted place; none for a note that cannot be trusted.
-QList<NotedFile> notedFiles(clsOV_Main &objMain, const NotedLine &note)
+// each with its own noted place, not read yet.
+QList<NotedFile> notedPlaces(clsOV_Main &objMain, const NotedLine &note)
 {
     const auto strings = objMain.OV_Options()->Strings();
     if (!strings)
         vbrt::raise(vbrt::errnum::ObjectNotSet);
-    const QString folder = strings->LogFileDefault();
-    const PlaceRead main = ReadTrustedNote(note, folder, platform::clock().now().date());
-    if (main.place == NotedPlace::Other)
-        return {};
-    QList<NotedFile> files { { BookFile::DayLog, platform::joinPath(folder, note.file), note.main, main } };
+    QList<NotedFile> files { { BookFile::DayLog, platform::joinPath(strings->LogFileDefault(), note.file), note.main,
+        {} } };
     const QString copyFolder = note.copy ? objMain.LogCopyFolder() : QString();
-    if (!copyFolder.isEmpty()) {
-        const QString copy = platform::joinPath(copyFolder, note.file);
-        files.append({ BookFile::Copy, copy, *note.copy, ReadNotedPlace(copy, *note.copy, note.line) });
-    }
-    if (note.shift) {
-        const QString shift = clsShiftLog::FullFilePath();
-        PlaceRead read = ReadNotedPlace(shift, *note.shift, note.line);
+    if (!copyFolder.isEmpty())
+        files.append({ BookFile::Copy, platform::joinPath(copyFolder, note.file), *note.copy, {} });
+    if (note.shift)
+        files.append({ BookFile::ShiftLog, clsShiftLog::FullFilePath(), *note.shift, {} });
+    return files;
+}
+
+// The files a note's line goes to, each read at its own noted place; none for a note that cannot
+// be trusted.
+QList<NotedFile> notedFiles(clsOV_Main &objMain, const NotedLine &note)
+{
+    QList<NotedFile> files = notedPlaces(objMain, note);
+    NotedFile &main = files.first();
+    main.read
+        = ReadTrustedNote(note, objMain.OV_Options()->Strings()->LogFileDefault(), platform::clock().now().date());
+    if (main.read.place == NotedPlace::Other)
+        return {};
+    for (NotedFile &file : files) {
+        if (file.kind == BookFile::DayLog)
+            continue;
+        file.read = ReadNotedPlace(file.path, file.place, note.line);
         // A shift log the line would begin (nothing stood in its place that took lines when the
         // line was noted) begins its shift first, as every shift log does.
-        if (*note.shift == 0 && read.place == NotedPlace::Nothing)
-            read.missing.prepend(clsShiftLog::Opening());
-        files.append({ BookFile::ShiftLog, shift, *note.shift, read });
+        if (file.kind == BookFile::ShiftLog && file.place == 0 && file.read.place == NotedPlace::Nothing)
+            file.read.missing.prepend(clsShiftLog::Opening());
     }
     return files;
+}
+
+// A file of the books that keeps the line of a refused Save where a note puts another line (the
+// noted Save found it kept there, and would have cut it back before writing its own): it is cut
+// back first, on the disk itself, as that Save would have done, so the note's line goes in its
+// place. One that cannot be cut back is told and keeps the line.
+void takeBackKeptLines(clsOV_Main &objMain, const NotedLine &note)
+{
+    if (!NoteNamesItsDay(note, platform::clock().now().date()))
+        return;
+    const QSet<QString> keeping = FilesKeepingLines();
+    for (const NotedFile &file : notedPlaces(objMain, note)) {
+        if (!keeping.contains(file.path) || BookPlace(file.path) != file.place
+            || ReadNotedPlace(file.path, file.place, note.line).place != NotedPlace::Other)
+            continue;
+        const auto takeBack = [&] { TakeBackKeptLine(file.path, file.kind); };
+        if (file.kind == BookFile::DayLog) {
+            const QFileInfo info(file.path);
+            objMain.LogFile()->WhileWritable(info.path(), info.fileName(), takeBack);
+        } else {
+            takeBack();
+        }
+    }
 }
 
 // The file lacks the line and can be given it: anything else at its place is no sale of this
@@ -362,13 +406,15 @@ QSet<QString> &owedDebits()
 }
 
 // The member's debit of a Save a crash cut short is completed when the members database lacks
-// it, as the Save would have ended; what stops it is told in words.
+// it, as the Save would have ended; what stops it is told in words. The members service is the
+// one the console made by its identifier: any other object there completes nothing.
 void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 {
     QString reason;
     std::shared_ptr<QObject> service;
     common::ignoringErrors([&] { service = objMain.DBMember(); });
-    if (patronstore::SessionDebit::Complete(service.get(), debit, reason)) {
+    if (patronstore::SessionDebit::Complete(
+            qobject_cast<patronstore::clsMemberFactory *>(service.get()), debit, reason)) {
         owedDebits().remove(debit.text());
         return;
     }
@@ -379,6 +425,27 @@ void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
                 " is in the daily log without it. The auto-recovery file keeps the debit: the next start that "
                 "can write the account takes it there."),
         platform::vb::Exclamation, kModule.title());
+}
+
+// What a noted sale that a file of the books lacks costs its member: his debit waits with it.
+QString debitWaits(clsOV_Main &objMain, const patronstore::DebitNote &debit)
+{
+    return MemberDebitFault(objMain, debit.memberID, debit.amount,
+               QStringLiteral("the session of ") + debit.details + QStringLiteral(" is not in the books yet"))
+        + QStringLiteral("\r\nThe auto-recovery file keeps each sale a file lacks, and the debit with its sale: the "
+                         "next start that can write the file writes the sale there and then takes the debit.");
+}
+
+// Whether the recovery file on the disk holds that record.
+bool fileHolds(const QString &sRecord)
+{
+    bool holds = false;
+    common::ignoringErrors([&] {
+        const QString path = clsOneWindow::ARFilePath();
+        holds = QFileInfo(path).isFile()
+            && platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line).contains(sRecord);
+    });
+    return holds;
 }
 
 } // namespace
@@ -393,9 +460,21 @@ void clsOneWindow::TakeBackNotedLine()
             if (file.read.place == NotedPlace::WholeLine || file.read.place == NotedPlace::Beginning)
                 TakeBackToPlace(*m_objMain.LogFile(), file.kind, file.path, file.place, note->line);
         }
-        // A day the Save rolled went back with the line its End Total followed.
-        m_objMain.CloseRolledDay(note->file);
+        // A day the Save rolled went back with the line its End Total followed, and is closed
+        // again at the note's place: the note goes first, or a start after a crash would find
+        // that End Total where the note has the line. While the file still holds it, the day
+        // stays open for a start to close.
+        if (mLetNoteGo())
+            m_objMain.CloseRolledDay(note->file);
     });
+}
+
+bool clsOneWindow::mLetNoteGo()
+{
+    const QString note = m_pendingNote;
+    NotedLineDone();
+    AutoSaveAfterChange(true);
+    return !fileHolds(note);
 }
 
 void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
@@ -407,29 +486,42 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
         if (!QFileInfo(path).isFile())
             return;
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
-        for (const QString &record : records) {
-            // A line a file keeps from a refused Save, known before anything else is written there.
+        // The lines files keep from refused Saves, known before any note writes there.
+        for (const QString &record : records)
             ReadKeptLineRecord(record);
+        for (const QString &record : records) {
             if (!IsNoteRecord(record))
                 continue;
             proc.step("02");
-            // A note that cannot be trusted completes nothing: the recovery reports it with the
-            // other damaged records.
+            // A note that cannot be trusted completes nothing, its debit included: the recovery
+            // reports it with the other damaged records.
             const std::optional<NotedLine> note = ReadNoteRecord(record);
             if (!note)
                 continue;
+            takeBackKeptLines(objMain, *note);
             // Each file that lacks the line at its own place gets what it lacks, whatever the
             // others hold: the Save is completed as it would have ended. One that cannot take it
-            // is told, and the note stays for the next start (AutoRecover).
+            // is told, and the note stays for the next start (AutoRecover). The debit goes with
+            // the line: only once the books (the day's log and the shift log, which go on without
+            // the copy) hold it.
             proc.step("03");
-            for (const NotedFile &file : notedFiles(objMain, *note)) {
-                if (const int error = completeLine(objMain, file))
-                    NoteBookFault({ file.kind, file.path, WriteFaultReason(file.path, error), note->line });
-                else if (file.read.place != NotedPlace::Other)
+            const QList<NotedFile> files = notedFiles(objMain, *note);
+            bool booked = !files.isEmpty();
+            for (const NotedFile &file : files) {
+                if (const int error = completeLine(objMain, file)) {
+                    BookFault fault { file.kind, file.path, WriteFaultReason(file.path, error), note->line };
+                    if (file.kind != BookFile::Copy) {
+                        booked = false;
+                        if (note->debit)
+                            fault.cost = debitWaits(objMain, *note->debit);
+                    }
+                    NoteBookFault(std::move(fault));
+                } else if (file.read.place != NotedPlace::Other) {
                     KeptLineBooked(file.path, file.place, note->line);
+                }
             }
             proc.step("04");
-            if (note->debit)
+            if (note->debit && booked)
                 settleDebit(objMain, *note->debit);
         }
     });
@@ -698,7 +790,7 @@ void clsOneWindow::AutoRecover()
         for (const qsizetype i : std::as_const(damagedAt))
             damaged << records.at(i);
         if (!damaged.isEmpty())
-            tellDamaged(path, damaged);
+            tellDamaged(m_objMain, path, damaged);
         // A file whose records were restored stays, damaged or not, until the next save replaces
         // it; a declined one, or one of notes alone, goes now but for what it still owes.
         if (m_bFileOwesAlone && (!restore || damaged.isEmpty()))

@@ -99,7 +99,8 @@ public:
     std::optional<NotedLine> PendingLine() const;
     // The Save gives up on a line its files took (the member's account refused the debit): each
     // file that holds the noted line at its noted place is taken back to that place, on the disk,
-    // and a day the Save rolled past is closed again without the line.
+    // the recovery file lets the note go (its stations as they stand: the Save's running again),
+    // and then a day the Save rolled past is closed again without the line.
     void TakeBackNotedLine();
     // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
     // next write of the file drops the note, and a file of the note alone goes now.
@@ -138,6 +139,9 @@ private:
     enum class RecoveryContent { Stations, OwedAlone };
     // sNote: the note of a session line being written, or empty.
     bool mAutoSave(RecoveryContent eContent, bool bQuiet, const QString &sNote = {});
+    // The note of the Save under way goes from the recovery file now, as after NotedLineDone.
+    // False while the file on the disk still holds it (it could not be written).
+    bool mLetNoteGo();
     void m_objMain_EndTotalWritten();
 
     clsOV_Main &m_objMain;

@@ -92,6 +92,9 @@
 //                             shown; a step before the start
 //             members held    another program holds "Dll/memdb.mdb" in an exclusive transaction
 //                             from then on, past the console's wait
+//             members read    another program reads "Dll/memdb.mdb" in a transaction from then
+//                             on: a member's debit is written, but its commit waits past the
+//                             console's wait and is refused
 //             member N ID     a click on station N's row, then ID typed into the member pane's
 //                             member row and Return: the member is looked up for the station
 //             trace           says "wrote<TAB>F<TAB>recovery" for each write of a file F of the
@@ -697,10 +700,12 @@ public:
                 keepMembers();
                 continue;
             }
-            if (step == QLatin1String("members held")) {
+            if (step == QLatin1String("members held") || step == QLatin1String("members read")) {
                 m_membersHeld = std::make_unique<testsupport::dbpeek::OtherProgram>(platform::joinPath(
                     platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
-                if (!m_membersHeld->lockForWriting())
+                const bool held = step == QLatin1String("members held") ? m_membersHeld->lockForWriting()
+                                                                        : m_membersHeld->holdForReading();
+                if (!held)
                     return fail(step, QStringLiteral("the members database cannot be held"));
                 continue;
             }

@@ -2132,10 +2132,18 @@ private slots:
     // ends, its line in that day's files and their End Total after it; then another program
     // reading the members database past the commit's wait refuses the member's debit. The Save
     // takes back its own line only: the day it rolled stays closed, its End Total lines those of
-    // its own session lines. Saved again once the reader has gone, the sale is booked once, in
-    // the new day's log, with its debit.
+    // its own session lines, whether it has a sale of its own or none. Saved again once the
+    // reader has gone, the sale is booked once, in the new day's log, with its debit. A row is
+    // whether another station's sale came before midnight.
+    void aRefusedDebitAfterMidnightLeavesTheRolledDayClosed_data()
+    {
+        QTest::addColumn<bool>("saleBefore");
+        QTest::newRow("a day with a sale of its own") << true;
+        QTest::newRow("a day with no sale of its own") << false;
+    }
     void aRefusedDebitAfterMidnightLeavesTheRolledDayClosed()
     {
+        QFETCH(bool, saleBefore);
         RealConsole console;
         auto &c = console.c;
         const onewintest::MemberOne memberFile = withMemberOne(console);
@@ -2145,8 +2153,10 @@ private slots:
         const QString endingDay = c.dailyLog();
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        selectStation(*window, 2);
-        payPostPaid(c, *window, 20);
+        if (saleBefore) {
+            selectStation(*window, 2);
+            payPostPaid(c, *window, 20);
+        }
         selectStation(*window, 3);
         lookUpMember(*window, QStringLiteral("1"));
         clickOnThePanel(*window, "cmbStart");
@@ -2166,7 +2176,7 @@ private slots:
         QVERIFY2(refused.startsWith(QStringLiteral("The account of member 1 cannot be debited")), qPrintable(refused));
         const auto closedWithItsOwnLines = [&] {
             const DayBooks ended(endingDay);
-            QCOMPARE(ended.sessions.size(), 1);
+            QCOMPARE(ended.sessions.size(), saleBefore ? 1 : 0);
             QCOMPARE(DayBooks::sum(ended.endTotals), DayBooks::sum(ended.sessions));
             QVERIFY(platform::RecordReader::unquoteLine(testsupport::fileLines(endingDay).constLast())
                         .startsWith(QLatin1String("End Total ")));

@@ -2,6 +2,7 @@
 // included: the next start leaves the session's line and the member's debit once each, or
 // neither with the station still in use.
 
+#include "common/LoggedMoney.h"
 #include "ovpro/core/clsItemSession.h"
 #include "patronstore/MembersDatabase.h"
 #include "platform/AppPaths.h"
@@ -13,6 +14,10 @@
 #include "tests/support/FileLines.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <optional>
@@ -73,6 +78,61 @@ Account accountOfMemberOne(const QString &dllFolder)
         = testsupport::dbpeek::value(members, QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), one)
               .toInt();
     return account;
+}
+
+// The session lines of every daily log file of a folder naming member 1, in the files' order.
+QStringList memberLinesOfDays(const QString &folder)
+{
+    QStringList lines;
+    for (const QString &name :
+        QDir(folder).entryList({ QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files, QDir::Name))
+        lines << memberLines(platform::joinPath(folder, name));
+    return lines;
+}
+
+// The daily log files of a folder that do not add up, or do not end with their "End Total" line:
+// what each says of itself.
+QStringList daysNotClosed(const QString &folder)
+{
+    QStringList faults;
+    for (const QString &name :
+        QDir(folder).entryList({ QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files, QDir::Name)) {
+        const QString path = platform::joinPath(folder, name);
+        vbrt::Currency endTotals;
+        vbrt::Currency sessions;
+        QString last;
+        for (const QString &record : platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)) {
+            ovpro::clsItemSession session;
+            if (record.startsWith(QLatin1String("End Total")))
+                endTotals += common::ValMoney(record.mid(9));
+            else if (record.startsWith(QLatin1String("PC")) && session.SetUp(record))
+                sessions += session.Total();
+            if (!record.trimmed().isEmpty())
+                last = record;
+        }
+        if (endTotals != sessions || !last.startsWith(QLatin1String("End Total")))
+            faults << QStringLiteral("%1: End Total lines %2, session lines %3, last line %4")
+                          .arg(path, vbrt::CStr(endTotals), vbrt::CStr(sessions), last);
+    }
+    return faults;
+}
+
+// The boxes a run of the child showed, but for File > Exit's questions the operator answers.
+QStringList boxesTold(const ledgerchild::LedgerRun &run)
+{
+    QStringList boxes = run.stderrText.split(QStringLiteral("box: ")).mid(1);
+    boxes.removeIf([](const QString &text) {
+        return text.startsWith(QLatin1String("Do you wish to exit?"))
+            || text.startsWith(QLatin1String("Would you like to create End Of Shift report?"));
+    });
+    return boxes;
+}
+
+// The amount of a session line.
+vbrt::Currency amountOf(const QString &line)
+{
+    ovpro::clsItemSession sold;
+    return sold.SetUp(line) ? sold.Total() : vbrt::Currency();
 }
 
 } // namespace
@@ -240,6 +300,217 @@ private slots:
         QCOMPARE(account.balance, charged ? (vbrt::Currency::fromDouble(balance) - sold.Total()).toDouble() : balance);
         QCOMPARE(account.transactions, charged ? 2 : 1);
         QCOMPARE(account.minutes, 20);
+    }
+
+    // A start completes a noted debit only together with its line. A note it cannot trust (the
+    // noted place in the day's log at its beginning, in the middle of its first line, or at another
+    // sale's line) writes no line and takes no debit: it is told with the other damaged records,
+    // the debit named in words, and kept in "arf.bad". A note whose line the shift log cannot take
+    // yet (a folder in its place) books the day's log and keeps the debit with the note, told in
+    // words; the start once the folder has gone books the shift log and takes the debit, once. A
+    // row is the noted place ("end": where the day's log ends), whether a folder stands in the
+    // shift log's place at the first start, what that start tells, and whether the sale is booked
+    // once the shift log is a file again.
+    void aNotedDebitGoesOnlyWithItsLine_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<bool>("shiftFolder");
+        QTest::addColumn<QStringList>("told");
+        QTest::addColumn<bool>("booked");
+        const QStringList damaged { "1 record(s) of the auto-recovery file could not be restored",
+            "The account of member 1 cannot be debited \u00a35.00: the session of PC 7 has no line in the daily "
+            "log to go with it.",
+            "The file is kept as arf.bad." };
+        QTest::newRow("nothing at the noted place: the line and the debit") << "end" << false << QStringList() << true;
+        QTest::newRow("the place at the log's beginning: neither, told") << "0" << false << damaged << false;
+        QTest::newRow("the place in the middle of the log's first line: neither, told")
+            << "10" << false << damaged << false;
+        QTest::newRow("another sale at the noted place: neither, told") << "other" << false << damaged << false;
+        QTest::newRow("the shift log a folder: the debit waits with the note, told")
+            << "end" << true
+            << QStringList { "cannot be written: a folder stands in its place. It lacks the sale \"PC 7, ",
+                   "The account of member 1 cannot be debited \u00a35.00: the session of PC 7 is not in the books "
+                   "yet.",
+                   "The auto-recovery file keeps each sale a file lacks, and the debit with its sale" }
+            << true;
+    }
+    void aNotedDebitGoesOnlyWithItsLine()
+    {
+        QFETCH(QString, place);
+        QFETCH(bool, shiftFolder);
+        QFETCH(QStringList, told);
+        QFETCH(bool, booked);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QString folder = env.programFolder();
+        const QString dayLog = platform::joinPath(folder, QStringLiteral("16-12-2026.txt"));
+        // The day's log as a run of that day left it: its date line and a sale of PC 1.
+        QByteArray log = "#2026-12-16 14:00:00#\r\n\"PC 1, 13:00,13:30,00:30|,,,,|Example1:\u00a35, \u00a35,\"\r\n";
+        qint64 noted = log.size();
+        if (place == QLatin1String("other"))
+            log += "\"PC 2, 13:00,13:40,00:40|,,,,|Example1:\u00a36, \u00a36,\"\r\n";
+        else if (place != QLatin1String("end"))
+            noted = place.toLongLong();
+        QFile file(dayLog);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(log);
+        file.close();
+        // Member 1's Save of PC 7, £5 for 30 minutes, noted with his debit, the shift log not
+        // begun yet: then the console died.
+        const QString line = QStringLiteral("PC 7, 13:50,14:20,00:30|,,,,|Example1:\u00a35, \u00a35,1");
+        QFile recovery(platform::joinPath(folder, QStringLiteral("arf.dat")));
+        QVERIFY(recovery.open(QIODevice::WriteOnly));
+        recovery.write(QStringLiteral("\"!!1,30,5,PC%207,2026-12-16 14:20:00@16-12-2026.txt@%1@@0@%2@%3\"\r\n")
+                           .arg(noted)
+                           .arg(line.size())
+                           .arg(line)
+                           .toUtf8());
+        recovery.close();
+
+        const QDateTime start(QDate(2026, 12, 16), QTime(15, 0));
+        const ledgerchild::LedgerRun first = ledgerchild::runScript(
+            env, start, QStringLiteral("members; %1kill").arg(shiftFolder ? "put folder Dll/sft.tmp; " : ""));
+        QVERIFY2(first.failure.isEmpty(), qPrintable(first.failure + first.stderrText));
+        QCOMPARE(first.stop, QStringLiteral("ready"));
+        // Whatever the day's log holds, the debit waits until the shift log holds the line too.
+        QCOMPARE(memberLines(dayLog).size(), booked ? 1 : 0);
+        QCOMPARE(accountOfMemberOne(env.dllFolder()).balance, booked && !shiftFolder ? 35.0 : 40.0);
+        const QStringList boxes = first.stderrText.split(QStringLiteral("box: ")).mid(1);
+        QVERIFY2(boxes.size() == (told.isEmpty() ? 0 : 1), qPrintable(first.stderrText));
+        for (const QString &text : told)
+            QVERIFY2(boxes.constFirst().contains(text), qPrintable(boxes.constFirst()));
+        if (!told.isEmpty() && !shiftFolder)
+            QVERIFY(QFileInfo::exists(platform::joinPath(folder, QStringLiteral("arf.bad"))));
+
+        const ledgerchild::LedgerRun second = ledgerchild::runScript(env, first.clock.addSecs(60),
+            QStringLiteral("members; %1kill").arg(shiftFolder ? "take Dll/sft.tmp; " : ""));
+        QVERIFY2(second.failure.isEmpty(), qPrintable(second.failure + second.stderrText));
+        QCOMPARE(second.stop, QStringLiteral("ready"));
+        QCOMPARE(memberLines(dayLog), booked ? QStringList { line } : QStringList());
+        QCOMPARE(memberLines(platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"))), memberLines(dayLog));
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, booked ? 35.0 : 40.0);
+        QCOMPARE(account.transactions, booked ? 2 : 1);
+        QCOMPARE(account.minutes, booked ? 30 : 0);
+    }
+
+    // A member's Save killed right after its note, while a file of the books keeps the line of
+    // another station's refused Save where the note puts his (its cut-back refused): the next
+    // start cuts that line back first, as the Save would have, and completes his line there. His
+    // sale is then once in every file with his debit, and the other station, still in use, is
+    // booked once when saved. A row is the file that keeps the other line and the faults that
+    // leave it there.
+    void aKeptLineWhereANoteGoesIsTakenBackFirst_data()
+    {
+        QTest::addColumn<QString>("faults");
+        QTest::addColumn<QString>("mends");
+        const auto row = [](const char *file, const char *refusing) {
+            QTest::newRow(file)
+                << QStringLiteral("fail sync %1; fail cut %2").arg(QLatin1String(refusing), QLatin1String(file))
+                << QStringLiteral("mend sync %1; mend cut %2").arg(QLatin1String(refusing), QLatin1String(file));
+        };
+        row("15-12-2026.txt", "15-12-2026.txt");
+        // The copy's own sync refused does not refuse the Save: the day's log's does.
+        row("copy/15-12-2026.txt", "15-12-2026.txt");
+        row("Dll/sft.tmp", "Dll/sft.tmp");
+    }
+    void aKeptLineWhereANoteGoesIsTakenBackFirst()
+    {
+        QFETCH(QString, faults);
+        QFETCH(QString, mends);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QString folder = env.programFolder();
+        const ledgerchild::LedgerRun killed = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("members; copy on; pay 2 20; member 4 1; start 4; start 3; clock 09:50; %1; save refused 3; "
+                           "%2; kill after arf.dat; save 4")
+                .arg(faults, mends));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+
+        const ledgerchild::LedgerRun next = ledgerchild::runScript(
+            env, killed.clock.addSecs(60), QStringLiteral("members; free 4; busy 3; save 3; kill"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+        QCOMPARE(next.stop, QStringLiteral("ready"));
+
+        const QStringList files { QStringLiteral("15-12-2026.txt"), QStringLiteral("copy/15-12-2026.txt"),
+            QStringLiteral("Dll/sft.tmp") };
+        for (const QString &name : files) {
+            const QString path = platform::joinPath(folder, name);
+            QStringList sales;
+            for (const QString &record : platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)) {
+                if (record.startsWith(QLatin1String("PC 3, ")) || record.startsWith(QLatin1String("PC 4, ")))
+                    sales << record.left(4);
+            }
+            sales.sort();
+            QVERIFY2(
+                sales == (QStringList { "PC 3", "PC 4" }), qPrintable(name + QLatin1String(": ") + sales.join(' ')));
+        }
+        const QStringList his = memberLines(platform::joinPath(folder, QStringLiteral("15-12-2026.txt")));
+        QCOMPARE(his.size(), 1);
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(his.constFirst())).toDouble());
+        QCOMPARE(account.transactions, 2);
+        QVERIFY2(!next.stderrText.contains(QLatin1String("box: ")), qPrintable(next.stderrText));
+    }
+
+    // The first Save after midnight of a member's session begun before it rolls the day that ends,
+    // then its debit is refused at the commit (another program reads the members database past
+    // the wait): the Save takes its line back, lets its note go, then closes the rolled day again.
+    // Killed at any write from the roll on, the next start finds the sale booked once in every file
+    // with his debit and the station free, or in none and not debited with the station in use, then
+    // booked once with his debit when saved; every day ends with its End Total and adds up. A row
+    // is the write after which the console is killed ("%1" the day that ends), and whether the
+    // start finds the sale booked.
+    void aRefusedDebitAfterMidnightKilledAnywhereBooksOnce_data()
+    {
+        QTest::addColumn<QString>("kill");
+        QTest::addColumn<bool>("booked");
+        QTest::newRow("after the roll's End Total") << "%1 2" << true;
+        QTest::newRow("after the day's log took its line back") << "%1 3" << true;
+        QTest::newRow("after the copy took its line back") << "copy/%1 3" << true;
+        QTest::newRow("after the shift log took its line back") << "sft.tmp 2" << true;
+        QTest::newRow("after the recovery file let the note go") << "arf.dat 2" << false;
+        QTest::newRow("after the day's log took its End Total again") << "%1 4" << false;
+        QTest::newRow("after the copy took its End Total again") << "copy/%1 4" << false;
+        QTest::newRow("after the recovery file holds the station running") << "arf.dat 3" << false;
+    }
+    void aRefusedDebitAfterMidnightKilledAnywhereBooksOnce()
+    {
+        QFETCH(QString, kill);
+        QFETCH(bool, booked);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("AdvancedOptions"),
+            QStringLiteral("ResetLogAtMidnight"), QStringLiteral("True"));
+        const QString folder = env.programFolder();
+        kill.replace(QStringLiteral("%1"), QStringLiteral("15-12-2026.txt"));
+        const ledgerchild::LedgerRun killed = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
+            QStringLiteral("members; copy on; trace; clock 23:30; pay 2 20; member 3 1; start 3; clock 00:05; "
+                           "members read; kill after %1; save refused 3")
+                .arg(kill));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+        // Killed in the Save, right after the write named.
+        const QStringList wrote = killed.events.filter(QRegularExpression(QStringLiteral("^wrote\t")));
+        const QString file = kill.section(QLatin1Char(' '), 0, 0);
+        const QString last = wrote.isEmpty() ? QString() : wrote.constLast().section(QLatin1Char('\t'), 1, 1);
+        QVERIFY2(
+            last == file || last == QStringLiteral("Dll/") + file, qPrintable(killed.events.join(QLatin1Char('\n'))));
+
+        const ledgerchild::LedgerRun next = ledgerchild::runScript(env, killed.clock.addSecs(60),
+            QStringLiteral("members; %1; exit").arg(booked ? "free 3" : "busy 3; save 3"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+
+        const QStringList his = memberLinesOfDays(folder);
+        QCOMPARE(his.size(), 1);
+        QCOMPARE(memberLinesOfDays(platform::joinPath(folder, QStringLiteral("copy"))), his);
+        QCOMPARE(daysNotClosed(folder), QStringList());
+        QCOMPARE(daysNotClosed(platform::joinPath(folder, QStringLiteral("copy"))), QStringList());
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(his.constFirst())).toDouble());
+        QCOMPARE(account.transactions, 2);
     }
 
     // A start that cannot complete a noted debit because another program holds the members
