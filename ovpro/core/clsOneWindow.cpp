@@ -93,7 +93,8 @@ void tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &d
     for (const QString &text : damaged) {
         const std::optional<NotedLine> note = ReadNoteRecord(text);
         if (note && note->debit) {
-            shown << MemberDebitFault(objMain, note->debit->memberID, note->debit->amount,
+            shown << MemberDebitFault(objMain.OV_Options()->Strings()->Sign(), note->debit->memberID,
+                note->debit->amount,
                 QStringLiteral("the session of ") + note->debit->details
                     + QStringLiteral(" has no line in the daily log to go with it"));
         }
@@ -430,7 +431,7 @@ void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 // What a noted sale that a file of the books lacks costs its member: his debit waits with it.
 QString debitWaits(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 {
-    return MemberDebitFault(objMain, debit.memberID, debit.amount,
+    return MemberDebitFault(objMain.OV_Options()->Strings()->Sign(), debit.memberID, debit.amount,
                QStringLiteral("the session of ") + debit.details + QStringLiteral(" is not in the books yet"))
         + QStringLiteral("\r\nThe auto-recovery file keeps each sale a file lacks, and the debit with its sale: the "
                          "next start that can write the file writes the sale there and then takes the debit.");
