@@ -2245,9 +2245,9 @@ private slots:
 
     // A members database that is not one is told in words naming what is wrong, with no module or
     // procedure name: an emptied file met by a Refresh, a balance that is not a number met by a
-    // look-up. The member stays with his session, and once the real file is back (or the value
-    // right again) the service reads it at its next use: the pane shows him and the Save debits
-    // him once.
+    // look-up, minutes that are not a number met by the Save (refused, the station in use). The
+    // member stays with his session, and once the real file is back (or the value right again)
+    // the service reads it at its next use: the pane shows him and the Save debits him once.
     void aDamagedMembersDatabaseIsToldInWords_data()
     {
         QTest::addColumn<QString>("damage");
@@ -2259,6 +2259,9 @@ private slots:
             << "balance"
             << "Member 1 cannot be looked up: the members database is damaged: the balance of member 1's account "
                "is not a number.";
+        QTest::newRow("minutes that are not a number, met by the Save")
+            << "minutes"
+            << ": the members database is damaged: the minutes member 1 used are not a number.\r\nPC 2 stays in use.";
     }
     void aDamagedMembersDatabaseIsToldInWords()
     {
@@ -2277,6 +2280,9 @@ private slots:
             return;
 
         const QString real = memberFile.path + QStringLiteral(".real");
+        const auto set = [&](const char *assignment) {
+            testsupport::dbpeek::exec(memberFile.path, QLatin1String(assignment), {});
+        };
         if (damage == QLatin1String("emptied")) {
             QVERIFY(QFile::rename(memberFile.path, real));
             QFile emptied(memberFile.path);
@@ -2285,28 +2291,46 @@ private slots:
             window->menus()->mnuRefresh->trigger();
             QVERIFY(QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 30000));
             window = console.made->window();
-        } else {
-            testsupport::dbpeek::exec(
-                memberFile.path, QStringLiteral("UPDATE Accounts SET Ballance='forty' WHERE Member_ID='1'"), {});
+        } else if (damage == QLatin1String("balance")) {
+            set("UPDATE Accounts SET Ballance='forty' WHERE Member_ID='1'");
             selectStation(*window, 2);
+        } else {
+            set("UPDATE Members SET MinutesUsed='many' WHERE ID='1'");
+            selectStation(*window, 2);
+            QCOMPARE(boxTexts(c.env.messageBox), QStringList());
+            c.env.clock.advanceMinutes(20);
+            endAndPrice(*window);
+            clickOnThePanel(*window, "cmbSave");
         }
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(c.env.messageBox.calls.size(), 1);
-        QCOMPARE(c.env.messageBox.calls.takeFirst().text, told);
+        const QString shown = c.env.messageBox.calls.takeFirst().text;
+        QVERIFY2(shown.endsWith(told)
+                && (damage != QLatin1String("minutes")
+                    || shown.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3"))),
+            qPrintable(shown));
+        if (damage != QLatin1String("minutes"))
+            QCOMPARE(shown, told);
         const auto station = [&] { return window->controllers().stations.oneWindow()->OWMembers()->item(2); };
         QVERIFY(station()->InUse());
         QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+        QCOMPARE(sessionLinesOf(c.dailyLog()), QStringList());
 
         if (damage == QLatin1String("emptied"))
             QVERIFY(
                 std::rename(QFile::encodeName(real).constData(), QFile::encodeName(memberFile.path).constData()) == 0);
+        else if (damage == QLatin1String("balance"))
+            set("UPDATE Accounts SET Ballance=40 WHERE Member_ID='1'");
         else
-            testsupport::dbpeek::exec(
-                memberFile.path, QStringLiteral("UPDATE Accounts SET Ballance=40 WHERE Member_ID='1'"), {});
-        selectStation(*window, 1);
-        selectStation(*window, 2);
-        QCOMPARE(memberRow(*window), QStringList({ "1", "John", "Smith" }));
-        c.env.clock.advanceMinutes(20);
-        endAndPrice(*window);
+            set("UPDATE Members SET MinutesUsed=0 WHERE ID='1'");
+        if (damage != QLatin1String("minutes")) {
+            selectStation(*window, 1);
+            selectStation(*window, 2);
+            QCOMPARE(memberRow(*window), QStringList({ "1", "John", "Smith" }));
+            c.env.clock.advanceMinutes(20);
+            endAndPrice(*window);
+        }
         clickOnThePanel(*window, "cmbSave");
         if (QTest::currentTestFailed())
             return;
