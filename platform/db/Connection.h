@@ -78,8 +78,8 @@ public:
     QString ConnectionString() const { return m_path; }
 
     // Whether SQLite finds the file this connection holds moved away from its path or replaced
-    // there (a copy put in its place): the connection then reads a file the path no longer names,
-    // and SQLite refuses every write to it. False while the connection is not open.
+    // there (a copy put in its place): the connection then reads a file other than the one at its
+    // path, and SQLite refuses every write to it. False while the connection is not open.
     bool FileMoved() const;
 
     // Whether another connection holds the database at path locked past the wait: SQLite answers
