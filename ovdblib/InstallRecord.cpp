@@ -95,9 +95,23 @@ bool ensureProgramFolders()
     return true;
 }
 
+namespace {
+
+QString defaultMainDatabasePath()
+{
+    return platform::joinPath(platform::dllFolder(), QLatin1String(MainDatabaseFileName));
+}
+
+} // namespace
+
+bool isHallsFirstStart()
+{
+    return !QFileInfo::exists(defaultMainDatabasePath());
+}
+
 bool ensureDefaultMainDatabase()
 {
-    const QString path = platform::joinPath(platform::dllFolder(), QLatin1String(MainDatabaseFileName));
+    const QString path = defaultMainDatabasePath();
     if (QFileInfo::exists(path))
         return true;
     try {

@@ -26,8 +26,9 @@ int main(int argc, char *argv[])
 
     platform::Context context;
     platform::installWidgetServices();
-    // What the installer left on a hall's first machine; the console does the same.
-    if (ovdblib::ensureProgramFolders()) {
+    // What the installer left on a hall's first machine, at the hall's first start alone; the
+    // console does the same.
+    if (ovdblib::isHallsFirstStart() && ovdblib::ensureProgramFolders()) {
         try {
             patronstore::CreateDefaultMembersDatabase();
         } catch (const vbrt::VbError &) {

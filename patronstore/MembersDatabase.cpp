@@ -161,6 +161,23 @@ void UpgradeMembersDatabase(db::Connection &connection)
     transaction.commit();
 }
 
+void RequireMembersTables(db::Connection &connection)
+{
+    QStringList present;
+    db::Recordset rs = connection.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'"));
+    while (!rs.Eof()) {
+        present.append(rs.Fields(QStringLiteral("name")).Value().toString());
+        rs.MoveNext();
+    }
+    QStringList tables { QStringLiteral("Members") };
+    for (const MoneyTable &table : moneyTables())
+        tables.append(table.name);
+    for (const QString &table : tables) {
+        if (!present.contains(table, Qt::CaseInsensitive))
+            vbrt::raise(vbrt::errnum::TableNotFound, QStringLiteral("no such table: ") + table);
+    }
+}
+
 StoredMoney StoredMoney::fromDouble(double value)
 {
     if (vbrt::Currency::fits(value))
@@ -171,7 +188,12 @@ StoredMoney StoredMoney::fromDouble(double value)
     return beyond;
 }
 
-StoredMoney StoredMoney::read(const vbrt::Variant &field)
+QString DamagedMembersDatabase(const QString &sWhatIsWrong)
+{
+    return QStringLiteral("the members database is damaged: ") + sWhatIsWrong;
+}
+
+StoredMoney StoredMoney::read(const vbrt::Variant &field, const QString &sWhat)
 {
     const QString text = field.toString();
     if (field.value().metaType().id() == QMetaType::QString) {
@@ -181,7 +203,13 @@ StoredMoney StoredMoney::read(const vbrt::Variant &field)
     }
     // A number, or a text in another number form ("1.5e+15", as the database writes a number
     // into a text column).
-    return fromDouble(field.toDouble());
+    try {
+        return fromDouble(field.toDouble());
+    } catch (const vbrt::VbError &e) {
+        if (sWhat.isEmpty() || e.number() != vbrt::errnum::TypeMismatch)
+            throw;
+        vbrt::raise(vbrt::errnum::TypeMismatch, DamagedMembersDatabase(sWhat + QStringLiteral(" is not a number")));
+    }
 }
 
 vbrt::Currency StoredMoney::amount() const

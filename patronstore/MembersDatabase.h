@@ -25,7 +25,8 @@ inline constexpr const char *MembersDatabaseFileName = "memdb.mdb";
 void CreateMembersDatabase(const QString &path);
 
 // What the installer left on a hall's first machine: "memdb.mdb" in the Dll folder, made empty
-// when it is missing (the folder must exist). Raises as CreateMembersDatabase does.
+// when it is missing (the folder must exist). Called at the hall's first start alone
+// (ovdblib::isHallsFirstStart). Raises as CreateMembersDatabase does.
 void CreateDefaultMembersDatabase();
 
 // Brings a members database made by an earlier release to this release's layout, in one
@@ -35,6 +36,15 @@ void CreateDefaultMembersDatabase();
 // A file already in this layout, or a table of a layout the suite never made, is left as it
 // is. Raises the database layer's error; the file is then as it was.
 void UpgradeMembersDatabase(db::Connection &connection);
+
+// Raises TableNotFound ("no such table: Members"), as a statement on it would, for the first
+// table of a members database the file lacks: an emptied file, or another program's database,
+// is no members database.
+void RequireMembersTables(db::Connection &connection);
+
+// What is wrong with a file that is no members database, or a damaged one, in words naming it:
+// "the members database is damaged: it has no table Members".
+QString DamagedMembersDatabase(const QString &sWhatIsWrong);
 
 // The message for a change that would take a balance beyond what an account holds; the members
 // program and the account pane both give it, and nothing is stored then.
@@ -61,8 +71,9 @@ public:
     // decimal text is the number's, rounded half to even to the ten-thousandth.
     static StoredMoney fromDouble(double value);
     // A field of a row. Raises 94 for Null and 13 for a text that is no number, as reading the
-    // field as a number does.
-    static StoredMoney read(const vbrt::Variant &field);
+    // field as a number does; named (sWhat: "the balance of member 1's account"), 13 says in
+    // words that the database is damaged there.
+    static StoredMoney read(const vbrt::Variant &field, const QString &sWhat = {});
 
     bool fits() const { return m_fits; }
     // Raises 6 (Overflow) for a number beyond the currency's range.

@@ -7,6 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/vbrt/VbError.h"
 
+#include <utility>
+
 namespace patronstore {
 
 PatronStoreHost::PatronStoreHost() = default;
@@ -25,30 +27,32 @@ dbgate::clsSignOn &PatronStoreHost::ensureSignOn()
     return *m_signOn;
 }
 
-db::Connection &PatronStoreHost::connection() const
+db::Connection &PatronStoreHost::connection()
 {
     if (!m_signOn)
         vbrt::raise(vbrt::errnum::ObjectNotSet);
-    if (const auto &signedOn = m_signOn->DBConnection(); signedOn && signedOn->State() == db::adStateOpen) {
-        m_reopened.reset();
-        m_heldTold = false;
-        return *signedOn;
+    const bool usable = m_connection && m_connection->State() == db::adStateOpen
+        && (m_connection->inTransaction() || !m_connection->FileMoved());
+    if (!usable) {
+        if (m_databasePath.isEmpty())
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
+        adopt(nullptr);
+        auto opened = std::make_shared<db::Connection>();
+        opened->Open(m_databasePath);
+        UpgradeMembersDatabase(*opened);
+        adopt(std::move(opened));
     }
-    if (m_reopened && m_reopened->State() == db::adStateOpen)
-        return *m_reopened;
-    if (m_databasePath.isEmpty())
-        vbrt::raise(vbrt::errnum::ObjectNotSet);
-    m_reopened = OpenQuietly(m_databasePath);
     m_heldTold = false;
-    return *m_reopened;
+    return *m_connection;
 }
 
-std::shared_ptr<db::Connection> PatronStoreHost::OpenQuietly(const QString &path)
+void PatronStoreHost::adopt(std::shared_ptr<db::Connection> connection)
 {
-    auto connection = std::make_shared<db::Connection>();
-    connection->Open(path);
-    UpgradeMembersDatabase(*connection);
-    return connection;
+    if (connection == m_connection)
+        return;
+    if (m_connection)
+        m_letGo = std::move(m_connection);
+    m_connection = std::move(connection);
 }
 
 clsRegistry &PatronStoreHost::Registry() const

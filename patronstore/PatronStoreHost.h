@@ -51,22 +51,24 @@ public:
     dbgate::clsSignOn *SignOn() const { return m_signOn.get(); }
     dbgate::clsSignOn &ensureSignOn();
 
-    // The connection every statement of the service runs on. A service that could not open its
-    // database, or lost its connection to a ConnectTo that could not open it, opens it again here,
-    // at its next use, without a word: what stops that (the file held by another program past the
-    // wait) is raised as the database says it, for the caller to tell. Raises 91 while no factory
-    // has tried to connect.
-    db::Connection &connection() const;
+    // The connection every statement of the service runs on, the one the last ConnectTo opened.
+    // The service opens its database again here, at a use, without a word, when it holds none
+    // open (it could not open it, or a ConnectTo could not) or SQLite finds the file it holds
+    // moved away or replaced at its path (a restore puts a copy in its place); never while a
+    // transaction is open on it. What stops that (the file missing, held by another program past
+    // the wait) is raised as the database says it, for the caller to tell. Raises 91 while no
+    // factory has tried to connect.
+    db::Connection &connection();
 
     // The members database the factories last tried to connect to; the one opened again.
     void setDatabasePath(const QString &path) { m_databasePath = path; }
+    // The connection a ConnectTo opened becomes the service's; none (a ConnectTo that could not
+    // open the file) leaves the next use to open it again.
+    void adopt(std::shared_ptr<db::Connection> connection);
     // The database held by another program, met by a ConnectTo: told once, and not waited for
     // again by a ConnectTo until a use of the service finds its connection open.
     bool HeldTold() const { return m_heldTold; }
     void setHeldTold(bool value) { m_heldTold = value; }
-    // Opens the members database at path, brought to this release's layout, with no box. Raises
-    // the database's error.
-    static std::shared_ptr<db::Connection> OpenQuietly(const QString &path);
 
     // gobjRegistry: made by the first factory. Raises 91 before that.
     clsRegistry &Registry() const;
@@ -87,9 +89,11 @@ private:
 
     std::unique_ptr<dbgate::clsSignOn> m_signOn;
     QString m_databasePath;
-    // The connection opened again at a use, while the sign-on's could not be.
-    mutable std::shared_ptr<db::Connection> m_reopened;
-    mutable bool m_heldTold = false;
+    std::shared_ptr<db::Connection> m_connection;
+    // The connection let go last, kept until the next one is let go: a procedure that took it
+    // before it was let go finishes its statement on it.
+    std::shared_ptr<db::Connection> m_letGo;
+    bool m_heldTold = false;
     std::unique_ptr<clsRegistry> m_registry;
     std::weak_ptr<clsMemberFactory> m_firstFactory;
     SearchSelectDialogFactory m_dialogFactory;

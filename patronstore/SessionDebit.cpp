@@ -14,6 +14,7 @@
 #include "platform/vbrt/TypedMoney.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -106,6 +107,17 @@ QString MembersFaultReason(const QString &sEngineText)
             QStringLiteral("the members database or its journal cannot be opened") },
         { QLatin1String("file is not a database"), QStringLiteral("the members database cannot be opened") },
     };
+    // Damage the service has told in words already, inside a report of its own.
+    if (const qsizetype at = sEngineText.indexOf(DamagedMembersDatabase({})); at >= 0) {
+        QString words = sEngineText.mid(at).section(QStringLiteral("\r\n"), 0, 0);
+        if (words.endsWith(QLatin1Char('.')))
+            words.chop(1);
+        return words;
+    }
+    // A table the file lacks: the file is no members database, or a damaged one.
+    static const QRegularExpression noTable(QStringLiteral("no such table: (\\w+)"));
+    if (const QRegularExpressionMatch missing = noTable.match(sEngineText); missing.hasMatch())
+        return DamagedMembersDatabase(QStringLiteral("it has no table ") + missing.captured(1));
     for (const auto &[engine, words] : said) {
         const qsizetype at = sEngineText.indexOf(engine, 0, Qt::CaseInsensitive);
         if (at < 0)
@@ -163,7 +175,16 @@ bool SessionDebit::Begin(const DebitNote &note)
         if (note.minutes != 0) {
             db::Recordset rs
                 = connection.query(QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), { note.memberID });
-            const qint64 minutes = qint64(rs.Fields(QStringLiteral("MinutesUsed")).Value().toLong()) + note.minutes;
+            qint64 minutes = note.minutes;
+            try {
+                minutes += rs.Fields(QStringLiteral("MinutesUsed")).Value().toLong();
+            } catch (const vbrt::VbError &e) {
+                if (e.number() != vbrt::errnum::TypeMismatch)
+                    throw;
+                vbrt::raise(vbrt::errnum::TypeMismatch,
+                    DamagedMembersDatabase(QStringLiteral("the minutes member ") + note.memberID
+                        + QStringLiteral(" used are not a number")));
+            }
             rs.Close();
             if (minutes > std::numeric_limits<int32_t>::max() || minutes < std::numeric_limits<int32_t>::min())
                 vbrt::raise(vbrt::errnum::Overflow);

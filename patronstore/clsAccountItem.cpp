@@ -65,9 +65,10 @@ bool clsAccountItem::PopulateFileds(const db::Recordset &objRS)
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
-        m_Ballance = StoredMoney::read(objRS.Fields(QStringLiteral("Ballance")).Value());
-        m_AccountNo = objRS.Fields(QStringLiteral("AccountNo")).Value().toLong();
         m_MemberID = objRS.Fields(QStringLiteral("Member_ID")).Value().toString();
+        m_Ballance = StoredMoney::read(objRS.Fields(QStringLiteral("Ballance")).Value(),
+            QStringLiteral("the balance of member ") + m_MemberID + QStringLiteral("'s account"));
+        m_AccountNo = objRS.Fields(QStringLiteral("AccountNo")).Value().toLong();
         m_Comment = objRS.Fields(QStringLiteral("Comments")).Value().toString();
         result = true;
     });

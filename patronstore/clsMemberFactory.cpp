@@ -4,6 +4,7 @@
 #include "dbgate/clsSignOn.h"
 #include "patronstore/MemberRows.h"
 #include "patronstore/MembersDatabase.h"
+#include "patronstore/SessionDebit.h"
 #include "patronstore/clsRegistry.h"
 #include "patronstore/modFunctions.h"
 #include "platform/AppPaths.h"
@@ -54,68 +55,79 @@ bool clsMemberFactory::ConnectTo(const QString &sDBpath_IN)
 {
     common::Procedure proc = kModule.procedure("clsMemberFactory.ConnectTo ");
     bool result = false;
-    proc.run([&] {
-        platform::HourglassScope hourglass;
-        proc.step("00");
-        dbgate::clsSignOn &signOn = m_host->ensureSignOn();
-        proc.step("01");
-        QString path = sDBpath_IN;
-        if (path.isEmpty())
-            path = m_host->Registry().DBPath();
-        proc.step("02");
-        if (path.isEmpty())
-            path = platform::joinPath(platform::dllFolder(), QLatin1String(MembersDatabaseFileName));
-        proc.step("04");
-        m_host->setDatabasePath(path);
-        // A database another program holds keeps the connection the service has, and is opened
-        // again at the service's next use (PatronStoreHost::connection).
-        if (mbHeldByAnotherProgram(path))
-            return;
-        signOn.setDBPath(path);
-        proc.step("05");
-        if (!signOn.IsConnectedOK())
-            return;
-        m_host->setHeldTold(false);
-        // A file of an earlier release is brought to this one's layout before any amount is
-        // read from it or written to it.
-        UpgradeMembersDatabase(m_host->connection());
-        result = true;
-        proc.step("06");
-        m_host->Registry().setDBPath(path);
-        m_host->Registry().SaveSettings();
-    });
+    proc.run(
+        [&] {
+            platform::HourglassScope hourglass;
+            proc.step("00");
+            dbgate::clsSignOn &signOn = m_host->ensureSignOn();
+            proc.step("01");
+            QString path = sDBpath_IN;
+            if (path.isEmpty())
+                path = m_host->Registry().DBPath();
+            proc.step("02");
+            if (path.isEmpty())
+                path = platform::joinPath(platform::dllFolder(), QLatin1String(MembersDatabaseFileName));
+            proc.step("04");
+            m_host->setDatabasePath(path);
+            // A database another program holds keeps the connection the service has, and is
+            // opened again at the service's next use (PatronStoreHost::connection). Once told, it
+            // is not waited for again until a use finds it open: a start or a Refresh that met it
+            // held goes on at once.
+            if (m_host->HeldTold())
+                return;
+            if (db::Connection::HeldByAnother(path)) {
+                mTellHeld();
+                return;
+            }
+            signOn.setDBPath(path);
+            proc.step("05");
+            m_host->adopt(signOn.IsConnectedOK() ? signOn.DBConnection() : nullptr);
+            if (!signOn.IsConnectedOK())
+                return;
+            m_host->setHeldTold(false);
+            // A file of an earlier release is brought to this one's layout before any amount is
+            // read from it or written to it, and a file that is no members database is told
+            // before anything reads it.
+            UpgradeMembersDatabase(m_host->connection());
+            RequireMembersTables(m_host->connection());
+            result = true;
+            proc.step("06");
+            m_host->Registry().setDBPath(path);
+            m_host->Registry().SaveSettings();
+        },
+        [&](const vbrt::VbError &e) {
+            if (e.number() != vbrt::errnum::TableNotFound)
+                return false;
+            mTell(e, MembersFaultReason(e.description()));
+            return true;
+        });
     return result;
 }
 
-bool clsMemberFactory::mbHeldByAnotherProgram(const QString &path)
+void clsMemberFactory::mTellHeld()
 {
-    // Once told, the database is not waited for again until a use finds it open: a start or a
-    // Refresh that met it held goes on at once, and the service's next use opens it.
-    if (m_host->HeldTold())
-        return true;
-    QString said;
-    try {
-        PatronStoreHost::OpenQuietly(path);
-        return false;
-    } catch (const vbrt::VbError &e) {
-        if (e.number() != vbrt::errnum::E_FAIL
-            || !e.description().contains(QLatin1String("locked"), Qt::CaseInsensitive))
-            return false;
-        said = e.description();
-    }
-    // Told once, in words: to the work that collects the service's reports (it names what the
-    // database holds up), or in the service's own box while nobody was told since it last answered.
+    mTell(vbrt::VbError(vbrt::errnum::E_FAIL, QStringLiteral("database is locked")),
+        QStringLiteral("The database is in use by another program.\r\n"
+                       "Please try again when that program has finished with it."));
+    m_host->setHeldTold(true);
+}
+
+void clsMemberFactory::mTell(const vbrt::VbError &e, const QString &sWords)
+{
+    // To the work that collects the service's reports (it names what the database holds up), or
+    // in the service's own box.
     if (common::ReportCollector *collector = common::ReportCollector::active(common::Deliverable::PatronStore)) {
         collector->take(
-            { vbrt::errnum::E_FAIL, QStringLiteral("clsMemberFactory.ConnectTo "), QStringLiteral("04"), said });
-    } else {
-        platform::pointer().setScreen(platform::PointerDefault);
-        platform::MsgBox(QStringLiteral("The database is in use by another program.\r\n"
-                                        "Please try again when that program has finished with it."),
-            platform::vb::Exclamation | platform::vb::OKOnly, kModule.title());
+            { e.number(), QStringLiteral("clsMemberFactory.ConnectTo "), QStringLiteral("04"), e.description() });
+        return;
     }
-    m_host->setHeldTold(true);
-    return true;
+    platform::pointer().setScreen(platform::PointerDefault);
+    QString text = sWords;
+    if (!text.isEmpty())
+        text[0] = text.at(0).toUpper();
+    if (!text.endsWith(QLatin1Char('.')))
+        text += QLatin1Char('.');
+    platform::MsgBox(text, platform::vb::Exclamation | platform::vb::OKOnly, kModule.title());
 }
 
 bool clsMemberFactory::InsertNew(const MemberPtr &objNewMember_IN)

@@ -36,7 +36,9 @@ public:
     // Opens the members database: the path given, else the saved DBPath, else "memdb.mdb" in the
     // library's folder; a successful open saves its path (and every other setting). A database
     // another program holds is told once in words (to a collector of the service's reports, when
-    // one is alive) and keeps the connection the service has: its next use opens it again.
+    // one is alive) and keeps the connection the service has: its next use opens it again. A
+    // file that is no members database (a table missing, an emptied file) is told in words the
+    // same way, naming the table; the service's next use opens the file at the path again.
     Q_INVOKABLE bool ConnectTo(const QString &sDBpath_IN = {});
     // Writes the member's row and creates its account from the balance, comment and details put
     // on the record's account. A row the database refuses (an identifier already taken) is
@@ -60,8 +62,11 @@ public:
 private:
     friend std::shared_ptr<clsMemberFactory> createMemberFactory(const HostPtr &host);
     explicit clsMemberFactory(HostPtr host);
-    // Whether another program holds the database at path past the wait; told when it does.
-    bool mbHeldByAnotherProgram(const QString &path);
+    // Tells that another program holds the database, once until a use finds it open.
+    void mTellHeld();
+    // Tells what the database met, in words: to a collector of the service's reports when one
+    // is alive (the database's own words), else in the service's box.
+    void mTell(const vbrt::VbError &e, const QString &sWords);
 
     HostPtr m_host;
     int16_t m_LastErrorNo = 0;

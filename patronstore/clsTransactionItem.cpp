@@ -102,12 +102,17 @@ bool clsTransactionItem::PopulateFileds(const db::Recordset &objRS)
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
-        m_BallanceLine = StoredMoney::read(objRS.Fields(QStringLiteral("BallanceLine")).Value());
-        m_Credit = StoredMoney::read(objRS.Fields(QStringLiteral("Credit")).Value());
-        m_Debit = StoredMoney::read(objRS.Fields(QStringLiteral("Debit")).Value());
-        m_TransactionDate = vbrt::CDate(objRS.Fields(QStringLiteral("TransDate")).Value().toString());
         m_AccountNo = objRS.Fields(QStringLiteral("AccountNo")).Value().toLong();
         m_TransactionID = objRS.Fields(QStringLiteral("Transact_ID")).Value().toLong();
+        const auto amount = [&](const char *column, const char *name) {
+            return StoredMoney::read(objRS.Fields(QLatin1String(column)).Value(),
+                QLatin1String(name) + QStringLiteral(" of transaction ") + QString::number(m_TransactionID)
+                    + QStringLiteral(" of account ") + QString::number(m_AccountNo));
+        };
+        m_BallanceLine = amount("BallanceLine", "the balance line");
+        m_Credit = amount("Credit", "the credit");
+        m_Debit = amount("Debit", "the debit");
+        m_TransactionDate = vbrt::CDate(objRS.Fields(QStringLiteral("TransDate")).Value().toString());
         m_Comment = objRS.Fields(QStringLiteral("Comments")).Value().toString();
         result = true;
     });

@@ -9,9 +9,12 @@ namespace ovpro {
 
 bool InstallDefaults()
 {
+    const bool firstStart = ovdblib::isHallsFirstStart();
     if (!ovdblib::ensureProgramFolders() || !ovdblib::ensureDefaultMainDatabase())
         return false;
     ovdblib::recordSuitePrograms(platform::installFolder());
+    if (!firstStart)
+        return true;
     try {
         patronstore::CreateDefaultMembersDatabase();
     } catch (const vbrt::VbError &) {

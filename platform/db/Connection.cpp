@@ -6,8 +6,11 @@
 
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <sqlite3.h>
 
 namespace db {
 namespace {
@@ -107,6 +110,36 @@ void Connection::Open(const QString &connectionString, const QString &userId, co
     m_open = true;
     m_inTransaction = false;
     m_path = connectionString;
+}
+
+bool Connection::FileMoved() const
+{
+    if (!m_open)
+        return false;
+    const QSqlDatabase database = QSqlDatabase::database(m_name, false);
+    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return false;
+    sqlite3 *engine = *static_cast<sqlite3 *const *>(handle.constData());
+    int moved = 0;
+    return engine && sqlite3_file_control(engine, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+bool Connection::HeldByAnother(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return false;
+    sqlite3 *engine = nullptr;
+    int code = sqlite3_open_v2(
+        QFileInfo(path).absoluteFilePath().toUtf8().constData(), &engine, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK) {
+        // The wait every connection of the suite gives another program's write.
+        sqlite3_busy_timeout(engine, 5000);
+        code = sqlite3_exec(engine, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(engine);
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 void Connection::requireOpen() const

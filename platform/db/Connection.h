@@ -77,6 +77,16 @@ public:
     // The path given to the last successful Open.
     QString ConnectionString() const { return m_path; }
 
+    // Whether SQLite finds the file this connection holds moved away from its path or replaced
+    // there (a copy put in its place): the connection then reads a file other than the one at its
+    // path, and SQLite refuses every write to it. False while the connection is not open.
+    bool FileMoved() const;
+
+    // Whether another connection holds the database at path locked past the wait: SQLite answers
+    // a read of its schema with SQLITE_BUSY or SQLITE_LOCKED. A file that is missing or no
+    // database is not held. Opens nothing for writing and raises nothing.
+    static bool HeldByAnother(const QString &path);
+
     // Runs one statement; every value is bound in order to the "?" placeholders. A QDate binds
     // as "yyyy-MM-dd", a QDateTime as "yyyy-MM-dd HH:mm:ss", a QTime as "HH:mm:ss", a bool as
     // 1/0, an invalid QVariant or a Null vbrt::Variant as NULL.

@@ -5,6 +5,7 @@
 // the new balance and both transactions. Pictures of the screen go to "endtoend-shots" in the
 // folder the test runs in (its build folder under ctest) when ImageMagick's import is installed.
 
+#include "ovdblib/MainDatabase.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "patronstore/PatronStoreHost.h"
 #include "patronstore/clsMemberFactory.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSet>
@@ -344,6 +346,42 @@ private slots:
             pane.show();
             QVERIFY(pane.grab().save(QDir(m_shots).filePath(QStringLiteral("07-console-pane.png"))));
         }
+    }
+
+    // A later start of the program (the hall's main database stands beside it) that finds no
+    // members database, a backup or a restore having moved it away, makes none: it says it cannot
+    // find the file, then that it cannot sign on, and ends, leaving the place empty for the
+    // hall's own file.
+    void aLaterStartThatFindsNoMembersDatabaseMakesNone()
+    {
+        const QString dll = QFileInfo(membersFile()).absolutePath();
+        QVERIFY(QDir().mkpath(dll));
+        const QString mainDatabase = QDir(dll).filePath(QString::fromLatin1(ovdblib::MainDatabaseFileName));
+        if (!QFileInfo::exists(mainDatabase)) {
+            testsupport::TestEnvironment env;
+            ovdblib::CreateMainDatabase(mainDatabase);
+        }
+        if (QFileInfo::exists(membersFile()))
+            QVERIFY(QFile::rename(membersFile(), membersFile() + QStringLiteral(".away")));
+
+        m_members.setProcessEnvironment(childEnvironment());
+        m_members.setChildProcessModifier(endWithParent);
+        m_members.setProcessChannelMode(QProcess::MergedChannels);
+        m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
+        QVERIFY(m_members.waitForStarted());
+        const QString box = QStringLiteral("^Membership DB Service$");
+        QTRY_VERIFY_WITH_TIMEOUT(!windows(box).isEmpty() || !windows(QStringLiteral("^Quick start$")).isEmpty(), kWait);
+        shot(QStringLiteral("08-no-members-database"));
+        QVERIFY(!QFileInfo::exists(membersFile()));
+        QCOMPARE(windows(box).size(), 1);
+        focus(windows(box).first());
+        keys({ QStringLiteral("Return") });
+        QTRY_COMPARE_WITH_TIMEOUT(windows(kMainTitle).size(), 1, kWait);
+        focus(windows(kMainTitle).first());
+        keys({ QStringLiteral("Return") });
+        QVERIFY(m_members.waitForFinished(kWait));
+        QCOMPARE(m_members.exitStatus(), QProcess::NormalExit);
+        QVERIFY(!QFileInfo::exists(membersFile()));
     }
 };
 

@@ -9,7 +9,10 @@
 #include "tests/support/TestMain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace patronstore;
 
@@ -74,6 +77,82 @@ private slots:
         QCOMPARE(f.env.messageBox.last().text,
             QStringLiteral("Could not find memdb.mdb file in: \r\n") + f.env.path(QStringLiteral("gone"))
                 + QStringLiteral(" location."));
+    }
+
+    // A file that is no members database (emptied, or lacking a table) is told in words naming
+    // the table, with no number or procedure, and not taken: the saved path stays. Once the real
+    // file is at the path, the service's next use opens it.
+    void aFileThatIsNoMembersDatabaseIsToldInWords_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("an emptied file") << ""
+                                         << "The members database is damaged: it has no table Members.";
+        QTest::newRow("a file without its transactions")
+            << "DROP TABLE Transactions"
+            << "The members database is damaged: it has no table Transactions.";
+    }
+    void aFileThatIsNoMembersDatabaseIsToldInWords()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
+        MembersFixture f;
+        f.addMember(QStringLiteral("1"), QStringLiteral("John"), QStringLiteral("Smith"));
+        const QString damaged = f.env.path(QStringLiteral("damaged.mdb"));
+        if (damage.isEmpty()) {
+            QFile emptied(damaged);
+            QVERIFY(emptied.open(QIODevice::WriteOnly));
+        } else {
+            CreateMembersDatabase(damaged);
+            testsupport::dbpeek::exec(damaged, damage, {});
+        }
+        f.env.messageBox.expect(platform::vb::ResultOK);
+        QVERIFY(!f.factory->ConnectTo(damaged));
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+        QCOMPARE(f.env.messageBox.last().title, kTitle);
+        QCOMPARE(f.env.messageBox.last().text, told);
+        QCOMPARE(storedDBPath(), f.path);
+
+        QVERIFY(QFile::remove(damaged));
+        QVERIFY(QFile::copy(f.path, damaged));
+        QVERIFY(f.factory->CollectAll());
+        QCOMPARE(ids(f.factory->AllMemebersCollection()), QStringList { QStringLiteral("1") });
+        QCOMPARE(f.env.messageBox.calls.size(), 1);
+    }
+
+    // The file the service holds moved away or replaced at its path (a restore: a copy made
+    // beside it, then moved over it) is opened again at the next use: a read finds the copy, and
+    // a write lands in the file at the path.
+    void theServiceOpensTheFileAtItsPathAgain_data()
+    {
+        QTest::addColumn<bool>("movedAway");
+        QTest::newRow("a copy moved over it") << false;
+        QTest::newRow("moved away, and a copy put back") << true;
+    }
+    void theServiceOpensTheFileAtItsPathAgain()
+    {
+        QFETCH(bool, movedAway);
+        MembersFixture f;
+        f.addMember(QStringLiteral("1"), QStringLiteral("John"), QStringLiteral("Smith"));
+        MemberPtr read;
+        QVERIFY(f.factory->ValidateMemberID(QStringLiteral("1"), read));
+        QCOMPARE(read->FirstName(), QStringLiteral("John"));
+
+        const QString copy = f.env.path(QStringLiteral("memdb.new"));
+        QVERIFY(QFile::copy(f.path, copy));
+        testsupport::dbpeek::exec(copy, QStringLiteral("UPDATE Members SET FirstName='Jon'"), {});
+        if (movedAway) {
+            QVERIFY(QFile::rename(f.path, f.env.path(QStringLiteral("memdb.old"))));
+            QVERIFY(QFile::rename(copy, f.path));
+        } else {
+            QVERIFY(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(f.path).constData()) == 0);
+        }
+
+        QVERIFY(f.factory->ValidateMemberID(QStringLiteral("1"), read));
+        QCOMPARE(read->FirstName(), QStringLiteral("Jon"));
+        QVERIFY(f.factory->Delete(read));
+        QCOMPARE(f.count(QStringLiteral("Members")), 0);
+        QCOMPARE(f.env.messageBox.calls.size(), 0);
     }
 
     // One connection for every object of the host: a ConnectTo moves all of them.

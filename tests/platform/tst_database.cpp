@@ -4,6 +4,7 @@
 #include "platform/vbrt/Variant.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/DatabasePeek.h"
 #include "tests/support/Raised.h"
 #include "tests/support/TestMain.h"
 
@@ -461,6 +462,46 @@ private slots:
         QCOMPARE(e.number(), en::E_FAIL);
         connection->RollbackTrans();
         QCOMPARE(countRows(*connection, QStringLiteral("Program")), 2);
+    }
+
+    // Whether another program holds a database is SQLite's own answer to a read of its schema
+    // (busy past the wait), whatever its words: a file that is missing, no database or a folder
+    // is no held database, and a reader does not hold it.
+    void heldByAnotherIsTheDatabasesAnswer_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("held");
+        QTest::newRow("a database in the middle of another connection's write") << "writing" << true;
+        QTest::newRow("a database another connection reads") << "reading" << false;
+        QTest::newRow("a database nobody holds") << "free" << false;
+        QTest::newRow("a missing file") << "missing" << false;
+        QTest::newRow("a file that is no database") << "text" << false;
+        QTest::newRow("a folder") << "folder" << false;
+    }
+    void heldByAnotherIsTheDatabasesAnswer()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, held);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("held.mdb"));
+        if (file == QLatin1String("text")) {
+            QFile text(path);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write(QByteArray(4096, 'x'));
+        } else if (file == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (file != QLatin1String("missing")) {
+            db::createDatabase(path, kSchema);
+        }
+        std::unique_ptr<testsupport::dbpeek::OtherProgram> other;
+        if (file == QLatin1String("writing") || file == QLatin1String("reading")) {
+            other = std::make_unique<testsupport::dbpeek::OtherProgram>(path);
+            QVERIFY(file == QLatin1String("writing") ? other->lockForWriting() : other->holdForReading());
+        }
+        QCOMPARE(db::Connection::HeldByAnother(path), held);
+        if (other)
+            other->letGo();
+        QCOMPARE(db::Connection::HeldByAnother(path), false);
     }
 
     void twoConnectionsShareOneFile()

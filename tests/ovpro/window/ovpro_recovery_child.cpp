@@ -1206,12 +1206,14 @@ private:
     {
         const QString path
             = platform::joinPath(platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
-        // The installer's file is there, empty, from the first start. One another program holds
-        // cannot be read: it has him from an earlier run.
-        bool made = true;
+        // The installer's file is there, empty, from the hall's first start; none is, where the
+        // test made the hall's main database before it. One another program holds cannot be read:
+        // it has him from an earlier run.
+        bool made = QFileInfo::exists(path);
         try {
-            made = testsupport::dbpeek::value(path, QStringLiteral("SELECT COUNT(*) FROM Members WHERE ID='1'")).toInt()
-                > 0;
+            made = made
+                && testsupport::dbpeek::value(path, QStringLiteral("SELECT COUNT(*) FROM Members WHERE ID='1'")).toInt()
+                    > 0;
         } catch (const vbrt::VbError &) { }
         if (!made)
             onewintest::MemberOne one(path);

@@ -57,6 +57,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstdio>
 #include <numeric>
 
 #include <memory>
@@ -399,6 +400,30 @@ onewintest::MemberOne withMemberOne(RealConsole &console)
     platform::SaveSetting(
         kSettingsApp, QStringLiteral("Settings"), QStringLiteral("HidePatronAccnt"), QStringLiteral("False"));
     return memberFile;
+}
+
+// The texts of the boxes shown so far.
+QStringList boxTexts(const testsupport::FakeMessageBox &boxes)
+{
+    QStringList texts;
+    for (const auto &call : boxes.calls)
+        texts << call.text;
+    return texts;
+}
+
+// The console killed and started again as the program starts: what it does first at each start,
+// then the start-up, with a members service of its own. False when it did not come up.
+bool startedAgainAfterAKill(RealConsole &console)
+{
+    auto &c = console.c;
+    c.dropStart();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    console.members = patronstore::PatronStoreHost::create();
+    c.components.Register(QString::fromLatin1(patronstore::MemberFactoryProgID),
+        [host = console.members] { return patronstore::createMemberFactory(host); });
+    ovpro::InstallDefaults();
+    c.start().Sub_Main();
+    return !c.start().Ended() && console.made->window();
 }
 
 // The stations' guards on, at static addresses: each of stations 1 to 3 names its guard's
@@ -2504,6 +2529,230 @@ private slots:
         selectStation(*window, 1);
         QCOMPARE(window->controllers().stations.oneWindow()->OWMembers()->item(2)->MemberID(),
             running ? QStringLiteral("1") : QString());
+    }
+
+    // A start that finds no members database (a backup or a restore has moved it away) makes
+    // none: it tells so in words, as a folder in the file's place is told, and every recovered
+    // member stays with his session. The look-up and the Save are refused in words while the file
+    // is missing; once it is back, the Save debits him once, with no Refresh.
+    void aMembersDatabaseMissingAtAStartIsNotMadeAnew_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("the file moved away") << false;
+        QTest::newRow("a folder in the file's place") << true;
+    }
+    void aMembersDatabaseMissingAtAStartIsNotMadeAnew()
+    {
+        QFETCH(bool, folder);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        lookUpMember(*window, QStringLiteral("1"));
+        clickOnThePanel(*window, "cmbStart");
+        selectStation(*window, 1);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QString away = memberFile.path + QStringLiteral(".away");
+        QVERIFY(QFile::rename(memberFile.path, away));
+        if (folder)
+            QVERIFY(QDir().mkdir(memberFile.path));
+        QVERIFY(startedAgainAfterAKill(console));
+        window = console.made->window();
+        QCOMPARE(QFileInfo(memberFile.path).isFile(), false);
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        const QString notFound = c.env.messageBox.calls.takeFirst().text;
+        QVERIFY2(notFound.startsWith(QStringLiteral("Could not find memdb.mdb file in: \r\n")), qPrintable(notFound));
+        const auto station = [&] { return window->controllers().stations.oneWindow()->OWMembers()->item(2); };
+        QVERIFY(station()->InUse());
+        QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+
+        selectStation(*window, 2);
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        const QString lookUp = c.env.messageBox.calls.takeFirst().text;
+        QVERIFY2(lookUp.startsWith(QStringLiteral("Member 1 cannot be looked up: the members database")),
+            qPrintable(lookUp));
+        QCOMPARE(memberRow(*window), QStringList({ "1", "", "" }));
+        c.env.clock.advanceMinutes(20);
+        endAndPrice(*window);
+        clickOnThePanel(*window, "cmbSave");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        const QString refused = c.env.messageBox.calls.takeFirst().text;
+        QVERIFY2(refused.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3"))
+                && refused.endsWith(QStringLiteral("\r\nPC 2 stays in use.")),
+            qPrintable(refused));
+        QVERIFY(station()->InUse());
+        QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+        QCOMPARE(sessionLinesOf(c.dailyLog()), QStringList());
+
+        // The file is back: the same Save books the sale and debits him once.
+        if (folder)
+            QVERIFY(QDir().rmdir(memberFile.path));
+        QVERIFY(QFile::rename(away, memberFile.path));
+        clickOnThePanel(*window, "cmbSave");
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+        QVERIFY(!station()->InUse());
+        const QStringList booked = sessionLinesOf(c.dailyLog());
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
+        ovpro::clsItemSession session;
+        QVERIFY(session.SetUp(booked.constFirst()));
+        QVERIFY(session.Total() > vbrt::Currency());
+        QCOMPARE(accountOfMemberOne(memberFile),
+            qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+    }
+
+    // A members database replaced by a copy while a member's session runs (what a restore does:
+    // the copy made beside it, then moved over it) is opened again at the service's next use: the
+    // look-up reads the copy, and the Save debits the member once in it, with no Refresh.
+    void aReplacedMembersDatabaseIsOpenedAgain()
+    {
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        lookUpMember(*window, QStringLiteral("1"));
+        clickOnThePanel(*window, "cmbStart");
+        selectStation(*window, 1);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The restored copy differs from the file the console holds: another first name, another
+        // balance.
+        const QString copy = memberFile.path + QStringLiteral(".new");
+        QVERIFY(QFile::copy(memberFile.path, copy));
+        testsupport::dbpeek::exec(copy, QStringLiteral("UPDATE Members SET FirstName='Jon' WHERE ID='1'"), {});
+        testsupport::dbpeek::exec(copy, QStringLiteral("UPDATE Accounts SET Ballance=30 WHERE Member_ID='1'"), {});
+        QVERIFY(std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(memberFile.path).constData()) == 0);
+
+        selectStation(*window, 2);
+        QCOMPARE(memberRow(*window), QStringList({ "1", "Jon", "Smith" }));
+        c.env.clock.advanceMinutes(20);
+        endAndPrice(*window);
+        clickOnThePanel(*window, "cmbSave");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(boxTexts(c.env.messageBox), QStringList());
+        const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
+        QVERIFY(!station->InUse());
+        const QStringList booked = sessionLinesOf(c.dailyLog());
+        QCOMPARE(booked.size(), 1);
+        QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
+        ovpro::clsItemSession session;
+        QVERIFY(session.SetUp(booked.constFirst()));
+        QVERIFY(session.Total() > vbrt::Currency());
+        QCOMPARE(accountOfMemberOne(memberFile),
+            qMakePair((vbrt::Currency::fromDouble(30) - session.Total()).toDouble(), 2));
+    }
+
+    // A members database that is not one is told in words naming what is wrong, with no module or
+    // procedure name: an emptied file met by a Refresh, a balance that is not a number met by a
+    // look-up, minutes that are not a number met by the Save (refused, the station in use). The
+    // member stays with his session, and once the real file is back (or the value right again)
+    // the service reads it at its next use: the pane shows him and the Save debits him once.
+    void aDamagedMembersDatabaseIsToldInWords_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("an emptied file, met by a Refresh")
+            << "emptied"
+            << "The members database is damaged: it has no table Members.";
+        QTest::newRow("a balance that is not a number, met by a look-up")
+            << "balance"
+            << "Member 1 cannot be looked up: the members database is damaged: the balance of member 1's account "
+               "is not a number.";
+        QTest::newRow("minutes that are not a number, met by the Save")
+            << "minutes"
+            << ": the members database is damaged: the minutes member 1 used are not a number.\r\nPC 2 stays in use.";
+    }
+    void aDamagedMembersDatabaseIsToldInWords()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, told);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 2);
+        lookUpMember(*window, QStringLiteral("1"));
+        clickOnThePanel(*window, "cmbStart");
+        selectStation(*window, 1);
+        if (QTest::currentTestFailed())
+            return;
+
+        const QString real = memberFile.path + QStringLiteral(".real");
+        const auto set = [&](const char *assignment) {
+            testsupport::dbpeek::exec(memberFile.path, QLatin1String(assignment), {});
+        };
+        if (damage == QLatin1String("emptied")) {
+            QVERIFY(QFile::rename(memberFile.path, real));
+            QFile emptied(memberFile.path);
+            QVERIFY(emptied.open(QIODevice::WriteOnly));
+            emptied.close();
+            window->menus()->mnuRefresh->trigger();
+            QVERIFY(QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 30000));
+            window = console.made->window();
+        } else if (damage == QLatin1String("balance")) {
+            set("UPDATE Accounts SET Ballance='forty' WHERE Member_ID='1'");
+            selectStation(*window, 2);
+        } else {
+            set("UPDATE Members SET MinutesUsed='many' WHERE ID='1'");
+            selectStation(*window, 2);
+            QCOMPARE(boxTexts(c.env.messageBox), QStringList());
+            c.env.clock.advanceMinutes(20);
+            endAndPrice(*window);
+            clickOnThePanel(*window, "cmbSave");
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        const QString shown = c.env.messageBox.calls.takeFirst().text;
+        QVERIFY2(shown.endsWith(told)
+                && (damage != QLatin1String("minutes")
+                    || shown.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3"))),
+            qPrintable(shown));
+        if (damage != QLatin1String("minutes"))
+            QCOMPARE(shown, told);
+        const auto station = [&] { return window->controllers().stations.oneWindow()->OWMembers()->item(2); };
+        QVERIFY(station()->InUse());
+        QCOMPARE(station()->MemberID(), QStringLiteral("1"));
+        QCOMPARE(sessionLinesOf(c.dailyLog()), QStringList());
+
+        if (damage == QLatin1String("emptied"))
+            QVERIFY(
+                std::rename(QFile::encodeName(real).constData(), QFile::encodeName(memberFile.path).constData()) == 0);
+        else if (damage == QLatin1String("balance"))
+            set("UPDATE Accounts SET Ballance=40 WHERE Member_ID='1'");
+        else
+            set("UPDATE Members SET MinutesUsed=0 WHERE ID='1'");
+        if (damage != QLatin1String("minutes")) {
+            selectStation(*window, 1);
+            selectStation(*window, 2);
+            QCOMPARE(memberRow(*window), QStringList({ "1", "John", "Smith" }));
+            c.env.clock.advanceMinutes(20);
+            endAndPrice(*window);
+        }
+        clickOnThePanel(*window, "cmbSave");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(boxTexts(c.env.messageBox), QStringList());
+        QVERIFY(!station()->InUse());
+        const QStringList booked = sessionLinesOf(c.dailyLog());
+        QCOMPARE(booked.size(), 1);
+        ovpro::clsItemSession session;
+        QVERIFY(session.SetUp(booked.constFirst()));
+        QCOMPARE(accountOfMemberOne(memberFile),
+            qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
     }
 
     // A Refresh, or a start that brings member sessions back, while another program holds the
