@@ -84,7 +84,7 @@ void OneWinMemberPane::mSetPatronAccnt()
     m_pane->setVisible(!m_stations.options().HidePatronAccnt);
 }
 
-void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
+void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation, panes::LookUpCause eCause)
 {
     auto proc = kModule.procedure("mDisplayMemberAccnt");
     proc.run([&] {
@@ -96,15 +96,13 @@ void OneWinMemberPane::mDisplayMemberAccnt(int16_t nStation)
         const QString memberID = station->MemberID();
         if (!m_pane)
             return;
-        // The member the pane shows already is shown again (a guard's report on the selected
-        // station): what that finds is told by his Save, never by a box the network opens.
-        const bool shownAlready = m_pane->MemberID().compare(memberID, Qt::CaseInsensitive) == 0;
         m_pane->ClearAll(0);
         proc.step("04");
         // A member the database does not hold (deleted meanwhile, or a database without him)
         // stays the station's: the sale is his until he is found again, or the operator takes
-        // him off.
-        if (m_pane->FetchMember(memberID) == panes::LookUp::NotFound && !memberID.isEmpty() && !shownAlready) {
+        // him off. The operator is told so; the network is never answered with a box.
+        if (m_pane->FetchMember(memberID, {}, {}, 0, eCause) == panes::LookUp::NotFound && !memberID.isEmpty()
+            && eCause == panes::LookUpCause::Operator) {
             platform::MsgBox(QStringLiteral("Member ") + memberID
                     + QStringLiteral(" is not in the members database. PC ") + QString::number(nStation)
                     + QStringLiteral(" keeps him: its Save is refused until he is found again, or until the Member ID "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovpro/window/OneWinConsoleCalls.h"
+#include "panes/roles/MemberAccountPane.h"
 #include "patronstore/PatronStoreHost.h"
 #include "platform/vbrt/Currency.h"
 
@@ -9,10 +10,6 @@
 #include <cstdint>
 
 class QObject;
-
-namespace panes {
-class IMemberAccountPane;
-}
 
 namespace ovpro {
 
@@ -33,7 +30,10 @@ public:
         OneWinConsoleCalls calls);
 
     void mSetPatronAccnt();
-    void mDisplayMemberAccnt(int16_t nStation);
+    // The station's member into the pane, looked up afresh. A look-up the network causes (a
+    // guard's report on the selected station) opens no box: the member stays the station's, and
+    // what the look-up could not do is told by his Save.
+    void mDisplayMemberAccnt(int16_t nStation, panes::LookUpCause eCause = panes::LookUpCause::Operator);
     // A station that begins afresh (a new session on it, or the station free again) keeps
     // nothing of its earlier session, its member least of all: its record is emptied, and the
     // pane, when it shows the station, shows no member. A member is looked up for the next

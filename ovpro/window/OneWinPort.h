@@ -1,5 +1,7 @@
 #pragma once
 
+#include "panes/roles/MemberAccountPane.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -48,8 +50,9 @@ public:
     virtual void mUnloadB4Element(int16_t nIndex) = 0;
     // Station nStation's state string and goods into its element (made when missing).
     virtual bool mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMember) = 0;
-    // Station nStation's record into the post-paid panel, and its member into the member pane.
-    virtual bool mbGetOWDetailsForOvan(int16_t nStation) = 0;
+    // Station nStation's record into the post-paid panel, and its member into the member pane
+    // (with no box when the network caused it).
+    virtual bool mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause eCause = panes::LookUpCause::Operator) = 0;
     // The panel of station nStation's kind back into its record.
     virtual bool mbGetOWDetailsFromOvan(int16_t nStation) = 0;
     // The option copies taken from the settings again, and the controls that follow them.

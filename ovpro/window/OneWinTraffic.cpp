@@ -116,7 +116,7 @@ void OneWinTraffic::ProcessWardenMsg(const guardlink::clsWardenMsg &objArrived)
             proc.step("03");
             switch (station->WardenStatus()) {
             case wmActive:
-                mApplyWardenActive(*station);
+                mApplyWardenActive(*station, panes::LookUpCause::Network);
                 break;
             case wmDeactive:
             case wmAdminDeactive:
@@ -224,7 +224,7 @@ void OneWinTraffic::mAnswerWardenPing(int16_t nStation)
     });
 }
 
-void OneWinTraffic::mApplyWardenActive(clsOW_Member &station)
+void OneWinTraffic::mApplyWardenActive(clsOW_Member &station, panes::LookUpCause eCause)
 {
     if (!station.InUse())
         return;
@@ -236,7 +236,7 @@ void OneWinTraffic::mApplyWardenActive(clsOW_Member &station)
         if (element.CanEnd())
             element.StopTime();
     } else if (nStation == m_stations.mnSelectedStation()) {
-        if (m_port.mbGetOWDetailsForOvan(nStation))
+        if (m_port.mbGetOWDetailsForOvan(nStation, eCause))
             m_port.ovaScreen()->ValidateGUI();
     }
 }
@@ -287,7 +287,7 @@ void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStat
             if (eStatus == wmDeactive)
                 mApplyWardenDeactive(*station);
             else if (eStatus == wmActive)
-                mApplyWardenActive(*station);
+                mApplyWardenActive(*station, panes::LookUpCause::Operator);
             proc.step("06");
             m_stations.mSetSystemIcon(*station);
             m_stations.mShowPCsInUse();

@@ -2,6 +2,7 @@
 
 #include "guardlink/clsWardenMsg.h"
 #include "ovpro/window/OneWinConsoleCalls.h"
+#include "panes/roles/MemberAccountPane.h"
 
 #include <QObject>
 
@@ -62,8 +63,9 @@ public:
     void mAnswerWardenPing(int16_t nStation);
 
 private:
-    // What a lock (active) or unlock report means for a station the console knows.
-    void mApplyWardenActive(clsOW_Member &station);
+    // What a lock (active) or unlock report means for a station the console knows; eCause says
+    // whether a guard reported it or the operator commanded it.
+    void mApplyWardenActive(clsOW_Member &station, panes::LookUpCause eCause);
     void mApplyWardenDeactive(clsOW_Member &station);
 
     clsOV_Main &m_objMain;

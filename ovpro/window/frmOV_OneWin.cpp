@@ -578,7 +578,7 @@ bool frmOV_OneWin::mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMembe
     });
 }
 
-bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation)
+bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause eCause)
 {
     return mbWithHourglass("mbGetOWDetailsForOvan", [&](common::Procedure &proc) {
         OneWinStations &stations = m_controllers->stations;
@@ -599,7 +599,7 @@ bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation)
         m_frame.ovaScreen->setGoodsCollection(member->POSs());
         if (!stations.options().HidePatronAccnt) {
             proc.step("04");
-            m_controllers->memberPane.mDisplayMemberAccnt(nStation);
+            m_controllers->memberPane.mDisplayMemberAccnt(nStation, eCause);
         }
         proc.step("05");
         stations.mSetSystemIcon(*member);

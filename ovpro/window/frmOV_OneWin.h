@@ -102,7 +102,7 @@ public:
     bool mbB4AssignValues(int16_t nIndex);
     bool mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMember) override;
     void mUnloadB4Element(int16_t nIndex) override;
-    bool mbGetOWDetailsForOvan(int16_t nStation) override;
+    bool mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause eCause = panes::LookUpCause::Operator) override;
     bool mbGetOWDetailsFromOvan(int16_t nStation) override;
     void chkDontPrintBills_Click();
 

@@ -420,8 +420,8 @@ bool ucPatronAccnt::Initialise(const MemberPtr &objMember)
     return result;
 }
 
-panes::LookUp ucPatronAccnt::FetchMember(
-    const QString &strMemID, const QString &strFirstName, const QString &strLastName, qintptr)
+panes::LookUp ucPatronAccnt::FetchMember(const QString &strMemID, const QString &strFirstName,
+    const QString &strLastName, qintptr, panes::LookUpCause eCause)
 {
     common::Procedure proc = kModule.procedure("FetchMember");
     panes::LookUp result = panes::LookUp::NotFound;
@@ -447,7 +447,7 @@ panes::LookUp ucPatronAccnt::FetchMember(
             ClearAll(0);
             return;
         }
-        result = mbSerach(false);
+        result = mbSerach(false, eCause);
         if (result == panes::LookUp::Found) {
             mPopulateGrids(0);
             return;
@@ -521,7 +521,7 @@ QString ucPatronAccnt::msSearchedFor(bool bIDOnly) const
         .trimmed();
 }
 
-panes::LookUp ucPatronAccnt::mbSerach(bool bIDOnly)
+panes::LookUp ucPatronAccnt::mbSerach(bool bIDOnly, panes::LookUpCause eCause)
 {
     common::Procedure proc = kModule.procedure("mbSerach");
     panes::LookUp result = panes::LookUp::NotFound;
@@ -554,8 +554,10 @@ panes::LookUp ucPatronAccnt::mbSerach(bool bIDOnly)
         {
             common::ReportCollector reports(common::Deliverable::PatronStore);
             found = search.Search(pattern);
-            if (toldInWords(reports,
-                    QStringLiteral("Member ") + msSearchedFor(bIDOnly) + QStringLiteral(" cannot be looked up"))) {
+            if (!reports.reports().isEmpty()) {
+                if (eCause == panes::LookUpCause::Operator)
+                    toldInWords(reports,
+                        QStringLiteral("Member ") + msSearchedFor(bIDOnly) + QStringLiteral(" cannot be looked up"));
                 result = panes::LookUp::Unanswered;
                 return;
             }

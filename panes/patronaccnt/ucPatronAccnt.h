@@ -73,11 +73,12 @@ public:
     bool Initialise(const patronstore::MemberPtr &objMember);
     // Searches by the texts given; with all three empty it clears the pane instead. A member whom
     // the members database cannot answer for (held by another program, a full disk) is told in
-    // words; he, and one it does not hold, stays the pane's member by his identifier, for the host
-    // to charge or refuse: a look-up never takes a member off, the operator does (an emptied
-    // identifier cell, the Clear button).
+    // words, unless the network caused the look-up; he, and one it does not hold, stays the pane's
+    // member by his identifier, for the host to charge or refuse: a look-up never takes a member
+    // off, the operator does (an emptied identifier cell, the Clear button).
     panes::LookUp FetchMember(const QString &strMemID = {}, const QString &strFirstName = {},
-        const QString &strLastName = {}, qintptr lngWndHndl = 0) override;
+        const QString &strLastName = {}, qintptr lngWndHndl = 0,
+        panes::LookUpCause eCause = panes::LookUpCause::Operator) override;
     // 0 everything (and no current member), 1 the member row, 2 the account row, 3 the
     // transactions.
     void ClearAll(int32_t lngWhatGrid) override;
@@ -127,8 +128,8 @@ private:
     void mSetGUI();
     void mSetMemIDComboList();
     // The search of the member row's texts (the identifier alone when bIDOnly). Unanswered is told
-    // in words here.
-    panes::LookUp mbSerach(bool bIDOnly);
+    // in words here, for the operator's look-up.
+    panes::LookUp mbSerach(bool bIDOnly, panes::LookUpCause eCause = panes::LookUpCause::Operator);
     // The operator's way to take the member off (the identifier cell emptied, Clear): the pane
     // empties, and the host hears of it, so that his session is sold without a member.
     void mTakeMemberOff();

@@ -20,6 +20,14 @@ enum class LookUp {
     Unanswered,
 };
 
+// Whose doing a look-up is. What the members database cannot answer for the operator's look-up
+// is told in a box; one the network causes (a guard's report on the selected station) opens no
+// box, and what it could not do is told by the member's Save.
+enum class LookUpCause {
+    Operator,
+    Network,
+};
+
 // The member account pane as its host drives it (patronaccnt::ucPatronAccnt implements it): its
 // look, the member it shows, and the bookings of a session.
 class IMemberAccountPane
@@ -39,7 +47,7 @@ public:
     // The member asked for, looked up; the pane keeps one it cannot show (NotFound, Unanswered) by
     // his identifier. With every text empty the pane is emptied, and nothing is found.
     virtual LookUp FetchMember(const QString &strMemID = {}, const QString &strFirstName = {},
-        const QString &strLastName = {}, qintptr lngWndHndl = 0)
+        const QString &strLastName = {}, qintptr lngWndHndl = 0, LookUpCause eCause = LookUpCause::Operator)
         = 0;
     // A member's session as his account takes it, the pane's events asked first
     // (BeforeMinutesChanged, then BeforeBallanceChanged with minus the charge): the minutes and

@@ -211,7 +211,7 @@ public:
         makeElement(nStation - 1);
         return true;
     }
-    bool mbGetOWDetailsForOvan(int16_t nStation) override
+    bool mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause) override
     {
         record << QStringLiteral("mbGetOWDetailsForOvan(%1)").arg(nStation);
         return true;

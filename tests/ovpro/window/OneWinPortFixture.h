@@ -220,7 +220,8 @@ public:
         memberID.clear();
         record << QStringLiteral("pane clear %1").arg(lngWhatGrid);
     }
-    panes::LookUp FetchMember(const QString &strMemID, const QString &, const QString &, qintptr) override
+    panes::LookUp FetchMember(
+        const QString &strMemID, const QString &, const QString &, qintptr, panes::LookUpCause) override
     {
         memberID = strMemID;
         record << QStringLiteral("pane fetch ") + strMemID;
@@ -334,7 +335,7 @@ public:
         return true;
     }
     // The record's session into the post-paid panel, as far as the controllers read it back.
-    bool mbGetOWDetailsForOvan(int16_t nStation) override
+    bool mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause) override
     {
         log << QStringLiteral("forOvan %1").arg(nStation);
         if (records) {

@@ -2223,35 +2223,42 @@ private slots:
     }
 
     // A look-up the members database cannot answer (another program holds it past the console's
-    // wait), at the station's selection or at the pane's own Search button, changes nothing: the
-    // selected station keeps its session and its member, in its record and in the recovery file,
-    // and the pane keeps him (by his identifier when it had not shown him) after one box in words.
-    // The Save debits him once the database answers, and is refused in words while it cannot.
+    // wait), at the station's selection, at the pane's own Search button or at a guard's report on
+    // the selected station, changes nothing: the selected station keeps its session and its
+    // member, in its record and in the recovery file, and the pane keeps him (by his identifier
+    // when it had not shown him). The operator's look-up tells it in one box in words; the guard's
+    // report opens none. The Save debits him once the database answers, and is refused in words
+    // while it cannot.
     void aFailedLookUpLeavesTheMemberWithHisSession_data()
     {
         QTest::addColumn<bool>("prePaid");
         QTest::addColumn<bool>("heldAtSave");
-        // The look-up that meets the held database: the station selected, or the pane's Search
-        // pressed with the station's member shown.
-        QTest::addColumn<bool>("searchPressed");
+        // The look-up that meets the held database: "selected" (the station), "Search pressed"
+        // (with the station's member shown), or "guard's report" (its lock report on the selected
+        // station).
+        QTest::addColumn<QString>("road");
         for (const bool prePaid : { false, true })
             for (const bool heldAtSave : { false, true })
                 QTest::addRow("%s-paid, selected, saved %s", prePaid ? "pre" : "post",
                     heldAtSave ? "while the database is still held" : "once the database is free")
-                    << prePaid << heldAtSave << false;
-        for (const bool prePaid : { false, true })
-            QTest::addRow("%s-paid, Search pressed, saved once the database is free", prePaid ? "pre" : "post")
-                << prePaid << false << true;
+                    << prePaid << heldAtSave << "selected";
+        for (const char *road : { "Search pressed", "guard's report" })
+            for (const bool prePaid : { false, true })
+                QTest::addRow("%s-paid, %s, saved once the database is free", prePaid ? "pre" : "post", road)
+                    << prePaid << false << road;
     }
     void aFailedLookUpLeavesTheMemberWithHisSession()
     {
         QFETCH(bool, prePaid);
         QFETCH(bool, heldAtSave);
-        QFETCH(bool, searchPressed);
+        QFETCH(QString, road);
+        const bool searchPressed = road == QLatin1String("Search pressed");
+        const bool guardsReport = road == QLatin1String("guard's report");
         RealConsole console;
         auto &c = console.c;
         const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
+        const quint16 consolePort = guardsReport ? withGuards(console) : 0;
         platform::SaveSetting(
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("1"));
         ovpro::frmOV_OneWin *window = startedWindow(console);
@@ -2266,7 +2273,7 @@ private slots:
             startPrePaidByHand(*window, 2, QStringLiteral("30"));
         else
             clickOnThePanel(*window, "cmbStart");
-        if (!searchPressed)
+        if (road == QLatin1String("selected"))
             selectStation(*window, 1);
         if (QTest::currentTestFailed())
             return;
@@ -2274,16 +2281,32 @@ private slots:
 
         testsupport::dbpeek::OtherProgram other(memberFile.path);
         QVERIFY(other.lockForWriting());
-        if (searchPressed)
+        if (searchPressed) {
             QTest::mouseClick(window->ucPatronAccnt1()->searchButton(), Qt::LeftButton);
-        else
+        } else if (guardsReport) {
+            // Ten minutes on, the guard of PC 2 reports it locked, its session's time counted.
+            c.env.clock.advanceMinutes(10);
+            if (prePaid)
+                window->ovaB4Screen(1)->tmrB4Timer_Timer();
+            testsupport::GuardPeer guard(recoveryhall::guardAddress(2));
+            QVERIFY(guard.isBound());
+            QVERIFY(
+                guard.send(QStringLiteral("2|1|10|-|-|0|-|client|%1").arg(recoveryhall::guardAddress(2)), consolePort));
+            QVERIFY(testsupport::GuardPeer::waitUntilRead(consolePort));
+        } else {
             selectStation(*window, 2);
-        QCOMPARE(c.env.messageBox.calls.size(), 1);
-        QCOMPARE(c.env.messageBox.calls.takeFirst().text,
-            QStringLiteral(
-                "Member 1 cannot be looked up: the members database is held by another program (database is locked)."));
-        QCOMPARE(
-            memberRow(*window), searchPressed ? QStringList({ "1", "John", "Smith" }) : QStringList({ "1", "", "" }));
+        }
+        if (guardsReport) {
+            QVERIFY2(c.env.messageBox.calls.isEmpty(), qPrintable(c.env.messageBox.calls.value(0).text));
+            QCOMPARE(memberRow(*window).constFirst(), QStringLiteral("1"));
+        } else {
+            QCOMPARE(c.env.messageBox.calls.size(), 1);
+            QCOMPARE(c.env.messageBox.calls.takeFirst().text,
+                QStringLiteral("Member 1 cannot be looked up: the members database is held by another program "
+                               "(database is locked)."));
+            QCOMPARE(memberRow(*window),
+                searchPressed ? QStringList({ "1", "John", "Smith" }) : QStringList({ "1", "", "" }));
+        }
         QCOMPARE(window->ucPatronAccnt1()->MemberID(), QStringLiteral("1"));
         // A minute on, the control timer keeps the panel in the record and the recovery file.
         c.env.clock.advanceMinutes(1);
@@ -2295,7 +2318,14 @@ private slots:
         if (!heldAtSave)
             other.letGo();
         c.env.clock.advanceMinutes(19);
-        if (prePaid) {
+        if (prePaid && guardsReport) {
+            // The guard's lock report ended the countdown: the session is paid.
+            ovan21::ucB4Screen *panel = window->ovaB4Screen(1);
+            QVERIFY(!panel->CanEnd());
+            auto *save = panel->findChild<QPushButton *>(QStringLiteral("cmbSave"));
+            QVERIFY(save && save->isEnabled());
+            QTest::mouseClick(save, Qt::LeftButton);
+        } else if (prePaid) {
             // A drink, and the panel's countdown ticks as the minutes go by.
             QCOMPARE(recoveryhall::sellGoods(
                          *window->ovaB4Screen(1)->goodsPane(), QStringLiteral("Cola"), QStringLiteral("1")),
