@@ -339,6 +339,21 @@ QStringList sessionLinesOf(const QString &path)
     return lines;
 }
 
+// The day's log holds one session line, naming member 1, and his account went down by that
+// line's total once, from balanceBefore, with one transaction more: transactionsAfter.
+void bookedOnceToMemberOne(
+    const QString &dailyLog, const onewintest::MemberOne &memberFile, double balanceBefore, int transactionsAfter)
+{
+    const QStringList booked = sessionLinesOf(dailyLog);
+    QCOMPARE(booked.size(), 1);
+    QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
+    ovpro::clsItemSession session;
+    QVERIFY(session.SetUp(booked.constFirst()));
+    QVERIFY(session.Total() > vbrt::Currency());
+    QCOMPARE(accountOfMemberOne(memberFile),
+        qMakePair((vbrt::Currency::fromDouble(balanceBefore) - session.Total()).toDouble(), transactionsAfter));
+}
+
 // The member a station's record in the recovery file names; "-" when the file has no record of
 // the station.
 QString recoveredMember(int station)
@@ -2355,13 +2370,7 @@ private slots:
         }
         QVERIFY(c.env.messageBox.calls.isEmpty());
         QVERIFY(!station()->InUse());
-        QCOMPARE(booked.size(), 1);
-        QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
-        ovpro::clsItemSession session;
-        QVERIFY(session.SetUp(booked.constFirst()));
-        QVERIFY(session.Total() > vbrt::Currency());
-        QCOMPARE(accountOfMemberOne(memberFile),
-            qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+        bookedOnceToMemberOne(c.dailyLog(), memberFile, 40, 2);
     }
 
     // A member the members program deletes while his session runs is not dropped from it: the
@@ -2503,16 +2512,14 @@ private slots:
             return;
         QVERIFY(c.env.messageBox.calls.isEmpty());
         QVERIFY(!station()->InUse());
-        const QStringList booked = sessionLinesOf(c.dailyLog());
-        QCOMPARE(booked.size(), 1);
-        ovpro::clsItemSession session;
-        QVERIFY(session.SetUp(booked.constFirst()));
-        QVERIFY(session.Total() > vbrt::Currency());
         if (wayOut == QLatin1String("put back")) {
-            QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
-            QCOMPARE(accountOfMemberOne(memberFile),
-                qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), transactions + 1));
+            bookedOnceToMemberOne(c.dailyLog(), memberFile, 40, transactions + 1);
         } else {
+            const QStringList booked = sessionLinesOf(c.dailyLog());
+            QCOMPARE(booked.size(), 1);
+            ovpro::clsItemSession session;
+            QVERIFY(session.SetUp(booked.constFirst()));
+            QVERIFY(session.Total() > vbrt::Currency());
             QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QString());
             QCOMPARE(members(accountsOf), 0);
         }
@@ -2629,14 +2636,7 @@ private slots:
         clickOnThePanel(*window, "cmbSave");
         QVERIFY(c.env.messageBox.calls.isEmpty());
         QVERIFY(!station()->InUse());
-        const QStringList booked = sessionLinesOf(c.dailyLog());
-        QCOMPARE(booked.size(), 1);
-        QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
-        ovpro::clsItemSession session;
-        QVERIFY(session.SetUp(booked.constFirst()));
-        QVERIFY(session.Total() > vbrt::Currency());
-        QCOMPARE(accountOfMemberOne(memberFile),
-            qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+        bookedOnceToMemberOne(c.dailyLog(), memberFile, 40, 2);
     }
 
     // A members database replaced by a copy while a member's session runs (what a restore does:
@@ -2674,14 +2674,7 @@ private slots:
         QCOMPARE(boxTexts(c.env.messageBox), QStringList());
         const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
         QVERIFY(!station->InUse());
-        const QStringList booked = sessionLinesOf(c.dailyLog());
-        QCOMPARE(booked.size(), 1);
-        QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
-        ovpro::clsItemSession session;
-        QVERIFY(session.SetUp(booked.constFirst()));
-        QVERIFY(session.Total() > vbrt::Currency());
-        QCOMPARE(accountOfMemberOne(memberFile),
-            qMakePair((vbrt::Currency::fromDouble(30) - session.Total()).toDouble(), 2));
+        bookedOnceToMemberOne(c.dailyLog(), memberFile, 30, 2);
     }
 
     // A members database that is not one is told in words naming what is wrong, with no module or
@@ -2777,12 +2770,7 @@ private slots:
             return;
         QCOMPARE(boxTexts(c.env.messageBox), QStringList());
         QVERIFY(!station()->InUse());
-        const QStringList booked = sessionLinesOf(c.dailyLog());
-        QCOMPARE(booked.size(), 1);
-        ovpro::clsItemSession session;
-        QVERIFY(session.SetUp(booked.constFirst()));
-        QCOMPARE(accountOfMemberOne(memberFile),
-            qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+        bookedOnceToMemberOne(c.dailyLog(), memberFile, 40, 2);
     }
 
     // A Refresh, or a start that brings member sessions back, while another program holds the
@@ -2849,13 +2837,9 @@ private slots:
         clickOnThePanel(*window, "cmbSave");
         QVERIFY(c.env.messageBox.calls.isEmpty());
         QVERIFY(!station()->InUse());
-        const QStringList booked = sessionLinesOf(c.dailyLog());
-        QCOMPARE(booked.size(), 1);
-        QCOMPARE(booked.constFirst().section(QLatin1Char(','), -1), QStringLiteral("1"));
-        ovpro::clsItemSession session;
-        QVERIFY(session.SetUp(booked.constFirst()));
-        QCOMPARE(accountOfMemberOne(memberFile),
-            qMakePair((vbrt::Currency::fromDouble(40) - session.Total()).toDouble(), 2));
+        bookedOnceToMemberOne(c.dailyLog(), memberFile, 40, 2);
+        if (QTest::currentTestFailed())
+            return;
 
         // A member is typed for a free station, with no list of identifiers to pick from.
         selectStation(*window, 3);
