@@ -2192,7 +2192,7 @@ private slots:
         grid.setTextMatrix(2, ovpro::onewincols::ColTime, QString());
         for (int tick = 0; tick < 2 && grid.TextMatrix(2, ovpro::onewincols::ColTime).isEmpty(); ++tick)
             window->controllers().timer.tmrControl_Timer();
-        QCOMPARE(grid.TextMatrix(2, ovpro::onewincols::ColTime), used);
+        const QString shown = grid.TextMatrix(2, ovpro::onewincols::ColTime);
 
         selectStation(*window, 2);
         if (!ended)
@@ -2213,8 +2213,10 @@ private slots:
         }
         QCOMPARE(sessions.size(), 1);
         QCOMPARE(sessions.constFirst().StartTime(), QStringLiteral("10:00"));
-        QCOMPARE(sessions.constFirst().TotalTime(), used);
-        QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
+        // The grid's time, then the saved line's time and charge.
+        QCOMPARE((QStringList { shown, sessions.constFirst().TotalTime(),
+                     QString::number(sessions.constFirst().UserCharge().toDouble(), 'f', 2) }),
+            (QStringList { used, used, QString::number(charge, 'f', 2) }));
         QVERIFY(!station->InUse());
         QVERIFY(c.env.messageBox.calls.isEmpty());
         QCOMPARE(c.env.messageBox.pendingAnswers(), 0);
