@@ -2214,9 +2214,9 @@ private slots:
         QCOMPARE(sessions.size(), 1);
         QCOMPARE(sessions.constFirst().StartTime(), QStringLiteral("10:00"));
         // The grid's time, then the saved line's time and charge.
-        QCOMPARE((QStringList { shown, sessions.constFirst().TotalTime(),
-                     QString::number(sessions.constFirst().UserCharge().toDouble(), 'f', 2) }),
-            (QStringList { used, used, QString::number(charge, 'f', 2) }));
+        const QString seen = shown + QStringLiteral(" | ") + sessions.constFirst().TotalTime() + QStringLiteral(" | ")
+            + QString::number(sessions.constFirst().UserCharge().toDouble(), 'f', 2);
+        QCOMPARE(seen, used + QStringLiteral(" | ") + used + QStringLiteral(" | ") + QString::number(charge, 'f', 2));
         QVERIFY(!station->InUse());
         QVERIFY(c.env.messageBox.calls.isEmpty());
         QCOMPARE(c.env.messageBox.pendingAnswers(), 0);
