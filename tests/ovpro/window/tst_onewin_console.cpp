@@ -2162,7 +2162,8 @@ private slots:
                 window->controllers().timer.tmrControl_Timer();
             }
             if (way != QLatin1String("no restart")) {
-                // Killed: the root object and the window go without a word, as with the process.
+                // The console ended by its menu, or killed: the root object and the window go
+                // without a word, as with the process.
                 c.dropStart();
                 QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                 c.env.messageBox.calls.clear();
