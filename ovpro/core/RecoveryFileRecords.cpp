@@ -58,4 +58,29 @@ std::optional<QStringList> RecoveryFields(const QString &sRecord, std::optional<
     return fields;
 }
 
+QStringList SessionMomentFields(const SessionMoments &moments)
+{
+    if (!moments.startedAt.isValid())
+        return {};
+    const auto text
+        = [](const QDateTime &moment) { return moment.isValid() ? moment.toUTC().toString(Qt::ISODate) : QString(); };
+    return { text(moments.startedAt), text(moments.endedAt) };
+}
+
+std::optional<SessionMoments> ReadSessionMoments(const QStringList &fields, int nFrom)
+{
+    constexpr int kFields = 2;
+    QDateTime read[kFields];
+    for (int i = 0; i < kFields; ++i) {
+        const QString text = fields.value(nFrom + i);
+        if (text.isEmpty())
+            continue;
+        read[i] = QDateTime::fromString(text, Qt::ISODate);
+        if (!read[i].isValid())
+            return std::nullopt;
+        read[i] = read[i].toLocalTime();
+    }
+    return SessionMoments { read[0], read[1] };
+}
+
 } // namespace ovpro

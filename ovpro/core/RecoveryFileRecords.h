@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -30,5 +31,22 @@ QString RecoveryRecordOf(RecoveryKind eKind, const QStringList &fields);
 // rest of the record as one field, "@" and all; none when the record has fewer separators.
 // Without nLeading, the record split at every "@".
 std::optional<QStringList> RecoveryFields(const QString &sRecord, std::optional<int> nLeading = std::nullopt);
+
+// The moments a post-paid session began and was ended, which count the whole days it ran.
+// Its station's record keeps them as two fields after all its others, and only once the moment
+// it began is known: a record without them (an older file's) is read as a session known by its
+// times of day alone.
+struct SessionMoments
+{
+    QDateTime startedAt;
+    QDateTime endedAt;
+};
+// The fields a station's record ends with: none when the moment the session began is unknown,
+// else that moment and the moment it ended (empty while it runs), in UTC to the second, so that
+// they name the same moments whatever the clock's zone at the next start.
+QStringList SessionMomentFields(const SessionMoments &moments);
+// The moments a record's fields name from nFrom on: none where the record ends before them or a
+// field is empty; nothing when a field there names no moment.
+std::optional<SessionMoments> ReadSessionMoments(const QStringList &fields, int nFrom);
 
 } // namespace ovpro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovpro/core/NotedLine.h"
+#include "ovpro/core/RecoveryFileRecords.h"
 #include "ovpro/core/clsOW_Member.h"
 #include "patronstore/SessionDebit.h"
 #include "platform/vbrt/Collection.h"
@@ -31,11 +32,13 @@ struct RecoveryRecord
     double station = 0;
     // Field 1 of a station record: the pre-paid panel's layout.
     bool prePaid = false;
+    // The moments of a post-paid session, after its other fields; none in an older file's record.
+    SessionMoments moments;
 };
 
 // Reads one record of the recovery file, checking every field a restore reads and every number
-// the console later computes with (the pre-paid state, the goods quantities, the times and
-// amounts of a post-paid session, the total): raises the run-time error of the first that
+// the console later computes with (the pre-paid state, the goods quantities, the times, moments
+// and amounts of a post-paid session, the total): raises the run-time error of the first that
 // cannot be read (9 a missing field, 13 no number or truth value, 6 out of range).
 RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
 

@@ -8,6 +8,7 @@
 #include "ovpro/window/OneWinStations.h"
 #include "ovpro/window/OneWinTraffic.h"
 #include "panes/roles/StationPanel.h"
+#include "panes/sessiontext/SessionText.h"
 #include "platform/Services.h"
 #include "platform/vbrt/Convert.h"
 
@@ -60,12 +61,12 @@ void OneWinControlTimer::tmrControl_Timer()
                         return;
                     int32_t minutes = member->DeriveMinutesUsedPAYG();
                     // An ended session waiting to be paid shows the time it ran, no longer
-                    // counting.
+                    // counting: the whole days to the moment it ended, as its panel prices them.
                     if (!member->EndTime().isEmpty()) {
-                        minutes = common::GetMinutesFromTime(member->EndTime())
-                            - common::GetMinutesFromTime(member->StartTime());
-                        if (minutes < 0)
-                            minutes += 1440;
+                        const QDateTime ended = member->EndedAt().isValid() ? member->EndedAt() : now;
+                        minutes
+                            = static_cast<int32_t>(panes::minutesRun(common::GetMinutesFromTime(member->StartTime()),
+                                common::GetMinutesFromTime(member->EndTime()), member->StartedAt(), ended));
                     }
                     m_stations.mSetRowTime(row, common::FormatMyTime(-1, minutes));
                 });

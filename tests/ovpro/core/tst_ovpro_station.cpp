@@ -570,6 +570,8 @@ private slots:
             << QByteArray("\"2@False@10:00@--:--@0:45@Standard@1.5@one,0,0@0.5@2@\"") << true;
         QTest::newRow("a time that overflows")
             << QByteArray("\"2@False@99999999999999999999:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@\"") << true;
+        QTest::newRow("a moment a post-paid session began that names none")
+            << QByteArray("\"2@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@@14-12-2026 10:00@\"") << true;
         QTest::newRow("a pre-paid limit of 1e300")
             << "\"2@True@" + QByteArray(state).replace("3600000", "1e300") + "@0,0,0@\"" << true;
         QTest::newRow("a pre-paid state cut short") << "\"2@True@" + state.left(30) + "@0,0,0@\"" << true;

@@ -2135,6 +2135,134 @@ private slots:
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
+    // A post-paid session of a day and more counts the whole days it ran from the moment it
+    // began (and, ended, to the moment it ended) in the grid's time as in its price, ended and
+    // waiting to be paid, and brought back by a start from the recovery file after File > Save
+    // and Exit or a kill; a file older than three hours is restored once the operator says so.
+    // An older file's record, which keeps no moment, is read from its times of day.
+    void aPostPaidSessionKeepsItsWholeDays_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("before");
+        QTest::addColumn<bool>("ended");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QString>("used");
+        QTest::addColumn<double>("charge");
+        QTest::newRow("ended after an hour") << "no restart" << 60 << true << 0 << "01:00" << 4.0;
+        QTest::newRow("ended after a day and an hour") << "no restart" << 1500 << true << 0 << "25:00" << 58.0;
+        QTest::newRow("an hour, saved and exited half way") << "save and exit" << 30 << false << 30 << "01:00" << 4.0;
+        QTest::newRow("a day and an hour, saved and exited at its end")
+            << "save and exit" << 1500 << false << 0 << "25:00" << 58.0;
+        QTest::newRow("a day and an hour, killed at its end") << "killed" << 1500 << false << 0 << "25:00" << 58.0;
+        QTest::newRow("a day and an hour, the console off for a day of it")
+            << "save and exit" << 60 << false << 1440 << "25:00" << 58.0;
+        QTest::newRow("two days, killed at its end") << "killed" << 2880 << false << 0 << "48:00" << 108.0;
+        // Counted to now, it would be two days and an hour.
+        QTest::newRow("ended after a day and an hour, killed, started 14 hours later")
+            << "killed" << 1500 << true << 840 << "25:00" << 58.0;
+        QTest::newRow("an older file's record started at 10:00, restored at 11:00 the next day")
+            << "older file" << 0 << false << 1500 << "01:00" << 4.0;
+    }
+    void aPostPaidSessionKeepsItsWholeDays()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, before);
+        QFETCH(bool, ended);
+        QFETCH(int, after);
+        QFETCH(QString, used);
+        QFETCH(double, charge);
+        RealConsole console;
+        auto &c = console.c;
+        // The recovery file follows every change, as it does for a hall with auto-recovery on.
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        ovpro::frmOV_OneWin *window = nullptr;
+        if (way == QLatin1String("older file")) {
+            QFile file(ovpro::clsOneWindow::ARFilePath());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("\"2@False@10:00@@@@@@@@\"\r\n\"#0\"\r\n");
+        } else {
+            window = startedWindow(console);
+            QVERIFY(window);
+            selectStation(*window, 2);
+            clickOnThePanel(*window, "cmbStart");
+            c.env.clock.advanceMinutes(before);
+            if (ended)
+                clickOnThePanel(*window, "cmbFinish");
+            if (way == QLatin1String("no restart")) {
+                // The grid shows the station's record: the operator looks at another station.
+                selectStation(*window, 1);
+            } else if (way == QLatin1String("save and exit")) {
+                c.env.messageBox.expect(ResultYes);
+                window->menus()->mnuFileSaveExit->trigger();
+                QVERIFY(c.start().Ended());
+            } else {
+                // The timed save comes round.
+                window->controllers().timer.tmrControl_Timer();
+            }
+            if (way != QLatin1String("no restart")) {
+                // The console ended by its menu, or killed: the root object and the window go
+                // without a word, as with the process.
+                c.dropStart();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                c.env.messageBox.calls.clear();
+                window = nullptr;
+            }
+        }
+        if (QTest::currentTestFailed())
+            return;
+
+        if (!window) {
+            c.env.clock.advanceMinutes(after);
+            const bool old = after > 180;
+            if (old)
+                c.env.messageBox.expect(ResultYes);
+            window = startedWindow(console);
+            QVERIFY(window);
+            QCOMPARE(c.env.messageBox.calls.size(), old ? 1 : 0);
+            if (old)
+                QVERIFY(c.env.messageBox.calls.takeFirst().text.startsWith(
+                    QLatin1String("Auto-recovery file is more than 3 hours old.")));
+        }
+        const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
+        QVERIFY(station->InUse());
+
+        // The control timer's minute comes round: the grid shows the time the session ran.
+        platform::FlexGridModel &grid = window->fgSystems()->grid();
+        grid.setTextMatrix(2, ovpro::onewincols::ColTime, QString());
+        for (int tick = 0; tick < 2 && grid.TextMatrix(2, ovpro::onewincols::ColTime).isEmpty(); ++tick)
+            window->controllers().timer.tmrControl_Timer();
+        const QString shown = grid.TextMatrix(2, ovpro::onewincols::ColTime);
+
+        selectStation(*window, 2);
+        if (!ended)
+            clickOnThePanel(*window, "cmbFinish");
+        clickOnThePanel(*window, "cmbTime");
+        auto *plans = window->ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        QVERIFY(plans && plans->isEnabled());
+        plans->setFocus();
+        QTest::keyClick(plans, Qt::Key_Down);
+        QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
+        clickOnThePanel(*window, "cmbSave");
+        if (QTest::currentTestFailed())
+            return;
+        QList<ovpro::clsItemSession> sessions;
+        for (int day = 0; day <= 3; ++day) {
+            sessions << loggedSessions(platform::joinPath(c.env.programFolder(),
+                QDate(2026, 12, 14).addDays(day).toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt")));
+        }
+        QCOMPARE(sessions.size(), 1);
+        QCOMPARE(sessions.constFirst().StartTime(), QStringLiteral("10:00"));
+        // The grid's time, then the saved line's time and charge.
+        const QString seen = shown + QStringLiteral(" | ") + sessions.constFirst().TotalTime() + QStringLiteral(" | ")
+            + QString::number(sessions.constFirst().UserCharge().toDouble(), 'f', 2);
+        QCOMPARE(seen, used + QStringLiteral(" | ") + used + QStringLiteral(" | ") + QString::number(charge, 'f', 2));
+        QVERIFY(!station->InUse());
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+        QCOMPARE(c.env.messageBox.pendingAnswers(), 0);
+    }
+
     // A station in use is never set free by a selection: the session a guard's pre-paid report
     // opened runs on through selections away and back, counted in use, its switch held.
     void aSelectionLeavesARunningStationRunning_data()

@@ -1551,8 +1551,11 @@ private slots:
         QVERIFY2(first.failure.isEmpty(), qPrintable(first.failure + QLatin1Char('\n') + first.stderrText));
         const QStringList records = platform::RecordReader::readAll(
             platform::joinPath(env.programFolder(), QStringLiteral("arf.dat")), platform::RecordReader::Mode::Line);
+        // The moments it began and ended follow its fields.
+        const QString midnight = QDateTime(QDate(2026, 12, 16), QTime(0, 0)).toUTC().toString(Qt::ISODate);
         QCOMPARE(records.filter(QStringLiteral("4@")),
-            QStringList { QStringLiteral("4@False@00:00@00:00@00:00@Example1@£0.00@@£0.00@£0.00@") });
+            QStringList { QStringLiteral("4@False@00:00@00:00@00:00@Example1@£0.00@@£0.00@£0.00@@") + midnight
+                + QLatin1Char('@') + midnight });
 
         const LedgerRun second = runScript(env, first.clock, QStringLiteral("save 4; exit"));
         QVERIFY2(second.failure.isEmpty(), qPrintable(second.failure + QLatin1Char('\n') + second.stderrText));
