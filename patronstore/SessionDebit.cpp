@@ -18,6 +18,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -118,6 +120,19 @@ QString MembersFaultReason(const QString &sEngineText)
     static const QRegularExpression noTable(QStringLiteral("no such table: (\\w+)"));
     if (const QRegularExpressionMatch missing = noTable.match(sEngineText); missing.hasMatch())
         return DamagedMembersDatabase(QStringLiteral("it has no table ") + missing.captured(1));
+    // A failed read or write the system gave a reason for that says more than the database's words:
+    // a folder where the journal is made, a disk that lets no file grow.
+    static const QList<std::pair<int, QString>> system {
+        { EISDIR, QStringLiteral("a folder stands in the place of the members database's journal") },
+        { ENOSPC, QStringLiteral("the disk is full") },
+        { EDQUOT, QStringLiteral("the disk is full") },
+        { EFBIG, QStringLiteral("the disk is full") },
+    };
+    for (const auto &[error, words] : system) {
+        const QString engine = QStringLiteral("disk I/O error: ") + QString::fromLocal8Bit(std::strerror(error));
+        if (sEngineText.contains(engine, Qt::CaseInsensitive))
+            return words + QStringLiteral(" (") + engine + QLatin1Char(')');
+    }
     for (const auto &[engine, words] : said) {
         const qsizetype at = sEngineText.indexOf(engine, 0, Qt::CaseInsensitive);
         if (at < 0)

@@ -74,7 +74,11 @@ QString engineText(const QSqlError &error)
 void raiseSqlError(const QSqlError &error, int nSystemError)
 {
     QString text = engineText(error);
-    if (nSystemError != 0 && text.contains(QLatin1String("unable to open database file"), Qt::CaseInsensitive))
+    // The database's words for a file it could not open, read or write say nothing of why: the
+    // system's reason follows them.
+    if (nSystemError != 0
+        && (text.contains(QLatin1String("unable to open database file"), Qt::CaseInsensitive)
+            || text.contains(QLatin1String("disk I/O error"), Qt::CaseInsensitive)))
         text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(nSystemError));
     if (text.contains(QLatin1String("no such table"), Qt::CaseInsensitive))
         vbrt::raise(vbrt::errnum::TableNotFound, text);

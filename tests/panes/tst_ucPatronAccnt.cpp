@@ -382,9 +382,8 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("told");
         const QString locked = QStringLiteral("the members database is held by another program (database is locked).");
-        // The disk refusing to let the file grow: the database tells it as a failed write.
-        const QString full
-            = QStringLiteral("the disk did not take what was written (a device I/O error) (disk I/O error).");
+        // The disk refusing to let the file grow: told as a full disk, with the system's reason.
+        const QString full = QStringLiteral("the disk is full (disk I/O error: File too large).");
         QTest::newRow("a top-up while another program holds the file")
             << "top-up 1"
             << "locked" << QStringLiteral("The balance of member 1 cannot be changed by 5.00: ") + locked;

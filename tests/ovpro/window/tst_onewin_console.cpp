@@ -1419,10 +1419,10 @@ private slots:
             QTest::addRow("%s-paid, the members database read by another program past the commit's wait", kind)
                 << prePaid << "reading"
                 << "the members database is held by another program (database is locked)";
-            // The disk lets no file grow: the database tells it as a failed write.
+            // The disk lets no file grow: told as a full disk, with the system's reason.
             QTest::addRow("%s-paid, the disk refusing the members database's writes", kind)
                 << prePaid << "full"
-                << "the disk did not take what was written (a device I/O error) (disk I/O error)";
+                << "the disk is full (disk I/O error: File too large)";
             QTest::addRow("%s-paid, a folder in the day's log's place", kind)
                 << prePaid << "day's log"
                 << "%1 cannot be written: a folder stands in "
@@ -2824,6 +2824,10 @@ private slots:
         QTest::newRow("minutes that are not a number, met by the Save")
             << "minutes"
             << ": the members database is damaged: the minutes member 1 used are not a number.\r\nPC 2 stays in use.";
+        QTest::newRow("a folder in the journal's place, met by a look-up")
+            << "journal"
+            << "Member 1 cannot be looked up: a folder stands in the place of the members database's journal (disk "
+               "I/O error: Is a directory).";
     }
     void aDamagedMembersDatabaseIsToldInWords()
     {
@@ -2856,6 +2860,9 @@ private slots:
         } else if (damage == QLatin1String("balance")) {
             set("UPDATE Accounts SET Ballance='forty' WHERE Member_ID='1'");
             selectStation(*window, 2);
+        } else if (damage == QLatin1String("journal")) {
+            QVERIFY(QDir().mkdir(memberFile.path + QStringLiteral("-journal")));
+            selectStation(*window, 2);
         } else {
             set("UPDATE Members SET MinutesUsed='many' WHERE ID='1'");
             selectStation(*window, 2);
@@ -2884,6 +2891,8 @@ private slots:
                 std::rename(QFile::encodeName(real).constData(), QFile::encodeName(memberFile.path).constData()) == 0);
         else if (damage == QLatin1String("balance"))
             set("UPDATE Accounts SET Ballance=40 WHERE Member_ID='1'");
+        else if (damage == QLatin1String("journal"))
+            QVERIFY(QDir().rmdir(memberFile.path + QStringLiteral("-journal")));
         else
             set("UPDATE Members SET MinutesUsed=0 WHERE ID='1'");
         if (damage != QLatin1String("minutes")) {
