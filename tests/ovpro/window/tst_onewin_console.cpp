@@ -285,6 +285,21 @@ void lookUpMember(ovpro::frmOV_OneWin &window, const QString &id)
     QTRY_COMPARE(window.ucPatronAccnt1()->MemberID(), id);
 }
 
+// Member 1's session started on station 2: pre-paid for 30 minutes, or post-paid.
+void startMemberOneOnStation2(ovpro::frmOV_OneWin &window, bool prePaid)
+{
+    selectStation(window, 2);
+    if (prePaid) {
+        QTest::mouseClick(window.ucSwitch(), Qt::LeftButton);
+        QVERIFY(window.ucSwitch()->isPrePaid());
+    }
+    lookUpMember(window, QStringLiteral("1"));
+    if (prePaid)
+        startPrePaidByHand(window, 2, QStringLiteral("30"));
+    else
+        clickOnThePanel(window, "cmbStart");
+}
+
 // The members program beside the console, on its own connection to the members file: it deletes
 // a member and adds him again as its forms do.
 struct MembersProgram
@@ -1450,16 +1465,7 @@ private slots:
         recoveryhall::stockGoods();
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        selectStation(*window, 2);
-        if (prePaid) {
-            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
-            QVERIFY(window->ucSwitch()->isPrePaid());
-        }
-        lookUpMember(*window, QStringLiteral("1"));
-        if (prePaid)
-            startPrePaidByHand(*window, 2, QStringLiteral("30"));
-        else
-            clickOnThePanel(*window, "cmbStart");
+        startMemberOneOnStation2(*window, prePaid);
         if (QTest::currentTestFailed())
             return;
         const QString shiftLog = platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"));
@@ -1610,16 +1616,7 @@ private slots:
         QVERIFY(window);
 
         // Member 1's session on station 2, with a drink, paid and shown saved.
-        selectStation(*window, 2);
-        if (saved == QLatin1String("pre")) {
-            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
-            QVERIFY(window->ucSwitch()->isPrePaid());
-        }
-        lookUpMember(*window, QStringLiteral("1"));
-        if (saved == QLatin1String("pre"))
-            startPrePaidByHand(*window, 2, QStringLiteral("30"));
-        else
-            clickOnThePanel(*window, "cmbStart");
+        startMemberOneOnStation2(*window, saved == QLatin1String("pre"));
         payStation2(c, *window, saved == QLatin1String("pre"));
         if (QTest::currentTestFailed())
             return;
@@ -2406,16 +2403,7 @@ private slots:
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("1"));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        selectStation(*window, 2);
-        if (prePaid) {
-            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
-            QVERIFY(window->ucSwitch()->isPrePaid());
-        }
-        lookUpMember(*window, QStringLiteral("1"));
-        if (prePaid)
-            startPrePaidByHand(*window, 2, QStringLiteral("30"));
-        else
-            clickOnThePanel(*window, "cmbStart");
+        startMemberOneOnStation2(*window, prePaid);
         if (road == QLatin1String("selected"))
             selectStation(*window, 1);
         if (QTest::currentTestFailed())
@@ -2538,16 +2526,7 @@ private slots:
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("1"));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        selectStation(*window, 2);
-        if (prePaid) {
-            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
-            QVERIFY(window->ucSwitch()->isPrePaid());
-        }
-        lookUpMember(*window, QStringLiteral("1"));
-        if (prePaid)
-            startPrePaidByHand(*window, 2, QStringLiteral("30"));
-        else
-            clickOnThePanel(*window, "cmbStart");
+        startMemberOneOnStation2(*window, prePaid);
         if (road == QLatin1String("selected"))
             selectStation(*window, 1);
         if (QTest::currentTestFailed())
