@@ -2695,9 +2695,7 @@ private slots:
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        selectStation(*window, 2);
-        lookUpMember(*window, QStringLiteral("1"));
-        clickOnThePanel(*window, "cmbStart");
+        startMemberOneOnStation2(*window, false);
         selectStation(*window, 1);
         if (QTest::currentTestFailed())
             return;
@@ -2756,9 +2754,7 @@ private slots:
         const onewintest::MemberOne memberFile = withMemberOne(console);
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        selectStation(*window, 2);
-        lookUpMember(*window, QStringLiteral("1"));
-        clickOnThePanel(*window, "cmbStart");
+        startMemberOneOnStation2(*window, false);
         selectStation(*window, 1);
         if (QTest::currentTestFailed())
             return;
@@ -2817,9 +2813,7 @@ private slots:
         const onewintest::MemberOne memberFile = withMemberOne(console);
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        selectStation(*window, 2);
-        lookUpMember(*window, QStringLiteral("1"));
-        clickOnThePanel(*window, "cmbStart");
+        startMemberOneOnStation2(*window, false);
         selectStation(*window, 1);
         if (QTest::currentTestFailed())
             return;
@@ -2909,9 +2903,7 @@ private slots:
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        selectStation(*window, 2);
-        lookUpMember(*window, QStringLiteral("1"));
-        clickOnThePanel(*window, "cmbStart");
+        startMemberOneOnStation2(*window, false);
         selectStation(*window, 1);
         if (QTest::currentTestFailed())
             return;
