@@ -39,7 +39,7 @@ public:
     // written back to dCharge.
     virtual int32_t DeriveTime(double &dCharge, int32_t lStartMinutes) = 0;
     // What a whole day costs on the plan: each whole day of a span is charged this, as the
-    // amounts that buy a day and more are counted.
+    // amounts that buy a day and more are counted, and no part of a day costs more.
     virtual double FullDayCharge() = 0;
 
     virtual double MinCharge() const = 0;

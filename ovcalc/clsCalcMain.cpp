@@ -136,42 +136,6 @@ void clsCalcMain::RemoveCalcNameStr(const QString &sName)
     common::ignoringErrors([&] { plans().remove(sName); });
 }
 
-double clsCalcMain::DeriveCharge(const QString &sCalcName, const QString &sStartTime, const QString &sEndTime)
-{
-    platform::HourglassScope hourglass;
-    double result = 0.0;
-    common::Procedure proc = kModule.procedure("DeriveCharge");
-    proc.run([&] {
-        if (sCalcName.trimmed().isEmpty())
-            return;
-        proc.step("01");
-        const CalcNamePtr plan = plans().item(sCalcName);
-        proc.step("02");
-        const int32_t start = common::GetMinutesFromTime(sStartTime, kLib);
-        const int32_t end = common::GetMinutesFromTime(sEndTime, kLib);
-        proc.step("03");
-        const double charge = chargeWithinDay(*plan, start, end);
-        proc.step("04");
-        // Rounded as a number: money text would carry digit grouping that does not read back.
-        result = common::RoundValue(charge, 2);
-    });
-    return result;
-}
-
-double clsCalcMain::chargeWithinDay(ICalcName &plan, int32_t start, int32_t end)
-{
-    // No session starts after 24:00.
-    if (start >= 1441)
-        return -1.0;
-    if (start == end)
-        return 0.0;
-    double charge = plan.Calculate(start, end);
-    // A charge of 0 or below (a span the plan cannot price) is left as it is.
-    if (charge > 0 && charge < plan.MinCharge())
-        charge = plan.MinCharge();
-    return charge;
-}
-
 double clsCalcMain::DeriveSpanCharge(const QString &sCalcName, const QString &sStartTime, qint64 nMinutes)
 {
     platform::HourglassScope hourglass;
@@ -185,26 +149,33 @@ double clsCalcMain::DeriveSpanCharge(const QString &sCalcName, const QString &sS
         proc.step("02");
         constexpr qint64 day = 1440;
         const int32_t start = common::GetMinutesFromTime(sStartTime, kLib);
-        // The minutes past the whole days, priced from the start's time of day on.
-        const auto within = [&](qint64 minutes) {
-            return chargeWithinDay(*plan, start, static_cast<int32_t>((start + minutes - 1) % day + 1));
-        };
+        // No session starts after 24:00.
+        if (start >= 1441) {
+            result = -1.0;
+            return;
+        }
         const qint64 days = nMinutes / day;
-        const double rest = within(nMinutes % day);
-        if (days == 0 || rest < 0) {
+        // The minutes past the whole days end at this time of day (at the start: there are none).
+        const auto end = static_cast<int32_t>((start + nMinutes % day - 1) % day + 1);
+        proc.step("03");
+        const double fullDay = plan->FullDayCharge();
+        const double rest = end == start ? 0.0 : plan->Calculate(start, end);
+        // A span the plan cannot price is not priced at all.
+        if (rest < 0) {
             result = common::RoundValue(rest, 2);
             return;
         }
-        proc.step("03");
-        const double fullDay = plan->FullDayCharge();
-        // A day's charge below what its last minute cost from this start would make the longer
-        // span the cheaper: the days before the last are charged whole, the last at least that.
-        double charge = static_cast<double>(days) * fullDay + rest;
-        const double dayLessAMinute = static_cast<double>(days - 1) * fullDay + within(day - 1);
-        charge = std::max(charge, dayLessAMinute);
+        // What is left after the whole days is priced from the start's time of day, and never
+        // above a full day: a rest that begins late in the evening meets the same flat band at
+        // both of its ends (23:38 to 23:37 the next day pays 23:00-24:00 twice), which would ask
+        // more for less than a day than the whole day costs, and more than that amount buys.
+        double charge = static_cast<double>(days) * fullDay + std::min(rest, fullDay);
+        // The minimum charge is the whole span's, as an amount is raised to it before it buys any
+        // time; a charge of 0 or below is left as it is.
         if (charge > 0 && charge < plan->MinCharge())
             charge = plan->MinCharge();
         proc.step("04");
+        // Rounded as a number: money text would carry digit grouping that does not read back.
         result = common::RoundValue(charge, 2);
     });
     return result;

@@ -38,13 +38,13 @@ public:
     void RemoveCalcName(const CalcNamePtr &objName);
     void RemoveCalcNameStr(const QString &sName);
 
-    // The charge for a session from one "H:MM" time to another, at least the plan's minimum
-    // charge, rounded to cents (an exact half to the even cent).
-    double DeriveCharge(const QString &sCalcName, const QString &sStartTime, const QString &sEndTime);
-    // The charge for a session of nMinutes from an "H:MM" start: each whole day at the plan's
-    // charge for a full day, and the minutes left over priced from the start's time of day. A
-    // longer span never costs less than a shorter one from the same start. The minimum charge
-    // and the rounding are DeriveCharge's; minutes below 0 cost nothing.
+    // The charge for a session of nMinutes from an "H:MM" start, whichever road asks (a time
+    // typed, an amount's time, a guard's report, a restore): each whole day at the plan's charge
+    // for a full day, and the minutes left over priced from the start's time of day, never above
+    // a full day. So a span of up to n whole days never costs more than n full days, one past
+    // them never less, and the minutes an amount buys cost what DeriveTimeFromCharge took for
+    // them. At least the plan's minimum charge when above 0, rounded to cents (an exact half to
+    // the even cent); minutes below 0 cost nothing.
     double DeriveSpanCharge(const QString &sCalcName, const QString &sStartTime, qint64 nMinutes);
     // The minutes that an amount buys from a start minute (below 0: now). The amount is raised
     // to the minimum charge first, and the amount actually taken is written back.
@@ -52,9 +52,6 @@ public:
 
 private:
     vbrt::Collection<ICalcName> &plans() const;
-    // A plan's charge from one minute of the day to another, before rounding: -1 from a start
-    // after 24:00, 0 for equal minutes, at least the minimum charge when above 0.
-    static double chargeWithinDay(ICalcName &plan, int32_t start, int32_t end);
 
     vbrt::CollectionPtr<ICalcName> m_calcNames;
 };

@@ -39,8 +39,20 @@ inline const QString kExample3
                      "@4,900,6,0,180,0.033,900@5,1080,18,1,180,0.1,1080@6,1260,16,1,180,0.089,1260"
                      "@7,1320,5,1,60,0.083,1320@8,1380,5,0,60,0.083,1380@9,1440,5,0,60,0.083,1440");
 
+// The minutes of a session from an "H:MM" start to the next "H:MM" end, as the operator reads
+// them off the two times: equal times are no time, an end not after the start is on the next
+// day, and an end written past 24:00 counts on from the start's midnight.
+inline qint64 minutesFromTo(const QString &start, const QString &end)
+{
+    const auto minutesOf = [](const QString &text) {
+        return text.section(QLatin1Char(':'), 0, 0).toInt() * 60 + text.section(QLatin1Char(':'), 1, 1).toInt();
+    };
+    constexpr qint64 day = 1440;
+    return ((minutesOf(end) - minutesOf(start)) % day + day) % day;
+}
+
 // The body of every model's table of spans (columns line, start, end, charge): the plan
-// loaded, the span priced through the engine, and no error box on the way.
+// loaded, the session from start to end priced through the engine, and no error box on the way.
 inline void verifyChargeForASpan()
 {
     testsupport::TestEnvironment env;
@@ -50,7 +62,7 @@ inline void verifyChargeForASpan()
     QFETCH(double, charge);
     ovcalc::clsCalcMain engine;
     engine.CreateCalcElement(line);
-    QCOMPARE(engine.DeriveCharge(line.section(QLatin1Char(','), 0, 0), start, end), charge);
+    QCOMPARE(engine.DeriveSpanCharge(line.section(QLatin1Char(','), 0, 0), start, minutesFromTo(start, end)), charge);
     QVERIFY(env.messageBox.calls.isEmpty());
 }
 

@@ -148,8 +148,10 @@ private slots:
         clsCalcMain engine;
         engine.CreateCalcElement(line);
         const QString name = line.section(QLatin1Char(','), 0, 0);
-        QCOMPARE(engine.DeriveCharge(name, QStringLiteral("24:00"), end), charge);
-        QCOMPARE(engine.DeriveCharge(name, QStringLiteral("00:00"), sameAsFromMidnightTo), charge);
+        QCOMPARE(engine.DeriveSpanCharge(name, QStringLiteral("24:00"), calctest::minutesFromTo("24:00", end)), charge);
+        QCOMPARE(engine.DeriveSpanCharge(
+                     name, QStringLiteral("00:00"), calctest::minutesFromTo("00:00", sameAsFromMidnightTo)),
+            charge);
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 

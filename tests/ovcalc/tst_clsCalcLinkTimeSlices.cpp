@@ -113,8 +113,7 @@ private slots:
             plan->Calculate(600, 600 + before);
         QCOMPARE(plan->Calculate(start, 0), charge);
         if (before >= 0)
-            QCOMPARE(
-                engine.DeriveCharge(QStringLiteral("Link"), QStringLiteral("01:00"), QStringLiteral("00:00")), 34.5);
+            QCOMPARE(engine.DeriveSpanCharge(QStringLiteral("Link"), QStringLiteral("01:00"), 23 * 60), 34.5);
     }
 
     void timeForAnAmount_data()

@@ -1,4 +1,5 @@
 #include "ovcalc/clsCalcMain.h"
+#include "common/ovComFuncs.h"
 #include "tests/ovcalc/CalcFixtures.h"
 #include "tests/support/TestMain.h"
 
@@ -231,7 +232,7 @@ private slots:
         QVERIFY(!engine.CalcNames());
         QVERIFY(!engine.GetCalcName(QStringLiteral("Day")));
         QVERIFY(!engine.AddCalcName(QStringLiteral("Day"), ctSimple));
-        QCOMPARE(engine.DeriveCharge(QStringLiteral("Day"), QStringLiteral("10:00"), QStringLiteral("11:00")), 0.0);
+        QCOMPARE(engine.DeriveSpanCharge(QStringLiteral("Day"), QStringLiteral("10:00"), 60), 0.0);
         double charge = 3.0;
         int32_t start = -1;
         QCOMPARE(engine.DeriveTimeFromCharge(QStringLiteral("Day"), charge, start), 0);
@@ -241,10 +242,10 @@ private slots:
         engine.RemoveCalcName(nullptr);
         QCOMPARE(calctest::reportedPlaces(env),
             (QStringList { QStringLiteral("clsCalcMain:GetCalcName"), QStringLiteral("clsCalcMain:AddCalcName"),
-                QStringLiteral("clsCalcMain:DeriveCharge"), QStringLiteral("clsCalcMain:DeriveTimeFromCharge") }));
+                QStringLiteral("clsCalcMain:DeriveSpanCharge"), QStringLiteral("clsCalcMain:DeriveTimeFromCharge") }));
         QCOMPARE(calctest::reportedNumbers(env), QList<int>(4, vbrt::errnum::ObjectNotSet));
         // A blank name asks nothing of the plans.
-        QCOMPARE(engine.DeriveCharge(QStringLiteral("  "), QStringLiteral("10:00"), QStringLiteral("11:00")), 0.0);
+        QCOMPARE(engine.DeriveSpanCharge(QStringLiteral("  "), QStringLiteral("10:00"), 60), 0.0);
         QCOMPARE(env.messageBox.calls.size(), 4);
     }
 
@@ -301,41 +302,35 @@ private slots:
         QCOMPARE(env.messageBox.calls.size(), 2);
     }
 
-    void deriveChargeOnEveryModel_data()
+    void deriveSpanChargeOnEveryModel_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("start");
-        QTest::addColumn<QString>("end");
+        QTest::addColumn<qint64>("minutes");
         QTest::addColumn<double>("charge");
         for (const QString &line : { calctest::kSimplePlan, calctest::kDayPlan, calctest::kLinkPlan }) {
             const QByteArray model = line.section(QLatin1Char(','), 0, 0).toUtf8();
-            QTest::newRow(model + " equal times") << line << "10:00"
-                                                  << "10:00" << 0.0;
-            QTest::newRow(model + " start after 24:00") << line << "24:01"
-                                                        << "01:00" << -1.0;
-            QTest::newRow(model + " start far after 24:00") << line << "30:00"
-                                                            << "01:00" << -1.0;
+            QTest::newRow(model + " no minutes") << line << "10:00" << qint64(0) << 0.0;
+            QTest::newRow(model + " minutes below none") << line << "10:00" << qint64(-30) << 0.0;
+            QTest::newRow(model + " start after 24:00") << line << "24:01" << qint64(59) << -1.0;
+            QTest::newRow(model + " start far after 24:00") << line << "30:00" << qint64(60) << -1.0;
         }
-        QTest::newRow("start 24:00 is allowed") << calctest::kSimplePlan << "24:00"
-                                                << "01:00" << 1.8;
-        QTest::newRow("one-digit hours") << calctest::kSimplePlan << "9:00"
-                                         << "9:45" << 1.35;
-        QTest::newRow("end without limit") << calctest::kSimplePlan << "10:00"
-                                           << "30:00" << 1200 * (5.0 / 240);
-        QTest::newRow("start without a separator reads 0") << calctest::kSimplePlan << "1000"
-                                                           << "00:45" << 1.35;
+        QTest::newRow("start 24:00 is allowed") << calctest::kSimplePlan << "24:00" << qint64(60) << 1.8;
+        QTest::newRow("one-digit hours") << calctest::kSimplePlan << "9:00" << qint64(45) << 1.35;
+        QTest::newRow("past midnight") << calctest::kSimplePlan << "10:00" << qint64(1200) << 1200 * (5.0 / 240);
+        QTest::newRow("start without a separator reads 0") << calctest::kSimplePlan << "1000" << qint64(45) << 1.35;
     }
 
-    void deriveChargeOnEveryModel()
+    void deriveSpanChargeOnEveryModel()
     {
         testsupport::TestEnvironment env;
         QFETCH(QString, line);
         QFETCH(QString, start);
-        QFETCH(QString, end);
+        QFETCH(qint64, minutes);
         QFETCH(double, charge);
         clsCalcMain engine;
         engine.CreateCalcElement(line);
-        QCOMPARE(engine.DeriveCharge(line.section(QLatin1Char(','), 0, 0), start, end), charge);
+        QCOMPARE(engine.DeriveSpanCharge(line.section(QLatin1Char(','), 0, 0), start, minutes), charge);
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
         if (start.contains(QLatin1Char(':'))) {
             QVERIFY(env.messageBox.calls.isEmpty());
@@ -347,24 +342,24 @@ private slots:
 
     void theMinimumChargeAppliesOnlyToAPositiveCharge_data()
     {
-        QTest::addColumn<QString>("end");
+        QTest::addColumn<qint64>("minutes");
         QTest::addColumn<double>("charge");
-        QTest::newRow("0.40 raised to the minimum") << "10:04" << 1.0;
-        QTest::newRow("a free span stays free") << "10:02" << 0.0;
-        QTest::newRow("a refused span stays refused") << "10:35" << -1.0;
-        QTest::newRow("above the minimum untouched") << "10:50" << 5.0;
+        QTest::newRow("0.40 raised to the minimum") << qint64(4) << 1.0;
+        QTest::newRow("a free span stays free") << qint64(2) << 0.0;
+        QTest::newRow("a refused span stays refused") << qint64(35) << -1.0;
+        QTest::newRow("above the minimum untouched") << qint64(50) << 5.0;
     }
 
     void theMinimumChargeAppliesOnlyToAPositiveCharge()
     {
-        QFETCH(QString, end);
+        QFETCH(qint64, minutes);
         QFETCH(double, charge);
         clsCalcMain engine;
         // 3 minutes free; up to 10 minutes at 0.10; up to 40 minutes by the minute with a slice of
         // 30 (so 31 to 40 minutes are refused); then 5.00 flat.
         engine.CreateCalcElement(
             QStringLiteral("Min,0,1=1I3I0I0I3I0I3@2I10I1I1I10I0I10@3I40I3I1I30I0I40@4I60I5I0I60I0I60"));
-        QCOMPARE(engine.DeriveCharge(QStringLiteral("Min"), QStringLiteral("10:00"), end), charge);
+        QCOMPARE(engine.DeriveSpanCharge(QStringLiteral("Min"), QStringLiteral("10:00"), minutes), charge);
     }
 
     // Charges are rounded to cents as numbers, an exact half going to the even cent; money
@@ -390,8 +385,7 @@ private slots:
         QFETCH(double, rounded);
         clsCalcMain engine;
         engine.CreateCalcElement(QStringLiteral("Flat,0,0=1I60I%1I0I60I0I60").arg(charge));
-        QCOMPARE(
-            engine.DeriveCharge(QStringLiteral("Flat"), QStringLiteral("10:00"), QStringLiteral("10:30")), rounded);
+        QCOMPARE(engine.DeriveSpanCharge(QStringLiteral("Flat"), QStringLiteral("10:00"), 30), rounded);
     }
 
     void aBankersHalfFromMinutesTimesRate()
@@ -399,8 +393,8 @@ private slots:
         clsCalcMain engine;
         // 55 x 0.025 = 1.375 and 45 x 0.025 = 1.125.
         engine.CreateCalcElement(QStringLiteral("Rate,0,0=1I60I1.5I1I60I0I60"));
-        QCOMPARE(engine.DeriveCharge(QStringLiteral("Rate"), QStringLiteral("10:00"), QStringLiteral("10:55")), 1.38);
-        QCOMPARE(engine.DeriveCharge(QStringLiteral("Rate"), QStringLiteral("10:00"), QStringLiteral("10:45")), 1.12);
+        QCOMPARE(engine.DeriveSpanCharge(QStringLiteral("Rate"), QStringLiteral("10:00"), 55), 1.38);
+        QCOMPARE(engine.DeriveSpanCharge(QStringLiteral("Rate"), QStringLiteral("10:00"), 45), 1.12);
     }
 
     void unknownPlanNames()
@@ -408,7 +402,7 @@ private slots:
         testsupport::TestEnvironment env;
         clsCalcMain engine;
         engine.CreateCalcElement(calctest::kSimplePlan);
-        QCOMPARE(engine.DeriveCharge(QStringLiteral("Nope"), QStringLiteral("10:00"), QStringLiteral("11:00")), 0.0);
+        QCOMPARE(engine.DeriveSpanCharge(QStringLiteral("Nope"), QStringLiteral("10:00"), 60), 0.0);
         double charge = 0.2;
         int32_t start = -1;
         QCOMPARE(engine.DeriveTimeFromCharge(QStringLiteral("Nope"), charge, start), 0);
@@ -416,7 +410,7 @@ private slots:
         QCOMPARE(start, -1);
         QCOMPARE(calctest::reportedPlaces(env),
             (QStringList {
-                QStringLiteral("clsCalcMain:DeriveCharge"), QStringLiteral("clsCalcMain:DeriveTimeFromCharge") }));
+                QStringLiteral("clsCalcMain:DeriveSpanCharge"), QStringLiteral("clsCalcMain:DeriveTimeFromCharge") }));
         QCOMPARE(calctest::reportedNumbers(env), QList<int>(2, vbrt::errnum::InvalidProcedureCall));
         QCOMPARE(env.pointer.screen(), platform::PointerDefault);
     }
@@ -486,7 +480,7 @@ private slots:
         QCOMPARE(plan->Calculate(600, 600), wholeDay);
         QCOMPARE(plan->Calculate(0, 0), noTime);
         QCOMPARE(plan->Calculate(1440, 0), noTime);
-        QCOMPARE(engine.DeriveCharge(name, QStringLiteral("00:00"), QStringLiteral("00:00")), 0.0);
+        QCOMPARE(engine.DeriveSpanCharge(name, QStringLiteral("00:00"), 0), 0.0);
         // An end of 0 after any other start is still midnight at the end of the day.
         QCOMPARE(plan->Calculate(1, 0), plan->Calculate(1, 1440));
         QVERIFY(calctest::reportedPlaces(env).isEmpty());
@@ -516,18 +510,26 @@ private slots:
         QTest::newRow("day-time from 09:00, what 40.00 buys") << calctest::kDayPlan << "09:00" << qint64(1725) << 40.0;
         QTest::newRow("day-time from 09:00, the most a pre-paid panel counts")
             << calctest::kDayPlan << "09:00" << qint64(32767) << 22 * 32.0 + 30.5;
-        // From 07:00 the flat night band is bought twice in 1439 minutes (36.00), more than the
-        // day's 32.00: a day costs no less until the days' charge overtakes it.
+        // From 07:00 the rows would sell the flat night band twice in 1439 minutes (36.00): no
+        // part of a day costs more than the day's 32.00.
         QTest::newRow("day-time from 07:00, a minute short of a day")
-            << calctest::kDayPlan << "07:00" << qint64(1439) << 36.0;
-        QTest::newRow("day-time from 07:00, a day") << calctest::kDayPlan << "07:00" << qint64(1440) << 36.0;
+            << calctest::kDayPlan << "07:00" << qint64(1439) << 32.0;
+        QTest::newRow("day-time from 07:00, a day") << calctest::kDayPlan << "07:00" << qint64(1440) << 32.0;
         QTest::newRow("day-time from 07:00, a day and two hours")
             << calctest::kDayPlan << "07:00" << qint64(1560) << 37.5;
-        QTest::newRow("day-time from 07:00, two days") << calctest::kDayPlan << "07:00" << qint64(2880) << 68.0;
+        QTest::newRow("day-time from 07:00, two days") << calctest::kDayPlan << "07:00" << qint64(2880) << 64.0;
+        // Example3's day is 85.00; from 23:38 the rows would sell its flat 23:00-24:00 band at
+        // both ends of the day (90.00).
+        const QString e3 = calctest::kExample3;
+        QTest::newRow("Example3 from 23:38, a minute short of a day") << e3 << "23:38" << qint64(1439) << 85.0;
+        QTest::newRow("Example3 from 23:38, a day") << e3 << "23:38" << qint64(1440) << 85.0;
+        QTest::newRow("Example3 from 23:38, a day and a minute") << e3 << "23:38" << qint64(1441) << 90.0;
+        QTest::newRow("Example3 from 23:38, two days") << e3 << "23:38" << qint64(2880) << 170.0;
+        QTest::newRow("Example3 from 07:06, a day") << e3 << "07:06" << qint64(1440) << 85.0;
         QTest::newRow("linked, a day") << calctest::kLinkPlan << "10:00" << qint64(1440) << 36.0;
         QTest::newRow("linked, a day and a minute") << calctest::kLinkPlan << "10:00" << qint64(1441) << 36.5;
         QTest::newRow("linked, two days") << calctest::kLinkPlan << "10:00" << qint64(2880) << 72.0;
-        // Within a day the span is the one DeriveCharge prices from start to end.
+        // Within a day the span is the plan's own from start to end.
         QTest::newRow("day-time across midnight") << calctest::kDayPlan << "23:00" << qint64(120) << 5.67;
         QTest::newRow("no minutes") << e1 << "10:00" << qint64(0) << 0.0;
         QTest::newRow("a start after 24:00") << e1 << "24:01" << qint64(1500) << -1.0;
@@ -581,6 +583,132 @@ private slots:
                                          .arg(charge)));
             }
         }
+        QVERIFY(env.messageBox.calls.isEmpty());
+    }
+
+    // One price for one span, on the sample plans of a new hall and the worked plans, from
+    // starts all through the day (every 37th minute, and 23:38 and 07:06 where Example3's day
+    // was sold above its price), over two days (every fifth minute, and every minute of the hour
+    // before each day's end and the half hour after it): the minutes an amount buys cost what was
+    // taken for them; a span of up to n whole days costs no more than n full days, and one past
+    // them no less than any span of up to n days; a day more costs a full day more (the minimum
+    // charge is the whole span's); and on the plans whose rows never ask less for a longer time,
+    // no minute more ever costs less.
+    void oneSpanHasOnePrice_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<double>("fullDay");
+        QTest::addColumn<bool>("risingRows");
+        // Example1, Example2 and the worked simple and linked plans ask less for a minute past a
+        // row's end than for the row (31 minutes on Example1 cost 2.17, 30 minutes 3.00).
+        QTest::newRow("Example1") << calctest::kExample1 << 54.0 << false;
+        QTest::newRow("Example2") << calctest::kExample2 << 144.0 << false;
+        QTest::newRow("Example3") << calctest::kExample3 << 85.0 << true;
+        QTest::newRow("simple") << calctest::kSimplePlan << 30.0 << false;
+        QTest::newRow("day-time") << calctest::kDayPlan << 32.0 << true;
+        QTest::newRow("linked") << calctest::kLinkPlan << 36.0 << false;
+    }
+    void oneSpanHasOnePrice()
+    {
+        testsupport::TestEnvironment env;
+        QFETCH(QString, line);
+        QFETCH(double, fullDay);
+        QFETCH(bool, risingRows);
+        clsCalcMain engine;
+        engine.CreateCalcElement(line);
+        const QString name = line.section(QLatin1Char(','), 0, 0);
+        const double minimum = engine.GetCalcName(name)->MinCharge();
+        constexpr qint64 day = 1440;
+
+        // Amounts from a few cents to two and a half days, and those about one and two days.
+        QList<double> amounts;
+        for (int sixteenth = 1; sixteenth <= 40; ++sixteenth)
+            amounts << common::RoundValue(fullDay * sixteenth / 16, 2);
+        for (double near : { fullDay, 2 * fullDay })
+            amounts << near - 0.01 << near << near + 0.01;
+        amounts << 0.01 << 0.5 << 1.0 << 1.5 << 2.5 << 4.99;
+
+        // The minutes of a day looked at, and the same a day later.
+        QList<qint64> spans;
+        for (qint64 minutes = 0; minutes < day; ++minutes) {
+            if (minutes % 5 == 0 || minutes <= 30 || minutes >= day - 60)
+                spans << minutes;
+        }
+        const qsizetype oneDay = spans.size();
+        for (qsizetype i = 0; i < oneDay; ++i)
+            spans << day + spans.at(i);
+        spans << 2 * day;
+
+        QStringList unlike;
+        QList<int32_t> starts;
+        for (int32_t start = 0; start <= day; start += 37)
+            starts << start;
+        starts << 23 * 60 + 38 << 7 * 60 + 6;
+        for (const int32_t start : std::as_const(starts)) {
+            const QString startText = common::TwoDigits(start / 60) + QLatin1Char(':') + common::TwoDigits(start % 60);
+            const auto fail = [&](const QString &what) {
+                QFAIL(qPrintable(QStringLiteral("%1 from %2: %3").arg(name, startText, what)));
+            };
+            QList<double> price;
+            for (const qint64 minutes : std::as_const(spans))
+                price << engine.DeriveSpanCharge(name, startText, minutes);
+
+            double most = 0;
+            double mostUpToTheDays = 0;
+            for (qsizetype i = 1; i < spans.size(); ++i) {
+                const qint64 minutes = spans.at(i);
+                const qint64 wholeDays = (minutes + day - 1) / day;
+                if (spans.at(i - 1) % day == 0)
+                    mostUpToTheDays = most;
+                const double charge = price.at(i);
+                if (charge > wholeDays * fullDay)
+                    return fail(QStringLiteral("%1 minutes cost %2, more than %3 full days")
+                                    .arg(minutes)
+                                    .arg(charge)
+                                    .arg(wholeDays));
+                if (charge < mostUpToTheDays)
+                    return fail(QStringLiteral("%1 minutes cost %2, a span of up to %3 days %4")
+                                    .arg(minutes)
+                                    .arg(charge)
+                                    .arg(wholeDays - 1)
+                                    .arg(mostUpToTheDays));
+                if (i >= oneDay) {
+                    const double dayLess = price.at(i - oneDay);
+                    if (dayLess == minimum ? charge > dayLess + fullDay
+                                           : charge != common::RoundValue(dayLess + fullDay, 2))
+                        return fail(
+                            QStringLiteral("%1 minutes cost %2, a day less %3").arg(minutes).arg(charge).arg(dayLess));
+                }
+                if (risingRows && charge < price.at(i - 1))
+                    return fail(QStringLiteral("%1 minutes cost %2, %3 minutes %4")
+                                    .arg(minutes)
+                                    .arg(charge)
+                                    .arg(spans.at(i - 1))
+                                    .arg(price.at(i - 1)));
+                most = std::max(most, charge);
+            }
+
+            for (const double amount : std::as_const(amounts)) {
+                double taken = amount;
+                int32_t from = start;
+                const qint64 bought = engine.DeriveTimeFromCharge(name, taken, from);
+                if (bought <= 0)
+                    return fail(QStringLiteral("%1 buys %2 minutes for %3").arg(amount).arg(bought).arg(taken));
+                const double charge = engine.DeriveSpanCharge(name, startText, bought);
+                if (charge != taken && unlike.size() < 5)
+                    unlike << QStringLiteral("from %1 %2 buys %3 minutes for %4, and they cost %5")
+                                  .arg(startText)
+                                  .arg(amount)
+                                  .arg(bought)
+                                  .arg(taken)
+                                  .arg(charge);
+            }
+        }
+        // Example2's amount road counts the minutes of an amount at the rate of the first row
+        // whose charge reaches it, where the minutes belong to an earlier, cheaper row: 4.99
+        // buys 50 minutes for 5.00, and 50 minutes cost 4.00.
+        QEXPECT_FAIL("Example2", "an amount within Example2's last row buys minutes its earlier row prices", Continue);
+        QVERIFY2(unlike.isEmpty(), qPrintable(unlike.join(QStringLiteral("; "))));
         QVERIFY(env.messageBox.calls.isEmpty());
     }
 };

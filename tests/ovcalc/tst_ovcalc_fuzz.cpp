@@ -128,6 +128,22 @@ private:
         }
     }
 
+    // The minutes of a session: none, below none, about a day, many days, beyond any panel.
+    qint64 spanMinutes()
+    {
+        switch (pick(6)) {
+        case 0:
+            return oneOf({ QStringLiteral("0"), QStringLiteral("-30"), QStringLiteral("1439"), QStringLiteral("1440"),
+                             QStringLiteral("1441"), QStringLiteral("2880"), QStringLiteral("32767"),
+                             QStringLiteral("9223372036854775807") })
+                .toLongLong();
+        case 1:
+            return between(0, 20000);
+        default:
+            return between(1, 1500);
+        }
+    }
+
     double amount()
     {
         switch (pick(8)) {
@@ -187,7 +203,7 @@ private slots:
                 double value = amount();
                 plan->DeriveTime(value, minute());
 
-                const double charge = engine.DeriveCharge(plan->Name(), timeText(), timeText());
+                const double charge = engine.DeriveSpanCharge(plan->Name(), timeText(), spanMinutes());
                 if (std::isfinite(charge))
                     QCOMPARE(common::RoundValue(charge, 2), charge);
                 double paid = amount();

@@ -420,7 +420,7 @@ void tst_ctlOvan14::sessionTextWorkedExample()
     QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 23:30,00:15,00:45|2.5,,10|Unknown:£0, £12.5"));
     p.choose(QStringLiteral("Day"));
     // The engine prices the 45 minutes across midnight at 1.35 on "Day".
-    const double charge = p.calc->DeriveCharge(QStringLiteral("Day"), QStringLiteral("23:30"), QStringLiteral("00:15"));
+    const double charge = p.calc->DeriveSpanCharge(QStringLiteral("Day"), QStringLiteral("23:30"), 45);
     QCOMPARE(charge, 1.35);
     QCOMPARE(p.text("lblTimeCharge"), QStringLiteral("£1.35"));
     QCOMPARE(p.text("lblTotalGoods"), QStringLiteral("£12.50"));

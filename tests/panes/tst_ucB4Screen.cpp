@@ -377,7 +377,7 @@ void tst_ucB4Screen::timeModeThroughTheEngine()
     p.enterTime(QStringLiteral("1"), QStringLiteral("30"));
     p.click("cmdReady");
     QCOMPARE(p.text("lblB4Time"), QStringLiteral("01:30"));
-    const double price = p.calc->DeriveCharge(QStringLiteral("Day"), QStringLiteral("10:00"), QStringLiteral("11:30"));
+    const double price = p.calc->DeriveSpanCharge(QStringLiteral("Day"), QStringLiteral("10:00"), 90);
     QCOMPARE(price, 3.0);
     QCOMPARE(p.text("lblTotalTimeCharge"), QStringLiteral("£3.00"));
 

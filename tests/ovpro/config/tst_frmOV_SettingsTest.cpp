@@ -161,7 +161,7 @@ private slots:
             };
         });
         const auto live = bench.hall.console.root().OVCalculation();
-        QCOMPARE(live->DeriveCharge(QStringLiteral("Example1"), QStringLiteral("10:00"), QStringLiteral("10:30")), 3.0);
+        QCOMPARE(live->DeriveSpanCharge(QStringLiteral("Example1"), QStringLiteral("10:00"), 30), 3.0);
 
         bench.run(
             [](frmOV_OptionsForm &form) {
@@ -201,7 +201,7 @@ private slots:
                 bench.guard.collect();
                 QCOMPARE(bench.guard.datagrams().size(), 0);
             });
-        QCOMPARE(live->DeriveCharge(QStringLiteral("Example1"), QStringLiteral("10:00"), QStringLiteral("10:30")), 3.0);
+        QCOMPARE(live->DeriveSpanCharge(QStringLiteral("Example1"), QStringLiteral("10:00"), 30), 3.0);
     }
 
     // Without a copy of the log the copy's frame is hidden, the window shorter (Exit right under

@@ -1,5 +1,5 @@
 // The rate-plan editor's try-out panels without a window: a post-paid session priced as the
-// console prices it (DeriveCharge of the plan as saved), a pre-paid purchase by time or by
+// console prices it (DeriveSpanCharge of the plan as saved), a pre-paid purchase by time or by
 // money, the boxes that exclude each other, and the area shown and hidden.
 #include "tests/ovpro/config/RatesFixture.h"
 #include "tests/support/TestMain.h"
@@ -18,11 +18,11 @@ namespace {
 
 // The price of a span as the console would charge it with the plan as stored: the plan's text
 // read into an engine of its own.
-double consolePrice(const ovcalc::CalcNamePtr &plan, const QString &start, const QString &end)
+double consolePrice(const ovcalc::CalcNamePtr &plan, const QString &start, const QString &duration)
 {
     ovcalc::clsCalcMain console;
     console.CreateCalcElement(plan->GetValues() + QLatin1Char('=') + plan->GetCalcItemsValues());
-    return console.DeriveCharge(plan->Name(), start, end);
+    return console.DeriveSpanCharge(plan->Name(), start, common::GetMinutesFromTime(duration));
 }
 
 void priceSpan(frmOV_RatesForm &form, const QString &start, const QString &end)
@@ -42,7 +42,7 @@ private slots:
     // The post-paid panel prices a span with the plan the engine holds, not the rows being
     // typed: before Apply the price is the stored plan's; after Apply the editor opened again
     // prices with the saved plan. Either way it is what the console charges for that span
-    // (DeriveCharge), a span past midnight included.
+    // (DeriveSpanCharge), a span past midnight included.
     void postPaidPriceIsTheSavedPlansCharge_data()
     {
         QTest::addColumn<QString>("plan");
@@ -81,7 +81,7 @@ private slots:
         QFETCH(QString, end);
         QFETCH(QString, duration);
         Editor editor(plan);
-        const double stored = consolePrice(editor.plan, start, end);
+        const double stored = consolePrice(editor.plan, start, duration);
         QVERIFY(editor.type(band, frmOV_RatesForm::ColCharge, charge));
         editor.form->cmdTest.click();
         priceSpan(*editor.form, start, end);
@@ -91,7 +91,7 @@ private slots:
 
         editor.form->cmdApply.click();
         QVERIFY(editor.hidden());
-        const double saved = consolePrice(editor.engine->GetCalcName(editor.plan->Name()), start, end);
+        const double saved = consolePrice(editor.engine->GetCalcName(editor.plan->Name()), start, duration);
         QVERIFY2(saved != stored, "the edited band prices the span");
         editor.open();
         editor.form->cmdTest.click();

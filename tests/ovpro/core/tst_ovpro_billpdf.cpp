@@ -1,3 +1,4 @@
+#include "common/ovComFuncs.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOW_Member.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -79,8 +80,8 @@ private slots:
         station.setStartTime(QStringLiteral("14:05"));
         station.setEndTime(QStringLiteral("15:35"));
         station.setTotalTime(QStringLiteral("1:30"));
-        const double timeCharge
-            = root.OVCalculation()->DeriveCharge(QStringLiteral("Standard"), station.StartTime(), station.EndTime());
+        const double timeCharge = root.OVCalculation()->DeriveSpanCharge(
+            QStringLiteral("Standard"), station.StartTime(), common::GetMinutesFromTime(station.TotalTime()));
         QCOMPARE(timeCharge, 2.7);
         const QString logString = panelLogString(station, QStringLiteral("Standard"), timeCharge, sign);
         QCOMPARE(logString, QStringLiteral("PC 3, 14:05,15:35,1:30|2.4,,1234.5|Standard:\u00a32.7, \u00a31239.6"));
