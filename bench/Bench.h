@@ -15,7 +15,7 @@
 //     {
 //         const double ours = bench::medianMs(5, [&] { ... });
 //         const double raw = bench::medianMs(5, [&] { ... });
-//         report.line(QStringLiteral("DeriveCharge, 3 plans x 1000 spans"), ours, QStringLiteral("plain loop"), raw);
+//         report.line(QStringLiteral("DeriveSpanCharge, 1000 spans"), ours, QStringLiteral("plain loop"), raw);
 //     }
 namespace bench {
 

@@ -1,5 +1,7 @@
-// The charge engine: DeriveCharge over the sample plans of a new hall, against a plain loop that
-// reads the same "H:MM" texts and prices the spans from the same rate rows held in an array.
+// The charge engine: DeriveSpanCharge, the price every station panel asks for, over the sample
+// plans of a new hall, sessions within a day and sessions of days, each against a plain loop that
+// reads the same "H:MM" start texts and prices the same minutes from the same rate rows held in
+// an array.
 
 #include "bench/Measures.h"
 
@@ -8,6 +10,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace bench {
@@ -68,41 +71,52 @@ void chargeEngine(Report &report)
         plans.push_back(rowsOf(line));
     }
 
-    // Sessions of 5 minutes to 5 hours, started through the day.
+    // Sessions started through the day: of 5 minutes to 5 hours, and of one to three days.
     struct Span
     {
         QString start;
-        QString end;
+        qint64 minutes = 0;
     };
-    std::vector<Span> spans;
+    const auto hhmm = [](int m) { return QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0')); };
+    std::vector<Span> withinADay;
+    std::vector<Span> ofDays;
     for (int i = 0; i < 200; ++i) {
         const int start = (i * 37) % 1440;
-        const int minutes = 5 + (i * 53) % 300;
-        const int end = (start + minutes) % 1440;
-        auto hhmm = [](int m) { return QStringLiteral("%1:%2").arg(m / 60).arg(m % 60, 2, 10, QLatin1Char('0')); };
-        spans.push_back({ hhmm(start), hhmm(end) });
+        withinADay.push_back({ hhmm(start), 5 + (i * 53) % 300 });
+        ofDays.push_back({ hhmm(start), 1440 + (i * 97) % 2880 });
     }
 
     constexpr int kRounds = 20;
-    const int calls = static_cast<int>(names.size() * spans.size()) * kRounds;
     double sink = 0;
-    const double ours = medianMs(7, [&] {
-        for (int round = 0; round < kRounds; ++round)
-            for (const QString &name : names)
-                for (const Span &span : spans)
-                    sink += engine.DeriveCharge(name, span.start, span.end);
-    });
-    const double raw = medianMs(7, [&] {
-        // The same texts in, the same rows walked: times read, the span's length, its row priced.
-        for (int round = 0; round < kRounds; ++round)
-            for (const auto &rows : plans)
-                for (const Span &span : spans) {
-                    const int minutes = (minutesOf(span.end) - minutesOf(span.start) + 1440) % 1440;
-                    sink += plainCharge(rows, minutes);
+    const auto measure = [&](const QString &what, const std::vector<Span> &spans) {
+        const int calls = static_cast<int>(names.size() * spans.size()) * kRounds;
+        const double ours = medianMs(7, [&] {
+            for (int round = 0; round < kRounds; ++round)
+                for (const QString &name : names)
+                    for (const Span &span : spans)
+                        sink += engine.DeriveSpanCharge(name, span.start, span.minutes);
+        });
+        const double raw = medianMs(7, [&] {
+            // The same texts in, the same rows walked: the start read, each whole day at the
+            // rows' price of a day, the rest priced by its row and never above a day.
+            for (int round = 0; round < kRounds; ++round)
+                for (const auto &rows : plans) {
+                    const double fullDay = plainCharge(rows, 1440);
+                    for (const Span &span : spans) {
+                        if (minutesOf(span.start) > 1440) {
+                            sink -= 1.0;
+                            continue;
+                        }
+                        sink += static_cast<double>(span.minutes / 1440) * fullDay
+                            + std::min(plainCharge(rows, static_cast<int>(span.minutes % 1440)), fullDay);
+                    }
                 }
-    });
-    report.line(QStringLiteral("DeriveCharge, %1 calls (per call)").arg(calls), ours / calls,
-        QStringLiteral("plain loop over rows"), raw / calls, sink > 0 ? QString() : QStringLiteral("(no charge?)"));
+        });
+        report.line(QStringLiteral("DeriveSpanCharge, %1 %2 (per call)").arg(calls).arg(what), ours / calls,
+            QStringLiteral("plain loop over rows"), raw / calls, sink > 0 ? QString() : QStringLiteral("(no charge?)"));
+    };
+    measure(QStringLiteral("in a day"), withinADay);
+    measure(QStringLiteral("of days"), ofDays);
 }
 
 } // namespace bench

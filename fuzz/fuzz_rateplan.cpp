@@ -1,5 +1,6 @@
 // A rate-plan line as the main database holds it ("name,type,minimum=row@row..."): loaded into
-// an engine, written back, and priced over spans that cross rows, midnight and whole days.
+// an engine, written back, priced over spans that cross rows, midnight and whole days, and the
+// minutes that amounts buy priced again as a panel prices them.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -23,10 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         (void)plan->Calculate(span[0], span[1]);
         (void)plan->Formula();
     }
-    (void)engine.DeriveCharge(name, QStringLiteral("23:30"), QStringLiteral("01:15"));
+    for (const qint64 minutes : { 105, 1439, 1440, 1500, 40000 })
+        (void)engine.DeriveSpanCharge(name, QStringLiteral("23:30"), minutes);
     for (double amount : { 0.0, 2.5, 40.0 }) {
         int32_t start = 600;
-        (void)engine.DeriveTimeFromCharge(name, amount, start);
+        const int32_t minutes = engine.DeriveTimeFromCharge(name, amount, start);
+        (void)engine.DeriveSpanCharge(name, QStringLiteral("10:00"), minutes);
     }
     return 0;
 }
