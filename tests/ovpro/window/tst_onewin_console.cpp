@@ -2008,6 +2008,92 @@ private slots:
         QVERIFY(c.env.messageBox.calls.isEmpty());
     }
 
+    // One span, one price, on Example3 (a full day 85.00, a flat 5.00 band from 23:00 to 24:00):
+    // the day an amount buys costs that amount at time up and in the day's log, and the same day
+    // typed as a time costs the same; from late in the evening as from the morning.
+    void aPrePaidDayCostsTheSameByAmountAndByTime_data()
+    {
+        QTest::addColumn<QTime>("clock");
+        QTest::addColumn<bool>("byAmount");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("bought");
+        QTest::addColumn<double>("charge");
+        const QTime evening(23, 38);
+        const QTime morning(7, 6);
+        QTest::newRow("85.00 from 23:38 buys a day") << evening << true << "85"
+                                                     << "00"
+                                                     << "24:00" << 85.0;
+        QTest::newRow("24:00 from 23:38") << evening << false << "24"
+                                          << "0"
+                                          << "24:00" << 85.0;
+        QTest::newRow("90.00 from 23:38 buys a day and the band to midnight") << evening << true << "90"
+                                                                              << "00"
+                                                                              << "24:22" << 90.0;
+        QTest::newRow("85.00 from 07:06 buys a day") << morning << true << "85"
+                                                     << "00"
+                                                     << "24:00" << 85.0;
+        QTest::newRow("24:00 from 07:06") << morning << false << "24"
+                                          << "0"
+                                          << "24:00" << 85.0;
+    }
+    void aPrePaidDayCostsTheSameByAmountAndByTime()
+    {
+        QFETCH(QTime, clock);
+        QFETCH(bool, byAmount);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, bought);
+        QFETCH(double, charge);
+        RealConsole console;
+        auto &c = console.c;
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), clock));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        // The log the console started with takes the sessions of the days that follow.
+        const QString dailyLog = c.dailyLog();
+        const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
+        selectStation(*window, 3);
+        QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+        QVERIFY(window->ucSwitch()->isPrePaid());
+        ovan21::ucB4Screen *panel = window->ovaB4Screen(2);
+        QVERIFY(panel && panel->isVisible());
+        auto *plans = panel->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        QVERIFY(plans && plans->isEnabled());
+        plans->setFocus();
+        for (int down = 0; down < 3; ++down)
+            QTest::keyClick(plans, Qt::Key_Down);
+        QCOMPARE(plans->currentText(), QStringLiteral("Example3"));
+        QTest::mouseClick(
+            panel->findChild<QRadioButton *>(byAmount ? QStringLiteral("optMoney") : QStringLiteral("optTime")),
+            Qt::LeftButton);
+        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), first);
+        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), second);
+        const auto button = [panel](const char *name) { return panel->findChild<QPushButton *>(QLatin1String(name)); };
+        QTest::mouseClick(button("cmdReady"), Qt::LeftButton);
+        const auto label
+            = [panel](const char *name) { return panel->findChild<QLabel *>(QLatin1String(name))->text(); };
+        QCOMPARE(label("lblB4Time"), bought);
+        QCOMPARE(label("lblTotalTimeCharge"), sign + common::FormatMoney(charge));
+
+        // Started and run to time up on the clock: the panel asks what was asked at Ready, and
+        // Save books it.
+        QVERIFY(button("cmdAction")->isEnabled());
+        QTest::mouseClick(button("cmdAction"), Qt::LeftButton);
+        c.env.clock.advanceMinutes(common::GetMinutesFromTime(bought));
+        panel->tmrB4Timer_Timer();
+        QCOMPARE(panel->TimeUsed(), bought);
+        QCOMPARE(label("lblTimeCharge"), sign + common::FormatMoney(charge));
+        QVERIFY(button("cmbSave")->isEnabled());
+        QTest::mouseClick(button("cmbSave"), Qt::LeftButton);
+        const QList<ovpro::clsItemSession> sessions = loggedSessions(dailyLog);
+        QCOMPARE(sessions.size(), 1);
+        QCOMPARE(sessions.constFirst().TotalTime(), bought);
+        QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
+        QCOMPARE(sessions.constFirst().Total().toDouble(), charge);
+        QVERIFY(c.env.messageBox.calls.isEmpty());
+    }
+
     // A post-paid session that runs past a day at the counter is priced for every day it ran:
     // 54.00 a day on Example1 and the rest from the same time of day, whether its station stayed
     // selected or the operator looked at another one meanwhile.
