@@ -526,6 +526,10 @@ private slots:
         QTest::newRow("Example3 from 23:38, a day and a minute") << e3 << "23:38" << qint64(1441) << 90.0;
         QTest::newRow("Example3 from 23:38, two days") << e3 << "23:38" << qint64(2880) << 170.0;
         QTest::newRow("Example3 from 07:06, a day") << e3 << "07:06" << qint64(1440) << 85.0;
+        // The minimum charge (1.00) is the whole span's: ten minutes past a day add their 0.50,
+        // as 144.01 buys them for 144.50; ten minutes alone are raised to it.
+        QTest::newRow("Example2, a day and ten minutes") << calctest::kExample2 << "10:00" << qint64(1450) << 144.5;
+        QTest::newRow("Example2, ten minutes") << calctest::kExample2 << "10:00" << qint64(10) << 1.0;
         QTest::newRow("linked, a day") << calctest::kLinkPlan << "10:00" << qint64(1440) << 36.0;
         QTest::newRow("linked, a day and a minute") << calctest::kLinkPlan << "10:00" << qint64(1441) << 36.5;
         QTest::newRow("linked, two days") << calctest::kLinkPlan << "10:00" << qint64(2880) << 72.0;
