@@ -8,11 +8,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <cerrno>
+#include <climits>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace platform {
@@ -31,6 +35,67 @@ QString writableTarget(const QString &path)
     if (info.isDir() || (info.exists() && isReadOnly(local)))
         raiseFileError(vbrt::errnum::PathFileAccessError);
     return local;
+}
+
+// The file a QSaveFile's new content goes in place of: its name, or the file a link there leads
+// to, as Qt's own commit takes it.
+QByteArray finalPathOf(const QSaveFile &file)
+{
+    QFileInfo info(file.fileName());
+    for (int depth = 0; depth < 128 && info.isSymLink(); ++depth)
+        info.setFile(info.symLinkTarget());
+    return QFile::encodeName(info.isSymLink() ? file.fileName() : info.filePath());
+}
+
+// A name beside the file for its new content: the file's name, "." and six letters.
+QByteArray besideName(const QByteArray &target)
+{
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    QByteArray name = target + '.';
+    for (int i = 0; i < 6; ++i)
+        name += kLetters[QRandomGenerator::global()->bounded(int(sizeof kLetters) - 1)];
+    return name;
+}
+
+// Puts the synced new content of a QSaveFile in the place of its file, as Qt's commit does:
+// content without a name (O_TMPFILE) is linked at the file's name, or, when a file is there,
+// at a name beside it and renamed over it; content with a name is renamed over it. 0, or what
+// the system said when it refused the link or the rename.
+int putInPlace(const QSaveFile &file)
+{
+    const int fd = file.handle();
+    const QByteArray target = finalPathOf(file);
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+    struct stat content
+    {
+    };
+    if (::fstat(fd, &content) != 0)
+        return errno;
+    if (content.st_nlink > 0) {
+        char named[PATH_MAX];
+        const ssize_t size = ::readlink(self.constData(), named, sizeof named - 1);
+        if (size <= 0)
+            return errno;
+        return ::rename(QByteArray(named, size).constData(), target.constData()) == 0 ? 0 : errno;
+    }
+    if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, target.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    if (errno != EEXIST)
+        return errno;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const QByteArray beside = besideName(target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, beside.constData(), AT_SYMLINK_FOLLOW) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return errno;
+        }
+        if (::rename(beside.constData(), target.constData()) == 0)
+            return 0;
+        const int said = errno;
+        ::unlink(beside.constData());
+        return said;
+    }
+    return EEXIST;
 }
 
 } // namespace
@@ -158,19 +223,20 @@ void commitChecked(QSaveFile &file)
         raiseFileError(failure);
     }
     // Qt's commit syncs the new content but does not say when the disk refused it: the file would
-    // be put in place though it may never reach the disk. Synced here first, a refusal is a failed
-    // write, and the old file stays.
+    // be put in place though it may never reach the disk. Synced here, a refusal is a failed write.
     if (::fdatasync(file.handle()) != 0) {
         const int said = errno;
         file.cancelWriting();
         raiseFileError(systemFailure(said, DeviceIOError));
     }
-    // Qt's commit puts the content in place. It keeps no number of what the system said when it
-    // refused the link or the rename, but leaves it in errno: the closes after the refused call
-    // succeed and change nothing there.
-    errno = 0;
-    if (!file.commit())
-        raiseFileError(systemFailure(errno, vbrt::errnum::PathFileAccessError));
+    // Qt's commit would sync the content a second time and keeps no word of what the system said
+    // when it refused the link or the rename: the content is put in place here instead, and a
+    // refusal is told as the system said it. Only content that is not in place is cancelled; once
+    // it is, the QSaveFile is left to close its descriptor, which removes nothing in place.
+    if (const int said = putInPlace(file); said != 0) {
+        file.cancelWriting();
+        raiseFileError(systemFailure(said, vbrt::errnum::PathFileAccessError));
+    }
     tellWritten(file.fileName());
 }
 

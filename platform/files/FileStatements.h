@@ -42,10 +42,10 @@ void writeWholeFile(const QString &path, const QByteArray &bytes);
 //  writeChecked: raises 61 (disk full) or 57 (any other failed write) unless every byte was
 //    taken.
 //  commitChecked: flushes what is buffered, checks the file's state, puts the new content on
-//    the disk itself (one fdatasync, checked) and then in the file's place by Qt's commit. On
-//    any failure (a sync, a link or a rename the disk refuses included) the new content is
-//    dropped, the old file stays whole, and 61 or 57 as the system said, or 75 (the file could
-//    not be put in place), is raised.
+//    the disk itself (one fdatasync) and then in the file's place, by the steps of Qt's commit
+//    without its second sync. On any failure (a sync, a link or a rename the disk refuses
+//    included) the new content is dropped, the old file stays whole, and 61 or 57 as the system
+//    said, or 75 (the file could not be put in place), is raised.
 //  openChecked: opens the file for its new content; raises 61 (disk full), 57 (an I/O error) or
 //    75, as the system said.
 void openChecked(QSaveFile &file);

@@ -398,8 +398,9 @@ private slots:
     // but the disk refuses the sync of the day's log or of the shift log (an I/O error, or the
     // disk full) after taking the line: the box says his debit waits with the sale in the recovery
     // file, and the file keeps it, while his account is not debited. The start after it, with the
-    // disk mended, debits him once, books the line once, and its next rewrite of the recovery file
-    // lets the note go. A row is the book whose sync fails, and how.
+    // disk mended, debits him once, books the line once, and lets the note go. Auto-recovery is
+    // off, as in a new hall: the recovery file holds what it owes alone. A row is the book whose
+    // sync fails, and how.
     void aDebitToldToWaitIsKeptUntilAStartTakesIt_data()
     {
         QTest::addColumn<QString>("book");
@@ -421,6 +422,10 @@ private slots:
         const QString folder = env.programFolder();
         const QString dayLog = platform::joinPath(folder, QStringLiteral("16-12-2026.txt"));
         const QString recovery = platform::joinPath(folder, QStringLiteral("arf.dat"));
+        // Auto-recovery off, as in a new hall: the recovery file holds what it owes alone, and a
+        // start that finds nothing owed removes it.
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"),
+            QStringLiteral("Autorecovery"), QStringLiteral("0"));
         // The member's debit notes in the recovery file.
         const auto debitNotes = [&] {
             return QFileInfo::exists(recovery)
@@ -438,20 +443,20 @@ private slots:
             env, saved.clock.addSecs(60), QStringLiteral("members; fail sync %1 %2; free 2; kill").arg(book, kind));
         QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + refused.stderrText));
         QCOMPARE(refused.stop, QStringLiteral("ready"));
+        // Not debited while a book may lack his line.
+        Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, 40.0);
+        QCOMPARE(account.transactions, 1);
         const QString told = boxesTold(refused).join(QLatin1Char('\n'));
         QVERIFY2(told.contains(QLatin1String("The account of member 1 cannot be debited "))
                 && told.contains(
                     QLatin1String("The auto-recovery file keeps each sale a file lacks, and the debit with its sale")),
             qPrintable(told));
         // What the box promises, the file keeps: the debit waits with its note.
-        Account account = accountOfMemberOne(env.dllFolder());
-        QCOMPARE(account.balance, 40.0);
-        QCOMPARE(account.transactions, 1);
         QCOMPARE(debitNotes().size(), 1);
 
-        // The start 1 is a change the recovery file follows: its rewrite holds what is still owed.
         const ledgerchild::LedgerRun next
-            = ledgerchild::runScript(env, refused.clock.addSecs(60), QStringLiteral("members; free 2; start 1; kill"));
+            = ledgerchild::runScript(env, refused.clock.addSecs(60), QStringLiteral("members; free 2; kill"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
         QCOMPARE(next.stop, QStringLiteral("ready"));
         QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
