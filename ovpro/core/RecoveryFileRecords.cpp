@@ -18,6 +18,8 @@ QString markOf(RecoveryKind eKind)
         return QStringLiteral("!!");
     case RecoveryKind::KeptLine:
         return QStringLiteral("~");
+    case RecoveryKind::LackingEndTotal:
+        return QStringLiteral("=");
     }
     return {};
 }
@@ -27,8 +29,8 @@ QString markOf(RecoveryKind eKind)
 RecoveryKind RecoveryKindOf(const QString &sRecord)
 {
     // The longer mark first: a debit's note begins as a note does.
-    for (const RecoveryKind kind :
-        { RecoveryKind::DebitNote, RecoveryKind::Note, RecoveryKind::Total, RecoveryKind::KeptLine }) {
+    for (const RecoveryKind kind : { RecoveryKind::DebitNote, RecoveryKind::Note, RecoveryKind::Total,
+             RecoveryKind::KeptLine, RecoveryKind::LackingEndTotal }) {
         if (sRecord.startsWith(markOf(kind)))
             return kind;
     }

@@ -21,6 +21,8 @@ enum class RecoveryKind {
     DebitNote,
     // "~": a line a refused Save left in a file that could not be cut back (modOV_CodeShare.h).
     KeptLine,
+    // "=": an exit's End Total the shift log could not take (clsShiftLog.h).
+    LackingEndTotal,
 };
 
 RecoveryKind RecoveryKindOf(const QString &sRecord);

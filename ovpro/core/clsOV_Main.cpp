@@ -125,8 +125,10 @@ bool clsOV_Main::mCloseDay(
         log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, endTotal, sFileName); });
         if (!closed)
             NoteWriterFault(*log, BookFile::DayLog);
-        if (closed && bShift && takenBack(clsShiftLog::FullFilePath(), BookFile::ShiftLog))
-            ShiftLogFile()->AddToLog(endTotal);
+        // The shift log that cannot take it gets it when it can, as a sale it lacks.
+        if (closed && bShift
+            && !(takenBack(clsShiftLog::FullFilePath(), BookFile::ShiftLog) && ShiftLogFile()->AddToLog(endTotal)))
+            clsShiftLog::LacksEndTotal(endTotal);
     }
     // The copy holds the lines it was given, which need not be the main file's: its day is
     // closed with its own.

@@ -437,22 +437,13 @@ QString debitWaits(clsOV_Main &objMain, const patronstore::DebitNote &debit)
                          "next start that can write the file writes the sale there and then takes the debit.");
 }
 
-// Whether the recovery file on the disk holds that record.
-bool fileHolds(const QString &sRecord)
-{
-    bool holds = false;
-    common::ignoringErrors([&] {
-        const QString path = clsOneWindow::ARFilePath();
-        holds = QFileInfo(path).isFile()
-            && platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line).contains(sRecord);
-    });
-    return holds;
-}
-
 } // namespace
 
-void clsOneWindow::TakeBackNotedLine()
+void clsOneWindow::TakeBackNotedLine(clsOW_Member &objStation)
 {
+    // The rewrite that lets the note go holds the station running again, as the refused Save
+    // leaves it.
+    objStation.setInUse(true);
     common::ignoringErrors([&] {
         const std::optional<NotedLine> note = ReadNoteRecord(m_pendingNote);
         if (!note)
@@ -472,10 +463,15 @@ void clsOneWindow::TakeBackNotedLine()
 
 bool clsOneWindow::mLetNoteGo()
 {
-    const QString note = m_pendingNote;
-    NotedLineDone();
-    AutoSaveAfterChange(true);
-    return !fileHolds(note);
+    m_pendingNote.clear();
+    // Each write says itself whether it worked: the note is gone once the last of them put a file
+    // without it in place, or removed the file. With neither, a file that is there still holds it.
+    std::optional<bool> gone;
+    if (m_bFileOwesAlone)
+        gone = DeleteARFile();
+    if (SavesAfterChanges())
+        gone = mAutoSave(RecoveryContent::Stations, true);
+    return gone.value_or(!QFileInfo::exists(ARFilePath()));
 }
 
 void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
@@ -487,9 +483,14 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
         if (!QFileInfo(path).isFile())
             return;
         const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
-        // The lines files keep from refused Saves, known before any note writes there.
-        for (const QString &record : records)
+        // The lines files keep from refused Saves, known before any note writes there, and the
+        // End Totals the shift log lacks.
+        for (const QString &record : records) {
             ReadKeptLineRecord(record);
+            clsShiftLog::ReadLackingEndTotalRecord(record);
+        }
+        // A note whose sale the shift log cannot take yet: the End Totals it lacks wait for it.
+        bool shiftLacksSale = false;
         for (const QString &record : records) {
             if (!IsNoteRecord(record))
                 continue;
@@ -511,10 +512,17 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             for (const NotedFile &file : files) {
                 if (const int error = completeLine(objMain, file)) {
                     BookFault fault { file.kind, file.path, WriteFaultReason(file.path, error), note->line };
+                    if (file.kind == BookFile::ShiftLog)
+                        shiftLacksSale = true;
                     if (file.kind != BookFile::Copy) {
                         booked = false;
-                        if (note->debit)
+                        // The debit waits with its sale, and the note keeps it whatever the file
+                        // holds now (a write whose sync the disk refused may have left the line
+                        // there): only a start that takes the debit lets the note go.
+                        if (note->debit) {
+                            owedDebits().insert(note->debit->text());
                             fault.cost = debitWaits(objMain, *note->debit);
+                        }
                     }
                     NoteBookFault(std::move(fault));
                 } else if (file.read.place != NotedPlace::Other) {
@@ -525,6 +533,11 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             if (note->debit && booked)
                 settleDebit(objMain, *note->debit);
         }
+        proc.step("05");
+        // An exit's End Total follows the sales it closes, and no line of a refused Save.
+        if (!shiftLacksSale && !clsShiftLog::LackingEndTotalRecords().isEmpty()
+            && TakeBackKeptLine(clsShiftLog::FullFilePath(), BookFile::ShiftLog))
+            clsShiftLog::WriteLackingEndTotals();
     });
 }
 
@@ -557,6 +570,8 @@ bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QStrin
             for (const QString &kept : std::as_const(m_keptNotes))
                 write(kept);
             for (const QString &record : KeptLineRecords())
+                write(record);
+            for (const QString &record : clsShiftLog::LackingEndTotalRecords())
                 write(record);
             if (!note.isEmpty())
                 write(note);
@@ -668,7 +683,8 @@ QStringList owedNotes(clsOV_Main &objMain, const QStringList &records, QList<qsi
     QStringList owed;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QString &text = records.at(i);
-        if (RecoveryKindOf(text) == RecoveryKind::KeptLine && KeptLineRecordDamaged(text))
+        if ((RecoveryKindOf(text) == RecoveryKind::KeptLine && KeptLineRecordDamaged(text))
+            || clsShiftLog::EndTotalRecordDamaged(text))
             damaged << i;
         if (!IsNoteRecord(text))
             continue;
@@ -732,8 +748,8 @@ bool restoreStations(clsOV_Main &objMain, const vbrt::CollectionPtr<clsOW_Member
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QString &text = records.at(i);
         const RecoveryKind kind = RecoveryKindOf(text);
-        if (text.isEmpty() || kind == RecoveryKind::KeptLine || IsNoteRecord(text)
-            || (kind == RecoveryKind::Total && i != totalAt))
+        if (text.isEmpty() || kind == RecoveryKind::KeptLine || kind == RecoveryKind::LackingEndTotal
+            || IsNoteRecord(text) || (kind == RecoveryKind::Total && i != totalAt))
             continue;
         held = true;
         RecoveryRecord record;
@@ -805,15 +821,14 @@ void clsOneWindow::AutoRecover()
     });
 }
 
-void clsOneWindow::DeleteARFile()
+bool clsOneWindow::DeleteARFile()
 {
     // What the file still owes a file of the books or the members database stays for the next
-    // start: the notes a start could not complete and the lines refused Saves left in files.
-    if (m_keptNotes.isEmpty() && KeptLineRecords().isEmpty()) {
-        platform::removeFileQuietly(ARFilePath());
-        return;
-    }
-    mAutoSave(RecoveryContent::OwedAlone, true);
+    // start: the notes a start could not complete, the lines refused Saves left in files and the
+    // End Totals the shift log lacks.
+    if (m_keptNotes.isEmpty() && KeptLineRecords().isEmpty() && clsShiftLog::LackingEndTotalRecords().isEmpty())
+        return platform::removeFileQuietly(ARFilePath()) || !QFileInfo::exists(ARFilePath());
+    return mAutoSave(RecoveryContent::OwedAlone, true);
 }
 
 } // namespace ovpro

@@ -100,11 +100,12 @@ public:
     // The note of the line under way, from NoteSessionLine until NotedLineDone: where each file
     // stood before it, so each takes the line there.
     std::optional<NotedLine> PendingLine() const;
-    // The Save gives up on a line its files took (the member's account refused the debit): each
-    // file that holds the noted line at its noted place is taken back to that place, on the disk,
-    // the recovery file lets the note go (its stations as they stand: the Save's running again),
-    // and then a day the Save rolled past is closed again without the line.
-    void TakeBackNotedLine();
+    // The Save of that station gives up on a line its files took (the member's account refused
+    // the debit): the station is in use again, each file that holds the noted line at its noted
+    // place is taken back to that place, on the disk, the recovery file lets the note go (its
+    // stations as they stand: the Save's running again), and then a day the Save rolled past is
+    // closed again without the line.
+    void TakeBackNotedLine(clsOW_Member &objStation);
     // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
     // next write of the file drops the note, and a file of the note alone goes now.
     void NotedLineDone();
@@ -124,8 +125,9 @@ public:
     // declined), the new content of a rewrite a crash left beside it goes.
     void AutoRecover();
     // The file goes, but for what it still owes: while a note is kept or a file of the books
-    // keeps the line of a refused Save, it goes down to those records alone.
-    void DeleteARFile();
+    // keeps the line of a refused Save, it goes down to those records alone. False when the
+    // file could be neither removed nor written so.
+    bool DeleteARFile();
     // File > Exit: the file goes once the exit's "End Total" line is in the daily log, so a
     // crash before it (while the end-of-shift question is open) still restores the stations.
     // False again when the console runs on.

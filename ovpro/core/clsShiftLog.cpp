@@ -1,8 +1,11 @@
 #include "ovpro/core/clsShiftLog.h"
 
 #include "common/LoggedMoney.h"
+#include "common/modErrorHandling.h"
 #include "ovpro/core/BookFaults.h"
+#include "ovpro/core/RecoveryFileRecords.h"
 #include "platform/AppPaths.h"
+#include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/RecordReader.h"
 #include "platform/files/RecordWriter.h"
@@ -10,7 +13,10 @@
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
+#include <optional>
 
 namespace ovpro {
 namespace {
@@ -21,6 +27,27 @@ namespace {
 bool holdsStation(const QString &sLine)
 {
     return sLine.contains(QLatin1String("PC"), Qt::CaseInsensitive);
+}
+
+// The End Totals of exits the file could not take, in their order: a piece of the console's run.
+struct LackingEndTotals
+{
+    QStringList lines;
+};
+
+QStringList &lackingEndTotals()
+{
+    return platform::Context::current().shared<LackingEndTotals>().lines;
+}
+
+// The End Total line a record of the kind LackingEndTotal holds; none for a record of another
+// kind, and an empty text for one that holds no End Total line.
+std::optional<QString> endTotalOfRecord(const QString &sRecord)
+{
+    if (RecoveryKindOf(sRecord) != RecoveryKind::LackingEndTotal)
+        return std::nullopt;
+    const QString line = RecoveryFields(sRecord, 0).value_or(QStringList { QString() }).constFirst();
+    return common::IsEndTotalLine(line) ? line : QString();
 }
 
 } // namespace
@@ -73,6 +100,14 @@ QByteArray clsShiftLog::Opening()
 
 bool clsShiftLog::AddToLog(const QString &sLine)
 {
+    if (!mbAppend(sLine))
+        return false;
+    CountLine(sLine);
+    return true;
+}
+
+bool clsShiftLog::mbAppend(const QString &sLine)
+{
     try {
         platform::VbFile file;
         file.openForAppend(FullFilePath());
@@ -86,7 +121,6 @@ bool clsShiftLog::AddToLog(const QString &sLine)
         NoteBookFault({ BookFile::ShiftLog, FullFilePath(), WriteFaultReason(FullFilePath(), e.number()) });
         return false;
     }
-    CountLine(sLine);
     return true;
 }
 
@@ -94,6 +128,56 @@ void clsShiftLog::CountLine(const QString &sLine)
 {
     if (holdsStation(sLine))
         m_hasStationLine = true;
+}
+
+void clsShiftLog::LacksEndTotal(const QString &sLine)
+{
+    lackingEndTotals() << sLine;
+}
+
+QStringList clsShiftLog::LackingEndTotalRecords()
+{
+    QStringList records;
+    for (const QString &line : std::as_const(lackingEndTotals()))
+        records << RecoveryRecordOf(RecoveryKind::LackingEndTotal, { line });
+    return records;
+}
+
+void clsShiftLog::ReadLackingEndTotalRecord(const QString &sRecord)
+{
+    const std::optional<QString> line = endTotalOfRecord(sRecord);
+    if (line && !line->isEmpty())
+        lackingEndTotals() << *line;
+}
+
+bool clsShiftLog::EndTotalRecordDamaged(const QString &sRecord)
+{
+    const std::optional<QString> line = endTotalOfRecord(sRecord);
+    return line && line->isEmpty();
+}
+
+void clsShiftLog::WriteLackingEndTotals()
+{
+    QStringList &lines = lackingEndTotals();
+    if (lines.isEmpty())
+        return;
+    const QString path = FullFilePath();
+    const QFileInfo info(path);
+    bool open = info.exists() || info.isSymLink();
+    if (info.isFile()) {
+        common::ignoringErrors([&] {
+            const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
+            open = !records.isEmpty() && !common::IsEndTotalLine(records.constLast());
+        });
+    }
+    if (!open) {
+        lines.clear();
+        return;
+    }
+    // What it cannot take it lacks: the End Total of a day's close.
+    BookFaults closing(BookStep::Close);
+    while (!lines.isEmpty() && mbAppend(lines.constFirst()))
+        lines.removeFirst();
 }
 
 } // namespace ovpro

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace ovpro {
 
@@ -33,9 +34,27 @@ public:
     // line the file kept from a refused Save): one holding "PC" makes the shift no blank one.
     void CountLine(const QString &sLine);
 
+    // An exit's End Total the file could not take (told: it lacks the End Total) goes there when
+    // the file can take it, as a sale it lacks does: the recovery file carries it meanwhile, one
+    // record of the kind LackingEndTotal each (RecoveryFileRecords.h), and the next start writes
+    // it after the sales the file lacked. A piece of the console's run.
+    static void LacksEndTotal(const QString &sLine);
+    static QStringList LackingEndTotalRecords();
+    // A record of that kind read back (any other is passed over); one that holds no End Total
+    // line is damaged (EndTotalRecordDamaged) and writes nothing.
+    static void ReadLackingEndTotalRecord(const QString &sRecord);
+    static bool EndTotalRecordDamaged(const QString &sRecord);
+    // At a start, once the file holds every sale a note gives it: the End Totals it lacks go
+    // there in their order, each on the disk itself, while its shift is open (its last line is no
+    // End Total; a file begun again since, or gone, lacks none). One it cannot take is told, and
+    // it lacks that one and those after it still.
+    static void WriteLackingEndTotals();
+
 private:
     // Goes on with the shift log on file; false when a new one is to begin.
     bool mbContinue();
+    // The line at the file's end, on the disk itself; the failure is noted for the operator.
+    static bool mbAppend(const QString &sLine);
 
     bool m_hasStationLine = false;
 };

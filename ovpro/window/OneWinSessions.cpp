@@ -131,10 +131,10 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
     // them, so the sale is in both or in neither.
     const bool debited = !written || !debit || debit->Commit();
     if (!debited) {
-        // The station runs again in the recovery file that lets the note go.
-        objMember.setInUse(true);
         if (stations)
-            stations->TakeBackNotedLine();
+            stations->TakeBackNotedLine(objMember);
+        else
+            objMember.setInUse(true);
         written = false;
     }
     if (noted && stations)

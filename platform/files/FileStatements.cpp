@@ -229,18 +229,13 @@ void commitChecked(QSaveFile &file)
         file.cancelWriting();
         raiseFileError(systemFailure(said, DeviceIOError));
     }
-    if (file.directWriteFallback()) {
-        // A file that may be written in its own place (no writer of the suite asks for it) is
-        // left to Qt's commit, which alone knows where it wrote.
-        if (!file.commit())
-            raiseFileError(file.error() == QFileDevice::ResourceError ? DiskFull : DeviceIOError);
-    } else {
-        // Qt's commit would sync the content a second time: it is put in place here instead, and a
-        // refused link or rename is told as the system said it.
-        const int said = putInPlace(file);
+    // Qt's commit would sync the content a second time and keeps no word of what the system said
+    // when it refused the link or the rename: the content is put in place here instead, and a
+    // refusal is told as the system said it. Only content that is not in place is cancelled; once
+    // it is, the QSaveFile is left to close its descriptor, which removes nothing in place.
+    if (const int said = putInPlace(file); said != 0) {
         file.cancelWriting();
-        if (said != 0)
-            raiseFileError(systemFailure(said, vbrt::errnum::PathFileAccessError));
+        raiseFileError(systemFailure(said, vbrt::errnum::PathFileAccessError));
     }
     tellWritten(file.fileName());
 }

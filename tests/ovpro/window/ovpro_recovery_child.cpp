@@ -78,7 +78,8 @@
 //             copy on         the daily log is copied into the program folder's "copy" folder; a
 //                             step before the start. "copy gone" takes that folder away
 //             disk full +N    the disk takes no file larger than today's main log and N bytes
-//                             more (the process's file size limit); "disk room" ends that
+//                             more (the process's file size limit); "disk room" ends that; a step
+//                             before the start too (the limit set by today's log then)
 //             disk full after F
 //                             the disk is full (takes no byte more in any file) from right after
 //                             the next write a Save makes to the file F (named as in "kill after")
@@ -698,6 +699,13 @@ public:
             }
             if (step == QLatin1String("members")) {
                 keepMembers();
+                continue;
+            }
+            if (!started && words.mid(0, 2) == QStringList { "disk", "full" }
+                && words.value(2).startsWith(QLatin1Char('+'))) {
+                const QString why = fillDisk(words.value(2).toLongLong());
+                if (!why.isEmpty())
+                    return fail(step, why);
                 continue;
             }
             if (step == QLatin1String("members held") || step == QLatin1String("members read")) {

@@ -2125,30 +2125,38 @@ private slots:
 
     // A line a file keeps from a refused Save is cut back only where it stands: a start whose
     // recovery file names a place for it (one digit off) at which the file holds other lines
-    // cuts nothing, and tells the record with the other damaged ones; the record true to its
-    // file is cut back. A row is the runs before the start (the last one killed), the day's log
-    // the record names (its last line the record's line), the line the place one digit off
-    // falls at or before (none: the true place), and the start's own steps and date.
+    // cuts nothing, and tells the record with the other damaged ones, as it tells a record it
+    // cannot read at all; the record true to its file is cut back, also when a power cut left
+    // NUL bytes for the line's end. A row is the runs before the start (the last one killed), the
+    // day's log the record names (its last line the record's line), the line the place one digit
+    // off falls at or before (none: the true place), how many days on the start is, and what
+    // befell the record or the file ("zeros": the line's last bytes NUL; "unreadable": the
+    // record's place no number).
     void aKeptLineIsCutOnlyWhereItStands_data()
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("landing");
         QTest::addColumn<int>("daysOn");
+        QTest::addColumn<QString>("befell");
         const KeptIn faults(QStringLiteral("15-12-2026.txt"));
         const QString refused
             = QStringLiteral("start 3; clock 09:50; %1; save refused 3; %2; kill").arg(faults.faults, faults.mends);
         QTest::newRow("a place inside today's log before other lines")
             << QStringLiteral("pay 2 20; pay 4 10; ") + refused << "15-12-2026.txt"
-            << "PC 4, " << 0;
+            << "PC 4, " << 0 << QString();
         QTest::newRow("a place before today's End Total and a sale")
             << QStringLiteral("pay 2 20; exit | pay 4 10; ") + refused << "15-12-2026.txt"
-            << "End Total" << 0;
+            << "End Total" << 0 << QString();
         QTest::newRow("a place inside a closed earlier day's log") << "pay 2 20; pay 4 10; exit"
                                                                    << "15-12-2026.txt"
-                                                                   << "PC 4, " << 1;
+                                                                   << "PC 4, " << 1 << QString();
         QTest::newRow("the true place of the refused Save's line is cut back")
-            << QStringLiteral("pay 2 20; pay 4 10; ") + refused << "15-12-2026.txt" << QString() << 0;
+            << QStringLiteral("pay 2 20; pay 4 10; ") + refused << "15-12-2026.txt" << QString() << 0 << QString();
+        QTest::newRow("the true place of a line whose end a power cut left NUL is cut back")
+            << QStringLiteral("pay 2 20; pay 4 10; ") + refused << "15-12-2026.txt" << QString() << 0 << "zeros";
+        QTest::newRow("a record whose place is no number: told")
+            << QStringLiteral("pay 2 20; pay 4 10; ") + refused << "15-12-2026.txt" << QString() << 0 << "unreadable";
     }
     void aKeptLineIsCutOnlyWhereItStands()
     {
@@ -2156,6 +2164,7 @@ private slots:
         QFETCH(QString, file);
         QFETCH(QString, landing);
         QFETCH(int, daysOn);
+        QFETCH(QString, befell);
         testsupport::TestEnvironment env;
         prepareLedgerHall(true);
         QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
@@ -2186,6 +2195,16 @@ private slots:
         QVERIFY2(
             own >= 0 || !before.contains(QLatin1String("save refused")), qPrintable(records.join(QLatin1Char('\n'))));
         QString at = QString::number(place);
+        if (befell == QLatin1String("unreadable"))
+            at = QString::number(place) + QLatin1Char('x');
+        if (befell == QLatin1String("zeros")) {
+            // The file's length reached the disk, the line's last bytes did not.
+            constexpr qsizetype kZeroed = 12;
+            QVERIFY(log.open(QIODevice::ReadWrite));
+            QVERIFY(log.seek(held.size() - kZeroed));
+            QCOMPARE(log.write(QByteArray(kZeroed, '\0')), kZeroed);
+            log.close();
+        }
         if (!landing.isEmpty()) {
             const qsizetype landed = held.indexOf(landing.toUtf8());
             QVERIFY2(landed > 0, qPrintable(QString::fromUtf8(held)));
@@ -2204,7 +2223,7 @@ private slots:
         const QByteArray after = log.readAll();
         const QStringList damaged = boxesShown(next).filter(
             QRegularExpression(QStringLiteral("^\\d+ record\\(s\\) of the auto-recovery file could not be restored:")));
-        if (landing.isEmpty()) {
+        if (landing.isEmpty() && befell != QLatin1String("unreadable")) {
             QVERIFY2(damaged.isEmpty(), qPrintable(damaged.join(QLatin1Char('\n'))));
             QVERIFY2(after.startsWith(held.left(place)), qPrintable(QString::fromUtf8(after)));
             QCOMPARE(pc3(recordsOf(env.programFolder(), file)), 0);
@@ -2251,6 +2270,57 @@ private slots:
         balancedSessions(env.programFolder(), unbalanced);
         balancedSessions(platform::joinPath(env.programFolder(), QStringLiteral("copy")), unbalanced);
         QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+    }
+
+    // An exit whose End Total the shift log cannot take (the disk full) tells that the shift log
+    // lacks it, and the recovery file keeps it as it keeps a sale a file lacks: the next start
+    // with room writes the shift log the sale it lacked, then that End Total, as the exit would
+    // have left the file. A Save killed right after its note; the start after it, on a disk full
+    // past the day's log (the shift log longer than that), books the day's log alone and exits.
+    void anEndTotalTheShiftLogLacksIsWrittenWhenItCanBe()
+    {
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        // A shift begun earlier, whose lines make its file longer than the full disk takes.
+        QFile shift(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp")));
+        QVERIFY(shift.open(QIODevice::WriteOnly));
+        shift.write("#2026-12-15 08:00:00#\r\n\"" + QByteArray(6000, '-') + "\"\r\n");
+        shift.close();
+        const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("start 2; clock 10:30; kill after arf.dat; save 2"));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
+
+        const LedgerRun full = runScript(env, killed.clock.addSecs(60), QStringLiteral("disk full +3000; exit"));
+        QVERIFY2(full.failure.isEmpty(), qPrintable(full.failure + QLatin1Char('\n') + full.stderrText));
+        QCOMPARE(full.stop, QStringLiteral("ended"));
+        const QStringList sales
+            = recordsOf(folder, QStringLiteral("15-12-2026.txt")).filter(QRegularExpression(QStringLiteral("^PC 2, ")));
+        QCOMPARE(sales.size(), 1);
+        ovpro::clsItemSession sold;
+        QVERIFY(sold.SetUp(sales.constFirst()));
+        const QString endTotal = QStringLiteral("End Total ") + vbrt::CStr(sold.Total());
+        QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("15-12-2026.txt"))), QStringList { endTotal });
+        QCOMPARE(shiftSessions(folder), QStringList());
+        const QString told = boxesShown(full).join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(QLatin1String("sft.tmp cannot be written: the disk is full."))
+                && told.contains(QLatin1String("It lacks the End Total.")),
+            qPrintable(told));
+
+        const LedgerRun room = runScript(env, full.clock.addSecs(60), QStringLiteral("kill"));
+        QVERIFY2(room.failure.isEmpty(), qPrintable(room.failure + QLatin1Char('\n') + room.stderrText));
+        QVERIFY2(boxesShown(room).isEmpty(), qPrintable(boxesShown(room).join(QLatin1Char('\n'))));
+        const QStringList shiftLog = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+        QCOMPARE(shiftLog.mid(shiftLog.size() - 2), (QStringList { sales.constFirst(), endTotal }));
+        QCOMPARE(shiftSessions(folder), sales);
+        for (const QString &file : { QStringLiteral("15-12-2026.txt"), QStringLiteral("Dll/sft.tmp") }) {
+            for (const QString &record : recordsOf(folder, file))
+                QVERIFY2(!common::IsEndTotalLine(record) || record != QLatin1String("End Total "), qPrintable(file));
+        }
+        // Nothing is owed any more: no note, no End Total.
+        const QStringList owed
+            = recordsOf(folder, QStringLiteral("arf.dat")).filter(QRegularExpression(QStringLiteral("^[!=~]")));
+        QVERIFY2(owed.isEmpty(), qPrintable(owed.join(QLatin1Char('\n'))));
     }
 
     // A shift whose only sale came by completing the line the shift log kept from a refused Save

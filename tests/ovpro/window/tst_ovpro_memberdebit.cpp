@@ -394,30 +394,116 @@ private slots:
         QCOMPARE(account.minutes, booked ? 30 : 0);
     }
 
+    // A member's Save killed right after its note; the next start writes his line into the books,
+    // but the disk refuses the sync of the day's log or of the shift log (an I/O error, or the
+    // disk full) after taking the line: the box says his debit waits with the sale in the recovery
+    // file, and the file keeps it, while his account is not debited. The start after it, with the
+    // disk mended, debits him once, books the line once, and lets the note go. Auto-recovery is
+    // off, as in a new hall: the recovery file holds what it owes alone. A row is the book whose
+    // sync fails, and how.
+    void aDebitToldToWaitIsKeptUntilAStartTakesIt_data()
+    {
+        QTest::addColumn<QString>("book");
+        QTest::addColumn<QString>("kind");
+        const QList<QPair<const char *, const char *>> books { { "the day's log", "16-12-2026.txt" },
+            { "the shift log", "Dll/sft.tmp" } };
+        const QList<QPair<const char *, const char *>> kinds { { "an I/O error", "io" }, { "the disk full", "full" } };
+        for (const auto &[bookName, book] : books) {
+            for (const auto &[kindName, kind] : kinds)
+                QTest::addRow("%s refusing its sync with %s", bookName, kindName) << book << kind;
+        }
+    }
+    void aDebitToldToWaitIsKeptUntilAStartTakesIt()
+    {
+        QFETCH(QString, book);
+        QFETCH(QString, kind);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QString folder = env.programFolder();
+        const QString dayLog = platform::joinPath(folder, QStringLiteral("16-12-2026.txt"));
+        const QString recovery = platform::joinPath(folder, QStringLiteral("arf.dat"));
+        // Auto-recovery off, as in a new hall: the recovery file holds what it owes alone, and a
+        // start that finds nothing owed removes it.
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"),
+            QStringLiteral("Autorecovery"), QStringLiteral("0"));
+        // The member's debit notes in the recovery file.
+        const auto debitNotes = [&] {
+            return QFileInfo::exists(recovery)
+                ? platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line)
+                      .filter(QRegularExpression(QStringLiteral("^!!")))
+                : QStringList();
+        };
+        const ledgerchild::LedgerRun saved = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 16), QTime(14, 0)),
+            QStringLiteral("members; member 2 1; start 2; clock 14:20; kill after arf.dat; save 2"));
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
+        QCOMPARE(saved.stop, QStringLiteral("ready"));
+        QCOMPARE(debitNotes().size(), 1);
+
+        const ledgerchild::LedgerRun refused = ledgerchild::runScript(
+            env, saved.clock.addSecs(60), QStringLiteral("members; fail sync %1 %2; free 2; kill").arg(book, kind));
+        QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + refused.stderrText));
+        QCOMPARE(refused.stop, QStringLiteral("ready"));
+        // Not debited while a book may lack his line.
+        Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, 40.0);
+        QCOMPARE(account.transactions, 1);
+        const QString told = boxesTold(refused).join(QLatin1Char('\n'));
+        QVERIFY2(told.contains(QLatin1String("The account of member 1 cannot be debited "))
+                && told.contains(
+                    QLatin1String("The auto-recovery file keeps each sale a file lacks, and the debit with its sale")),
+            qPrintable(told));
+        // What the box promises, the file keeps: the debit waits with its note.
+        QCOMPARE(debitNotes().size(), 1);
+
+        const ledgerchild::LedgerRun next
+            = ledgerchild::runScript(env, refused.clock.addSecs(60), QStringLiteral("members; free 2; kill"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+        QCOMPARE(next.stop, QStringLiteral("ready"));
+        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        const QStringList lines = memberLines(dayLog);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(memberLines(platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"))), lines);
+        account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(lines.constFirst())).toDouble());
+        QCOMPARE(account.transactions, 2);
+        QCOMPARE(account.minutes, 20);
+        QCOMPARE(debitNotes(), QStringList());
+    }
+
     // A member's Save killed right after its note, while a file of the books keeps the line of
     // another station's refused Save where the note puts his (its cut-back refused): the next
     // start cuts that line back first, as the Save would have, and completes his line there. His
     // sale is then once in every file with his debit, and the other station, still in use, is
-    // booked once when saved. A row is the file that keeps the other line and the faults that
-    // leave it there.
+    // booked once when saved. The same when a start in between could neither cut the line back
+    // (its cut refused again) nor take his debit (another program holds the members database):
+    // its recovery file keeps his note ahead of the kept line's record. A row is the file that
+    // keeps the other line, the faults that leave it there, and the steps of a start in between.
     void aKeptLineWhereANoteGoesIsTakenBackFirst_data()
     {
         QTest::addColumn<QString>("faults");
         QTest::addColumn<QString>("mends");
-        const auto row = [](const char *file, const char *refusing) {
-            QTest::newRow(file)
+        QTest::addColumn<QString>("between");
+        const auto row = [](const char *file, const char *refusing, bool between) {
+            QTest::addRow("%s%s", file, between ? ", kept again by a start in between" : "")
                 << QStringLiteral("fail sync %1; fail cut %2").arg(QLatin1String(refusing), QLatin1String(file))
-                << QStringLiteral("mend sync %1; mend cut %2").arg(QLatin1String(refusing), QLatin1String(file));
+                << QStringLiteral("mend sync %1; mend cut %2").arg(QLatin1String(refusing), QLatin1String(file))
+                << (between ? QStringLiteral("members; members held; fail cut %1; busy 3; start 1; kill")
+                                  .arg(QLatin1String(file))
+                            : QString());
         };
-        row("15-12-2026.txt", "15-12-2026.txt");
+        row("15-12-2026.txt", "15-12-2026.txt", false);
         // The copy's own sync refused does not refuse the Save: the day's log's does.
-        row("copy/15-12-2026.txt", "15-12-2026.txt");
-        row("Dll/sft.tmp", "Dll/sft.tmp");
+        row("copy/15-12-2026.txt", "15-12-2026.txt", false);
+        row("Dll/sft.tmp", "Dll/sft.tmp", false);
+        // A day's log holding another line where the note puts his is no note to trust.
+        row("copy/15-12-2026.txt", "15-12-2026.txt", true);
+        row("Dll/sft.tmp", "Dll/sft.tmp", true);
     }
     void aKeptLineWhereANoteGoesIsTakenBackFirst()
     {
         QFETCH(QString, faults);
         QFETCH(QString, mends);
+        QFETCH(QString, between);
         testsupport::TestEnvironment env;
         prepareHall();
         const QString folder = env.programFolder();
@@ -427,9 +513,27 @@ private slots:
                 .arg(faults, mends));
         QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + killed.stderrText));
         QCOMPARE(killed.stop, QStringLiteral("ready"));
+        QDateTime clock = killed.clock;
+        if (!between.isEmpty()) {
+            const ledgerchild::LedgerRun kept = ledgerchild::runScript(env, clock.addSecs(60), between);
+            QVERIFY2(kept.failure.isEmpty(), qPrintable(kept.failure + kept.stderrText));
+            QCOMPARE(kept.stop, QStringLiteral("ready"));
+            // His note, kept by that start, comes before the kept line's record.
+            const QStringList records = platform::RecordReader::readAll(
+                platform::joinPath(folder, QStringLiteral("arf.dat")), platform::RecordReader::Mode::Line);
+            const auto first = [&](const char *mark) {
+                for (qsizetype i = 0; i < records.size(); ++i) {
+                    if (records.at(i).startsWith(QLatin1String(mark)))
+                        return i;
+                }
+                return qsizetype(-1);
+            };
+            QVERIFY2(first("!!") >= 0 && first("~") > first("!!"), qPrintable(records.join(QLatin1Char('\n'))));
+            clock = kept.clock;
+        }
 
-        const ledgerchild::LedgerRun next = ledgerchild::runScript(
-            env, killed.clock.addSecs(60), QStringLiteral("members; free 4; busy 3; save 3; kill"));
+        const ledgerchild::LedgerRun next
+            = ledgerchild::runScript(env, clock.addSecs(60), QStringLiteral("members; free 4; busy 3; save 3; kill"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
         QCOMPARE(next.stop, QStringLiteral("ready"));
 
