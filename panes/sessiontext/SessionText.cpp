@@ -27,7 +27,7 @@ QDateTime toTheMinute(const QDateTime &moment)
 qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt)
 {
     constexpr qint64 day = 1440;
-    qint64 run = (qint64(endMinute) - startMinute) % day;
+    qint64 run = qint64(endMinute) - startMinute;
     // A start later than the end ran past midnight.
     if (run < 0)
         run += day;
