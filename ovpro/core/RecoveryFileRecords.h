@@ -34,9 +34,9 @@ QString RecoveryRecordOf(RecoveryKind eKind, const QStringList &fields);
 // Without nLeading, the record split at every "@".
 std::optional<QStringList> RecoveryFields(const QString &sRecord, std::optional<int> nLeading = std::nullopt);
 
-// The moments a post-paid session began and was ended, which count the whole days it ran.
-// Its station's record keeps them as two fields after all its others, and only once the moment
-// it began is known: a record without them (an older file's) is read as a session known by its
+// The moments a session began and was ended, which count the whole days it ran (a pre-paid
+// session's end is its countdown's, in its state). Its station's record keeps them as two fields after all its others,
+// and only once the moment it began is known: a record without them (an older file's) is read as a session known by its
 // times of day alone.
 struct SessionMoments
 {

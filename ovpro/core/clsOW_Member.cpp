@@ -163,15 +163,12 @@ void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM,
         const int32_t start = StartMinutesAgo(minutes);
         proc.step("03");
         m_endTime = common::MinutesToTimeString(limit);
-        // The panel counts the time run from the start's time of day, which holds no whole days:
-        // its limit is the plan's time less the days already run, none once the time is up, so
-        // that a report of as many minutes as the plan, a day and more included, ends at once.
-        constexpr qint64 day = 1440;
-        const qint64 countdown = std::max<qint64>(0, limit - minutes / day * day);
+        // The panel counts the time run from the moment the session began, whole days included,
+        // so that a report of as many minutes as the plan, a day and more included, ends at once.
         proc.step("04");
         const QStringList fields { objWM.PrePaidName(), QStringLiteral("True"), QString::number(minutes / 60),
-            QString::number(minutes % 60), QString::number(start), QString::number(countdown * 60000), left, m_endTime,
-            QString(), QString(), QString(), QString(), QStringLiteral("0"), QStringLiteral("False"),
+            QString::number(minutes % 60), QString::number(start), QString::number(qint64(limit) * 60000), left,
+            m_endTime, QString(), QString(), QString(), QString(), QStringLiteral("0"), QStringLiteral("False"),
             QStringLiteral("End"), m_startTime };
         m_b4State = fields.join(QLatin1Char('~'));
     });

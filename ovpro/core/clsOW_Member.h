@@ -66,8 +66,9 @@ public:
     void setEndTime(const QString &v) { m_endTime = v; }
     QString StartTime() const { return m_startTime; }
     void setStartTime(const QString &v) { m_startTime = v; }
-    // The moments a post-paid session began and was ended, which count the whole days it ran;
-    // none when only its times of day are known.
+    // The moments the session began and was ended (a pre-paid one: its countdown began; its end
+    // is in its state), which count the whole days it ran; none when only its times of day are
+    // known.
     QDateTime StartedAt() const { return m_startedAt; }
     void setStartedAt(const QDateTime &v) { m_startedAt = v; }
     QDateTime EndedAt() const { return m_endedAt; }

@@ -52,8 +52,9 @@ QString stationRecord(const clsOW_Member &m)
         fields << m.B4StateString() << m.GetGoodsQty() << m.MemberID();
     } else {
         fields << m.StartTime() << m.EndTime() << m.TotalTime() << m.UserName() << m.TotalUser() << m.GetGoodsQty()
-               << m.TotalGoods() << m.Total() << m.MemberID() << SessionMomentFields({ m.StartedAt(), m.EndedAt() });
+               << m.TotalGoods() << m.Total() << m.MemberID();
     }
+    fields << SessionMomentFields({ m.StartedAt(), m.EndedAt() });
     return RecoveryRecordOf(RecoveryKind::Station, fields);
 }
 
@@ -645,11 +646,11 @@ RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
             vbrt::Val(vbrt::field(record.fields, amount));
         quantities(7);
         vbrt::field(record.fields, 10);
-        const std::optional<SessionMoments> moments = ReadSessionMoments(record.fields, 11);
-        if (!moments)
-            vbrt::raise(vbrt::errnum::TypeMismatch);
-        record.moments = *moments;
     }
+    const std::optional<SessionMoments> moments = ReadSessionMoments(record.fields, record.prePaid ? 5 : 11);
+    if (!moments)
+        vbrt::raise(vbrt::errnum::TypeMismatch);
+    record.moments = *moments;
     return record;
 }
 
@@ -725,9 +726,9 @@ void restoreStation(clsOW_Member &member, const RecoveryRecord &record)
         member.setTotalGoods(fields.at(8));
         member.setTotal(fields.at(9));
         member.setMemberID(fields.at(10));
-        member.setStartedAt(record.moments.startedAt);
-        member.setEndedAt(record.moments.endedAt);
     }
+    member.setStartedAt(record.moments.startedAt);
+    member.setEndedAt(record.moments.endedAt);
     member.setInUse(true);
 }
 

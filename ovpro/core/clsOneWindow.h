@@ -32,7 +32,7 @@ struct RecoveryRecord
     double station = 0;
     // Field 1 of a station record: the pre-paid panel's layout.
     bool prePaid = false;
-    // The moments of a post-paid session, after its other fields; none in an older file's record.
+    // The moments of the session, after its other fields; none in an older file's record.
     SessionMoments moments;
 };
 

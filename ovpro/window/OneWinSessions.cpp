@@ -166,7 +166,7 @@ void OneWinSessions::mRefuseSave(
     // free, so what it raises on the way changes no PC's lock.
     m_stations.mSetStationInUse(nStation, false);
     if (objMember.LocalDefault()) {
-        m_stations.b4Element(static_cast<int16_t>(nStation - 1)).OW_SetState(objMember.B4StateString());
+        LoadPrePaidSession(m_stations.b4Element(static_cast<int16_t>(nStation - 1)), objMember);
     } else {
         m_port.ovaScreen()->setInUse(true);
         m_port.ovaScreen()->ValidateGUI();
@@ -201,7 +201,7 @@ void OneWinSessions::mAutoSaveAfterChange(int16_t nPrePaidStation)
             const auto member = m_stations.mobjGetOWMember(nPrePaidStation);
             panes::IPrePaidPanel *element = m_port.ovaB4Screen(static_cast<int16_t>(nPrePaidStation - 1));
             if (member && member->InUse() && member->LocalDefault() && element)
-                member->setB4StateString(element->OW_GetState());
+                TakePrePaidSession(*member, *element);
         });
         m_stations.oneWindow()->AutoSaveAfterChange();
     });
@@ -415,7 +415,7 @@ void OneWinSessions::ovaB4Screen_StartCick(int16_t Index, QString &sTime)
         member->setEndTime(common::MinutesToTimeString(m));
         mShowSessionStarted(proc, n, *member);
         proc.step("07");
-        member->setB4StateString(element.OW_GetState());
+        TakePrePaidSession(*member, element);
         mAutoSaveAfterChange(n);
         proc.step("08");
         const bool written
@@ -446,7 +446,7 @@ void OneWinSessions::ovaB4Screen_AddTimeCick(int16_t Index, int32_t lMinutesToUs
         }
         proc.step("04");
         member->setEndTime(common::MinutesToTimeString(lNewTimeLimit));
-        member->setB4StateString(element.OW_GetState());
+        TakePrePaidSession(*member, element);
         mAutoSaveAfterChange(n);
         proc.step("05");
         m_stations.mSetSystemIcon(*member);
@@ -477,7 +477,7 @@ void OneWinSessions::ovaB4Screen_DontRunWarden(int16_t Index, int32_t nValue, in
                 ticked ? lTimeLeft : lTimeLeft + 1, element.ChargeName(), lTimeLimit, n);
         }
         proc.step("03");
-        member->setB4StateString(element.OW_GetState());
+        TakePrePaidSession(*member, element);
     });
 }
 
@@ -498,7 +498,7 @@ void OneWinSessions::ovaB4Screen_EndClick(int16_t Index)
                 mSendWardenMsg(element.Caption(), guardlink::wmActive, 0, element.ChargeName(), 0, n);
         }
         proc.step("04");
-        member->setB4StateString(element.OW_GetState());
+        TakePrePaidSession(*member, element);
         mAutoSaveAfterChange();
         proc.step("05");
         // The ended station's panel comes to the front: the grid's selection change does that.

@@ -246,4 +246,16 @@ bool OneWinStations::mbLoadGridSystems()
     return result;
 }
 
+void TakePrePaidSession(clsOW_Member &objMember, panes::IPrePaidPanel &element)
+{
+    objMember.setB4StateString(element.OW_GetState());
+    objMember.setStartedAt(element.OW_StartedAt());
+}
+
+bool LoadPrePaidSession(panes::IPrePaidPanel &element, const clsOW_Member &objMember)
+{
+    element.setOW_StartedAt(objMember.StartedAt());
+    return element.OW_SetState(objMember.B4StateString());
+}
+
 } // namespace ovpro

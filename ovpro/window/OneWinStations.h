@@ -116,4 +116,9 @@ private:
     guardlink::clsWardenMsg m_objWardenMsg;
 };
 
+// A pre-paid session passes between its panel and its station's record whole: the panel's state
+// and the moment its countdown began, which counts the whole days it ran.
+void TakePrePaidSession(clsOW_Member &objMember, panes::IPrePaidPanel &element);
+bool LoadPrePaidSession(panes::IPrePaidPanel &element, const clsOW_Member &objMember);
+
 } // namespace ovpro

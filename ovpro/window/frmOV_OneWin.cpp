@@ -571,7 +571,7 @@ bool frmOV_OneWin::mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMembe
         }
         proc.step("04");
         ovan21::ucB4Screen &element = mB4(static_cast<int16_t>(nStation - 1));
-        element.OW_SetState(objMember.B4StateString());
+        LoadPrePaidSession(element, objMember);
         proc.step("05");
         element.setGoodsCollection(objMember.POSs());
         return true;
@@ -624,7 +624,7 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
             member->setInUse(element.InUse());
             member->setLogString(element.LogString());
             member->setUserName(element.ChargeName());
-            member->setB4StateString(element.OW_GetState());
+            TakePrePaidSession(*member, element);
             element.OW_RetrivePOS(*member->POSs());
         } else if (showsStation) {
             member->setEndTime(m_frame.ovaScreen->OW_EndTime());

@@ -783,6 +783,7 @@ void ucB4Screen::mStart()
         mHoldFrame();
         emit StartCick(sTime);
         msStartTime = mNowHHMM();
+        mStartedAt = platform::clock().now();
         mlStartTick = platform::clock().tickMs() + mStartOffset();
         mlLimitMs = vbrt::toWhole<qint64>(vbrt::Round(vbrt::Val(sTime) * 60 * 1000));
     });
@@ -1031,6 +1032,7 @@ void ucB4Screen::ClearAll()
     });
     mbInUse = false;
     mbTimerRan = false;
+    mStartedAt = QDateTime();
     mShow();
 }
 
@@ -1221,11 +1223,10 @@ bool ucB4Screen::OW_SetState(const QString &sState)
         panes::panelMinutes(vbrt::field(f, 15));
         msStartTime = vbrt::field(f, 15);
         proc.step("19");
-        const int32_t startMinute = common::GetMinutesFromTime(msStartTime, kLib);
-        qint64 ran = common::GetMinutesFromTime(mNowHHMM(), kLib) - startMinute;
-        // A session that ran past midnight started "later" than now on the clock face.
-        if (ran < 0)
-            ran += 1440;
+        // The moment the session began holds the whole days it ran; its start's time of day
+        // alone holds none.
+        const qint64 ran = panes::minutesRun(common::GetMinutesFromTime(msStartTime, kLib),
+            common::GetMinutesFromTime(mNowHHMM(), kLib), mStartedAt, platform::clock().now());
         mlStartTick = platform::clock().tickMs() - ran * 60000 + mStartOffset();
         proc.step("10");
         if (m.action == QLatin1String("End") && !m.readyEnabled) {

@@ -83,6 +83,8 @@ public:
     void ClearAll() override;
     QString OW_GetState() override;
     bool OW_SetState(const QString &sState) override;
+    QDateTime OW_StartedAt() const override { return mStartedAt; }
+    void setOW_StartedAt(const QDateTime &value) override { mStartedAt = value; }
 
     // The panel as a control of its host; shown for the first time, it builds its controls.
     void setVisible(bool visible) override;
@@ -214,6 +216,8 @@ private:
     qint64 mlStartTick = 0;
     qint64 mlLimitMs = 0;
     QString msStartTime;
+    // The moment msStartTime names, which counts the whole days the countdown ran.
+    QDateTime mStartedAt;
     bool mbTimeAdded = false;
 
     ovpos::ucPOS *ucPOS1;

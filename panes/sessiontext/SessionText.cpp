@@ -4,7 +4,25 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace panes {
+
+namespace {
+
+// The moment on that day at that minute of it (24:00 is the next day's midnight).
+QDateTime momentAt(const QDate &date, int32_t minute)
+{
+    return QDateTime(date, QTime(0, 0)).addSecs(qint64(minute) * 60);
+}
+
+// To the minute the panels' times of day name.
+QDateTime toTheMinute(const QDateTime &moment)
+{
+    return QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute()));
+}
+
+} // namespace
 
 qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt)
 {
@@ -15,9 +33,21 @@ qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &start
         run += day;
     if (!startedAt.isValid() || !endedAt.isValid())
         return run;
-    const qint64 elapsed = startedAt.secsTo(endedAt) / 60;
-    const qint64 days = (elapsed - run + day / 2) / day;
-    return days > 0 ? run + days * day : run;
+    const QDateTime began = toTheMinute(startedAt);
+    const QDateTime ended = toTheMinute(endedAt);
+    // A time typed over a click is read on the click's own day: an end earlier on the clock is
+    // the last such time at or before the End, a start later on it the first such time at or
+    // after the Start.
+    const QDateTime start = momentAt(began.date(), startMinute);
+    const QDateTime end = momentAt(ended.date(), endMinute);
+    const qint64 span = start.secsTo(end) / 60;
+    if (span < run)
+        return run;
+    // A start typed back or an end typed forward lengthens the session by its hours, never by a
+    // day: the whole days are at most those between the clicks.
+    const qint64 clicked = began.secsTo(ended) / 60;
+    const qint64 days = std::min((span - run + day / 2) / day, clicked < 0 ? 0 : clicked / day);
+    return run + days * day;
 }
 
 QString composeSessionText(const SessionLine &line)

@@ -46,10 +46,12 @@ QString GetPCNameFromCaption(
     const QString &sCaption, int16_t &nPCNo, common::Deliverable deliverable, const QString &place);
 
 // The minutes a session ran from its start's minute of the day to its end's, whole days
-// included. The times of day alone hold no whole days: the moment the session began and the
-// moment it ended (the clock's now while it runs) tell how many lie between them, to the nearest
-// day, so that a start or an end typed over by some hours still counts the days it ran. Without
-// the moment it began (a session known by its times of day alone) it ran less than a day.
+// included. The times of day alone hold no whole days: they are those between the moments the
+// session began and ended (the clock's now while it runs) as typed. An end typed back is the last
+// such time of day at or before the moment End was pressed, a start typed forward the first at or
+// after the moment it began; a start typed back or an end typed forward adds its hours but never
+// a day to the days between those moments. Without the moment it began (a session known by its
+// times of day alone) it ran less than a day.
 qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt);
 
 } // namespace panes

@@ -198,8 +198,8 @@ private slots:
             << QTime(0, 10) << 30 << 60 << "23:40"
             << "1:00"
             << "Standard~True~0~30~1420~3600000~00:30~1:00~~~~~0~False~End~23:40";
-        // The panel counts from the start's time of day: the limit it counts to leaves out the
-        // days already run, and is none once the plan's time is used.
+        // The panel counts from the moment the session began, whole days included: the limit it
+        // counts to is the plan's whole time.
         QTest::newRow("the plan's time used, nothing left to count")
             << QTime(0, 20) << 30 << 30 << "23:50"
             << "0:30"
@@ -207,15 +207,15 @@ private slots:
         QTest::newRow("a day used of half an hour, begun a day ago to the minute")
             << QTime(0, 20) << 1440 << 30 << "00:20"
             << "0:30"
-            << "Standard~True~24~0~20~0~~0:30~~~~~0~False~End~00:20";
+            << "Standard~True~24~0~20~1800000~~0:30~~~~~0~False~End~00:20";
         QTest::newRow("a day and an hour used of half an hour, begun two days back")
             << QTime(0, 20) << 1500 << 30 << "23:20"
             << "0:30"
-            << "Standard~True~25~0~1400~0~~0:30~~~~~0~False~End~23:20";
+            << "Standard~True~25~0~1400~1800000~~0:30~~~~~0~False~End~23:20";
         QTest::newRow("a day and 10 minutes used of a day and an hour, 50 minutes left")
             << QTime(0, 20) << 1450 << 1500 << "00:10"
             << "25:00"
-            << "Standard~True~24~10~10~3600000~00:50~25:00~~~~~0~False~End~00:10";
+            << "Standard~True~24~10~10~90000000~00:50~25:00~~~~~0~False~End~00:10";
     }
 
     void stateFromGuard()

@@ -126,6 +126,8 @@ public:
     void setEnableDontRunWarden(bool) override { }
     QString OW_GetState() override { return {}; }
     bool OW_SetState(const QString &) override { return true; }
+    QDateTime OW_StartedAt() const override { return {}; }
+    void setOW_StartedAt(const QDateTime &) override { }
 };
 
 // The two-position switch: its state, each change recorded.

@@ -114,6 +114,7 @@ public:
     bool enableDontRunWarden = true;
     QString timeUsed;
     QString state;
+    QDateTime startedAt;
 
     // The session running with h:mm left, under the rate plan `plan`.
     void run(const QString &plan, const QString &hours, const QString &minutes, const QString &log)
@@ -162,6 +163,8 @@ public:
         state = sState;
         return true;
     }
+    QDateTime OW_StartedAt() const override { return startedAt; }
+    void setOW_StartedAt(const QDateTime &value) override { startedAt = value; }
 
     const int index;
 

@@ -119,6 +119,8 @@
 //                             pre-paid panel's goods pane
 //             bill N          a click on station N's row, then End (while the session runs) and
 //                             Save on its pre-paid panel
+//             transfer N M    a click on station N's row, then PC M picked from the opened
+//                             transfer list, and Yes: station M in use, station N free
 //             again N         a click on station N's row, then End, Time, the next plan and Save on
 //                             the post-paid panel, each only where it can be pressed: the session
 //                             the panel shows billed a second time, which is no sale of its own and
@@ -156,6 +158,7 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -834,6 +837,8 @@ public:
                 why = billOn(words.value(1).toInt());
             else if (verb == QLatin1String("tick"))
                 why = tickOn(words.value(1).toInt());
+            else if (verb == QLatin1String("transfer"))
+                why = transferOn(words.value(1).toInt(), words.value(2).toInt());
             else if (verb == QLatin1String("more"))
                 why = moreOn(words.value(1).toInt(), words.value(2));
             else if (verb == QLatin1String("again"))
@@ -1097,6 +1102,29 @@ private:
         return {};
     }
     // A pre-paid panel's countdown ticks, as its timer does every second while the session runs.
+    QString transferOn(int from, int to)
+    {
+        QString why = select(from);
+        if (!why.isEmpty())
+            return why;
+        QComboBox &list = window()->cboTransfer();
+        if (!list.isEnabled())
+            return QStringLiteral("the transfer list is closed");
+        list.showPopup();
+        const int index = list.findText(QStringLiteral("PC %1").arg(to));
+        if (index < 0) {
+            list.hidePopup();
+            return QStringLiteral("PC %1 is not offered").arg(to);
+        }
+        QAbstractItemView *items = list.view();
+        QTest::mouseClick(
+            items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(index, 0)).center());
+        settle();
+        const auto members = recoveryhall::stations(*window()).oneWindow()->OWMembers();
+        if (!members->item(to)->InUse() || members->item(from)->InUse())
+            return QStringLiteral("PC %1 did not move to PC %2").arg(from).arg(to);
+        return {};
+    }
     QString tickOn(int station)
     {
         ovan21::ucB4Screen *panel = window()->ovaB4Screen(static_cast<int16_t>(station - 1));

@@ -140,11 +140,12 @@ void clickOnThePanel(ovpro::frmOV_OneWin &window, const char *name)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Ends the post-paid session on the panel, times it and picks the first rate plan from the
-// keyboard, with the panel's own buttons.
-void endAndPrice(ovpro::frmOV_OneWin &window)
+// Ends the post-paid session on the panel (unless it is ended already), times it and picks the
+// first rate plan from the keyboard, with the panel's own buttons.
+void endAndPrice(ovpro::frmOV_OneWin &window, bool ended = false)
 {
-    clickOnThePanel(window, "cmbFinish");
+    if (!ended)
+        clickOnThePanel(window, "cmbFinish");
     clickOnThePanel(window, "cmbTime");
     auto *plans = window.ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
     QVERIFY(plans && plans->isEnabled());
@@ -2096,30 +2097,45 @@ private slots:
 
     // A post-paid session that runs past a day at the counter is priced for every day it ran:
     // 54.00 a day on Example1 and the rest from the same time of day, whether its station stayed
-    // selected or the operator looked at another one meanwhile.
+    // selected or the operator looked at another one meanwhile. A time typed over the start or
+    // the end counts the whole days between the moments it began and ended as typed: an end typed
+    // back is the last such time at or before the End click, a start typed forward the first at
+    // or after the Start click, and neither a start typed back nor an end typed forward adds a day.
     void aPostPaidSessionPastADayIsPricedWhole_data()
     {
         QTest::addColumn<int>("minutes");
         QTest::addColumn<bool>("away");
         QTest::addColumn<QString>("typedStart");
+        QTest::addColumn<QString>("typedEnd");
         QTest::addColumn<QString>("used");
         QTest::addColumn<double>("charge");
-        QTest::newRow("an hour") << 60 << false << QString() << "01:00" << 4.0;
-        QTest::newRow("a minute short of a day") << 1439 << false << QString() << "23:59" << 53.96;
-        QTest::newRow("a day") << 1440 << false << QString() << "24:00" << 54.0;
-        QTest::newRow("a day and an hour") << 1500 << false << QString() << "25:00" << 58.0;
+        QTest::newRow("an hour") << 60 << false << QString() << QString() << "01:00" << 4.0;
+        QTest::newRow("a minute short of a day") << 1439 << false << QString() << QString() << "23:59" << 53.96;
+        QTest::newRow("a day") << 1440 << false << QString() << QString() << "24:00" << 54.0;
+        QTest::newRow("a day and an hour") << 1500 << false << QString() << QString() << "25:00" << 58.0;
         QTest::newRow("a day and an hour, another station selected meanwhile")
-            << 1500 << true << QString() << "25:00" << 58.0;
+            << 1500 << true << QString() << QString() << "25:00" << 58.0;
         // The operator puts the start half an hour earlier: the days it ran still count.
-        QTest::newRow("a day and an hour, the start typed half an hour earlier") << 1500 << false << "09:30"
-                                                                                 << "25:30" << 60.0;
-        QTest::newRow("two days") << 2880 << false << QString() << "48:00" << 108.0;
+        QTest::newRow("a day and an hour, the start typed half an hour earlier")
+            << 1500 << false << "09:30" << QString() << "25:30" << 60.0;
+        QTest::newRow("two days") << 2880 << false << QString() << QString() << "48:00" << 108.0;
+        // The customer left at 11:00; End was clicked at 23:30 or at 20:00.
+        QTest::newRow("End at 23:30, the end typed back to 11:00") << 810 << false << QString() << "11:00"
+                                                                   << "01:00" << 4.0;
+        QTest::newRow("End at 20:00, the end typed back to 11:00") << 600 << false << QString() << "11:00"
+                                                                   << "01:00" << 4.0;
+        // Start was clicked at 10:00 when the customer came at 23:00; End the next day at 11:00.
+        QTest::newRow("a day and an hour, the start typed forward to 23:00")
+            << 1500 << false << "23:00" << QString() << "12:00" << 27.0;
+        QTest::newRow("a day, the end typed half an hour later") << 1440 << false << QString() << "10:30"
+                                                                 << "24:30" << 57.0;
     }
     void aPostPaidSessionPastADayIsPricedWhole()
     {
         QFETCH(int, minutes);
         QFETCH(bool, away);
         QFETCH(QString, typedStart);
+        QFETCH(QString, typedEnd);
         QFETCH(QString, used);
         QFETCH(double, charge);
         RealConsole console;
@@ -2138,13 +2154,19 @@ private slots:
         }
         if (!typedStart.isEmpty())
             typeOver(window->ovaScreen()->findChild<QLineEdit *>(QStringLiteral("txtStart")), typedStart);
-        endAndPrice(*window);
+        if (!typedEnd.isEmpty()) {
+            clickOnThePanel(*window, "cmbFinish");
+            typeOver(window->ovaScreen()->findChild<QLineEdit *>(QStringLiteral("txtFinish")), typedEnd);
+        }
+        endAndPrice(*window, !typedEnd.isEmpty());
         clickOnThePanel(*window, "cmbSave");
         if (QTest::currentTestFailed())
             return;
         const QList<ovpro::clsItemSession> sessions = loggedSessions(dailyLog);
         QCOMPARE(sessions.size(), 1);
         QCOMPARE(sessions.constFirst().StartTime(), typedStart.isEmpty() ? QStringLiteral("10:00") : typedStart);
+        if (!typedEnd.isEmpty())
+            QCOMPARE(sessions.constFirst().EndTime(), typedEnd);
         QCOMPARE(sessions.constFirst().TotalTime(), used);
         QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
         QVERIFY(c.env.messageBox.calls.isEmpty());

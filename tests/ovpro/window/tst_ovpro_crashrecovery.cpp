@@ -1781,6 +1781,83 @@ private slots:
         QCOMPARE(env.messageBox.calls.size(), 1);
     }
 
+    // A session keeps the whole days it ran on every road that rebuilds it: File > Refresh, a
+    // transfer to another station, File > Save and Exit and a kill followed by a start. Every row
+    // begins on 16 Dec 23:00 (the age question of the recovery file answered Yes); a pre-paid
+    // session of 30:00 costs 67.50 on Example1 and stays within it, one past it comes back ended
+    // at that price, and a guard's pre-paid session counts from the moment its report says it
+    // began. The booked line's times and time charge tell the days counted.
+    void aSessionKeepsItsWholeDaysOnEveryRoad_data()
+    {
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<bool>("guards");
+        QTest::addColumn<QString>("booked");
+        const QString prePaid = QStringLiteral("switch 2 pre; ready 2 30 0; clock 12:00; ");
+        QTest::newRow("pre-paid, File > Refresh on 17 Dec 23:59")
+            << prePaid + QStringLiteral("clock 23:59; refresh; tick 2; bill 2; exit") << false
+            << "30:00,05:01,24:59 | 57.93";
+        QTest::newRow("pre-paid, moved to PC 4 on 17 Dec 23:59")
+            << prePaid + QStringLiteral("clock 23:59; transfer 2 4; tick 4; bill 4; exit") << false
+            << "30:00,05:01,24:59 | 57.93";
+        QTest::newRow("pre-paid, Save and Exit on 17 Dec 23:01, started on 18 Dec 00:00")
+            << prePaid + QStringLiteral("clock 23:01; save and exit | clock 00:00; tick 2; bill 2; exit") << false
+            << "30:00,05:00,25:00 | 58.00";
+        QTest::newRow("pre-paid, killed on 17 Dec 23:01, started on 18 Dec 00:00")
+            << prePaid + QStringLiteral("clock 23:01; kill | clock 00:00; tick 2; bill 2; exit") << false
+            << "30:00,05:00,25:00 | 58.00";
+        QTest::newRow("pre-paid by the guard an hour before, killed on 17 Dec 23:01, started on 18 Dec 00:00")
+            << QStringLiteral("unlock 2 60 1800; clock 12:00; clock 23:01; kill | clock 00:00; tick 2; bill 2; exit")
+            << true << "30:00,04:00,26:00 | 60.00";
+        QTest::newRow("pre-paid 30:00, killed, started 48:20 later: ended at its price") << QStringLiteral(
+            "switch 2 pre; ready 2 30 0; kill | clock 12:00; clock 11:00; clock 23:20; tick 2; "
+            "bill 2; exit") << false << "30:00,00:00,30:00 | 67.50";
+        QTest::newRow("pre-paid 50:00, killed, started 48:20 later: running") << QStringLiteral(
+            "switch 2 pre; ready 2 50 0; kill | clock 12:00; clock 11:00; clock 23:20; tick 2; "
+            "bill 2; exit") << false << "50:00,01:40,48:20 | 110.00";
+        // The post-paid panel's own roads, for comparison.
+        QTest::newRow("post-paid, File > Refresh on 17 Dec 23:59")
+            << QStringLiteral("start 2; clock 12:00; clock 23:59; refresh; save 2; exit") << false
+            << "23:00,23:59,24:59 | 57.93";
+        QTest::newRow("post-paid, moved to PC 4 on 17 Dec 23:59")
+            << QStringLiteral("start 2; clock 12:00; clock 23:59; transfer 2 4; save 4; exit") << false
+            << "23:00,23:59,24:59 | 57.93";
+        QTest::newRow("post-paid, killed on 17 Dec 23:01, started on 18 Dec 00:00")
+            << QStringLiteral("start 2; clock 12:00; clock 23:01; kill | clock 00:00; save 2; exit") << false
+            << "23:00,00:00,25:00 | 58.00";
+    }
+    void aSessionKeepsItsWholeDaysOnEveryRoad()
+    {
+        QFETCH(QString, runs);
+        QFETCH(bool, guards);
+        QFETCH(QString, booked);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true, guards);
+
+        QDateTime clock(QDate(2026, 12, 16), QTime(23, 0));
+        int saved = 0;
+        for (const QString &steps : runs.split(QLatin1Char('|'))) {
+            const LedgerRun run = runScript(env, clock, steps.trimmed());
+            QVERIFY2(run.failure.isEmpty(),
+                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps.trimmed(), run.failure, run.stderrText)));
+            saved += run.saved;
+            clock = run.clock;
+        }
+
+        QStringList lines;
+        for (const DayFile &day : readDays(env.programFolder()))
+            lines << day.sessionLines;
+        QCOMPARE(saved, 1);
+        QVERIFY2(lines.size() == 1, qPrintable(lines.join(QLatin1Char('\n'))));
+        ovpro::clsItemSession session;
+        QVERIFY(session.SetUp(lines.constFirst()));
+        // The times between the station's name and the goods, then the time charge.
+        const QString line = lines.constFirst();
+        const qsizetype from = line.indexOf(QLatin1String(", ")) + 2;
+        const QString seen = line.mid(from, line.indexOf(QLatin1Char('|')) - from) + QStringLiteral(" | ")
+            + QString::number(session.UserCharge().toDouble(), 'f', 2);
+        QCOMPARE(seen, booked);
+    }
+
     // A sale is booked once, its goods with it, however its station comes back afterwards: a
     // saved session shown again (a click away and back, a Refresh, a restart) offers nothing to
     // bill a second time, no more time included, and the station's next session, of either kind (a switch of
