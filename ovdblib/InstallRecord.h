@@ -19,11 +19,11 @@ bool ensureProgramFolders();
 // one included, is never changed.
 void recordSuitePrograms(const QString &folder);
 
-// Whether this start is the hall's first: no main database stands at its default place yet (the
-// console's first start makes it, ensureDefaultMainDatabase). Only that start makes the hall's
-// members database: a later start that finds it missing (a backup or a restore has moved it
-// away) must not put an empty one in its place, which would book the running members' sessions
-// charging nobody.
+// Whether this start is the hall's first: no main database stands at its default place yet.
+// Whichever program of the suite starts first makes it, and the hall's members database before it
+// (patronstore::InstallHallsDatabases): a later start that finds the members database missing (a
+// backup or a restore has moved it away) must not put an empty one in its place, which would book
+// the running members' sessions charging nobody.
 bool isHallsFirstStart();
 
 // The main database of a new hall, "ovdb21.mdb" in the Dll folder, made with its default rows

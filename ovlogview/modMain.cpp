@@ -2,7 +2,7 @@
 
 #include "common/modErrorHandling.h"
 #include "common/ovComFuncs.h"
-#include "ovdblib/InstallRecord.h"
+#include "patronstore/MembersDatabase.h"
 #include "ovdblib/clsMain.h"
 #include "ovlogon/clsLogonMain.h"
 #include "platform/Services.h"
@@ -107,7 +107,7 @@ void modMain::EndProgram()
 
 bool InstallDefaults()
 {
-    return ovdblib::ensureProgramFolders() && ovdblib::ensureDefaultMainDatabase();
+    return patronstore::InstallHallsDatabases();
 }
 
 } // namespace ovlogview

@@ -72,7 +72,8 @@ private:
     bool m_ended = false;
 };
 
-// The main database of a hall's first machine, made where missing (the staff logon reads it).
+// The hall's folders and databases as every program of the suite makes them at a hall's first
+// start (patronstore::InstallHallsDatabases; the staff logon reads the main database).
 bool InstallDefaults();
 
 } // namespace ovlogview

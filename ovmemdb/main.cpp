@@ -1,6 +1,5 @@
 // OVMemDB, the members program.
 
-#include "ovdblib/InstallRecord.h"
 #include "ovmemdb/MemberTexts.h"
 #include "ovmemdb/clsConnector.h"
 #include "ovmemdb/widgets/modMain.h"
@@ -26,15 +25,9 @@ int main(int argc, char *argv[])
 
     platform::Context context;
     platform::installWidgetServices();
-    // What the installer left on a hall's first machine, at the hall's first start alone; the
-    // console does the same.
-    if (ovdblib::isHallsFirstStart() && ovdblib::ensureProgramFolders()) {
-        try {
-            patronstore::CreateDefaultMembersDatabase();
-        } catch (const vbrt::VbError &) {
-            // The start reports the database it cannot open.
-        }
-    }
+    // What the installer left on a hall's first machine, as every program of the suite makes it;
+    // the start reports a database it cannot open.
+    patronstore::InstallHallsDatabases();
 
     const auto members = patronstore::PatronStoreHost::create();
     patronstore::installSearchSelect(*members);

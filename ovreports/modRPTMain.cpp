@@ -1,7 +1,7 @@
 #include "ovreports/modRPTMain.h"
 
 #include "common/modErrorHandling.h"
-#include "ovdblib/InstallRecord.h"
+#include "patronstore/MembersDatabase.h"
 #include "ovdblib/clsMain.h"
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovlogon/clsLogonMain.h"
@@ -124,7 +124,7 @@ void modRPTMain::gEndProgram()
 
 bool InstallDefaults()
 {
-    if (!ovdblib::ensureProgramFolders() || !ovdblib::ensureDefaultMainDatabase())
+    if (!patronstore::InstallHallsDatabases())
         return false;
     const QString reports = clsRPTMain::DefaultDBPath();
     if (QFileInfo::exists(reports))

@@ -78,8 +78,9 @@ private:
 };
 
 // What the installer left for the reports program on a hall's first machine, made by its first
-// start where missing: the program folder, the default main database (the staff logon's) and
-// the default reports database "Reports/ovrpt.mdb". A database configured elsewhere is never
+// start where missing: the hall's folders and databases as every program of the suite makes them
+// (patronstore::InstallHallsDatabases; the main database is the staff logon's) and the default
+// reports database "Reports/ovrpt.mdb". A database configured elsewhere is never
 // made here. False when a folder or a database could not be made.
 bool InstallDefaults();
 

@@ -1,5 +1,6 @@
 #include "patronstore/MembersDatabase.h"
 
+#include "ovdblib/InstallRecord.h"
 #include "platform/AppPaths.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CreateDatabase.h"
@@ -142,11 +143,20 @@ void CreateMembersDatabase(const QString &path)
     db::createDatabase(path, statements);
 }
 
-void CreateDefaultMembersDatabase()
+bool InstallHallsDatabases()
 {
+    const bool firstStart = ovdblib::isHallsFirstStart();
+    if (!ovdblib::ensureProgramFolders())
+        return false;
     const QString path = platform::joinPath(platform::dllFolder(), QLatin1String(MembersDatabaseFileName));
-    if (!QFileInfo::exists(path))
-        CreateMembersDatabase(path);
+    if (firstStart && !QFileInfo::exists(path)) {
+        try {
+            CreateMembersDatabase(path);
+        } catch (const vbrt::VbError &) {
+            return false;
+        }
+    }
+    return ovdblib::ensureDefaultMainDatabase();
 }
 
 void UpgradeMembersDatabase(db::Connection &connection)

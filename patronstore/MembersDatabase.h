@@ -24,10 +24,16 @@ inline constexpr const char *MembersDatabaseFileName = "memdb.mdb";
 // this call created is removed again.
 void CreateMembersDatabase(const QString &path);
 
-// What the installer left on a hall's first machine: "memdb.mdb" in the Dll folder, made empty
-// when it is missing (the folder must exist). Called at the hall's first start alone
-// (ovdblib::isHallsFirstStart). Raises as CreateMembersDatabase does.
-void CreateDefaultMembersDatabase();
+// What the installer left on a hall's first machine for every program of the suite, made by the
+// start of whichever program comes first (the console, the members program, the reports program,
+// the log viewer): the program folders, the default main database and, at the hall's first start
+// alone (ovdblib::isHallsFirstStart, asked before anything is made), "memdb.mdb" in the Dll
+// folder, made empty. The members database comes first, so that a start cut short between the two
+// leaves the next one the hall's first still. A members database missing at a later start (a
+// backup or a restore has moved it away) is never made here: an empty one in its place would book
+// the running members' sessions charging nobody. False when a folder or a database could not be
+// made.
+bool InstallHallsDatabases();
 
 // Brings a members database made by an earlier release to this release's layout, in one
 // transaction: the money columns of Accounts and Transactions, once columns of numbers with a

@@ -27,7 +27,7 @@ dbgate::clsSignOn &PatronStoreHost::ensureSignOn()
     return *m_signOn;
 }
 
-db::Connection &PatronStoreHost::connection()
+std::shared_ptr<db::Connection> PatronStoreHost::connection()
 {
     if (!m_signOn)
         vbrt::raise(vbrt::errnum::ObjectNotSet);
@@ -36,22 +36,18 @@ db::Connection &PatronStoreHost::connection()
     if (!usable) {
         if (m_databasePath.isEmpty())
             vbrt::raise(vbrt::errnum::ObjectNotSet);
-        adopt(nullptr);
+        m_connection.reset();
         auto opened = std::make_shared<db::Connection>();
         opened->Open(m_databasePath);
         UpgradeMembersDatabase(*opened);
-        adopt(std::move(opened));
+        m_connection = std::move(opened);
     }
     m_heldTold = false;
-    return *m_connection;
+    return m_connection;
 }
 
 void PatronStoreHost::adopt(std::shared_ptr<db::Connection> connection)
 {
-    if (connection == m_connection)
-        return;
-    if (m_connection)
-        m_letGo = std::move(m_connection);
     m_connection = std::move(connection);
 }
 

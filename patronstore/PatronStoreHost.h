@@ -55,10 +55,11 @@ public:
     // The service opens its database again here, at a use, without a word, when it holds none
     // open (it could not open it, or a ConnectTo could not) or SQLite finds the file it holds
     // moved away or replaced at its path (a restore puts a copy in its place); never while a
-    // transaction is open on it. What stops that (the file missing, held by another program past
-    // the wait) is raised as the database says it, for the caller to tell. Raises 91 while no
-    // factory has tried to connect.
-    db::Connection &connection();
+    // transaction is open on it, whose statements all go to one file. What stops that (the file
+    // missing, held by another program past the wait) is raised as the database says it, for the
+    // caller to tell. Raises 91 while no factory has tried to connect. The host lets go of a
+    // connection it replaces: whoever still works on it holds it until done.
+    std::shared_ptr<db::Connection> connection();
 
     // The members database the factories last tried to connect to; the one opened again.
     void setDatabasePath(const QString &path) { m_databasePath = path; }
@@ -90,9 +91,6 @@ private:
     std::unique_ptr<dbgate::clsSignOn> m_signOn;
     QString m_databasePath;
     std::shared_ptr<db::Connection> m_connection;
-    // The connection let go last, kept until the next one is let go: a procedure that took it
-    // before it was let go finishes its statement on it.
-    std::shared_ptr<db::Connection> m_letGo;
     bool m_heldTold = false;
     std::unique_ptr<clsRegistry> m_registry;
     std::weak_ptr<clsMemberFactory> m_firstFactory;

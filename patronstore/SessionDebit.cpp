@@ -157,7 +157,7 @@ bool SessionDebit::ReadBallance(const QString &sMemberID, vbrt::Currency &curBal
 {
     common::ReportCollector reports(common::Deliverable::PatronStore);
     try {
-        if (!isMember(m_host->connection(), sMemberID)) {
+        if (!isMember(*m_host->connection(), sMemberID)) {
             m_failure = kNotAMember;
             return false;
         }
@@ -181,7 +181,8 @@ bool SessionDebit::Begin(const DebitNote &note)
         m_note.date = NowToTheSecond();
     common::ReportCollector reports(common::Deliverable::PatronStore);
     try {
-        db::Connection &connection = m_host->connection();
+        m_connection = m_host->connection();
+        db::Connection &connection = *m_connection;
         // The write lock first: the minutes and the balance are read under it, so nothing written
         // by another program meanwhile is written over.
         m_transaction = std::make_unique<db::Transaction>(connection);
@@ -234,9 +235,23 @@ bool SessionDebit::Commit()
     if (!m_transaction)
         return m_failure.isEmpty();
     try {
+        // A restore may have put a copy in the file's place while the debit waited for the books:
+        // committed there, it would go into a file no one reads. It is taken again, once, on the
+        // file at the path, which the service opens at its next use.
+        if (m_connection->FileMoved()) {
+            RollBack();
+            if (!Begin(m_note))
+                return false;
+            if (m_connection->FileMoved()) {
+                m_failure = QStringLiteral("the members database was replaced while his debit was written");
+                RollBack();
+                return false;
+            }
+        }
         m_transaction->commit();
-        m_transaction.reset();
-        platform::tellWritten(m_host->connection().ConnectionString());
+        const QString written = m_connection->ConnectionString();
+        RollBack();
+        platform::tellWritten(written);
         return true;
     } catch (const vbrt::VbError &e) {
         m_failure = faultOf(e);
@@ -248,11 +263,12 @@ bool SessionDebit::Commit()
 void SessionDebit::RollBack()
 {
     m_transaction.reset();
+    m_connection.reset();
 }
 
 bool SessionDebit::Landed(const HostPtr &host, const DebitNote &note)
 {
-    db::Recordset rs = host->connection().query(
+    db::Recordset rs = host->connection()->query(
         QStringLiteral("SELECT COUNT(*) AS Found FROM Transactions WHERE TransDate=? AND Comments=? AND AccountNo IN "
                        "(SELECT AccountNo FROM Accounts WHERE Member_ID=?)"),
         { note.date, note.details, note.memberID });

@@ -11,8 +11,9 @@
 #include <optional>
 
 namespace db {
+class Connection;
 class Transaction;
-}
+} // namespace db
 
 namespace patronstore {
 
@@ -59,6 +60,8 @@ public:
     // and nothing is written.
     bool Begin(const DebitNote &note);
     // False when the commit fails: Failure() says why, and nothing of the debit is in the file.
+    // A debit whose file was replaced at its path meanwhile (a restore) is undone there and
+    // taken once on the file at the path; it fails when that file does not take it.
     virtual bool Commit();
     virtual void RollBack();
     virtual DebitNote Note() const { return m_note; }
@@ -79,6 +82,8 @@ protected:
 
 private:
     HostPtr m_host;
+    // The connection the debit is written on, held until it is committed or rolled back.
+    std::shared_ptr<db::Connection> m_connection;
     std::unique_ptr<db::Transaction> m_transaction;
     DebitNote m_note;
     QString m_failure;

@@ -44,7 +44,7 @@ bool clsAccountItem::FetchAccount(const QString &strMemberID_IN)
         if (!strMemberID_IN.trimmed().isEmpty())
             m_MemberID = strMemberID_IN;
         db::Recordset rs
-            = m_host->connection().query(QStringLiteral("SELECT * FROM Accounts WHERE Member_ID=?"), { m_MemberID });
+            = m_host->connection()->query(QStringLiteral("SELECT * FROM Accounts WHERE Member_ID=?"), { m_MemberID });
         if (rs.Eof() || rs.Bof()) {
             rs.Close();
             result = CreateNewAccount();
@@ -82,7 +82,7 @@ int32_t clsAccountItem::mlGetNextID()
     proc.run([&] {
         platform::HourglassScope hourglass;
         db::Recordset rs
-            = m_host->connection().query(QStringLiteral("SELECT MAX(AccountNo) AS MaxAccountNo FROM Accounts"));
+            = m_host->connection()->query(QStringLiteral("SELECT MAX(AccountNo) AS MaxAccountNo FROM Accounts"));
         int32_t highest = 0;
         if (!rs.Eof() && !rs.Fields(QStringLiteral("MaxAccountNo")).Value().isNull())
             highest = rs.Fields(QStringLiteral("MaxAccountNo")).Value().toLong();
@@ -110,11 +110,11 @@ bool clsAccountItem::mbCreateNewAccount(bool bOwnTransaction)
     proc.run(
         [&] {
             platform::HourglassScope hourglass;
-            db::Connection &connection = m_host->connection();
+            const std::shared_ptr<db::Connection> connection = m_host->connection();
             // Numbered under the write lock, so no other program takes the same number.
             std::optional<db::Transaction> transaction;
             if (bOwnTransaction)
-                transaction.emplace(connection);
+                transaction.emplace(*connection);
             const int32_t next = mlGetNextID();
             if (next <= 0)
                 return;
@@ -124,7 +124,7 @@ bool clsAccountItem::mbCreateNewAccount(bool bOwnTransaction)
                 ConvertDateTime(m_host->Registry(), pattern);
                 m_Comment = QStringLiteral("Account created on ") + vbrt::Format(platform::clock().now(), pattern);
             }
-            connection.Execute(
+            connection->Execute(
                 QStringLiteral("INSERT INTO Accounts (AccountNo,Member_ID,Ballance,Comments) VALUES (?,?,?,?);"),
                 { m_AccountNo, m_MemberID, m_Ballance.bound(), m_Comment });
             if (!mbCreateNewTransaction(true)) {
@@ -197,13 +197,13 @@ bool clsAccountItem::mbUpdate(bool bOwnTransaction)
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
-        db::Connection &connection = m_host->connection();
+        const std::shared_ptr<db::Connection> connection = m_host->connection();
         proc.step("00");
         std::optional<db::Transaction> transaction;
         if (bOwnTransaction)
-            transaction.emplace(connection);
+            transaction.emplace(*connection);
         proc.step("01");
-        connection.Execute(
+        connection->Execute(
             QStringLiteral("UPDATE Accounts SET Ballance=?,Comments=? WHERE Member_ID=? AND AccountNo=?"),
             { m_Ballance.bound(), m_Comment, m_MemberID, m_AccountNo });
         proc.step("02");
@@ -224,11 +224,11 @@ bool clsAccountItem::Delete()
 {
     common::Procedure proc = kModule.procedure("Delete");
     bool result = false;
-    db::Connection *connection = nullptr;
+    std::shared_ptr<db::Connection> connection;
     proc.run(
         [&] {
             platform::HourglassScope hourglass;
-            connection = &m_host->connection();
+            connection = m_host->connection();
             // Every row of the number goes, loaded or not: a later account given the same
             // number must not inherit this one's history.
             connection->BeginTrans();
@@ -255,7 +255,7 @@ bool clsAccountItem::GetTransactions()
         platform::HourglassScope hourglass;
         if (m_AccountNo <= 0)
             return;
-        db::Recordset rs = m_host->connection().query(
+        db::Recordset rs = m_host->connection()->query(
             QStringLiteral("SELECT * FROM Transactions WHERE AccountNo=?"), { m_AccountNo });
         if (rs.Eof() || rs.Bof())
             return;

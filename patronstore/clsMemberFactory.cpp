@@ -88,8 +88,8 @@ bool clsMemberFactory::ConnectTo(const QString &sDBpath_IN)
             // A file of an earlier release is brought to this one's layout before any amount is
             // read from it or written to it, and a file that is no members database is told
             // before anything reads it.
-            UpgradeMembersDatabase(m_host->connection());
-            RequireMembersTables(m_host->connection());
+            UpgradeMembersDatabase(*m_host->connection());
+            RequireMembersTables(*m_host->connection());
             result = true;
             proc.step("06");
             m_host->Registry().setDBPath(path);
@@ -142,9 +142,9 @@ bool clsMemberFactory::InsertNew(const MemberPtr &objNewMember_IN)
             const clsMemberItem &m = *objNewMember_IN;
             // The member, its account and its first transaction are stored together or not at
             // all: a member is never reported created with its first payment lost.
-            db::Transaction transaction(m_host->connection());
+            db::Transaction transaction(*m_host->connection());
             proc.step("00");
-            m_host->connection().Execute(
+            m_host->connection()->Execute(
                 QStringLiteral("INSERT INTO Members (ID,FirstName,LastName,Address,CreatedDate,DueDate, "
                                "LastUpdateDate,Email,PhoneNo,Comments,MinutesUsed) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
                 { m.ID(), m.FirstName(), m.LastName(), m.Address(), m.CreateDate(), m.DueDate(), m.LastUpdateDate(),
@@ -180,7 +180,7 @@ bool clsMemberFactory::UpdateExisting(const MemberPtr &objMember_IN)
             vbrt::raise(vbrt::errnum::ObjectNotSet);
         // The member row, the balance and its transaction are stored together or not at all:
         // an update that could not be stored whole is never taken for one that was.
-        db::Transaction transaction(m_host->connection());
+        db::Transaction transaction(*m_host->connection());
         proc.step("00");
         if (!objMember_IN->UpdateMemberDetails())
             return;
@@ -205,7 +205,7 @@ bool clsMemberFactory::CollectAll()
     proc.run([&] {
         platform::HourglassScope hourglass;
         proc.step("01");
-        db::Recordset rs = m_host->connection().query(QStringLiteral("SELECT * FROM Members"));
+        db::Recordset rs = m_host->connection()->query(QStringLiteral("SELECT * FROM Members"));
         proc.step("02");
         auto all = vbrt::makeCollection<clsMemberItem>();
         m_AllMembers = all;
@@ -223,7 +223,7 @@ bool clsMemberFactory::Delete(const MemberPtr &objMember)
 {
     common::Procedure proc = kModule.procedure("clsMemberFactory.Delete");
     bool result = false;
-    db::Connection *connection = nullptr;
+    std::shared_ptr<db::Connection> connection;
     proc.run(
         [&] {
             platform::HourglassScope hourglass;
@@ -233,7 +233,7 @@ bool clsMemberFactory::Delete(const MemberPtr &objMember)
             // The member's accounts go by member, whether or not this record ever loaded
             // them, together with the member row: a later member given the same identifier
             // starts without an old balance or history.
-            connection = &m_host->connection();
+            connection = m_host->connection();
             connection->BeginTrans();
             proc.step("04");
             connection->Execute(QStringLiteral("DELETE FROM Transactions WHERE AccountNo IN "
@@ -249,7 +249,7 @@ bool clsMemberFactory::Delete(const MemberPtr &objMember)
             result = true;
         },
         [&](const vbrt::VbError &) {
-            rollBackQuietly(connection);
+            rollBackQuietly(connection.get());
             return false;
         });
     return result;
@@ -290,7 +290,7 @@ bool clsMemberFactory::ValidateMemberID(const QString &sID, MemberPtr &objMember
         proc.step("00");
         objMember_OUT = std::make_shared<clsMemberItem>(m_host);
         proc.step("01");
-        db::Recordset rs = m_host->connection().query(QStringLiteral("SELECT * FROM Members WHERE ID=?"), { sID });
+        db::Recordset rs = m_host->connection()->query(QStringLiteral("SELECT * FROM Members WHERE ID=?"), { sID });
         if (rs.Eof() || rs.Bof()) {
             proc.step("02");
             platform::pointer().setScreen(platform::PointerDefault);
@@ -319,7 +319,7 @@ void clsMemberFactory::GetNextAutoID(QString &sID_OUT)
     proc.run([&] {
         platform::HourglassScope hourglass;
         proc.step("00");
-        db::Recordset rs = m_host->connection().query(QStringLiteral("SELECT COUNT(*) AS MemberCount FROM Members"));
+        db::Recordset rs = m_host->connection()->query(QStringLiteral("SELECT COUNT(*) AS MemberCount FROM Members"));
         proc.step("01");
         const qint64 rows = rs.Fields(QStringLiteral("MemberCount")).Value().toDouble();
         rs.Close();
@@ -359,21 +359,21 @@ bool clsMemberFactory::ChangeDate(const QString &NewFormat)
 {
     common::Procedure proc = kModule.procedure("clsMemberFactory:ChangeDate Method");
     bool result = false;
-    db::Connection *connection = nullptr;
+    std::shared_ptr<db::Connection> connection;
     proc.run(
         [&] {
             platform::HourglassScope hourglass;
             proc.step("00");
-            db::Connection &c = m_host->connection();
+            const std::shared_ptr<db::Connection> c = m_host->connection();
             proc.step("01");
-            db::Recordset rs = c.query(QStringLiteral("SELECT * FROM Members"));
+            db::Recordset rs = c->query(QStringLiteral("SELECT * FROM Members"));
             proc.step("03");
             if (rs.Eof() || rs.Bof())
                 return;
             // All rows or none: a date that cannot be read must not leave the table half in one
             // pattern and half in the other.
-            connection = &c;
-            c.BeginTrans();
+            connection = c;
+            c->BeginTrans();
             // Each date is read in the pattern it was written in, the one being left: read in
             // another order, every date with a day of 12 or less would swap day and month.
             const QString stored = datePattern(m_host->Registry());
@@ -387,15 +387,15 @@ bool clsMemberFactory::ChangeDate(const QString &NewFormat)
                 const QString due = rewritten("DueDate");
                 const QString updated = rewritten("LastUpdateDate");
                 const QString id = rs.Fields(QStringLiteral("ID")).Value().toString();
-                c.Execute(QStringLiteral("UPDATE Members SET CreatedDate=?,DueDate=?,LastUpdateDate=? WHERE ID=?"),
+                c->Execute(QStringLiteral("UPDATE Members SET CreatedDate=?,DueDate=?,LastUpdateDate=? WHERE ID=?"),
                     { created, due, updated, id });
                 rs.MoveNext();
             }
-            c.CommitTrans();
+            c->CommitTrans();
             result = true;
         },
         [&](const vbrt::VbError &) {
-            rollBackQuietly(connection);
+            rollBackQuietly(connection.get());
             return false;
         });
     return result;
@@ -408,7 +408,7 @@ bool clsMemberFactory::GetAllAccounts()
     proc.run([&] {
         platform::HourglassScope hourglass;
         proc.step("00");
-        db::Recordset rs = m_host->connection().query(QStringLiteral("SELECT * FROM Accounts"));
+        db::Recordset rs = m_host->connection()->query(QStringLiteral("SELECT * FROM Accounts"));
         proc.step("01");
         if (rs.Eof() || rs.Bof())
             return;

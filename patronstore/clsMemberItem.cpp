@@ -70,7 +70,7 @@ bool clsMemberItem::UpdateMemberDetails()
         const QVariantList values { m_FirstName, m_LastName, m_Address, m_CreateDate, m_DueDate, m_LastUpdateDate,
             m_E_mail, m_PhoneNo, m_Comments, m_MinutesUsed, m_ID };
         proc.step("01");
-        m_host->connection().Execute(sql, values);
+        m_host->connection()->Execute(sql, values);
         result = true;
     });
     return result;

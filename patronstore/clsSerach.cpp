@@ -127,7 +127,7 @@ bool clsSerach::mbDirectSearch(const QList<Condition> &conditions)
             where.append(QLatin1String(condition.column) + QStringLiteral("=?"));
             values.append(condition.text);
         }
-        db::Recordset rs = m_host->connection().query(
+        db::Recordset rs = m_host->connection()->query(
             QStringLiteral("SELECT * FROM Members WHERE ") + where.join(QStringLiteral(" AND ")), values);
         if (rs.Eof() || rs.Bof())
             return;
@@ -144,8 +144,8 @@ bool clsSerach::mbWildCardSearch(const QList<Condition> &conditions)
     proc.run([&] {
         platform::HourglassScope hourglass;
         m_results = vbrt::makeCollection<clsMemberItem>();
-        db::Connection &connection = m_host->connection();
-        db::Recordset count = connection.query(QStringLiteral("SELECT COUNT(*) AS MemberCount FROM Members"));
+        const std::shared_ptr<db::Connection> connection = m_host->connection();
+        db::Recordset count = connection->query(QStringLiteral("SELECT COUNT(*) AS MemberCount FROM Members"));
         if (count.Fields(QStringLiteral("MemberCount")).Value().toDouble() == 0)
             return;
         count.Close();
@@ -156,7 +156,7 @@ bool clsSerach::mbWildCardSearch(const QList<Condition> &conditions)
             platform::MsgBox(kRefusal, platform::vb::Exclamation | platform::vb::OKOnly, QStringLiteral("Search"));
             return;
         }
-        db::Recordset rs = connection.query(QStringLiteral("SELECT * FROM Members WHERE ")
+        db::Recordset rs = connection->query(QStringLiteral("SELECT * FROM Members WHERE ")
                 + QLatin1String(conditions.first().column) + QStringLiteral(" LIKE ? ESCAPE '\\'"),
             { pattern }, db::adOpenStatic, db::adLockReadOnly);
         result = mbAddRows(rs, proc);

@@ -28,7 +28,7 @@ bool clsTransactionItem::FetchLastTransaction(int32_t lAccountNo)
             m_AccountNo = lAccountNo;
         if (m_AccountNo <= 0)
             return;
-        db::Recordset rs = m_host->connection().query(
+        db::Recordset rs = m_host->connection()->query(
             QStringLiteral("SELECT * FROM Transactions WHERE Transact_ID=(SELECT MAX(Transact_ID) FROM Transactions "
                            "WHERE AccountNo=?) AND AccountNo=?"),
             { m_AccountNo, m_AccountNo });
@@ -51,7 +51,7 @@ int32_t clsTransactionItem::mlGetNextID()
     int32_t result = 0;
     proc.run([&] {
         platform::HourglassScope hourglass;
-        db::Recordset rs = m_host->connection().query(
+        db::Recordset rs = m_host->connection()->query(
             QStringLiteral("SELECT MAX(Transact_ID) AS MaxTransactID FROM Transactions WHERE AccountNo=?"),
             { m_AccountNo });
         int32_t highest = 0;
@@ -73,7 +73,7 @@ bool clsTransactionItem::Insert()
         if (next <= 0)
             return;
         m_TransactionID = next;
-        m_host->connection().Execute(
+        m_host->connection()->Execute(
             QStringLiteral("INSERT INTO Transactions (AccountNo,Transact_ID,Credit,Debit,TransDate,BallanceLine,"
                            "Comments) VALUES (?,?,?,?,?,?,?)"),
             { m_AccountNo, m_TransactionID, m_Credit.bound(), m_Debit.bound(), m_TransactionDate,
@@ -89,7 +89,7 @@ bool clsTransactionItem::Delete()
     bool result = false;
     proc.run([&] {
         platform::HourglassScope hourglass;
-        m_host->connection().Execute(QStringLiteral("DELETE FROM Transactions WHERE AccountNo=? AND Transact_ID=?"),
+        m_host->connection()->Execute(QStringLiteral("DELETE FROM Transactions WHERE AccountNo=? AND Transact_ID=?"),
             { m_AccountNo, m_TransactionID });
         result = true;
     });

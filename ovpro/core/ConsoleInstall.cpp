@@ -3,23 +3,14 @@
 #include "ovdblib/InstallRecord.h"
 #include "patronstore/MembersDatabase.h"
 #include "platform/AppPaths.h"
-#include "platform/vbrt/VbError.h"
 
 namespace ovpro {
 
 bool InstallDefaults()
 {
-    const bool firstStart = ovdblib::isHallsFirstStart();
-    if (!ovdblib::ensureProgramFolders() || !ovdblib::ensureDefaultMainDatabase())
+    if (!patronstore::InstallHallsDatabases())
         return false;
     ovdblib::recordSuitePrograms(platform::installFolder());
-    if (!firstStart)
-        return true;
-    try {
-        patronstore::CreateDefaultMembersDatabase();
-    } catch (const vbrt::VbError &) {
-        return false;
-    }
     return true;
 }
 

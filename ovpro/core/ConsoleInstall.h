@@ -2,12 +2,12 @@
 
 namespace ovpro {
 
-// What the installer did on a hall's first machine, done by the console's start: the program
-// folder and its Dll folder, the default main database where it is missing, and the install
-// records of the suite's programs that lie beside the console where there are none; the default
-// members database at the hall's first start alone (ovdblib::isHallsFirstStart). A database
-// configured somewhere else, or the members database missing at a later start, is never created
-// here: the start-up reports it missing. False when a folder or a database could not be made.
+// What the installer did on a hall's first machine, done by the console's start: the hall's
+// folders and databases as every program of the suite makes them (patronstore::InstallHallsDatabases),
+// and the install records of the suite's programs that lie beside the console where there are
+// none. A database configured somewhere else, or the members database missing at a later start,
+// is never created here: the start-up reports it missing. False when a folder or a database could
+// not be made.
 bool InstallDefaults();
 
 } // namespace ovpro

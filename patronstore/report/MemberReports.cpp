@@ -112,7 +112,7 @@ bool clsRTransactions::Create(int eSort, const std::optional<QString> &memberID)
         QVariantList params;
         const QString sql = sqlText(eSort, memberID, &params);
         proc.step("02");
-        db::Recordset rs = m_host->connection().query(sql, params, db::adOpenDynamic);
+        db::Recordset rs = m_host->connection()->query(sql, params, db::adOpenDynamic);
         proc.step("03");
         if (rs.Bof() && rs.Eof()) {
             rs.Close();
@@ -171,7 +171,7 @@ bool MemberListReport::Create(int eSort, const std::optional<QString> &memberID)
         QVariantList params;
         const QString sql = sqlText(ReportType(), eSort, memberID, &params);
         proc.step("02");
-        db::Recordset rs = m_host->connection().query(sql, params, db::adOpenDynamic);
+        db::Recordset rs = m_host->connection()->query(sql, params, db::adOpenDynamic);
         proc.step("03");
         // The due dates are texts in the service's date setting, so they are compared with today
         // as dates here rather than as texts in the query.

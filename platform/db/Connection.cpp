@@ -91,7 +91,7 @@ void Connection::Open(const QString &connectionString, const QString &userId, co
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(kDriver, m_name);
         database.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(detail::BusyWaitMs));
         if (!database.open()) {
             const QSqlError error = database.lastError();
             database = QSqlDatabase();
@@ -116,11 +116,7 @@ bool Connection::FileMoved() const
 {
     if (!m_open)
         return false;
-    const QSqlDatabase database = QSqlDatabase::database(m_name, false);
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3 *engine = *static_cast<sqlite3 *const *>(handle.constData());
+    sqlite3 *engine = detail::engineOf(QSqlDatabase::database(m_name, false).driver());
     int moved = 0;
     return engine && sqlite3_file_control(engine, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
@@ -133,8 +129,7 @@ bool Connection::HeldByAnother(const QString &path)
     int code = sqlite3_open_v2(
         QFileInfo(path).absoluteFilePath().toUtf8().constData(), &engine, SQLITE_OPEN_READONLY, nullptr);
     if (code == SQLITE_OK) {
-        // The wait every connection of the suite gives another program's write.
-        sqlite3_busy_timeout(engine, 5000);
+        sqlite3_busy_timeout(engine, detail::BusyWaitMs);
         code = sqlite3_exec(engine, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
     sqlite3_close(engine);

@@ -83,9 +83,7 @@ PreparedStatement::PreparedStatement(Connection &connection, const QString &sql)
             QStringLiteral("The connection cannot be used to perform this operation. It is either closed or "
                            "invalid in this context."));
     QSqlDatabase database = QSqlDatabase::database(connection.connectionName(), false);
-    const QVariant handle = database.driver() ? database.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
-        m_db = *static_cast<sqlite3 *const *>(handle.constData());
+    m_db = detail::engineOf(database.driver());
     if (!m_db) {
         m_query = std::make_unique<QSqlQuery>(database);
         detail::prepareOnly(*m_query, sql);

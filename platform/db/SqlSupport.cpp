@@ -11,10 +11,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,14 +89,19 @@ void raiseSqlError(const QSqlError &error, int nSystemError)
     vbrt::raise(vbrt::errnum::E_FAIL, text);
 }
 
+sqlite3 *engineOf(const QSqlDriver *driver)
+{
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
 void raiseQueryError(const QSqlQuery &query)
 {
     int system = 0;
-    const QVariant handle = query.driver() ? query.driver()->handle() : QVariant();
-    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0) {
-        if (sqlite3 *database = *static_cast<sqlite3 *const *>(handle.constData()))
-            system = systemReason(database, engineText(query.lastError()));
-    }
+    if (sqlite3 *database = engineOf(query.driver()))
+        system = systemReason(database, engineText(query.lastError()));
     raiseSqlError(query.lastError(), system);
 }
 
@@ -103,8 +110,10 @@ int systemReason(sqlite3 *database, const QString &sEngineText)
     const int said = sqlite3_system_errno(database);
     // A journal it cannot make, SQLite tries to open once more, to read it, and keeps what the
     // system said to that ("No such file or directory"), not why the journal could not be made.
-    // For a journal not there beside a database that is, its making is asked again of the
-    // system: made only where nothing stands, and taken away at once when it is made after all.
+    // For a journal not there beside a database that is, the system is asked why no file can be
+    // made in that folder, with a file no other program can name: one without a name, or where the
+    // file system makes none such, one under a name this call alone has made, gone at once. The
+    // journal's own name is another program's to make and remove.
     if (said != ENOENT || !sEngineText.contains(QLatin1String("unable to open database file"), Qt::CaseInsensitive))
         return said;
     const char *file = sqlite3_db_filename(database, "main");
@@ -116,11 +125,18 @@ int systemReason(sqlite3 *database, const QString &sEngineText)
     };
     if (::stat(file, &info) != 0 || ::lstat(journal.constData(), &info) == 0 || errno != ENOENT)
         return said;
-    const int made = ::open(journal.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    QByteArray folder(file);
+    folder.truncate(std::max<qsizetype>(folder.lastIndexOf('/'), 1));
+    int made = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (made < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        QByteArray own = journal + ".XXXXXX";
+        made = ::mkostemp(own.data(), O_CLOEXEC);
+        if (made >= 0)
+            ::unlink(own.constData());
+    }
     if (made < 0)
         return errno;
     ::close(made);
-    ::unlink(journal.constData());
     return said;
 }
 

@@ -4,11 +4,19 @@
 #include <QString>
 #include <QVariantList>
 
+class QSqlDriver;
 class QSqlQuery;
 struct sqlite3;
 
 // Shared by the connection and the recordset; not for callers outside the layer.
 namespace db::detail {
+
+// How long every connection of the suite waits for another program's lock before it gives up.
+inline constexpr int BusyWaitMs = 5000;
+
+// The SQLite handle under a Qt SQL connection's driver; null for a driver of another kind or a
+// connection that is not open.
+sqlite3 *engineOf(const QSqlDriver *driver);
 
 // The engine's message with any piece of statement text cut out ("near "...": syntax error"
 // keeps only "syntax error"), so neither statements nor values reach an error box.

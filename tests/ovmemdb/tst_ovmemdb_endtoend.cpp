@@ -55,14 +55,17 @@ class TestMemDBEndToEnd : public QObject
     QString m_screenSaid;
     QString m_membersSaid;
 
-    QProcessEnvironment childEnvironment() const
+    // The programs' environment on the screen, their user's folders in home (the test's own when
+    // none is given).
+    QProcessEnvironment childEnvironment(const QString &home = {}) const
     {
+        const QDir user(home.isEmpty() ? m_home.path() : home);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.insert(QStringLiteral("DISPLAY"), m_display);
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), user.filePath(QStringLiteral("data")));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), user.filePath(QStringLiteral("config")));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), user.filePath(QStringLiteral("runtime")));
         // No desktop bus here: the program offers its connector to nobody.
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
         return environment;
@@ -382,6 +385,60 @@ private slots:
         QVERIFY(m_members.waitForFinished(kWait));
         QCOMPARE(m_members.exitStatus(), QProcess::NormalExit);
         QVERIFY(!QFileInfo::exists(membersFile()));
+    }
+
+    // A new hall whose first program is the reports program or the log viewer: that start makes
+    // the hall's members database with its main database, so the members program started next
+    // opens it (its quick check, no box). One whose members database was made and is gone later
+    // keeps it gone: aLaterStartThatFindsNoMembersDatabaseMakesNone.
+    void aHallsFirstProgramMakesItsMembersDatabase_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::newRow("the reports program first") << "ovreports";
+        QTest::newRow("the log viewer first") << "ovlogview";
+    }
+    void aHallsFirstProgramMakesItsMembersDatabase()
+    {
+        QFETCH(QString, first);
+        QTemporaryDir hall;
+        QVERIFY(hall.isValid());
+        for (const char *folder : { "data", "config", "runtime" })
+            QVERIFY(QDir(hall.path()).mkpath(QLatin1String(folder)));
+        QFile::setPermissions(hall.filePath(QStringLiteral("runtime")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QDir dll(hall.filePath(QStringLiteral("data/Quenlaris/Orvane/Dll")));
+        const QString mainDatabase = dll.filePath(QString::fromLatin1(ovdblib::MainDatabaseFileName));
+        const QString members = dll.filePath(QStringLiteral("memdb.mdb"));
+
+        // The first program waits at its staff logon once its hall's databases are made.
+        QProcess program;
+        program.setProcessEnvironment(childEnvironment(hall.path()));
+        program.setChildProcessModifier(endWithParent);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QDir(QCoreApplication::applicationDirPath()).filePath(first), {});
+        QVERIFY(program.waitForStarted());
+        const auto made = [&] {
+            return QFileInfo(mainDatabase).size() > 0 && !QFileInfo::exists(mainDatabase + QStringLiteral("-journal"));
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(made(), qPrintable(QString::fromLocal8Bit(program.readAll())), kWait);
+        program.kill();
+        QVERIFY(program.waitForFinished(kWait));
+        QVERIFY(QFileInfo(members).isFile());
+
+        m_members.setProcessEnvironment(childEnvironment(hall.path()));
+        m_members.setChildProcessModifier(endWithParent);
+        m_members.setProcessChannelMode(QProcess::MergedChannels);
+        m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
+        QVERIFY(m_members.waitForStarted());
+        const QString box = QStringLiteral("^Membership DB Service$");
+        QTRY_VERIFY_WITH_TIMEOUT(!windows(box).isEmpty() || !windows(QStringLiteral("^Quick start$")).isEmpty(), kWait);
+        shot(QStringLiteral("09-first-program-") + first);
+        QCOMPARE(windows(box).size(), 0);
+        QCOMPARE(windows(QStringLiteral("^Quick start$")).size(), 1);
+        m_members.terminate();
+        QVERIFY(m_members.waitForFinished(kWait));
+        QCOMPARE(testsupport::dbpeek::rows(members, QStringLiteral("SELECT COUNT(*) FROM Members"), {}),
+            QList<QStringList>({ { "0" } }));
     }
 };
 

@@ -154,7 +154,7 @@ private slots:
         QCOMPARE(transactions(f, 1).value(1), expected);
         QCOMPARE(transactions(f, 1).size(), 2);
         QCOMPARE(accountRow(f, 1), QStringList({ "1", "7", vbrt::CStr(balance), "Changed" }));
-        QVERIFY(!f.host->connection().inTransaction());
+        QVERIFY(!f.host->connection()->inTransaction());
     }
 
     // A balance reached by adding doubles (a session charged on the console's pane, say) is
@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(f.env.messageBox.calls.size(), 1);
         QCOMPARE(f.env.messageBox.last().title, QStringLiteral("Membership DB Service"));
         QCOMPARE(f.env.messageBox.last().text.section(QStringLiteral("\r\n"), 1, 1), place);
-        QVERIFY(!f.host->connection().inTransaction());
+        QVERIFY(!f.host->connection()->inTransaction());
         QCOMPARE(f.env.pointer.screen(), platform::PointerDefault);
     }
 
@@ -284,7 +284,7 @@ private slots:
         QVERIFY(!account.Update());
         QCOMPARE(f.count(QStringLiteral("Accounts")), 0);
         QCOMPARE(f.count(QStringLiteral("Transactions")), 0);
-        QVERIFY(!f.host->connection().inTransaction());
+        QVERIFY(!f.host->connection()->inTransaction());
     }
 
     // Rows of the number that were never loaded go too, so a later account given the same

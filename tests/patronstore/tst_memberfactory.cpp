@@ -498,7 +498,7 @@ private slots:
             QList<QStringList>({ { "02/03/2026", "13/12/2026" }, { "01/02/2025", "soon" } }));
         QCOMPARE(f.env.messageBox.last().text.section(QStringLiteral("\r\n"), 0, 1),
             QStringLiteral("13\r\n04/clsMemberFactory:ChangeDate Method"));
-        QVERIFY(!f.host->connection().inTransaction());
+        QVERIFY(!f.host->connection()->inTransaction());
     }
 
     void getAllAccounts()

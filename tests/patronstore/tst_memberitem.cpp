@@ -12,7 +12,7 @@ namespace {
 
 db::Recordset memberRow(MembersFixture &f, const QString &id)
 {
-    return f.host->connection().query(QStringLiteral("SELECT * FROM Members WHERE ID=?"), { id });
+    return f.host->connection()->query(QStringLiteral("SELECT * FROM Members WHERE ID=?"), { id });
 }
 
 } // namespace

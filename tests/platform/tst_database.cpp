@@ -1,6 +1,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/CreateDatabase.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlSupport.h"
 #include "platform/vbrt/Variant.h"
 #include "platform/vbrt/VbError.h"
 #include "tests/support/DatabaseFaults.h"
@@ -11,6 +12,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,7 +22,13 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
+
+#include <cerrno>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using testsupport::raised;
 using vbrt::VbError;
@@ -502,6 +512,74 @@ private slots:
         if (other)
             other->letGo();
         QCOMPARE(db::Connection::HeldByAnother(path), false);
+    }
+
+    // Why a journal could not be made is learned without a file at the journal's name: another
+    // program (the members program beginning its write) may make its journal there at any moment,
+    // and one that is removed takes SQLite's way back from a torn write with it. The folder sees
+    // no file of that name made or removed by the probe, and a journal another connection holds
+    // there stays as it is.
+    void learningTheSystemsReasonLeavesTheJournalsNameAlone_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("no journal at the name") << false;
+        QTest::newRow("another connection's journal at the name") << true;
+    }
+    void learningTheSystemsReasonLeavesTheJournalsNameAlone()
+    {
+        QFETCH(bool, held);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("members.mdb"));
+        db::createDatabase(path, kSchema);
+        const QString journal = path + QStringLiteral("-journal");
+        db::Connection connection;
+        connection.Open(path);
+        std::optional<db::Connection> other;
+        QByteArray journalBytes;
+        if (held) {
+            other.emplace();
+            other->Open(path);
+            other->BeginTrans();
+            other->Execute(QStringLiteral("INSERT INTO Program VALUES (?, ?)"), { 9, QStringLiteral("other") });
+            QFile made(journal);
+            QVERIFY(made.open(QIODevice::ReadOnly));
+            journalBytes = made.readAll();
+            QVERIFY(!journalBytes.isEmpty());
+        }
+        // A file the engine could not open leaves the system's last word "No such file or
+        // directory", as a journal it could not make does.
+        const QString missing
+            = QStringLiteral("file:") + folder.filePath(QStringLiteral("missing.mdb")) + QStringLiteral("?mode=rw");
+        QCOMPARE(
+            raised([&] { connection.Execute(QStringLiteral("ATTACH ? AS other"), { missing }); }).number(), en::E_FAIL);
+        sqlite3 *engine = db::detail::engineOf(QSqlDatabase::database(connection.connectionName(), false).driver());
+        QVERIFY(engine);
+
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(),
+                    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)
+            >= 0);
+        QCOMPARE(db::detail::systemReason(engine, QStringLiteral("unable to open database file")), ENOENT);
+        QStringList touched;
+        alignas(inotify_event) char events[4096];
+        for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;) {
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                if (event->len > 0)
+                    touched << QFile::decodeName(event->name);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        ::close(watch);
+        QVERIFY2(!touched.contains(QFileInfo(journal).fileName()), qPrintable(touched.join(QLatin1Char(' '))));
+        QCOMPARE(QFileInfo::exists(journal), held);
+        if (held) {
+            QFile stays(journal);
+            QVERIFY(stays.open(QIODevice::ReadOnly));
+            QCOMPARE(stays.readAll(), journalBytes);
+        }
     }
 
     void twoConnectionsShareOneFile()

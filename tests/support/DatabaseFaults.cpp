@@ -28,6 +28,14 @@ DatabaseFaults::DatabaseFaults()
     };
     hooks.statement = [this](const QString &sql, const QVariantList &) {
         statements.append(sql);
+        // An action may arm another: the list is walked by position.
+        for (qsizetype i = 0; i < m_statementActions.size(); ++i) {
+            StatementAction &step = m_statementActions[i];
+            if (step.remaining > 0 && sql.contains(step.containing, Qt::CaseInsensitive) && --step.remaining == 0) {
+                const std::function<void()> action = step.action;
+                action();
+            }
+        }
         for (auto &fault : m_statementFaults) {
             if (fault.remaining > 0 && sql.contains(fault.containing, Qt::CaseInsensitive) && --fault.remaining == 0)
                 vbrt::raise(fault.number, fault.description);
@@ -59,6 +67,11 @@ void DatabaseFaults::failCreate(int number)
 void DatabaseFaults::failStatement(const QString &containing, int occurrence, int number, const QString &description)
 {
     m_statementFaults.append({ containing, occurrence, number, description });
+}
+
+void DatabaseFaults::beforeStatement(const QString &containing, int occurrence, std::function<void()> action)
+{
+    m_statementActions.append({ containing, occurrence, std::move(action) });
 }
 
 } // namespace testsupport

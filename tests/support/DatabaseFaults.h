@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Makes the database layer fail the way Jet and ADO did, for one test, and records what the
@@ -38,6 +39,11 @@ public:
     void failStatement(const QString &containing, int occurrence, int number,
         const QString &description = QStringLiteral("Simulated failure"));
 
+    // Right before the occurrence-th statement (1-based, counted from now) whose text contains the
+    // piece (case ignored) runs, the action is done (another program changing the files); the
+    // statement then runs.
+    void beforeStatement(const QString &containing, int occurrence, std::function<void()> action);
+
     QStringList openedProviders; // provider of every open attempt, in order
     QStringList openedPaths;
     QStringList statements; // every statement's text, in order
@@ -52,11 +58,19 @@ private:
         QString description;
     };
 
+    struct StatementAction
+    {
+        QString containing;
+        int remaining = 0;
+        std::function<void()> action;
+    };
+
     db::Hooks m_previous;
     QList<int> m_openScript;
     QList<QPair<QString, int>> m_providerFaults;
     std::optional<int> m_createFault;
     QList<StatementFault> m_statementFaults;
+    QList<StatementAction> m_statementActions;
 };
 
 } // namespace testsupport

@@ -62,7 +62,8 @@
 //                             link of it at F's name or beside it fails as K says; "mend link
 //                             new F" ends that
 //             fail make F K   the program folder's file F cannot be made: an open that would
-//                             create it fails as K says; "mend make F" ends that
+//                             create it, or a file without a name in its folder, fails as K
+//                             says, as a disk that makes no file there; "mend make F" ends that
 //             kill at TEXT    the first box whose text holds TEXT stays open, the console is
 //                             killed with it on screen (as with "kill")
 //             kill after F K  the console is killed right after the K-th write (1 when not given)
@@ -91,6 +92,10 @@
 //             members         the hall keeps members: "Dll/memdb.mdb" holds member 1 with an
 //                             account of 40 (put there when he is not) and the member pane is
 //                             shown; a step before the start
+//             replace members after F
+//                             a restore puts a copy of "Dll/memdb.mdb" in its place (the copy made
+//                             beside it, then renamed over it) right after the next write a Save
+//                             makes to the file F (named as in "kill after")
 //             members held    another program holds "Dll/memdb.mdb" in an exclusive transaction
 //                             from then on, past the console's wait
 //             members read    another program reads "Dll/memdb.mdb" in a transaction from then
@@ -313,6 +318,10 @@ int refusedOpen(const char *path, int flags)
         return 0;
     if (!unnamed && calls->refusedMakes.contains(fullPath(path)) && !QFileInfo::exists(opened))
         return calls->refusedMakes.value(fullPath(path));
+    for (auto it = calls->refusedMakes.cbegin(); unnamed && it != calls->refusedMakes.cend(); ++it) {
+        if (QDir(opened).canonicalPath() == QFileInfo(it.key()).path())
+            return it.value();
+    }
     for (auto it = calls->refusedNewOpens.cbegin(); it != calls->refusedNewOpens.cend(); ++it) {
         const QString folder = QFileInfo(it.key()).path();
         if (unnamed ? QDir(opened).canonicalPath() == folder : isNewContentOf(fullPath(path), it.key()))
@@ -847,6 +856,8 @@ public:
                 why = unlockOn(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
             else if (step == QLatin1String("kill"))
                 mendAllAndSayReady();
+            else if (words.mid(0, 3) == QStringList { "replace", "members", "after" })
+                m_replaceAfter = words.value(3);
             else if (words.mid(0, 3) == QStringList { "disk", "full", "after" })
                 m_fullAfter = words.value(3);
             else if (verb == QLatin1String("disk") && words.value(1) == QLatin1String("full"))
@@ -1192,6 +1203,10 @@ private:
                 mendAllAndSayReady();
             return;
         }
+        if (m_saving && !m_replaceAfter.isEmpty() && isFile(path, m_replaceAfter)) {
+            m_replaceAfter.clear();
+            replaceMembers();
+        }
         if (m_saving && !m_fullAfter.isEmpty() && isFile(path, m_fullAfter)) {
             m_fullAfter.clear();
             m_fullDisk = std::make_unique<testsupport::FullDisk>(0);
@@ -1235,6 +1250,18 @@ private:
                                                                                         : QStringLiteral("stations");
         }
         say(QLatin1String(what), programFile(path) + QLatin1Char('\t') + recovery);
+    }
+
+    // A restore of the members file: a copy made beside it, renamed over it.
+    static void replaceMembers()
+    {
+        const QString path
+            = platform::joinPath(platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
+        const QString copy = path + QStringLiteral(".new");
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy)
+            || std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
+            std::fprintf(stderr, "failed: the members file cannot be replaced\n");
     }
 
     // The members file of the hall, the members service over it, and the member pane shown.
@@ -1484,6 +1511,7 @@ private:
     bool m_trace = false;
     std::unique_ptr<testsupport::FullDisk> m_fullDisk;
     QString m_fullAfter;
+    QString m_replaceAfter;
     bool m_starting = false;
     QString m_killInStart;
     int m_startWritesLeft = 0;

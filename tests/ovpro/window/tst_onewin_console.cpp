@@ -22,6 +22,7 @@
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/files/RecordReader.h"
+#include "platform/files/WriteWatch.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/FormatCurrency.h"
 #include "platform/widgets/FlexGrid.h"
@@ -30,6 +31,7 @@
 #include "panes/patronaccnt/ucPatronAccnt.h"
 #include "patronstore/clsMemberFactory.h"
 #include "tests/support/ConsoleFakes.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/DatabasePeek.h"
 #include "tests/support/FileLines.h"
 #include "tests/support/FullDisk.h"
@@ -2602,17 +2604,18 @@ private slots:
     // report on the selected station) keeps him as the station's member and says so in one box,
     // but for the guard's report, which opens none; the Save is refused in words naming him, the
     // station in use, no line booked and no account made for him. Once he is back, the Save
-    // debits him once; once the operator empties the member cell, the sale is booked without a
-    // member and nobody is debited.
+    // debits him once; once the operator empties the member cell, or presses the pane's Clear, the
+    // sale is booked without a member and nobody is debited.
     void aMemberNotFoundKeepsHisSession_data()
     {
         QTest::addColumn<bool>("prePaid");
         // The look-up that finds him gone: "selected", "Search pressed", "guard's report".
         QTest::addColumn<QString>("road");
-        // "put back" by the members program, or the member cell "emptied" by the operator.
+        // "put back" by the members program, or the member cell "emptied" or the pane's "Clear
+        // pressed" by the operator.
         QTest::addColumn<QString>("wayOut");
         for (const bool prePaid : { false, true })
-            for (const char *wayOut : { "put back", "emptied" })
+            for (const char *wayOut : { "put back", "emptied", "Clear pressed" })
                 QTest::addRow("%s-paid, selected, then %s", prePaid ? "pre" : "post", wayOut)
                     << prePaid << "selected" << wayOut;
         for (const char *road : { "Search pressed", "guard's report" })
@@ -2716,7 +2719,10 @@ private slots:
             QVERIFY(program.putBack());
             QCOMPARE(accountOfMemberOne(memberFile).first, 40.0);
         } else {
-            typeMemberID(*window, QString());
+            if (wayOut == QLatin1String("emptied"))
+                typeMemberID(*window, QString());
+            else
+                QTest::mouseClick(window->ucPatronAccnt1()->clearButton(), Qt::LeftButton);
             QCOMPARE(memberRow(*window), QStringList({ "", "", "" }));
             QCOMPARE(window->ucPatronAccnt1()->MemberID(), QString());
             QCOMPARE(station()->MemberID(), QString());
@@ -2886,6 +2892,114 @@ private slots:
         const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
         QVERIFY(!station->InUse());
         bookedOnceToMemberOne(c.dailyLog(), memberFile, 30, 2);
+    }
+
+    // A restore that puts a copy of the members database in its place while a member's Save runs,
+    // after his debit was begun and before it is committed (once the day's log holds the line, or
+    // between the debit's own statements), does not send the debit into the file it replaced: the
+    // Save takes it once on the copy, with no box. A file moved away meanwhile, or replaced again
+    // while the debit is taken again, refuses the Save in words, the station in use and no line in
+    // the books; the next Save, the file there, books the sale and debits him once.
+    void aDebitGoesOnlyIntoTheFileAtThePath_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<QString>("change");
+        // The box of a refused Save ends with these words, "" for none.
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("a copy put in its place once the day's log holds the line") << "log"
+                                                                                   << "copy"
+                                                                                   << "";
+        QTest::newRow("a copy put in its place between the debit's statements") << "statement"
+                                                                                << "copy"
+                                                                                << "";
+        QTest::newRow("the file moved away once the day's log holds the line")
+            << "log"
+            << "away"
+            << ": the members database or its journal cannot be opened (unable to open database file).\r\nPC 2 stays "
+               "in use.";
+        QTest::newRow("a copy put in its place, and again while the debit is taken again")
+            << "log"
+            << "twice"
+            << ": the members database was replaced while his debit was written.\r\nPC 2 stays in use.";
+    }
+    void aDebitGoesOnlyIntoTheFileAtThePath()
+    {
+        QFETCH(QString, moment);
+        QFETCH(QString, change);
+        QFETCH(QString, refused);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        startMemberOneOnStation2(*window, false);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The restored copy differs from the file the console holds: another balance.
+        const QString away = memberFile.path + QStringLiteral(".away");
+        const auto restore = [&path = memberFile.path](double balance) {
+            const QString copy = path + QStringLiteral(".new");
+            QFile::remove(copy);
+            if (!QFile::copy(path, copy))
+                return false;
+            testsupport::dbpeek::exec(
+                copy, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID='1'"), { balance });
+            return std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
+        };
+        int restores = 0;
+        testsupport::DatabaseFaults statements;
+        const auto replace = [&] {
+            ++restores;
+            if (change == QLatin1String("away")) {
+                QVERIFY(QFile::rename(memberFile.path, away));
+                return;
+            }
+            QVERIFY(restore(30));
+            // The next restore comes while the Save takes the debit again on the copy.
+            if (change == QLatin1String("twice"))
+                statements.beforeStatement(QStringLiteral("UPDATE Accounts SET Ballance"), 1, [&] {
+                    ++restores;
+                    QVERIFY(restore(20));
+                });
+        };
+        const QString dailyLog = QFileInfo(c.dailyLog()).absoluteFilePath();
+        if (moment == QLatin1String("log")) {
+            platform::Context::current().shared<platform::WriteWatch>().written = [&](const QString &path) {
+                if (restores == 0 && QFileInfo(path).absoluteFilePath() == dailyLog)
+                    replace();
+            };
+        } else {
+            statements.beforeStatement(QStringLiteral("UPDATE Accounts SET Ballance"), 1, replace);
+        }
+        c.env.clock.advanceMinutes(20);
+        endAndPrice(*window);
+        clickOnThePanel(*window, "cmbSave");
+        platform::Context::current().shared<platform::WriteWatch>().written = nullptr;
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(restores, change == QLatin1String("twice") ? 2 : 1);
+        const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
+        if (!refused.isEmpty()) {
+            QCOMPARE(c.env.messageBox.calls.size(), 1);
+            const QString told = c.env.messageBox.calls.takeFirst().text;
+            QVERIFY2(told.startsWith(QStringLiteral("The account of member 1 cannot be debited \u00a3"))
+                    && told.endsWith(refused),
+                qPrintable(told));
+            QVERIFY(station->InUse());
+            QCOMPARE(station->MemberID(), QStringLiteral("1"));
+            QCOMPARE(sessionLinesOf(c.dailyLog()), QStringList());
+            if (change == QLatin1String("away"))
+                QVERIFY(QFile::rename(away, memberFile.path));
+            QCOMPARE(accountOfMemberOne(memberFile), qMakePair(change == QLatin1String("away") ? 40.0 : 20.0, 1));
+            clickOnThePanel(*window, "cmbSave");
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(boxTexts(c.env.messageBox), QStringList());
+        QVERIFY(!station->InUse());
+        const double before = change == QLatin1String("away") ? 40 : change == QLatin1String("twice") ? 20 : 30;
+        bookedOnceToMemberOne(c.dailyLog(), memberFile, before, 2);
     }
 
     // A members database that is not one is told in words naming what is wrong, with no module or

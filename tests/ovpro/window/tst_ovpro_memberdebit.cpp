@@ -658,6 +658,46 @@ private slots:
             (vbrt::Currency::fromDouble(40) - sold.Total()).toDouble());
     }
 
+    // A restore puts a copy of the members database in its place while a member's Save runs, once
+    // the day's log holds the line and before the debit is committed; the console is killed
+    // right after the debit is committed, or once the recovery file let the note go. The file at
+    // the path holds the debit once, whatever the next start finds, and the line is booked once.
+    void aDebitWhoseFileIsReplacedDuringTheSaveGoesIntoTheFileAtThePath_data()
+    {
+        QTest::addColumn<QString>("kill");
+        QTest::newRow("killed once the members database took the debit") << "kill after memdb.mdb";
+        QTest::newRow("killed once the recovery file let the note go") << "kill after arf.dat 2";
+    }
+    void aDebitWhoseFileIsReplacedDuringTheSaveGoesIntoTheFileAtThePath()
+    {
+        QFETCH(QString, kill);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const QString dayLog = start.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
+        const ledgerchild::LedgerRun saved = ledgerchild::runScript(env, start,
+            QStringLiteral("members; member 2 1; start 2; clock 14:20; replace members after %1; %2; save 2")
+                .arg(dayLog, kill));
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
+        QCOMPARE(saved.stop, QStringLiteral("ready"));
+        QVERIFY2(
+            !saved.stderrText.contains(QLatin1String("box: ")) && !saved.stderrText.contains(QLatin1String("failed: ")),
+            qPrintable(saved.stderrText));
+
+        const ledgerchild::LedgerRun restarted
+            = ledgerchild::runScript(env, saved.clock, QStringLiteral("members; free 2; kill"));
+        QVERIFY2(restarted.failure.isEmpty(), qPrintable(restarted.failure + restarted.stderrText));
+        QCOMPARE(restarted.stop, QStringLiteral("ready"));
+        QVERIFY2(!restarted.stderrText.contains(QLatin1String("box: ")), qPrintable(restarted.stderrText));
+
+        const QStringList lines = memberLines(platform::joinPath(env.programFolder(), dayLog));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(memberLines(platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"))), lines);
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(lines.constFirst())).toDouble());
+        QCOMPARE(account.transactions, 2);
+    }
+
     // A debit whose journal the members database cannot make (the disk full, an I/O error: the
     // open that would create it fails) refuses the Save in words with what the system said to
     // that open, not to a later one. The station stays in use with its member; saved again once
