@@ -792,8 +792,8 @@ bool restoreStations(clsOV_Main &objMain, const vbrt::CollectionPtr<clsOW_Member
             continue;
         clsOW_Member &member = *members->item(static_cast<int>(record.station));
         const QList<ovdblib::clsPOSItem> sold = soldAfter.value(i);
-        // An older file's quantities by position that the goods list has no line for cannot be
-        // told apart from another list's: the record is reported, not restored onto other goods.
+        // An older file's record that sold goods past the end of the goods list was written with
+        // another list: its quantities would land on other goods, so it is reported, not restored.
         if (sold.isEmpty() && !member.GoodsQtyFits(goodsQtyField(record))) {
             damaged << i;
             continue;
