@@ -172,10 +172,11 @@ bool BillingTab::mbLoadPOSGrid()
         FlexGridModel &goods = fgPointOfSales.grid();
         goods.setRows(values->count() + 1);
         proc.step("02");
+        // A row for each line in the list's order: a gap in the numbers (a list edited in the
+        // database) closes here, as Apply numbers the rows 1 to n.
+        int row = 0;
         for (const auto &item : *values) {
-            const int row = item->POS_NO();
-            if (row < 1 || row > values->count())
-                vbrt::raise(vbrt::errnum::SubscriptOutOfRange);
+            ++row;
             goods.setTextMatrix(row, ColGoodsNo, QString::number(row));
             goods.setTextMatrix(row, ColGoodsName, item->POSName());
             goods.setTextMatrix(row, ColGoodsPrice, vbrt::CStr(item->UnitPrice()));

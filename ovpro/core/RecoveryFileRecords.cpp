@@ -1,5 +1,9 @@
 #include "ovpro/core/RecoveryFileRecords.h"
 
+#include <QLocale>
+
+#include <cmath>
+
 namespace ovpro {
 namespace {
 
@@ -20,6 +24,8 @@ QString markOf(RecoveryKind eKind)
         return QStringLiteral("~");
     case RecoveryKind::LackingEndTotal:
         return QStringLiteral("=");
+    case RecoveryKind::GoodsSold:
+        return QStringLiteral("$");
     }
     return {};
 }
@@ -30,7 +36,7 @@ RecoveryKind RecoveryKindOf(const QString &sRecord)
 {
     // The longer mark first: a debit's note begins as a note does.
     for (const RecoveryKind kind : { RecoveryKind::DebitNote, RecoveryKind::Note, RecoveryKind::Total,
-             RecoveryKind::KeptLine, RecoveryKind::LackingEndTotal }) {
+             RecoveryKind::KeptLine, RecoveryKind::LackingEndTotal, RecoveryKind::GoodsSold }) {
         if (sRecord.startsWith(markOf(kind)))
             return kind;
     }
@@ -83,6 +89,34 @@ std::optional<SessionMoments> ReadSessionMoments(const QStringList &fields, int 
         read[i] = read[i].toLocalTime();
     }
     return SessionMoments { read[0], read[1] };
+}
+
+QStringList GoodsSoldFields(int nStation, const ovdblib::clsPOSItem &sold)
+{
+    // The shortest text that reads back as the same price, whatever the machine's locale.
+    return { QString::number(nStation), QString::number(sold.Qty()),
+        QString::number(sold.UnitPrice(), 'g', QLocale::FloatingPointShortest), sold.POSName() };
+}
+
+std::optional<std::pair<int, ovdblib::clsPOSItem>> ReadGoodsSold(const QString &sRecord)
+{
+    if (RecoveryKindOf(sRecord) != RecoveryKind::GoodsSold)
+        return std::nullopt;
+    const std::optional<QStringList> fields = RecoveryFields(sRecord, 3);
+    if (!fields)
+        return std::nullopt;
+    bool station = false;
+    bool quantity = false;
+    bool price = false;
+    const int number = fields->at(0).toInt(&station);
+    const int count = fields->at(1).toInt(&quantity);
+    const double unitPrice = fields->at(2).toDouble(&price);
+    if (!station || !quantity || !price || !std::isfinite(unitPrice))
+        return std::nullopt;
+    ovdblib::clsPOSItem sold;
+    sold.SetValues(unitPrice, fields->at(3), 0);
+    sold.setQty(count);
+    return std::make_pair(number, sold);
 }
 
 } // namespace ovpro

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "ovdblib/clsPOSItem.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace ovpro {
 
@@ -23,6 +26,8 @@ enum class RecoveryKind {
     KeptLine,
     // "=": an exit's End Total the shift log could not take (clsShiftLog.h).
     LackingEndTotal,
+    // "$": a goods line a station's session sold (GoodsSoldFields).
+    GoodsSold,
 };
 
 RecoveryKind RecoveryKindOf(const QString &sRecord);
@@ -50,5 +55,13 @@ QStringList SessionMomentFields(const SessionMoments &moments);
 // The moments a record's fields name from nFrom on: none where the record ends before them or a
 // field is empty; nothing when a field there names no moment.
 std::optional<SessionMoments> ReadSessionMoments(const QStringList &fields, int nFrom);
+
+// A goods line a station's session sold, in a record of its own after its station's: the
+// station, the quantity, the unit price and the name, last, as it may hold "@". The session gets
+// back what it sold by name and price whatever the goods list at the next start. A station record
+// followed by none (an older file's) has its quantities read by position in the goods list.
+QStringList GoodsSoldFields(int nStation, const ovdblib::clsPOSItem &sold);
+// The station and the goods line of a "$" record; nothing when a field cannot be read.
+std::optional<std::pair<int, ovdblib::clsPOSItem>> ReadGoodsSold(const QString &sRecord);
 
 } // namespace ovpro

@@ -67,12 +67,48 @@ void clsOW_Member::BuildPOSCollection(const vbrt::CollectionPtr<ovdblib::clsPOSI
             return;
         proc.step("02");
         for (const auto &item : *colGoods) {
-            auto copy = std::make_shared<ovdblib::clsPOSItem>();
-            copy->SetValues(item->UnitPrice(), item->POSName(), item->POS_NO());
-            copy->setQty(item->Qty());
-            m_POSs->add(copy, QString::number(item->POS_NO()));
+            auto copy = std::make_shared<ovdblib::clsPOSItem>(*item);
+            // A session's own line, off the goods list, has no number to be found by.
+            m_POSs->add(copy, item->POS_NO() > 0 ? QString::number(item->POS_NO()) : QString());
         }
     });
+}
+
+QList<ovdblib::clsPOSItem> clsOW_Member::GoodsSold() const
+{
+    QList<ovdblib::clsPOSItem> sold;
+    if (m_POSs) {
+        for (const auto &item : *m_POSs) {
+            if (item->Qty() != 0)
+                sold << *item;
+        }
+    }
+    return sold;
+}
+
+void clsOW_Member::TakeUpGoods(const QList<ovdblib::clsPOSItem> &sold)
+{
+    if (!m_POSs)
+        m_POSs = vbrt::makeCollection<ovdblib::clsPOSItem>();
+    for (const auto &item : *m_POSs)
+        item->setQty(0);
+    for (const ovdblib::clsPOSItem &line : sold) {
+        std::shared_ptr<ovdblib::clsPOSItem> same;
+        for (const auto &item : *m_POSs) {
+            if (item->Qty() == 0 && item->POSName() == line.POSName() && item->UnitPrice() == line.UnitPrice()) {
+                same = item;
+                break;
+            }
+        }
+        if (same) {
+            same->setQty(line.Qty());
+            continue;
+        }
+        auto own = std::make_shared<ovdblib::clsPOSItem>();
+        own->SetValues(line.UnitPrice(), line.POSName(), 0);
+        own->setQty(line.Qty());
+        m_POSs->add(own);
+    }
 }
 
 int32_t clsOW_Member::DeriveTotalMinutesUsed(const QString &sTime)
@@ -108,9 +144,27 @@ void clsOW_Member::SetGoodsQty(const QString &sQuantities)
         for (int i = 0; i < parts.size(); ++i) {
             if (!m_POSs)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
-            m_POSs->item(i + 1)->setQty(vbrt::CLng(parts.at(i)));
+            const int32_t quantity = vbrt::CLng(parts.at(i));
+            // An older file's record of a longer goods list: nothing was sold of the lines the
+            // list no longer has.
+            if (quantity == 0 && i >= m_POSs->count())
+                continue;
+            m_POSs->item(i + 1)->setQty(quantity);
         }
     });
+}
+
+bool clsOW_Member::GoodsQtyFits(const QString &sQuantities) const
+{
+    if (sQuantities.isEmpty())
+        return true;
+    const QStringList parts = sQuantities.split(QLatin1Char(','));
+    const int lines = m_POSs ? m_POSs->count() : 0;
+    for (int i = lines; i < parts.size(); ++i) {
+        if (vbrt::CLng(parts.at(i)) != 0)
+            return false;
+    }
+    return true;
 }
 
 int32_t clsOW_Member::DeriveMinutesUsedPAYG() const

@@ -6,6 +6,7 @@
 #include "platform/vbrt/Collection.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -50,7 +51,10 @@ public:
     QString LogString() const { return m_logString; }
     void setLogString(const QString &v) { m_logString = v; }
 
-    // The session's goods keyed by goods number, with the quantities sold.
+    // The session's goods, with the quantities sold: the goods list's lines, keyed by goods number,
+    // and after them the lines sold that the list no longer holds at their name and price (number
+    // 0, no key), which stay until the station's goods are made from the list again (a Refresh, a
+    // start).
     vbrt::CollectionPtr<ovdblib::clsPOSItem> POSs() const { return m_POSs; }
     void setPOSs(vbrt::CollectionPtr<ovdblib::clsPOSItem> v) { m_POSs = std::move(v); }
 
@@ -79,6 +83,13 @@ public:
     void Clear();
     // A fresh copy of the goods passed, quantities included.
     void BuildPOSCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &colGoods);
+    // What the session sold, line by line: name, unit price and quantity, whatever the goods
+    // list has become since.
+    QList<ovdblib::clsPOSItem> GoodsSold() const;
+    // The session sold those goods and nothing else: each goes onto the first goods line of its
+    // name and price not yet taken, or after them as a line of the session's own, so that it is
+    // shown and booked as it was sold.
+    void TakeUpGoods(const QList<ovdblib::clsPOSItem> &sold);
     // Minutes used: of the time given (which becomes TotalTime), of TotalTime, or since the
     // start when no time is known.
     int32_t DeriveTotalMinutesUsed(const QString &sTime = {});
@@ -86,6 +97,8 @@ public:
     QString GetGoodsQty() const;
     // Quantities by position, as GetGoodsQty writes them.
     void SetGoodsQty(const QString &sQuantities);
+    // Whether every quantity other than 0 has a goods line at its position.
+    bool GoodsQtyFits(const QString &sQuantities) const;
     // Minutes from StartTime to now, across midnight and the whole days since StartedAt.
     int32_t DeriveMinutesUsedPAYG() const;
     // Why the console cannot take up the session a guard's unlock report opens, in words; empty

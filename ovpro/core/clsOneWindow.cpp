@@ -23,6 +23,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QFile>
+#include <QHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -565,8 +566,11 @@ bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QStrin
             proc.step("02");
             const bool stations = eContent == RecoveryContent::Stations;
             for (const auto &member : *OWMembers()) {
-                if (member->InUse() && stations)
-                    write(stationRecord(*member));
+                if (!member->InUse() || !stations)
+                    continue;
+                write(stationRecord(*member));
+                for (const ovdblib::clsPOSItem &sold : member->GoodsSold())
+                    write(RecoveryRecordOf(RecoveryKind::GoodsSold, GoodsSoldFields(member->PCIndex(), sold)));
             }
             for (const QString &kept : std::as_const(m_keptNotes))
                 write(kept);
@@ -616,6 +620,14 @@ RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
         // The takings go on from this amount: it has to be one the currency holds.
         vbrt::CDbl(record.fields.at(0));
         common::ValMoney(record.fields.at(0));
+        return record;
+    }
+    if (RecoveryKindOf(sRecord) == RecoveryKind::GoodsSold) {
+        const auto sold = ReadGoodsSold(sRecord);
+        if (!sold)
+            vbrt::raise(vbrt::errnum::TypeMismatch);
+        record.station = sold->first;
+        record.goodsSold = sold->second;
         return record;
     }
     record.fields = RecoveryFields(sRecord).value();
@@ -706,14 +718,24 @@ QStringList owedNotes(clsOV_Main &objMain, const QStringList &records, QList<qsi
     return owed;
 }
 
-// A station's session as its record holds it, running again.
-void restoreStation(clsOW_Member &member, const RecoveryRecord &record)
+// The quantities by position of a station's record.
+const QString &goodsQtyField(const RecoveryRecord &record)
+{
+    return record.fields.at(record.prePaid ? 3 : 7);
+}
+
+// A station's session as its record holds it, running again, with the goods lines sold that
+// follow the record; a record without them has its quantities read by position.
+void restoreStation(clsOW_Member &member, const RecoveryRecord &record, const QList<ovdblib::clsPOSItem> &sold)
 {
     const QStringList &fields = record.fields;
+    if (sold.isEmpty())
+        member.SetGoodsQty(goodsQtyField(record));
+    else
+        member.TakeUpGoods(sold);
     if (record.prePaid) {
         member.setLocalDefault(true);
         member.setB4StateString(fields.at(2));
-        member.SetGoodsQty(fields.at(3));
         member.setMemberID(fields.at(4));
     } else {
         member.setLocalDefault(false);
@@ -722,7 +744,6 @@ void restoreStation(clsOW_Member &member, const RecoveryRecord &record)
         member.setTotalTime(fields.at(4));
         member.setUserName(fields.at(5));
         member.setTotalUser(fields.at(6));
-        member.SetGoodsQty(fields.at(7));
         member.setTotalGoods(fields.at(8));
         member.setTotal(fields.at(9));
         member.setMemberID(fields.at(10));
@@ -745,12 +766,31 @@ bool restoreStations(clsOV_Main &objMain, const vbrt::CollectionPtr<clsOW_Member
         if (RecoveryKindOf(records.at(i)) == RecoveryKind::Total)
             totalAt = i;
     }
+    // The goods lines sold go with the last station record before them of their station (of two
+    // records of one station, the later wins).
+    QHash<qsizetype, QList<ovdblib::clsPOSItem>> soldAfter;
+    QHash<int, qsizetype> lastRecordOf;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString &text = records.at(i);
+        const RecoveryKind kind = RecoveryKindOf(text);
+        if (kind == RecoveryKind::Station && !text.isEmpty())
+            lastRecordOf.insert(RecoveryFields(text)->value(0).toInt(), i);
+        if (kind != RecoveryKind::GoodsSold)
+            continue;
+        const auto sold = ReadGoodsSold(text);
+        if (!sold) {
+            damaged << i;
+            continue;
+        }
+        if (lastRecordOf.contains(sold->first))
+            soldAfter[lastRecordOf.value(sold->first)] << sold->second;
+    }
     bool held = false;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QString &text = records.at(i);
         const RecoveryKind kind = RecoveryKindOf(text);
         if (text.isEmpty() || kind == RecoveryKind::KeptLine || kind == RecoveryKind::LackingEndTotal
-            || IsNoteRecord(text) || (kind == RecoveryKind::Total && i != totalAt))
+            || kind == RecoveryKind::GoodsSold || IsNoteRecord(text) || (kind == RecoveryKind::Total && i != totalAt))
             continue;
         held = true;
         RecoveryRecord record;
@@ -767,7 +807,15 @@ bool restoreStations(clsOV_Main &objMain, const vbrt::CollectionPtr<clsOW_Member
         // A station beyond the hall's is passed over without a word.
         if (record.station != std::trunc(record.station) || record.station < 1 || record.station > members->count())
             continue;
-        restoreStation(*members->item(static_cast<int>(record.station)), record);
+        clsOW_Member &member = *members->item(static_cast<int>(record.station));
+        const QList<ovdblib::clsPOSItem> sold = soldAfter.value(i);
+        // An older file's record that sold goods past the end of the goods list was written with
+        // another list: its quantities would land on other goods, so it is reported, not restored.
+        if (sold.isEmpty() && !member.GoodsQtyFits(goodsQtyField(record))) {
+            damaged << i;
+            continue;
+        }
+        restoreStation(member, record, sold);
     }
     return held;
 }

@@ -34,11 +34,13 @@ struct RecoveryRecord
     bool prePaid = false;
     // The moments of the session, after its other fields; none in an older file's record.
     SessionMoments moments;
+    // A "$" record: the goods line sold on the station of field station.
+    std::optional<ovdblib::clsPOSItem> goodsSold;
 };
 
 // Reads one record of the recovery file, checking every field a restore reads and every number
 // the console later computes with (the pre-paid state, the goods quantities, the times, moments
-// and amounts of a post-paid session, the total): raises the run-time error of the first that
+// and amounts of a post-paid session, the goods line sold, the total): raises the run-time error of the first that
 // cannot be read (9 a missing field, 13 no number or truth value, 6 out of range).
 RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
 

@@ -468,7 +468,7 @@ QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVar
     return result;
 }
 
-void DoPrint(clsOV_Main &objMain, const QString &sLogString)
+void DoPrint(clsOV_Main &objMain, const QString &sLogString, const vbrt::CollectionPtr<ovdblib::clsPOSItem> &colGoods)
 {
     auto proc = kModule.procedure("DoPrint");
     proc.run([&] {
@@ -485,7 +485,7 @@ void DoPrint(clsOV_Main &objMain, const QString &sLogString)
             return;
 
         proc.step("03");
-        const QString sData = FormatForPrint(objMain, sLogString);
+        const QString sData = FormatForPrint(objMain, sLogString, colGoods);
         // The builder has already said what is wrong; an empty bill would only add more boxes.
         if (sData.isEmpty())
             return;

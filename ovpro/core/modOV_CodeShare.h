@@ -96,10 +96,11 @@ QString OpenLogFileFor(clsOV_Main &objMain, const QString &sText, int16_t nMode)
 // 4 transferred to vOtherStation; any other kind gives "".
 QString CommentLogEntry(const QString &sStationNumber, int16_t nKind, const QVariant &vOtherStation = {});
 
-// Prints the bill of a session just saved, from the panel's log string, when printing is on;
-// with AskBeforePrint the operator is asked first. A log string the bill cannot be built from
-// has been reported by the builder and prints nothing.
-void DoPrint(clsOV_Main &objMain, const QString &sLogString);
+// Prints the bill of a session just saved, from the panel's log string and the session's goods
+// it names, when printing is on; with AskBeforePrint the operator is asked first. A log string the
+// bill cannot be built from has been reported by the builder and prints nothing.
+void DoPrint(
+    clsOV_Main &objMain, const QString &sLogString, const vbrt::CollectionPtr<ovdblib::clsPOSItem> &colGoods = {});
 
 // The key of a station in the PC records and every collection keyed like them ("PC 7").
 QString GetPCKey(clsOV_Main &objMain, int16_t nPC);

@@ -27,7 +27,8 @@ bool isBlank(const QString &text)
 
 } // namespace
 
-QString FormatForPrint(clsOV_Main &objMain, const QString &sLogString)
+QString FormatForPrint(
+    clsOV_Main &objMain, const QString &sLogString, const vbrt::CollectionPtr<ovdblib::clsPOSItem> &colGoods)
 {
     common::Procedure proc(common::Deliverable::OVPro, QStringLiteral("modOV_Reciept:FormatForPrint"));
     QString result;
@@ -45,10 +46,11 @@ QString FormatForPrint(clsOV_Main &objMain, const QString &sLogString)
             const auto options = objMain.OV_Options();
             const auto service = options->OVDBLib();
             const auto strings = options->Strings();
-            if (!service || !service->ValuesCollection() || !strings)
+            const auto lines = colGoods ? colGoods : (service ? service->ValuesCollection() : nullptr);
+            if (!lines || !strings)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
             // The n-th amount belongs to the n-th goods line.
-            const auto &line = service->ValuesCollection()->item(i + 1);
+            const auto &line = lines->item(i + 1);
             goods
                 += line->POSName() + QLatin1Char(':') + strings->Sign() + billAmount(amounts.at(i)) + QLatin1Char(',');
         }

@@ -368,7 +368,7 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
         proc.step("07");
         m_stations.mShowPCsInUse();
         m_stations.mSetRowTime(n, QString());
-        DoPrint(m_objMain, panel.LogString());
+        DoPrint(m_objMain, panel.LogString(), member->POSs());
         m_stations.mRunHook(ovdblib::hiAfterSave);
     });
 }
@@ -547,7 +547,7 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
             m_stations.mSetSystemIcon(*member);
             m_stations.mShowPCsInUse();
             m_stations.mSetRowTime(n, QString());
-            DoPrint(m_objMain, element.LogString());
+            DoPrint(m_objMain, element.LogString(), member->POSs());
             m_stations.mSetTransferState(Index);
             m_stations.mRunHook(ovdblib::hiAfterSave);
             m_port.setMousePointer(DefaultPointer);

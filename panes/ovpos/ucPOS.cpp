@@ -141,10 +141,13 @@ void ucPOS::Initialize(const POSItemsPtr &colPOSs)
         proc.step("01");
         grid.setRows(mcolPOSs->count() + 1);
         proc.step("02");
+        // A row for each line in the collection's order, whatever the numbers (a list with a gap
+        // in them, a session's own lines after the list's, which have none).
+        int row = 0;
         for (const auto &item : *mcolPOSs) {
             proc.step("03");
-            const int row = item->POS_NO();
-            grid.setTextMatrix(row, ColNo, QString::number(row));
+            ++row;
+            grid.setTextMatrix(row, ColNo, item->POS_NO() > 0 ? QString::number(item->POS_NO()) : QString());
             proc.step("04");
             grid.setTextMatrix(row, ColName, item->POSName());
             grid.setCell(platform::flexcpBackColor, row, ColAmount, QVariant::fromValue(platform::vbcolor::ButtonFace));
@@ -169,8 +172,12 @@ void ucPOS::GetPOSs(const POSItems &colCol)
     common::Procedure proc = kModule.procedure("GetPOSs");
     proc.run([&] {
         const platform::FlexGridModel &grid = *mCells;
-        for (const auto &item : colCol)
-            item->setQty(vbrt::CLng(vbrt::Val(grid.TextMatrix(item->POS_NO(), ColQty))));
+        int row = 0;
+        for (const auto &item : colCol) {
+            if (++row > goodsRows())
+                break;
+            item->setQty(vbrt::CLng(vbrt::Val(grid.TextMatrix(row, ColQty))));
+        }
     });
 }
 
@@ -280,7 +287,7 @@ void ucPOS::fgPointOfSales_BeforeEdit(int row, int col, bool &cancel)
     proc.run([&] {
         if (col == ColName || col == ColAmount)
             cancel = true;
-        else if (col == ColQty && vbrt::Val(mCells->TextMatrix(row, ColNo)) < 1)
+        else if (col == ColQty && (row < 1 || row > goodsRows()))
             cancel = true;
     });
 }
@@ -308,13 +315,13 @@ void ucPOS::fgPointOfSales_AfterEdit(int row, int col)
     common::Procedure proc = kModule.procedure("fgPointOfSales_AfterEdit");
     proc.run([&] {
         platform::FlexGridModel &grid = *mCells;
-        const int32_t id = vbrt::CLng(vbrt::Val(grid.TextMatrix(row, ColNo)));
         const int32_t q = vbrt::CLng(vbrt::Val(grid.TextMatrix(row, ColQty)));
-        if (col == ColQty && id > 0) {
+        if (col == ColQty && row >= 1 && row <= goodsRows()) {
             proc.step("01");
             if (!mcolPOSs)
                 vbrt::raise(vbrt::errnum::ObjectNotSet);
-            const auto &item = mcolPOSs->item(QString::number(id));
+            // The row is the line's place in the collection.
+            const auto &item = mcolPOSs->item(row);
             item->setQty(q);
             proc.step("02");
             const double amount = item->Calculate(q);

@@ -43,10 +43,10 @@ public:
     int32_t ColWidth_3() const;
     void setColWidth_3(int32_t twips);
 
-    // Keeps the collection (the host's object, not a copy) and fills the grid from it. The
-    // collection is keyed by the goods number as text and numbered 1 to n without gaps.
+    // Keeps the collection (the host's object, not a copy) and fills the grid from it: row n is
+    // its n-th line, showing the line's goods number (none for a number below 1).
     void Initialize(const POSItemsPtr &colPOSs);
-    // The quantities of the grid into the items of colCol (by goods number).
+    // The quantities of the grid into the items of colCol, row n into its n-th item.
     void GetPOSs(const POSItems &colCol);
     // The sum of the amounts of all goods rows.
     double GetTotal();

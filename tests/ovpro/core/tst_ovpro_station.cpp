@@ -141,7 +141,9 @@ private:
 // The stations in use, then the running total the status bar goes on from.
 const QStringList kTwoSessions {
     quoted(QStringLiteral("1@True@Standard~True~0~30~1240~3600000~00:30~1:00~~~~~0~False~End~20:40@0,2,0@M1")),
+    quoted(QStringLiteral("$1@2@1@Goods 2")),
     quoted(QStringLiteral("2@False@10:00@--:--@0:45@Standard@1.5@1,0,0@0.5@2@")),
+    quoted(QStringLiteral("$2@1@0.5@Goods 1")),
     quoted(QStringLiteral("#15.5")),
 };
 
@@ -466,6 +468,61 @@ private slots:
         QCOMPARE(hall.env.messageBox.calls.size(), 0);
     }
 
+    // The goods the sessions sold come back by name and price, whatever the goods list at the
+    // next start: onto the list's line of that name and price, or after the list as the session's
+    // own line. Station 1 sold 2 of Goods 2 (1.00), station 2 one of Goods 1 (0.50).
+    void goodsSoldComeBackByName_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("oneQty");
+        QTest::addColumn<QString>("twoQty");
+        // The names and prices of the lines station 2 holds.
+        QTest::addColumn<QStringList>("twoLines");
+        QTest::newRow("Goods 1 removed, the list renumbered")
+            << "DELETE FROM Goods WHERE Goods_ID=1; UPDATE Goods SET Goods_ID=Goods_ID-1"
+            << "2,0"
+            << "0,0,1" << QStringList { "Goods 2 1", "Goods 3 1.5", "Goods 1 0.5" };
+        QTest::newRow("Goods 1 priced 0.75")
+            << "UPDATE Goods SET Goods_Rate=0.75 WHERE Goods_ID=1"
+            << "0,2,0"
+            << "0,0,0,1" << QStringList { "Goods 1 0.75", "Goods 2 1", "Goods 3 1.5", "Goods 1 0.5" };
+        QTest::newRow("no goods at all") << "DELETE FROM Goods"
+                                         << "2"
+                                         << "1" << QStringList { "Goods 1 0.5" };
+        QTest::newRow("numbered 1, 2, 7") << "UPDATE Goods SET Goods_ID=7 WHERE Goods_ID=3"
+                                          << "0,2,0"
+                                          << "1,0,0" << QStringList { "Goods 1 0.5", "Goods 2 1", "Goods 3 1.5" };
+    }
+    void goodsSoldComeBackByName()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, oneQty);
+        QFETCH(QString, twoQty);
+        QFETCH(QStringList, twoLines);
+        Hall hall;
+        hall.openTwoSessions();
+        hall.stations().AutoSave();
+        hall.restart();
+        for (const QString &statement : change.split(QStringLiteral("; ")))
+            hall.exec(statement);
+
+        hall.stations().AutoRecover();
+
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        QCOMPARE(hall.station(1)->GetGoodsQty(), oneQty);
+        QCOMPARE(hall.station(2)->GetGoodsQty(), twoQty);
+        QStringList lines;
+        for (const auto &item : *hall.station(2)->POSs())
+            lines << item->POSName() + QLatin1Char(' ') + QString::number(item->UnitPrice());
+        QCOMPARE(lines, twoLines);
+        // A second round through the file keeps them so.
+        hall.stations().AutoSave();
+        hall.restart();
+        hall.stations().AutoRecover();
+        QCOMPARE(hall.station(2)->GetGoodsQty(), twoQty);
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+    }
+
     // The total goes into the file with every digit the currency holds and comes back as it
     // went in, through the next run and the save after it.
     void theTotalKeepsEveryDigit_data()
@@ -576,6 +633,9 @@ private slots:
             << "\"2@True@" + QByteArray(state).replace("3600000", "1e300") + "@0,0,0@\"" << true;
         QTest::newRow("a pre-paid state cut short") << "\"2@True@" + state.left(30) + "@0,0,0@\"" << true;
         QTest::newRow("bytes of something else") << QByteArray("\"\x01\xff\xfe@@@\"") << true;
+        QTest::newRow("an older record with a quantity past the goods list")
+            << QByteArray("\"2@False@10:00@--:--@0:45@Standard@1.5@0,0,0,1@0.5@2@\"") << true;
+        QTest::newRow("a goods line sold at a price that is no number") << QByteArray("\"$1@1@cheap@Goods 1\"") << true;
         QTest::newRow("a total that is no amount") << QByteArray("\"#12,5x\"") << false;
         QTest::newRow("a total beyond the currency's range") << QByteArray("\"#922337203685477.5808\"") << false;
     }
@@ -616,7 +676,8 @@ private slots:
         kept.close();
 
         hall.stations().AutoSave();
-        QVERIFY(fileLines(clsOneWindow::ARFilePath()).size() == 3);
+        // The two stations, the goods station 1 sold and the total.
+        QVERIFY(fileLines(clsOneWindow::ARFilePath()).size() == 4);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
     }
