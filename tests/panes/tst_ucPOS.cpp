@@ -71,8 +71,8 @@ private slots:
     void totalAddsTheAmountsAsCurrency_data();
     void totalAddsTheAmountsAsCurrency();
     void propertyBag();
-    void goodsNumberOutsideTheRowsIsReported();
-    void editOfAGoodsNumberWithoutItemIsReported();
+    void goodsShowInTheirOrderWhateverTheirNumbers();
+    void anEditGoesToTheItemOfItsRow();
 };
 
 void tst_ucPOS::initializeFillsRowsAndLeavesUnsoldGoodsBlank()
@@ -390,41 +390,40 @@ void tst_ucPOS::propertyBag()
     QVERIFY(pane.grid()->grid().ColHidden(0));
 }
 
-void tst_ucPOS::goodsNumberOutsideTheRowsIsReported()
+void tst_ucPOS::goodsShowInTheirOrderWhateverTheirNumbers()
 {
     testsupport::TestEnvironment env;
-    env.messageBox.answerAllWith(platform::vb::ResultOK);
     ucPOS pane;
-    // Two goods, the first numbered 5: reported at once, the second never shown.
-    pane.Initialize(goods({ { 5, QStringLiteral("Odd"), 1.0, 1 }, { 1, QStringLiteral("Cola"), 1.25, 1 } }));
-    const auto boxes = reports(env);
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.at(0).title, QStringLiteral("OV PointOfSales"));
-    QCOMPARE(boxes.at(0).place, QStringLiteral("ucPOS:Initialize"));
-    QCOMPARE(boxes.at(0).step, QStringLiteral("03"));
-    QCOMPARE(cell(pane, 1, 1), QString());
+    // The first numbered 5, the second 1, a session's own line without a number: a row each, in
+    // the collection's order, without a word.
+    pane.Initialize(goods({ { 5, QStringLiteral("Odd"), 1.0, 1 }, { 1, QStringLiteral("Cola"), 1.25, 2 },
+        { 0, QStringLiteral("Tea"), 2.0, 1 } }));
+    QCOMPARE(reports(env).size(), 0);
+    QCOMPARE(pane.grid()->grid().Rows(), 4);
+    QCOMPARE(QStringList({ cell(pane, 1, 0), cell(pane, 1, 1), cell(pane, 1, 2) }), QStringList({ "5", "Odd", "1" }));
+    QCOMPARE(QStringList({ cell(pane, 2, 0), cell(pane, 2, 1), cell(pane, 2, 2) }), QStringList({ "1", "Cola", "2" }));
+    QCOMPARE(QStringList({ cell(pane, 3, 0), cell(pane, 3, 1), cell(pane, 3, 2) }), QStringList({ "", "Tea", "1" }));
+    QCOMPARE(pane.GetTotal(), 1.0 + 2.5 + 2.0);
     QCOMPARE(env.pointer.screen(), platform::PointerDefault);
 }
 
-void tst_ucPOS::editOfAGoodsNumberWithoutItemIsReported()
+void tst_ucPOS::anEditGoesToTheItemOfItsRow()
 {
     testsupport::TestEnvironment env;
-    env.messageBox.answerAllWith(platform::vb::ResultOK);
     ucPOS pane;
-    // Keyed by name instead of number: the edit finds no item "1".
+    // Keyed by name, numbered 7: the edit of row 1 goes to the collection's first item.
     auto items = vbrt::makeCollection<ovdblib::clsPOSItem>();
     auto cola = std::make_shared<ovdblib::clsPOSItem>();
-    cola->SetValues(1.25, QStringLiteral("Cola"), 1);
+    cola->SetValues(1.25, QStringLiteral("Cola"), 7);
     items->add(cola, QStringLiteral("Cola"));
     pane.Initialize(items);
     QSignalSpy changed(&pane, &ucPOS::GridChanged);
     pane.grid()->grid().setTextMatrix(1, 2, QStringLiteral("2"));
     emit pane.grid()->AfterEdit(1, 2);
-    const auto boxes = reports(env);
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.at(0).place, QStringLiteral("ucPOS:fgPointOfSales_AfterEdit"));
-    QCOMPARE(boxes.at(0).step, QStringLiteral("01"));
-    QCOMPARE(changed.count(), 0);
+    QCOMPARE(reports(env).size(), 0);
+    QCOMPARE(cola->Qty(), 2);
+    QCOMPARE(cell(pane, 1, 3), QStringLiteral("2.5"));
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(env.pointer.screen(), platform::PointerDefault);
 }
 

@@ -64,16 +64,21 @@ private slots:
         QCOMPARE(form.Users(), hall.data().UsersCollection());
     }
 
-    // Goods numbers must run from 1 to the count: otherwise the goods load fails with a report
-    // and the Hide Total box keeps its design state.
-    void goodsNumbersOutsideTheListFailToLoad()
+    // A gap in the goods numbers (a list edited in the database) is read as it stands: the goods
+    // load in their order, numbered 1 to n as Apply stores them, without a word, and the Hide
+    // Total box shows what is stored.
+    void aGapInTheGoodsNumbersLoads()
     {
         Hall hall;
         stockGoods(hall, { { 1, { "Coke", 1.5 } }, { 5, { "Crisps", 0.8 } } });
         hall.settings().setHideTotal(true);
         auto &form = hall.open();
-        QVERIFY(hall.console.env.messageBox.last().text.contains(QStringLiteral("frmOptions:mbLoadPOSGrid")));
-        QVERIFY(!form.billing().chkHideTotal.Ticked());
+        QCOMPARE(hall.console.env.messageBox.calls.size(), 0);
+        const auto &goods = form.billing().fgPointOfSales.grid();
+        QCOMPARE(goods.Rows(), 3);
+        QCOMPARE(goods.TextMatrix(2, BillingTab::ColGoodsNo), QStringLiteral("2"));
+        QCOMPARE(goods.TextMatrix(2, BillingTab::ColGoodsName), QStringLiteral("Crisps"));
+        QVERIFY(form.billing().chkHideTotal.Ticked());
     }
 
     // An edited price shows as money; the grouped money text the grid wrote reads back as the
