@@ -536,10 +536,14 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
                 settleDebit(objMain, *note->debit);
         }
         proc.step("05");
-        // An exit's End Total follows the sales it closes, and no line of a refused Save.
+        // An exit's End Total follows the sales it closes, and no line of a refused Save. The
+        // shift it closes goes on in this run, as the shift log stood before it: its end-of-shift
+        // report still counts them.
         if (!shiftLacksSale && !clsShiftLog::LackingEndTotalRecords().isEmpty()
-            && TakeBackKeptLine(clsShiftLog::FullFilePath(), BookFile::ShiftLog))
+            && TakeBackKeptLine(clsShiftLog::FullFilePath(), BookFile::ShiftLog)) {
+            objMain.ShiftLogFile();
             clsShiftLog::WriteLackingEndTotals();
+        }
     });
 }
 
