@@ -68,6 +68,9 @@ public:
 
     // Null when the load stopped before the strings were reached.
     std::shared_ptr<clsOV_Strings> Strings() const { return m_objStrings; }
+    // The sign amounts are shown with; none while the strings are not loaded, as with a sign the
+    // rule refuses.
+    QString CurrencySign() const { return m_objStrings ? m_objStrings->Sign() : QString(); }
     void setStrings(std::shared_ptr<clsOV_Strings> objStrings) { m_objStrings = std::move(objStrings); }
 
     // Writes the bag back into the settings strings it was loaded from; strings the bag does

@@ -95,8 +95,7 @@ void tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &d
     for (const QString &text : damaged) {
         const std::optional<NotedLine> note = ReadNoteRecord(text);
         if (note && note->debit) {
-            shown << MemberDebitFault(objMain.OV_Options()->Strings()->Sign(), note->debit->memberID,
-                note->debit->amount,
+            shown << MemberDebitFault(objMain.OV_Options()->CurrencySign(), note->debit->memberID, note->debit->amount,
                 QStringLiteral("the session of ") + note->debit->details
                     + QStringLiteral(" has no line in the daily log to go with it"));
         }
@@ -422,7 +421,7 @@ void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
         return;
     }
     owedDebits().insert(debit.text());
-    platform::MsgBox(MemberDebitFault(objMain.OV_Options()->Strings()->Sign(), debit.memberID, debit.amount, reason)
+    platform::MsgBox(MemberDebitFault(objMain.OV_Options()->CurrencySign(), debit.memberID, debit.amount, reason)
             + QStringLiteral("\r\nThe session of ") + debit.details
             + QStringLiteral(
                 " is in the daily log without it. The auto-recovery file keeps the debit: the next start that "
@@ -433,7 +432,7 @@ void settleDebit(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 // What a noted sale that a file of the books lacks costs its member: his debit waits with it.
 QString debitWaits(clsOV_Main &objMain, const patronstore::DebitNote &debit)
 {
-    return MemberDebitFault(objMain.OV_Options()->Strings()->Sign(), debit.memberID, debit.amount,
+    return MemberDebitFault(objMain.OV_Options()->CurrencySign(), debit.memberID, debit.amount,
                QStringLiteral("the session of ") + debit.details + QStringLiteral(" is not in the books yet"))
         + QStringLiteral("\r\nThe auto-recovery file keeps each sale a file lacks, and the debit with its sale: the "
                          "next start that can write the file writes the sale there and then takes the debit.");

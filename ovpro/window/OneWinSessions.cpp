@@ -102,7 +102,7 @@ bool OneWinSessions::mbBeginDebit(int16_t nStation, clsOW_Member &objMember, con
         return true;
     BookFaults faults;
     mRefuseSave(nStation, objMember, m_objMain.Total(),
-        MemberDebitFault(m_objMain.OV_Options()->Strings()->Sign(), objMember.MemberID(), total, debit->Failure()),
+        MemberDebitFault(m_objMain.OV_Options()->CurrencySign(), objMember.MemberID(), total, debit->Failure()),
         faults);
     return false;
 }
@@ -149,7 +149,7 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
         debit->RollBack();
     // The file that refused it is named in the box: the log, or the recovery file the line is
     // noted in before any log takes it.
-    const QString why = !debited ? MemberDebitFault(m_objMain.OV_Options()->Strings()->Sign(), debit->Note().memberID,
+    const QString why = !debited ? MemberDebitFault(m_objMain.OV_Options()->CurrencySign(), debit->Note().memberID,
                             debit->Note().amount, debit->Failure())
         : noted                  ? QStringLiteral("The session could not be written to the log file.")
                                  : QStringLiteral("The session could not be noted in the auto-recovery file.");

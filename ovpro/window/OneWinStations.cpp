@@ -176,7 +176,7 @@ void OneWinStations::mSetStatusBar(int16_t nPanel, const QString &sText)
         case 2:
             if (!m_objMain.OV_RegSettings()->OVRegItem()->HideTotal())
                 m_port.showStatus(
-                    2, TotalPanelText(m_objMain.OV_Options()->Strings()->Sign(), m_objMain.DeriveRunningTotal()));
+                    2, TotalPanelText(m_objMain.OV_Options()->CurrencySign(), m_objMain.DeriveRunningTotal()));
             break;
         case 3:
             m_port.showStatus(3, PCsInUsePanelText(sText));

@@ -11,6 +11,7 @@
 #include "ovpro/window/OneWinLayout.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
+#include "ovpro/window/PostPaidSession.h"
 #include "ovpro/window/StationPictures.h"
 #include "panes/ovan14/PanelLibrary.h"
 #include "panes/patronaccnt/ucPatronAccnt.h"
@@ -472,7 +473,7 @@ bool frmOV_OneWin::mbScreenInit()
 {
     return mbWithHourglass("mbScreenInit", [&](common::Procedure &proc) {
         const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
-        const QString sign = m_objMain.OV_Options()->Strings()->Sign();
+        const QString sign = m_objMain.OV_Options()->CurrencySign();
         OneWinStations &stations = m_controllers->stations;
         const bool enableDontRun = stations.mbEnableDontRunWarden();
         if (!settings->BlueDefault()) {
@@ -520,7 +521,7 @@ bool frmOV_OneWin::mbB4ScreenInit(int16_t nIndex)
     return mbWithHourglass("mbB4ScreenInit", [&](common::Procedure &proc) {
         proc.step("00");
         ovan21::ucB4Screen &element = mB4(nIndex);
-        element.setSign(m_objMain.OV_Options()->Strings()->Sign());
+        element.setSign(m_objMain.OV_Options()->CurrencySign());
         element.setCaption(QStringLiteral("PC ") + QString::number(nIndex + 1));
         proc.step("01");
         element.setEnableDontRunWarden(!m_controllers->stations.options().DisableDontRunWarden);
@@ -585,18 +586,7 @@ bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause eC
         proc.step("02");
         const auto member = stations.oneWindow()->OWMembers()->item(nStation);
         proc.step("03");
-        m_frame.ovaScreen->setOW_EndTime(member->EndTime());
-        m_frame.ovaScreen->setOW_StartTime(member->StartTime());
-        m_frame.ovaScreen->setOW_StartedAt(member->StartedAt());
-        m_frame.ovaScreen->setOW_EndedAt(member->EndedAt());
-        m_frame.ovaScreen->setOW_TotalTime(member->TotalTime());
-        m_frame.ovaScreen->setOW_TotalGoods(member->TotalGoods());
-        m_frame.ovaScreen->setOW_UsersCharge(member->TotalUser());
-        m_frame.ovaScreen->setOW_UserName(member->UserName());
-        m_frame.ovaScreen->setOW_TotalAll(member->Total());
-        m_frame.ovaScreen->setLogString(member->LogString());
-        m_frame.ovaScreen->setInUse(member->InUse());
-        m_frame.ovaScreen->setGoodsCollection(member->POSs());
+        LoadPostPaidSession(*m_frame.ovaScreen, *member);
         if (!stations.options().HidePatronAccnt) {
             proc.step("04");
             m_controllers->memberPane.mDisplayMemberAccnt(nStation, eCause);
@@ -627,18 +617,7 @@ bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
             TakePrePaidSession(*member, element);
             element.OW_RetrivePOS(*member->POSs());
         } else if (showsStation) {
-            member->setEndTime(m_frame.ovaScreen->OW_EndTime());
-            member->setStartTime(m_frame.ovaScreen->OW_StartTime());
-            member->setStartedAt(m_frame.ovaScreen->OW_StartedAt());
-            member->setEndedAt(m_frame.ovaScreen->OW_EndedAt());
-            member->setTotalTime(m_frame.ovaScreen->OW_TotalTime());
-            member->setTotalGoods(m_frame.ovaScreen->OW_TotalGoods());
-            member->setTotalUser(m_frame.ovaScreen->OW_UsersCharge());
-            member->setUserName(m_frame.ovaScreen->OW_UserName());
-            member->setTotal(m_frame.ovaScreen->OW_TotalAll());
-            member->setLogString(m_frame.ovaScreen->LogString());
-            member->setInUse(m_frame.ovaScreen->InUse());
-            m_frame.ovaScreen->OW_RetrivePOS(*member->POSs());
+            TakePostPaidSession(*member, *m_frame.ovaScreen);
         }
         proc.step("05");
         if (!m_controllers->stations.options().HidePatronAccnt && m_frame.ucPatronAccnt1)
