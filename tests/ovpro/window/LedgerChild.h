@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 #include <unistd.h>
 
@@ -151,6 +152,26 @@ inline LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &s
     if (run.stop.isEmpty() && run.failure.isEmpty())
         run.failure = QStringLiteral("the child stopped without a word");
     return run;
+}
+
+// Runs each script of runs (separated by "|") as one life of the console, each from where the last
+// one's clock stopped; gives the sessions they saved, or -1, the test failed, where one could not
+// be carried out.
+inline int runLives(testsupport::TestEnvironment &env, QDateTime clock, const QString &runs)
+{
+    int saved = 0;
+    for (const QString &raw : runs.split(QLatin1Char('|'))) {
+        const QString steps = raw.trimmed();
+        const LedgerRun run = runScript(env, clock, steps);
+        if (!run.failure.isEmpty()) {
+            QTest::qFail(
+                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps, run.failure, run.stderrText)), __FILE__, __LINE__);
+            return -1;
+        }
+        saved += run.saved;
+        clock = run.clock;
+    }
+    return saved;
 }
 
 } // namespace ledgerchild

@@ -40,6 +40,7 @@
 #include "tests/support/widgets/ModalDriver.h"
 #include "tests/ovpro/window/MemberOne.h"
 #include "tests/ovpro/window/RecoveryHall.h"
+#include "tests/ovpro/window/WindowClicks.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -125,22 +126,6 @@ struct RealConsole
 };
 
 const QString kSettingsApp = QStringLiteral("Quenlaris\\Orvane\\P");
-
-// The operator clicks the station's row in the grid.
-void selectStation(ovpro::frmOV_OneWin &window, int station)
-{
-    platform::FlexGrid *grid = window.fgSystems();
-    const QPoint at = grid->visualRect(grid->model()->index(station, ovpro::onewincols::ColName)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-}
-
-// The operator clicks one of the post-paid panel's buttons.
-void clickOnThePanel(ovpro::frmOV_OneWin &window, const char *name)
-{
-    auto *button = window.ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
-    QVERIFY2(button && button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
-}
 
 // Ends the post-paid session on the panel (unless it is ended already), times it and picks the
 // first rate plan from the keyboard, with the panel's own buttons.
@@ -499,6 +484,56 @@ bool guardUnlocks(
                              .arg(recoveryhall::guardAddress(station));
     testsupport::GuardPeer guard(recoveryhall::guardAddress(station));
     return guard.isBound() && guard.send(line, consolePort) && testsupport::GuardPeer::waitUntilRead(consolePort);
+}
+
+// A pre-paid sale as the operator types it: the station, how many rows down the plan list its
+// plan is, the plan's name, by amount or by time, and the two boxes.
+struct PrePaidSale
+{
+    int station = 0;
+    int planRowsDown = 0;
+    QString plan;
+    bool byAmount = false;
+    QString first;
+    QString second;
+};
+
+// Sells it on the station's own panel: picks the plan, types the boxes, Ready (which must show the
+// time and the charge given), Start, and the clock runs to time up. Gives the panel, or none with
+// the test failed.
+void sellPrePaidToTimeUp(startuptest::Console &c, ovpro::frmOV_OneWin &window, const PrePaidSale &sale,
+    const QString &bought, const QString &charge, ovan21::ucB4Screen *&panel)
+{
+    panel = nullptr;
+    selectStation(window, sale.station);
+    QTest::mouseClick(window.ucSwitch(), Qt::LeftButton);
+    QVERIFY(window.ucSwitch()->isPrePaid());
+    ovan21::ucB4Screen *shown = window.ovaB4Screen(static_cast<int16_t>(sale.station - 1));
+    QVERIFY(shown && shown->isVisible());
+    auto *plans = shown->findChild<QComboBox *>(QStringLiteral("cboUser"));
+    QVERIFY(plans && plans->isEnabled());
+    plans->setFocus();
+    for (int down = 0; down < sale.planRowsDown; ++down)
+        QTest::keyClick(plans, Qt::Key_Down);
+    QCOMPARE(plans->currentText(), sale.plan);
+    QTest::mouseClick(
+        shown->findChild<QRadioButton *>(sale.byAmount ? QStringLiteral("optMoney") : QStringLiteral("optTime")),
+        Qt::LeftButton);
+    typeOver(shown->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), sale.first);
+    typeOver(shown->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), sale.second);
+    const auto button = [shown](const char *name) { return shown->findChild<QPushButton *>(QLatin1String(name)); };
+    QTest::mouseClick(button("cmdReady"), Qt::LeftButton);
+    const auto label = [shown](const char *name) { return shown->findChild<QLabel *>(QLatin1String(name))->text(); };
+    QCOMPARE(label("lblB4Time"), bought);
+    QCOMPARE(label("lblTotalTimeCharge"), charge);
+
+    // Started, and run to its end on the clock: the time bought is used.
+    QVERIFY(button("cmdAction")->isEnabled());
+    QTest::mouseClick(button("cmdAction"), Qt::LeftButton);
+    c.env.clock.advanceMinutes(common::GetMinutesFromTime(bought));
+    shown->tmrB4Timer_Timer();
+    QCOMPARE(shown->TimeUsed(), bought);
+    panel = shown;
 }
 
 // The session lines of the day's log, read as the reports read them.
@@ -1976,32 +2011,11 @@ private slots:
         // The log the console started with takes the sessions of the days that follow.
         const QString dailyLog = c.dailyLog();
         const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
-        selectStation(*window, 2);
-        QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
-        QVERIFY(window->ucSwitch()->isPrePaid());
-        ovan21::ucB4Screen *panel = window->ovaB4Screen(1);
-        QVERIFY(panel && panel->isVisible());
-        auto *plans = panel->findChild<QComboBox *>(QStringLiteral("cboUser"));
-        QVERIFY(plans && plans->isEnabled());
-        plans->setFocus();
-        QTest::keyClick(plans, Qt::Key_Down);
-        QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
-        QTest::mouseClick(panel->findChild<QRadioButton *>(QStringLiteral("optTime")), Qt::LeftButton);
-        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), hours);
-        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), minutes);
+        ovan21::ucB4Screen *panel = nullptr;
+        sellPrePaidToTimeUp(c, *window, { 2, 1, QStringLiteral("Example1"), false, hours, minutes }, bought,
+            sign + common::FormatMoney(charge), panel);
+        QVERIFY(panel);
         const auto button = [panel](const char *name) { return panel->findChild<QPushButton *>(QLatin1String(name)); };
-        QTest::mouseClick(button("cmdReady"), Qt::LeftButton);
-        const auto label
-            = [panel](const char *name) { return panel->findChild<QLabel *>(QLatin1String(name))->text(); };
-        QCOMPARE(label("lblB4Time"), bought);
-        QCOMPARE(label("lblTotalTimeCharge"), sign + common::FormatMoney(charge));
-
-        // Started, and run to its end on the clock: the time bought is used and saved at its price.
-        QVERIFY(button("cmdAction")->isEnabled());
-        QTest::mouseClick(button("cmdAction"), Qt::LeftButton);
-        c.env.clock.advanceMinutes(common::GetMinutesFromTime(bought));
-        panel->tmrB4Timer_Timer();
-        QCOMPARE(panel->TimeUsed(), bought);
         QVERIFY(button("cmbSave")->isEnabled());
         QTest::mouseClick(button("cmbSave"), Qt::LeftButton);
         const QList<ovpro::clsItemSession> sessions = loggedSessions(dailyLog);
@@ -2056,36 +2070,13 @@ private slots:
         // The log the console started with takes the sessions of the days that follow.
         const QString dailyLog = c.dailyLog();
         const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
-        selectStation(*window, 3);
-        QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
-        QVERIFY(window->ucSwitch()->isPrePaid());
-        ovan21::ucB4Screen *panel = window->ovaB4Screen(2);
-        QVERIFY(panel && panel->isVisible());
-        auto *plans = panel->findChild<QComboBox *>(QStringLiteral("cboUser"));
-        QVERIFY(plans && plans->isEnabled());
-        plans->setFocus();
-        for (int down = 0; down < 3; ++down)
-            QTest::keyClick(plans, Qt::Key_Down);
-        QCOMPARE(plans->currentText(), QStringLiteral("Example3"));
-        QTest::mouseClick(
-            panel->findChild<QRadioButton *>(byAmount ? QStringLiteral("optMoney") : QStringLiteral("optTime")),
-            Qt::LeftButton);
-        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), first);
-        typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), second);
+        ovan21::ucB4Screen *panel = nullptr;
+        sellPrePaidToTimeUp(c, *window, { 3, 3, QStringLiteral("Example3"), byAmount, first, second }, bought,
+            sign + common::FormatMoney(charge), panel);
+        QVERIFY(panel);
         const auto button = [panel](const char *name) { return panel->findChild<QPushButton *>(QLatin1String(name)); };
-        QTest::mouseClick(button("cmdReady"), Qt::LeftButton);
         const auto label
             = [panel](const char *name) { return panel->findChild<QLabel *>(QLatin1String(name))->text(); };
-        QCOMPARE(label("lblB4Time"), bought);
-        QCOMPARE(label("lblTotalTimeCharge"), sign + common::FormatMoney(charge));
-
-        // Started and run to time up on the clock: the panel asks what was asked at Ready, and
-        // Save books it.
-        QVERIFY(button("cmdAction")->isEnabled());
-        QTest::mouseClick(button("cmdAction"), Qt::LeftButton);
-        c.env.clock.advanceMinutes(common::GetMinutesFromTime(bought));
-        panel->tmrB4Timer_Timer();
-        QCOMPARE(panel->TimeUsed(), bought);
         QCOMPARE(label("lblTimeCharge"), sign + common::FormatMoney(charge));
         QVERIFY(button("cmbSave")->isEnabled());
         QTest::mouseClick(button("cmbSave"), Qt::LeftButton);

@@ -36,6 +36,7 @@
 #include "tests/support/TestMain.h"
 #include "tests/support/widgets/Children.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/ovpro/window/WindowClicks.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,22 +69,6 @@ void stock(const QString &path, const QList<std::tuple<int, QString, double>> &g
     testsupport::dbpeek::exec(path, QStringLiteral("DELETE FROM Goods"), {});
     for (const auto &[number, name, price] : goods)
         testsupport::dbpeek::exec(path, QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { number, name, price });
-}
-
-// The operator clicks the station's row in the grid.
-void selectStation(ovpro::frmOV_OneWin &window, int station)
-{
-    platform::FlexGrid *grid = window.fgSystems();
-    const QPoint at = grid->visualRect(grid->model()->index(station, ovpro::onewincols::ColName)).center();
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-}
-
-// The operator clicks one of the post-paid panel's buttons.
-void clickOnThePanel(ovpro::frmOV_OneWin &window, const char *name)
-{
-    auto *button = window.ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
-    QVERIFY2(button && button->isEnabled(), name);
-    QTest::mouseClick(button, Qt::LeftButton);
 }
 
 // The operator types a quantity of one goods line into the post-paid panel's goods pane and

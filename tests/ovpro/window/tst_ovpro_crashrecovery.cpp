@@ -1833,15 +1833,8 @@ private slots:
         testsupport::TestEnvironment env;
         prepareLedgerHall(true, guards);
 
-        QDateTime clock(QDate(2026, 12, 16), QTime(23, 0));
-        int saved = 0;
-        for (const QString &steps : runs.split(QLatin1Char('|'))) {
-            const LedgerRun run = runScript(env, clock, steps.trimmed());
-            QVERIFY2(run.failure.isEmpty(),
-                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps.trimmed(), run.failure, run.stderrText)));
-            saved += run.saved;
-            clock = run.clock;
-        }
+        const int saved = runLives(env, QDateTime(QDate(2026, 12, 16), QTime(23, 0)), runs);
+        QVERIFY(saved >= 0);
 
         QStringList lines;
         for (const DayFile &day : readDays(env.programFolder()))
@@ -1920,15 +1913,8 @@ private slots:
         testsupport::TestEnvironment env;
         prepareLedgerHall(autoRecovery, guards);
 
-        QDateTime clock(QDate(2026, 12, 15), QTime(9, 0));
-        int saved = 0;
-        for (const QString &steps : runs.split(QLatin1Char('|'))) {
-            const LedgerRun run = runScript(env, clock, steps.trimmed());
-            QVERIFY2(run.failure.isEmpty(),
-                qPrintable(QStringLiteral("[%1] %2\n%3").arg(steps.trimmed(), run.failure, run.stderrText)));
-            saved += run.saved;
-            clock = run.clock;
-        }
+        const int saved = runLives(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), runs);
+        QVERIFY(saved >= 0);
 
         QStringList sessions;
         vbrt::Currency goods;
