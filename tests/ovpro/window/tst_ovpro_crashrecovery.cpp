@@ -35,6 +35,7 @@ namespace {
 using ledgerchild::ChildWatch;
 using ledgerchild::LedgerRun;
 using ledgerchild::runScript;
+using ledgerchild::runLives;
 
 using FileMap = QMap<QString, QByteArray>;
 using EndTotalMap = QMap<QString, QStringList>;
