@@ -6,6 +6,7 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/widgets/FlexGrid.h"
 
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,4 +24,18 @@ inline void clickOnThePanel(ovpro::frmOV_OneWin &window, const char *name)
     auto *button = window.ovaScreen()->findChild<QPushButton *>(QLatin1String(name));
     QVERIFY2(button && button->isEnabled(), name);
     QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// Ends the post-paid session on the panel (unless it is ended already), times it and picks the
+// first rate plan from the keyboard, with the panel's own buttons.
+inline void endAndPrice(ovpro::frmOV_OneWin &window, bool ended = false)
+{
+    if (!ended)
+        clickOnThePanel(window, "cmbFinish");
+    clickOnThePanel(window, "cmbTime");
+    auto *plans = window.ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
+    QVERIFY(plans && plans->isEnabled());
+    plans->setFocus();
+    QTest::keyClick(plans, Qt::Key_Down);
+    QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
 }

@@ -127,20 +127,6 @@ struct RealConsole
 
 const QString kSettingsApp = QStringLiteral("Quenlaris\\Orvane\\P");
 
-// Ends the post-paid session on the panel (unless it is ended already), times it and picks the
-// first rate plan from the keyboard, with the panel's own buttons.
-void endAndPrice(ovpro::frmOV_OneWin &window, bool ended = false)
-{
-    if (!ended)
-        clickOnThePanel(window, "cmbFinish");
-    clickOnThePanel(window, "cmbTime");
-    auto *plans = window.ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
-    QVERIFY(plans && plans->isEnabled());
-    plans->setFocus();
-    QTest::keyClick(plans, Qt::Key_Down);
-    QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
-}
-
 // The operator ticks "%" on the post-paid panel, for a discount at its Save.
 void tickDiscount(ovpro::frmOV_OneWin &window)
 {

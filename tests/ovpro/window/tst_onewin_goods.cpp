@@ -89,20 +89,6 @@ void sell(ovpro::frmOV_OneWin &window, const QString &goods)
     QTest::keyClick(view->editor(), Qt::Key_Return);
 }
 
-// The post-paid session the panel shows ended, timed, priced at the first plan and saved with
-// the panel's own buttons.
-void endPriceAndSave(ovpro::frmOV_OneWin &window)
-{
-    clickOnThePanel(window, "cmbFinish");
-    clickOnThePanel(window, "cmbTime");
-    auto *plans = window.ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
-    QVERIFY(plans && plans->isEnabled());
-    plans->setFocus();
-    QTest::keyClick(plans, Qt::Key_Down);
-    QCOMPARE(plans->currentText(), QStringLiteral("Example1"));
-    clickOnThePanel(window, "cmbSave");
-}
-
 // The logon dialog: the administrator with his password.
 std::unique_ptr<QTimer> logOnAsAdmin()
 {
@@ -287,10 +273,12 @@ private slots:
         // Each session shows what it sold, and is booked with it at its price.
         selectStation(*window, 3);
         QCOMPARE(window->ovaScreen()->goodsPane()->GetTotal(), 2.0);
-        endPriceAndSave(*window);
+        endAndPrice(*window);
+        clickOnThePanel(*window, "cmbSave");
         selectStation(*window, 5);
         QCOMPARE(window->ovaScreen()->goodsPane()->GetTotal(), 3.75);
-        endPriceAndSave(*window);
+        endAndPrice(*window);
+        clickOnThePanel(*window, "cmbSave");
         const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
         QCOMPARE(bookedParts(c.dailyLog(), 3),
             QStringList({ pc3Goods, QStringLiteral("Example1:%1%2, %1%3,").arg(sign, "0", "2") }));

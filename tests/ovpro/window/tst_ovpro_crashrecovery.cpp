@@ -34,8 +34,8 @@ namespace {
 
 using ledgerchild::ChildWatch;
 using ledgerchild::LedgerRun;
-using ledgerchild::runScript;
 using ledgerchild::runLives;
+using ledgerchild::runScript;
 
 using FileMap = QMap<QString, QByteArray>;
 using EndTotalMap = QMap<QString, QStringList>;
