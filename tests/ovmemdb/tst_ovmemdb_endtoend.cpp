@@ -71,6 +71,17 @@ class TestMemDBEndToEnd : public QObject
         return environment;
     }
 
+    // Starts the members program with its user's folders in home (the test's own when none is
+    // given). What the program says on its way goes to the test's log when the test fails.
+    bool startMembersProgram(const QString &home = {})
+    {
+        m_members.setProcessEnvironment(childEnvironment(home));
+        m_members.setChildProcessModifier(endWithParent);
+        m_members.setProcessChannelMode(QProcess::MergedChannels);
+        m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
+        return m_members.waitForStarted();
+    }
+
     QString xdotool(const QStringList &arguments) const
     {
         QProcess tool;
@@ -233,12 +244,7 @@ private slots:
 
     void aMemberIsCreatedCheckedAndToppedUp()
     {
-        m_members.setProcessEnvironment(childEnvironment());
-        m_members.setChildProcessModifier(endWithParent);
-        // What the program says on its way goes to the test's log when the test fails.
-        m_members.setProcessChannelMode(QProcess::MergedChannels);
-        m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
-        QVERIFY(m_members.waitForStarted());
+        QVERIFY(startMembersProgram());
 
         // The first start opens the quick check; Data Base opens the main window.
         QTRY_COMPARE_WITH_TIMEOUT(windows(QStringLiteral("^Quick start$")).size(), 1, kWait);
@@ -367,11 +373,7 @@ private slots:
         if (QFileInfo::exists(membersFile()))
             QVERIFY(QFile::rename(membersFile(), membersFile() + QStringLiteral(".away")));
 
-        m_members.setProcessEnvironment(childEnvironment());
-        m_members.setChildProcessModifier(endWithParent);
-        m_members.setProcessChannelMode(QProcess::MergedChannels);
-        m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
-        QVERIFY(m_members.waitForStarted());
+        QVERIFY(startMembersProgram());
         const QString box = QStringLiteral("^Membership DB Service$");
         QTRY_VERIFY_WITH_TIMEOUT(!windows(box).isEmpty() || !windows(QStringLiteral("^Quick start$")).isEmpty(), kWait);
         shot(QStringLiteral("08-no-members-database"));
@@ -425,11 +427,7 @@ private slots:
         QVERIFY(program.waitForFinished(kWait));
         QVERIFY(QFileInfo(members).isFile());
 
-        m_members.setProcessEnvironment(childEnvironment(hall.path()));
-        m_members.setChildProcessModifier(endWithParent);
-        m_members.setProcessChannelMode(QProcess::MergedChannels);
-        m_members.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovmemdb")), {});
-        QVERIFY(m_members.waitForStarted());
+        QVERIFY(startMembersProgram(hall.path()));
         const QString box = QStringLiteral("^Membership DB Service$");
         QTRY_VERIFY_WITH_TIMEOUT(!windows(box).isEmpty() || !windows(QStringLiteral("^Quick start$")).isEmpty(), kWait);
         shot(QStringLiteral("09-first-program-") + first);
