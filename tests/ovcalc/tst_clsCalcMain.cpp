@@ -708,10 +708,6 @@ private slots:
                                   .arg(charge);
             }
         }
-        // Example2's amount road counts the minutes of an amount at the rate of the first row
-        // whose charge reaches it, where the minutes belong to an earlier, cheaper row: 4.99
-        // buys 50 minutes for 5.00, and 50 minutes cost 4.00.
-        QEXPECT_FAIL("Example2", "an amount within Example2's last row buys minutes its earlier row prices", Continue);
         QVERIFY2(unlike.isEmpty(), qPrintable(unlike.join(QStringLiteral("; "))));
         QVERIFY(env.messageBox.calls.isEmpty());
     }
