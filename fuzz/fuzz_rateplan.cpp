@@ -1,6 +1,9 @@
 // A rate-plan line as the main database holds it ("name,type,minimum=row@row..."): loaded into
-// an engine, written back, priced over spans that cross rows, midnight and whole days, and the
-// minutes that amounts buy priced again as a panel prices them.
+// an engine, written back, priced over spans that cross rows, midnight and whole days, and asked
+// what amounts buy and what those minutes cost. No answer is compared with another: a plan text
+// may price its rows in any order and at any rate, so this looks only for crashes, endless loops
+// and what the sanitizers find; the charge engine's tests show, on plans a hall can have, that
+// the minutes an amount buys cost what it took.
 
 #include "fuzz/FuzzSupport.h"
 

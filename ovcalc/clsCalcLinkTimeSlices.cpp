@@ -141,17 +141,19 @@ int32_t clsCalcLinkTimeSlices::DeriveTime(double &dCharge, int32_t)
                     minutes = row->EndMinutes();
                     taken = row->Charge();
                 }
-                if (cycles == 0) {
-                    result = minutes;
+                const int32_t total = vbrt::toInt32(minutes + cycles);
+                result = total;
+                if (cycles == 0 && minutes <= 0) {
+                    // No minute bought: nothing to price again.
                     dCharge = taken;
-                } else {
-                    // The whole time is priced again from the start.
-                    proc.step("03");
-                    const int32_t total = vbrt::toInt32(minutes + cycles);
-                    const double charge = Calculate(0, total);
-                    result = total;
-                    dCharge = roundMoney(charge);
+                    return;
                 }
+                // The whole time is priced again from the start, as a span of that length is
+                // priced: the row whose charge reached the amount may count minutes that an
+                // earlier, cheaper row prices (4.99 on a row of 6.00 for 60 minutes buys 50,
+                // which the row of 4.00 for 50 minutes sells for 4.00).
+                proc.step("03");
+                dCharge = roundMoney(Calculate(0, total));
                 return;
             }
             proc.step("04");

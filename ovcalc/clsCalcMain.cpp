@@ -36,6 +36,13 @@ CalcNamePtr newPlan(double model)
     return nullptr;
 }
 
+// The minimum charge is the least a span costs, whichever road priced it; a charge of 0 or below
+// (free, or a span the plan cannot price) is left as it is.
+double raisedToTheMinimum(const ICalcName &plan, double charge)
+{
+    return charge > 0 && charge < plan.MinCharge() ? plan.MinCharge() : charge;
+}
+
 } // namespace
 
 clsCalcMain::clsCalcMain()
@@ -169,11 +176,9 @@ double clsCalcMain::DeriveSpanCharge(const QString &sCalcName, const QString &sS
         // above a full day: a rest that begins late in the evening meets the same flat band at
         // both of its ends (23:38 to 23:37 the next day pays 23:00-24:00 twice), which would ask
         // more for less than a day than the whole day costs, and more than that amount buys.
-        double charge = static_cast<double>(days) * fullDay + std::min(rest, fullDay);
         // The minimum charge is the whole span's, as an amount is raised to it before it buys any
-        // time; a charge of 0 or below is left as it is.
-        if (charge > 0 && charge < plan->MinCharge())
-            charge = plan->MinCharge();
+        // time.
+        const double charge = raisedToTheMinimum(*plan, static_cast<double>(days) * fullDay + std::min(rest, fullDay));
         proc.step("04");
         // Rounded as a number: money text would carry digit grouping that does not read back.
         result = common::RoundValue(charge, 2);
@@ -200,6 +205,9 @@ int32_t clsCalcMain::DeriveTimeFromCharge(const QString &sCalcName, double &dCha
         }
         proc.step("03");
         result = plan->DeriveTime(dCharge, lStartMinutes);
+        // What the minutes bought cost, as the same span costs by time: a few minutes that the
+        // rows price below the minimum charge still cost the minimum.
+        dCharge = raisedToTheMinimum(*plan, dCharge);
     });
     return result;
 }

@@ -136,6 +136,11 @@ private slots:
         QTest::newRow("Example2 3.00 on row 5") << example << 3.0 << 38 << 3.04;
         QTest::newRow("Example2 7.00: a cycle and 10 minutes priced again") << example << 7.0 << 70 << 6.5;
         QTest::newRow("Example2 0.40: flat row 2") << example << 0.4 << 10 << 0.5;
+        // Row 6 is the first to reach these amounts, but the minutes it counts are row 5's, which
+        // sells them for less: the minutes cost what they cost by time.
+        QTest::newRow("Example2 4.99: 50 minutes at row 5's 4.00") << example << 4.99 << 50 << 4.0;
+        QTest::newRow("Example2 4.01: 41 minutes at row 5's rate") << example << 4.01 << 41 << 3.28;
+        QTest::newRow("Example2 5.50: row 6's own minutes") << example << 5.5 << 55 << 5.5;
     }
 
     void timeForAnAmount() { calctest::verifyTimeForAnAmount(); }

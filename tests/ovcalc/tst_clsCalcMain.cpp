@@ -553,17 +553,24 @@ private slots:
     }
 
     // Past a day the price never falls below what the day less a minute cost: every sample plan
-    // and the worked plans, from starts on band borders and off them, every minute of the second
-    // and the third day. (Within a day a plan's own rows may ask less for a longer time.)
+    // and the worked plans, every minute of the second and the third day; the plans that price
+    // the time of day from starts on band borders and off them, those that price a duration
+    // alone from a start whose day ends with the span and one whose span runs past midnight.
+    // (Within a day a plan's own rows may ask less for a longer time.)
     void aDayAndMoreNeverCostsLessThanTheDayBefore_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("start");
-        for (const QString &line : { calctest::kExample1, calctest::kExample2, calctest::kExample3,
-                 calctest::kSimplePlan, calctest::kDayPlan, calctest::kLinkPlan })
-            for (const char *start : { "00:00", "07:00", "07:30", "09:00", "23:59" })
+        const auto add = [](const QString &line, std::initializer_list<const char *> starts) {
+            for (const char *start : starts)
                 QTest::addRow("%s from %s", qPrintable(line.section(QLatin1Char(','), 0, 0)), start)
                     << line << QString::fromLatin1(start);
+        };
+        for (const QString &line : { calctest::kExample3, calctest::kDayPlan })
+            add(line, { "00:00", "07:00", "07:30", "09:00", "23:59" });
+        for (const QString &line :
+            { calctest::kExample1, calctest::kExample2, calctest::kSimplePlan, calctest::kLinkPlan })
+            add(line, { "00:00", "23:59" });
     }
     void aDayAndMoreNeverCostsLessThanTheDayBefore()
     {
@@ -592,12 +599,13 @@ private slots:
 
     // One price for one span, on the sample plans of a new hall and the worked plans, from
     // starts all through the day (every 37th minute, and 23:38 and 07:06 where Example3's day
-    // was sold above its price), over two days (every fifth minute, and every minute of the hour
-    // before each day's end and the half hour after it): the minutes an amount buys cost what was
-    // taken for them; a span of up to n whole days costs no more than n full days, and one past
-    // them no less than any span of up to n days; a day more costs a full day more (the minimum
-    // charge is the whole span's); and on the plans whose rows never ask less for a longer time,
-    // no minute more ever costs less.
+    // was sold above its price; a plan that prices a duration alone from a few of them, its
+    // spans ending before midnight and past it), over two days (every fifth minute, and every
+    // minute of the hour before each day's end and the half hour after it): the minutes an
+    // amount buys cost what was taken for them; a span of up to n whole days costs no more than
+    // n full days, and one past them no less than any span of up to n days; a day more costs a
+    // full day more (the minimum charge is the whole span's); and on the plans whose rows never
+    // ask less for a longer time, no minute more ever costs less.
     void oneSpanHasOnePrice_data()
     {
         QTest::addColumn<QString>("line");
@@ -645,8 +653,13 @@ private slots:
 
         QStringList unlike;
         QList<int32_t> starts;
-        for (int32_t start = 0; start <= day; start += 37)
-            starts << start;
+        if (engine.GetCalcName(name)->CalcType() == ctDayTime) {
+            for (int32_t start = 0; start <= day; start += 37)
+                starts << start;
+        } else {
+            // The time of day plays no part in the price but where the span's days end.
+            starts << 0 << 20 * 37 << 38 * 37;
+        }
         starts << 23 * 60 + 38 << 7 * 60 + 6;
         for (const int32_t start : std::as_const(starts)) {
             const QString startText = common::TwoDigits(start / 60) + QLatin1Char(':') + common::TwoDigits(start % 60);
@@ -708,10 +721,6 @@ private slots:
                                   .arg(charge);
             }
         }
-        // Example2's amount road counts the minutes of an amount at the rate of the first row
-        // whose charge reaches it, where the minutes belong to an earlier, cheaper row: 4.99
-        // buys 50 minutes for 5.00, and 50 minutes cost 4.00.
-        QEXPECT_FAIL("Example2", "an amount within Example2's last row buys minutes its earlier row prices", Continue);
         QVERIFY2(unlike.isEmpty(), qPrintable(unlike.join(QStringLiteral("; "))));
         QVERIFY(env.messageBox.calls.isEmpty());
     }

@@ -261,9 +261,12 @@ private slots:
                 charge = row->Calculate(expected);
             }
 
+            // A linked plan takes what a span of those minutes costs, which an earlier row may
+            // price (the simple model takes the row's own charge).
+            const double price = linked && expected > 0 ? plan->Calculate(0, expected) : charge;
             double value = offered;
             QCOMPARE(plan->DeriveTime(value, 0), expected);
-            QCOMPARE(value, common::RoundValue(charge, 2));
+            QCOMPARE(value, common::RoundValue(price, 2));
         }
         QVERIFY(env.messageBox.calls.isEmpty());
     }

@@ -2013,9 +2013,12 @@ private slots:
 
     // One span, one price, on Example3 (a full day 85.00, a flat 5.00 band from 23:00 to 24:00):
     // the day an amount buys costs that amount at time up and in the day's log, and the same day
-    // typed as a time costs the same; from late in the evening as from the morning.
+    // typed as a time costs the same; from late in the evening as from the morning. On Example2
+    // the row that reaches 4.99 (6.00 for an hour) counts 50 minutes, which the row before sells
+    // for 4.00: the amount takes what those minutes cost by time.
     void aPrePaidDayCostsTheSameByAmountAndByTime_data()
     {
+        QTest::addColumn<QString>("plan");
         QTest::addColumn<QTime>("clock");
         QTest::addColumn<bool>("byAmount");
         QTest::addColumn<QString>("first");
@@ -2024,24 +2027,31 @@ private slots:
         QTest::addColumn<double>("charge");
         const QTime evening(23, 38);
         const QTime morning(7, 6);
-        QTest::newRow("85.00 from 23:38 buys a day") << evening << true << "85"
+        QTest::newRow("85.00 from 23:38 buys a day") << "Example3" << evening << true << "85"
                                                      << "00"
                                                      << "24:00" << 85.0;
-        QTest::newRow("24:00 from 23:38") << evening << false << "24"
+        QTest::newRow("24:00 from 23:38") << "Example3" << evening << false << "24"
                                           << "0"
                                           << "24:00" << 85.0;
-        QTest::newRow("90.00 from 23:38 buys a day and the band to midnight") << evening << true << "90"
+        QTest::newRow("90.00 from 23:38 buys a day and the band to midnight") << "Example3" << evening << true << "90"
                                                                               << "00"
                                                                               << "24:22" << 90.0;
-        QTest::newRow("85.00 from 07:06 buys a day") << morning << true << "85"
+        QTest::newRow("85.00 from 07:06 buys a day") << "Example3" << morning << true << "85"
                                                      << "00"
                                                      << "24:00" << 85.0;
-        QTest::newRow("24:00 from 07:06") << morning << false << "24"
+        QTest::newRow("24:00 from 07:06") << "Example3" << morning << false << "24"
                                           << "0"
                                           << "24:00" << 85.0;
+        QTest::newRow("4.99 on Example2 buys 50 minutes at their 4.00") << "Example2" << morning << true << "4"
+                                                                        << "99"
+                                                                        << "00:50" << 4.0;
+        QTest::newRow("00:50 on Example2") << "Example2" << morning << false << "0"
+                                           << "50"
+                                           << "00:50" << 4.0;
     }
     void aPrePaidDayCostsTheSameByAmountAndByTime()
     {
+        QFETCH(QString, plan);
         QFETCH(QTime, clock);
         QFETCH(bool, byAmount);
         QFETCH(QString, first);
@@ -2057,7 +2067,9 @@ private slots:
         const QString dailyLog = c.dailyLog();
         const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
         ovan21::ucB4Screen *panel = nullptr;
-        sellPrePaidToTimeUp(c, *window, { 3, 3, QStringLiteral("Example3"), byAmount, first, second }, bought,
+        // The sample plans are listed in the order of their numbers.
+        const int rowsDown = plan.back().digitValue();
+        sellPrePaidToTimeUp(c, *window, { 3, rowsDown, plan, byAmount, first, second }, bought,
             sign + common::FormatMoney(charge), panel);
         QVERIFY(panel);
         const auto button = [panel](const char *name) { return panel->findChild<QPushButton *>(QLatin1String(name)); };
