@@ -506,20 +506,15 @@ private slots:
                    "PC 5, 09:00,10:30,1:30|,,,7.5|Standard:£3, £10.5,",
                    "PC 3, 09:30,11:00,1:30|3,2,2,7.5|Standard:£3, £17.5," }
             << QStringList {} << QStringList { "1|Coffee|6.00", "2|Cola|2.00", "3|Tea|2.00", off + "22.50" } << "32.50";
+        // PC 3 holds four Teas at 2 while the Tea line is renamed or re-priced.
+        const QStringList teaHeld { "PC 2, 08:10,09:10,1:00|,2,,|Standard:£2, £4,",
+            "PC 3, 09:00,10:30,1:30|,,,,8|Standard:£3, £11,", "PC 5, 09:30,11:00,1:30|,,,22.5|Standard:£3, £25.5," };
         QTest::newRow("Tea renamed Green Tea while PC 3 holds four")
-            << QStringList { "Coffee", "Cola", "Green Tea", "Sandwich" }
-            << QStringList { "PC 2, 08:10,09:10,1:00|,2,,|Standard:£2, £4,",
-                   "PC 3, 09:00,10:30,1:30|,,,,8|Standard:£3, £11,",
-                   "PC 5, 09:30,11:00,1:30|,,,22.5|Standard:£3, £25.5," }
-            << QStringList {}
+            << QStringList { "Coffee", "Cola", "Green Tea", "Sandwich" } << teaHeld << QStringList {}
             << QStringList { "1|Coffee|0.00", "2|Cola|2.00", "3|Green Tea|0.00", "4|Sandwich|22.50", off + "8.00" }
             << "32.50";
         QTest::newRow("Tea priced 2.50 while PC 3 holds four at 2")
-            << QStringList { "Coffee", "Cola", "Tea", "Sandwich" }
-            << QStringList { "PC 2, 08:10,09:10,1:00|,2,,|Standard:£2, £4,",
-                   "PC 3, 09:00,10:30,1:30|,,,,8|Standard:£3, £11,",
-                   "PC 5, 09:30,11:00,1:30|,,,22.5|Standard:£3, £25.5," }
-            << QStringList {}
+            << QStringList { "Coffee", "Cola", "Tea", "Sandwich" } << teaHeld << QStringList {}
             << QStringList { "1|Coffee|0.00", "2|Cola|2.00", "3|Tea|0.00", "4|Sandwich|22.50", off + "8.00" }
             << "32.50";
         // PC 4's session of the evening is saved after midnight into the next day's log.
