@@ -60,18 +60,24 @@ void acrGoodsSummary::groupHeaderFormat()
 
 bool acrGoodsSummary::detailFormat()
 {
-    // One line per goods column of the one row; the last field is the total of all goods.
-    while (!m_rows.Eof() && m_column < m_rows.Fields().Count()) {
+    // One line per goods item of the list, then the goods past the list when they sum to anything.
+    const int items = static_cast<int>(m_names.size());
+    while (!m_rows.Eof() && m_column <= items + 1) {
         common::Procedure proc = procedure("Detail_Format");
         bool printed = false;
         proc.run([&] {
             proc.step("01");
+            const bool offTheList = m_column > items;
+            const QString column
+                = offTheList ? QString::fromLatin1(OffTheListColumn) : QStringLiteral("SumOfGoods_%1").arg(m_column);
             // A range in which nothing of an item was sold sums to nothing: it shows 0.00.
-            const double sum
-                = patronstore::NullToDbl(m_rows.Fields(QStringLiteral("SumOfGoods_%1").arg(m_column)).Value());
-            setText(QStringLiteral("fldID"), QString::number(m_column));
+            const double sum = patronstore::NullToDbl(m_rows.Fields(column).Value());
+            if (offTheList && sum == 0.0)
+                return;
+            setText(QStringLiteral("fldID"), offTheList ? QString() : QString::number(m_column));
             setFigure(QStringLiteral("fldGoodsTotal"), sum, kMoneyFormat);
-            setText(QStringLiteral("fldGoodsName"), m_names.value(m_column - 1));
+            setText(QStringLiteral("fldGoodsName"),
+                offTheList ? QString::fromLatin1(OffTheListName) : m_names.value(m_column - 1));
             printed = true;
         });
         ++m_column;

@@ -19,6 +19,7 @@ int clsR_GoodsSummary::mnGetGoodsNamesAndCount(QStringList &names)
     common::Procedure proc = procedure("mnGetGoodsNamesAndCount");
     int count = 0;
     m_noGoodsRows = false;
+    m_columns = 0;
     platform::HourglassScope hourglass;
     proc.run([&] {
         proc.step("01");
@@ -37,6 +38,7 @@ int clsR_GoodsSummary::mnGetGoodsNamesAndCount(QStringList &names)
             return;
         // Date_ID and Session_ID stand before the goods columns.
         const int columns = goods.Fields().Count() - 2;
+        m_columns = columns;
         const int items = data.ValuesCollection()->count();
         proc.step("04");
         for (int i = 1; i <= std::min(items, columns); ++i)
@@ -62,6 +64,16 @@ QString clsR_GoodsSummary::selectFrom() const
         sql += QLatin1Char(' ') + sumOfMoneySql(moneyUnitsSql(QStringLiteral("Goods.Goods_%1").arg(i)))
             + QStringLiteral(" AS SumOfGoods_%1,").arg(i);
     }
+    // A column past the list holds different goods for different sessions: only their sum
+    // means anything.
+    QStringList offTheList;
+    for (int i = m_count + 1; i <= m_columns; ++i)
+        offTheList << QStringLiteral("IFNULL(") + moneyUnitsSql(QStringLiteral("Goods.Goods_%1").arg(i))
+                + QStringLiteral(", 0)");
+    sql += offTheList.isEmpty()
+        ? QStringLiteral(" NULL")
+        : QLatin1Char(' ') + sumOfMoneySql(QLatin1Char('(') + offTheList.join(QLatin1Char('+')) + QLatin1Char(')'));
+    sql += QStringLiteral(" AS ") + QLatin1String(acrGoodsSummary::OffTheListColumn) + QLatin1Char(',');
     return sql + QLatin1Char(' ') + sumOfMoneySql(moneyUnitsSql(QStringLiteral("Session.TotalGoods")))
         + QStringLiteral(" AS TotalGoods ")
         + QStringLiteral("FROM (DateRange INNER JOIN [Session] ON DateRange.Date_ID = Session.Date_ID) ")

@@ -14,7 +14,9 @@
 #include "patronstore/MembersDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceLock.h"
+#include "platform/report/BandLog.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -483,6 +485,105 @@ private slots:
             QVERIFY2(all.contains(QLatin1String(pc)), qPrintable(all));
         QVERIFY2(!all.contains(QLatin1String("PC 1")), qPrintable(all));
         QVERIFY(boxes(hall.env.messageBox).isEmpty());
+    }
+
+    // Goods a session kept while their line left the list are booked by the console in the goods
+    // columns after the list's; the Goods Summary shows them on one line of their own, so its
+    // lines add up to its total. The goods list is the one of the main database after the change.
+    void goodsSummaryLinesAddUpToItsTotal_data()
+    {
+        QTest::addColumn<QStringList>("goods");
+        QTest::addColumn<QStringList>("day1");
+        QTest::addColumn<QStringList>("day2");
+        QTest::addColumn<QStringList>("lines"); // "number|name|total"
+        QTest::addColumn<QString>("total");
+        const QString off = QStringLiteral("|Goods no longer on the list|");
+        // Coffee 1.50, Cola 2, Tea 2, Sandwich 3.75: PC 1 sold before the Sandwich line went, PC 5
+        // and PC 3 held Sandwiches while it went.
+        QTest::newRow("Sandwich removed while sessions hold Sandwiches")
+            << QStringList { "Coffee", "Cola", "Tea" }
+            << QStringList { "PC 1, 08:10,09:10,1:00|3,,,7.5|Standard:£2, £12.5,",
+                   "PC 5, 09:00,10:30,1:30|,,,7.5|Standard:£3, £10.5,",
+                   "PC 3, 09:30,11:00,1:30|3,2,2,7.5|Standard:£3, £17.5," }
+            << QStringList {} << QStringList { "1|Coffee|6.00", "2|Cola|2.00", "3|Tea|2.00", off + "22.50" } << "32.50";
+        // PC 3 holds four Teas at 2 while the Tea line is renamed or re-priced.
+        const QStringList teaHeld { "PC 2, 08:10,09:10,1:00|,2,,|Standard:£2, £4,",
+            "PC 3, 09:00,10:30,1:30|,,,,8|Standard:£3, £11,", "PC 5, 09:30,11:00,1:30|,,,22.5|Standard:£3, £25.5," };
+        QTest::newRow("Tea renamed Green Tea while PC 3 holds four")
+            << QStringList { "Coffee", "Cola", "Green Tea", "Sandwich" } << teaHeld << QStringList {}
+            << QStringList { "1|Coffee|0.00", "2|Cola|2.00", "3|Green Tea|0.00", "4|Sandwich|22.50", off + "8.00" }
+            << "32.50";
+        QTest::newRow("Tea priced 2.50 while PC 3 holds four at 2")
+            << QStringList { "Coffee", "Cola", "Tea", "Sandwich" } << teaHeld << QStringList {}
+            << QStringList { "1|Coffee|0.00", "2|Cola|2.00", "3|Tea|0.00", "4|Sandwich|22.50", off + "8.00" }
+            << "32.50";
+        // PC 4's session of the evening is saved after midnight into the next day's log.
+        QTest::newRow("Tea priced 2.50, an evening across midnight")
+            << QStringList { "Coffee", "Cola", "Tea", "Sandwich" }
+            << QStringList { "PC 3, 21:00,22:30,1:30|,,,,4|Standard:£3, £7," }
+            << QStringList { "PC 4, 23:10,00:40,1:30|,,,3.75,4|Standard:£3, £10.75,",
+                   "PC 1, 00:10,01:00,0:50|1.5,,2.5,|Standard:£2, £6," }
+            << QStringList { "1|Coffee|1.50", "2|Cola|0.00", "3|Tea|2.50", "4|Sandwich|3.75", off + "8.00" } << "15.75";
+        QTest::newRow("a Sandwich held as Tea is renamed: two columns past the list")
+            << QStringList { "Coffee", "Cola", "Green Tea" }
+            << QStringList { "PC 3, 09:00,10:30,1:30|1.5,,,2,3.75|Standard:£3, £10.25," } << QStringList {}
+            << QStringList { "1|Coffee|1.50", "2|Cola|0.00", "3|Green Tea|0.00", off + "5.75" } << "7.25";
+        // Controls: no goods past the list, no line for them.
+        QTest::newRow("nothing changed") << QStringList { "Coffee", "Cola", "Tea", "Sandwich" }
+                                         << QStringList { "PC 1, 08:10,09:10,1:00|1.5,2,2,3.75|Standard:£2, £11.25,",
+                                                "PC 2, 09:00,10:30,1:30|3,,,|Standard:£3, £6," }
+                                         << QStringList { "PC 3, 23:10,00:40,1:30|,,,|Standard:£3, £3," }
+                                         << QStringList { "1|Coffee|4.50", "2|Cola|2.00", "3|Tea|2.00",
+                                                "4|Sandwich|3.75" }
+                                         << "12.25";
+        QTest::newRow("Crisps added after the others")
+            << QStringList { "Coffee", "Cola", "Tea", "Sandwich", "Crisps" }
+            << QStringList { "PC 3, 09:00,10:30,1:30|,,2,|Standard:£3, £5,",
+                   "PC 5, 09:30,11:00,1:30|,,,3.75,0.9|Standard:£3, £7.65," }
+            << QStringList {}
+            << QStringList { "1|Coffee|0.00", "2|Cola|0.00", "3|Tea|2.00", "4|Sandwich|3.75", "5|Crisps|0.90" }
+            << "6.65";
+    }
+    void goodsSummaryLinesAddUpToItsTotal()
+    {
+        QFETCH(QStringList, goods);
+        QFETCH(QStringList, day1);
+        QFETCH(QStringList, day2);
+        QFETCH(QStringList, lines);
+        QFETCH(QString, total);
+        Hall hall;
+        hall.console.exec(QStringLiteral("DELETE FROM Goods"));
+        for (int i = 0; i < goods.size(); ++i)
+            hall.console.exec(QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { i + 1, goods.at(i), 2.0 });
+        hall.writeDay(kDay1, day1, QStringLiteral("0"));
+        hall.writeDay(kDay2, day2, QStringLiteral("0"));
+        hall.env.clock.set(QDateTime(kToday, QTime(10, 0, 0)));
+        Running running(hall);
+        running.start();
+        running.choose({ logName(kDay1), logName(kDay2) });
+        running.click("cmdImport");
+        QCOMPARE(boxes(hall.env.messageBox), QStringList { "OV Reports|Import of the log file(s) completed." });
+
+        running.showTab(1);
+        QTest::mouseClick(running.find<QRadioButton>("optReportType_4"), Qt::LeftButton);
+        running.pickDate(0, kDay1);
+        running.pickDate(1, kDay2);
+        running.click("cmdOVReportView");
+        QCOMPARE(running.program.viewer.shown.size(), 1);
+        const report::Document &shown = running.program.viewer.shown.last();
+        QStringList printed;
+        vbrt::Currency sum;
+        for (const report::LoggedBand &band : report::bandLog(shown, QStringLiteral("Detail"))) {
+            printed << band.field(QStringLiteral("fldID")) + '|' + band.field(QStringLiteral("fldGoodsName")) + '|'
+                    + band.field(QStringLiteral("fldGoodsTotal"));
+            sum += vbrt::Currency::fromDouble(band.field(QStringLiteral("fldGoodsTotal")).toDouble());
+        }
+        QCOMPARE(printed, lines);
+        const QList<report::LoggedBand> footer = report::bandLog(shown, QStringLiteral("GroupFooter1"));
+        QCOMPARE(footer.size(), 1);
+        QCOMPARE(footer.first().field(QStringLiteral("fldE_TotalGoods")), total);
+        QCOMPARE(vbrt::Format(sum.toDouble(), QStringLiteral("#,##0.00")), total);
+        QCOMPARE(boxes(hall.env.messageBox).size(), 1);
     }
 
     // The type chosen in the Save As box gives a name typed without a report file's ending

@@ -111,8 +111,11 @@ private slots:
         QTest::newRow("three goods, one name holding a comma") << QStringList {
             "Coffee", "Tea, large", "Crisps"
         } << QList<QStringList> { { "1", "Coffee", "5.00" }, { "2", "Tea, large", "1.25" }, { "3", "Crisps", "2.00" } };
-        QTest::newRow("fewer goods than columns: one line per goods item") << QStringList { "Coffee",
-            "Tea" } << QList<QStringList> { { "1", "Coffee", "5.00" }, { "2", "Tea", "1.25" } };
+        // The goods of the columns past the list share one line, so the lines add up to the total.
+        QTest::newRow("fewer goods than columns: one line per goods item, one for the rest")
+            << QStringList { "Coffee", "Tea" }
+            << QList<QStringList> { { "1", "Coffee", "5.00" }, { "2", "Tea", "1.25" },
+                   { "", "Goods no longer on the list", "2.00" } };
         QList<QStringList> nine;
         QStringList ten;
         for (int i = 1; i <= 10; ++i) {
@@ -125,7 +128,8 @@ private slots:
                                  : "0.00" };
         }
         QTest::newRow("more goods than columns: one line per column") << ten << nine;
-        QTest::newRow("no goods in the main database: no lines") << QStringList() << QList<QStringList>();
+        QTest::newRow("no goods in the main database: one line for all")
+            << QStringList() << QList<QStringList> { { "", "Goods no longer on the list", "8.25" } };
     }
     void oneLinePerGoodsItemWithItsName()
     {
