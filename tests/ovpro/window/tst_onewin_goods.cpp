@@ -1,10 +1,10 @@
 // The goods a running session sold, through every road that rebuilds the session while the goods
 // list changes under it: the console started as the program starts it, with its real main window
 // and configuration dialogs. Goods 1 Coffee 1.50, 2 Cola 2, 3 Tea 2, 4 Sandwich 3.75; PC 3
-// post-paid with a Tea, PC 5 with a Sandwich, PC 1 with nothing sold; the list changed (in the
-// Options, by a second connection to the main database, by an older main database put back before
-// a start); then each session is ended, priced and saved on the panel, and is booked and billed
-// with what it sold.
+// post-paid with a Tea, PC 5 with a Sandwich, PC 1 with nothing sold, PC 4 pre-paid with a
+// Sandwich; the list changed (in the Options, by a second connection to the main database, by an
+// older main database put back before a start); then each session is ended, priced and saved on
+// its panel, and is booked and billed with what it sold.
 #include "tests/ovpro/core/StartupFixture.h"
 
 #include "platform/grid/FlexGridModel.h"
@@ -32,6 +32,7 @@
 #include "platform/files/RecordReader.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/widgets/TwoPositionSwitch.h"
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/ConsoleFakes.h"
 #include "tests/support/DatabasePeek.h"
@@ -77,11 +78,11 @@ void stock(const QString &path, const QList<std::tuple<int, QString, double>> &g
         testsupport::dbpeek::exec(path, QStringLiteral("INSERT INTO Goods VALUES (?, ?, ?)"), { number, name, price });
 }
 
-// The operator types a quantity of one goods line into the post-paid panel's goods pane and
-// confirms it with Return: the line of that name, or the line after it of the same name.
-void sell(ovpro::frmOV_OneWin &window, const QString &goods, int sameNameBefore = 0)
+// The operator types a quantity of one goods line into a panel's goods pane and confirms it with
+// Return: the line of that name, or the line after it of the same name.
+void sell(ovpos::ucPOS &pane, const QString &goods, int sameNameBefore = 0)
 {
-    ovpos::PosGrid *view = window.ovaScreen()->goodsPane()->grid();
+    ovpos::PosGrid *view = pane.grid();
     platform::FlexGridModel &cells = view->grid();
     int row = cells.FixedRows();
     for (int passed = -1; row < cells.Rows(); ++row) {
@@ -202,7 +203,7 @@ private slots:
         QTest::addColumn<QString>("road");
         // The goods PC 3 sells, a line each, in the order of the list.
         QTest::addColumn<QStringList>("pc3Sells");
-        // The goods parts PC 3 and PC 5 are booked with.
+        // The goods parts PC 3 and PC 5 (and PC 4, pre-paid, its Sandwich as PC 5) are booked with.
         QTest::addColumn<QString>("pc3Goods");
         QTest::addColumn<QString>("pc5Goods");
         const QStringList tea { QStringLiteral("Tea") };
@@ -280,10 +281,17 @@ private slots:
         selectStation(*window, 3);
         clickOnThePanel(*window, "cmbStart");
         for (int i = 0; i < pc3Sells.size(); ++i)
-            sell(*window, pc3Sells.at(i), int(pc3Sells.mid(0, i).count(pc3Sells.at(i))));
+            sell(*window->ovaScreen()->goodsPane(), pc3Sells.at(i), int(pc3Sells.mid(0, i).count(pc3Sells.at(i))));
         selectStation(*window, 5);
         clickOnThePanel(*window, "cmbStart");
-        sell(*window, QStringLiteral("Sandwich"));
+        sell(*window->ovaScreen()->goodsPane(), QStringLiteral("Sandwich"));
+        selectStation(*window, 4);
+        QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+        QVERIFY(window->ucSwitch()->isPrePaid());
+        startPrePaidByHand(*window, 4, QStringLiteral("30"));
+        if (QTest::currentTestFailed())
+            return;
+        sell(*window->ovaB4Screen(3)->goodsPane(), QStringLiteral("Sandwich"));
         if (QTest::currentTestFailed())
             return;
 
@@ -352,6 +360,11 @@ private slots:
         endAndPrice(*window);
         clickOnThePanel(*window, "cmbSave");
         QCOMPARE(takeBillsGoods(bills), billed({ QStringLiteral("Sandwich") }, sign));
+        selectStation(*window, 4);
+        QCOMPARE(window->ovaB4Screen(3)->goodsPane()->GetTotal(), 3.75);
+        payPrePaidByHand(*window, 4);
+        QCOMPARE(takeBillsGoods(bills), billed({ QStringLiteral("Sandwich") }, sign));
+        QCOMPARE(bookedParts(c.dailyLog(), 4).value(0), pc5Goods);
         QCOMPARE(bookedParts(c.dailyLog(), 3),
             QStringList({ pc3Goods,
                 QStringLiteral("Example1:%1%2, %1%3,").arg(sign, "0", QString::number(goodsTotal(pc3Goods))) }));
