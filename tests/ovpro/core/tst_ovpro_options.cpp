@@ -94,6 +94,30 @@ private slots:
         QVERIFY(options.UserCaptionsArray().isEmpty());
     }
 
+    // A load that stops before the settings strings leaves the amounts without a sign, as a stored
+    // sign the rule refuses does: whoever asks for it gets none.
+    void aLoadStoppedBeforeTheStringsGivesNoSign_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("no main database") << "";
+        QTest::newRow("a main database without its goods") << "DROP TABLE Goods";
+    }
+    void aLoadStoppedBeforeTheStringsGivesNoSign()
+    {
+        QFETCH(QString, damage);
+        Console hall;
+        hall.setString(8, QStringLiteral("EUR"));
+        if (damage.isEmpty())
+            QFile::remove(hall.dbPath);
+        else
+            hall.exec(damage);
+        hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        ovpro::clsOV_Options options;
+
+        QVERIFY(!options.Strings());
+        QCOMPARE(options.CurrencySign(), QString());
+    }
+
     void stationCountFromStringNine_data()
     {
         QTest::addColumn<QString>("text");

@@ -168,48 +168,6 @@ QStringList answerDiscount(panes::frmDiscount *dialog, const QStringList &entrie
     return seen;
 }
 
-// The box's text selected and typed over, then left with Tab.
-void typeOver(QLineEdit *box, const QString &text)
-{
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-}
-
-// A pre-paid session on the station's own panel: the first rate plan picked from the keyboard,
-// that many minutes typed over the time boxes, Ready and Start pressed.
-void startPrePaidByHand(ovpro::frmOV_OneWin &window, int station, const QString &minutes)
-{
-    ovan21::ucB4Screen *panel = window.ovaB4Screen(static_cast<int16_t>(station - 1));
-    QVERIFY(panel && panel->isVisible());
-    auto *plans = panel->findChild<QComboBox *>(QStringLiteral("cboUser"));
-    QVERIFY(plans && plans->isEnabled());
-    plans->setFocus();
-    QTest::keyClick(plans, Qt::Key_Down);
-    QTest::mouseClick(panel->findChild<QRadioButton *>(QStringLiteral("optTime")), Qt::LeftButton);
-    typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt1stValue")), QStringLiteral("0"));
-    typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txt2ndValue")), minutes);
-    for (const char *name : { "cmdReady", "cmdAction" }) {
-        auto *button = panel->findChild<QPushButton *>(QLatin1String(name));
-        QVERIFY2(button && button->isEnabled(), name);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-    QVERIFY(panel->CanEnd());
-}
-
-// The pre-paid session on the station's own panel ended and paid with the panel's buttons.
-void payPrePaidByHand(ovpro::frmOV_OneWin &window, int station)
-{
-    ovan21::ucB4Screen *panel = window.ovaB4Screen(static_cast<int16_t>(station - 1));
-    QVERIFY(panel);
-    for (const char *name : { "cmdAction", "cmbSave" }) {
-        auto *button = panel->findChild<QPushButton *>(QLatin1String(name));
-        QVERIFY2(button && button->isEnabled(), name);
-        QTest::mouseClick(button, Qt::LeftButton);
-    }
-}
-
 // The session running on station 2 sold a drink, ended 20 minutes on and paid with the buttons
 // of its panel, pre-paid or the post-paid one.
 template <typename Console> void payStation2(Console &c, ovpro::frmOV_OneWin &window, bool prePaid)
