@@ -540,7 +540,7 @@ QList<ovpro::clsItemSession> loggedSessions(const QString &dailyLog)
 QList<ovpro::clsItemSession> loggedSessionsOfEveryDay(const QString &programFolder)
 {
     QList<ovpro::clsItemSession> sessions;
-    for (const QString &day : QDir(programFolder).entryList({ QStringLiteral("??-??-????.txt") }, QDir::Files))
+    for (const QString &day : QDir(programFolder).entryList({ QStringLiteral("*-*-*.txt") }, QDir::Files))
         sessions << loggedSessions(platform::joinPath(programFolder, day));
     return sessions;
 }
