@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }();
     const QString state = QString::fromUtf8(fuzzsupport::bytes(data, size));
     const qsizetype before = env.messageBox.calls.size();
-    panel->OW_SetState(state);
+    panel->OW_SetState(state, QDateTime());
     const qsizetype afterRestore = env.messageBox.calls.size();
     for (int second = 0; second < 3; ++second) {
         env.clock.advanceSeconds(61);

@@ -254,8 +254,7 @@ void TakePrePaidSession(clsOW_Member &objMember, panes::IPrePaidPanel &element)
 
 bool LoadPrePaidSession(panes::IPrePaidPanel &element, const clsOW_Member &objMember)
 {
-    element.setOW_StartedAt(objMember.StartedAt());
-    return element.OW_SetState(objMember.B4StateString());
+    return element.OW_SetState(objMember.B4StateString(), objMember.StartedAt());
 }
 
 } // namespace ovpro

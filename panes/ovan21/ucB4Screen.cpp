@@ -1169,8 +1169,9 @@ QString ucB4Screen::OW_GetState()
     return state;
 }
 
-bool ucB4Screen::OW_SetState(const QString &sState)
+bool ucB4Screen::OW_SetState(const QString &sState, const QDateTime &startedAt)
 {
+    mStartedAt = startedAt;
     bool restored = false;
     FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("OW_SetState");

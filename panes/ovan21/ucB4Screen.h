@@ -82,9 +82,8 @@ public:
     bool StopTime() override;
     void ClearAll() override;
     QString OW_GetState() override;
-    bool OW_SetState(const QString &sState) override;
+    bool OW_SetState(const QString &sState, const QDateTime &startedAt) override;
     QDateTime OW_StartedAt() const override { return mStartedAt; }
-    void setOW_StartedAt(const QDateTime &value) override { mStartedAt = value; }
 
     // The panel as a control of its host; shown for the first time, it builds its controls.
     void setVisible(bool visible) override;

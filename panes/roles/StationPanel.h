@@ -51,12 +51,12 @@ public:
     virtual void setEnableDontRunWarden(bool bEnable) = 0;
     // The station state string.
     virtual QString OW_GetState() = 0;
-    // A running session counts on from the moment it began, set first, whole days included;
-    // without one, from its start's time of day within the last day.
-    virtual bool OW_SetState(const QString &sState) = 0;
+    // The station state string and the moment its countdown began: a running session counts on
+    // from that moment, whole days included; without one (only its start's time of day is
+    // known), from its start's time of day within the last day.
+    virtual bool OW_SetState(const QString &sState, const QDateTime &startedAt) = 0;
     // The moment the countdown began; none when only its start's time of day is known.
     virtual QDateTime OW_StartedAt() const = 0;
-    virtual void setOW_StartedAt(const QDateTime &value) = 0;
 };
 
 // The post-paid panel: one for all post-paid stations, showing the selected one.

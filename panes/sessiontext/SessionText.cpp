@@ -4,50 +4,44 @@
 
 #include <QStringList>
 
-#include <algorithm>
-
 namespace panes {
 
 namespace {
 
-// The moment on that day at that minute of it (24:00 is the next day's midnight).
-QDateTime momentAt(const QDate &date, int32_t minute)
+constexpr qint64 kDay = 1440;
+
+// The minutes past the last whole day, from 0 to a day less a minute.
+qint64 pastWholeDays(qint64 minutes)
 {
-    return QDateTime(date, QTime(0, 0)).addSecs(qint64(minute) * 60);
+    return ((minutes % kDay) + kDay) % kDay;
 }
 
-// To the minute the panels' times of day name.
-QDateTime toTheMinute(const QDateTime &moment)
+// The minute a moment falls in, counted on the wall clock as the panels' times of day are: its
+// calendar day and its time of day, the seconds of a click dropped.
+qint64 clockMinute(const QDateTime &moment)
 {
-    return QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute()));
+    return moment.date().toJulianDay() * kDay + moment.time().hour() * 60 + moment.time().minute();
 }
 
 } // namespace
 
 qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt)
 {
-    constexpr qint64 day = 1440;
     qint64 run = qint64(endMinute) - startMinute;
     // A start later than the end ran past midnight.
     if (run < 0)
-        run += day;
+        run += kDay;
     if (!startedAt.isValid() || !endedAt.isValid())
         return run;
-    const QDateTime began = toTheMinute(startedAt);
-    const QDateTime ended = toTheMinute(endedAt);
-    // A time typed over a click is read on the click's own day: an end earlier on the clock is
-    // the last such time at or before the End, a start later on it the first such time at or
-    // after the Start.
-    const QDateTime start = momentAt(began.date(), startMinute);
-    const QDateTime end = momentAt(ended.date(), endMinute);
-    const qint64 span = start.secsTo(end) / 60;
-    if (span < run)
-        return run;
-    // A start typed back or an end typed forward lengthens the session by its hours, never by a
-    // day: the whole days are at most those between the clicks.
-    const qint64 clicked = began.secsTo(ended) / 60;
-    const qint64 days = std::min((span - run + day / 2) / day, clicked < 0 ? 0 : clicked / day);
-    return run + days * day;
+    // A typed time stands for the moment of that time of day nearest its click, at most twelve
+    // hours either way; an end is never after its End click, so an end typed back is the last
+    // such time at or before the End.
+    const qint64 ended = clockMinute(endedAt);
+    const qint64 end = ended - pastWholeDays(ended - endMinute);
+    const qint64 began = clockMinute(startedAt);
+    const qint64 start = began + pastWholeDays(startMinute - began + kDay / 2) - kDay / 2;
+    // Nor is a start after the end: it is then the same time of day a day earlier.
+    return start <= end ? end - start : pastWholeDays(end - start);
 }
 
 QString composeSessionText(const SessionLine &line)

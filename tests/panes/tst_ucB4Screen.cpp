@@ -859,7 +859,7 @@ void tst_ucB4Screen::aNewSessionStartsWithNoGoods()
     if (restored) {
         Panel running;
         running.startFor(QStringLiteral("1"), QStringLiteral("00"));
-        QVERIFY(p.panel.OW_SetState(running.panel.OW_GetState()));
+        QVERIFY(p.panel.OW_SetState(running.panel.OW_GetState(), running.panel.OW_StartedAt()));
     } else {
         p.startFor(QStringLiteral("1"), QStringLiteral("00"));
     }
@@ -971,7 +971,7 @@ void tst_ucB4Screen::neverStartedStateString()
     // And it restores to the same never-started panel.
     // The start tick (field 4) is rebuilt from the empty start time; everything else is as it was.
     Panel q;
-    QVERIFY(q.panel.OW_SetState(kNeverStarted));
+    QVERIFY(q.panel.OW_SetState(kNeverStarted, QDateTime()));
     QStringList fields = q.panel.OW_GetState().split(QLatin1Char('~'));
     fields[4] = QStringLiteral("0");
     QCOMPARE(fields.join(QLatin1Char('~')), kNeverStarted);
@@ -990,7 +990,7 @@ void tst_ucB4Screen::runningStateRoundTripsWithinTheMinute()
     QVERIFY(state.endsWith(QStringLiteral("~0~False~End~10:00")));
 
     Panel b;
-    QVERIFY(b.panel.OW_SetState(state));
+    QVERIFY(b.panel.OW_SetState(state, a.panel.OW_StartedAt()));
     QVERIFY(b.panel.CanEnd());
     QVERIFY(b.get<QPushButton>("cmdAddTime")->isEnabled());
     QVERIFY(b.get<QLineEdit>("txt1stValue")->isReadOnly());
@@ -1055,7 +1055,7 @@ void tst_ucB4Screen::restoreCountsFromTheStartTime()
     }
     const QString state = a.panel.OW_GetState();
     Panel b;
-    QVERIFY(b.panel.OW_SetState(state));
+    QVERIFY(b.panel.OW_SetState(state, a.panel.OW_StartedAt()));
     a.tickAfter(env, 1);
     b.panel.tmrB4Timer_Timer();
     QCOMPARE(b.boxes(), shown);
@@ -1068,7 +1068,7 @@ void tst_ucB4Screen::shortStateStringFails()
     testsupport::TestEnvironment env;
     env.messageBox.answerAllWith(platform::vb::ResultOK);
     Panel p;
-    QVERIFY(!p.panel.OW_SetState(QStringLiteral("Day~True~1~30~0~5400000~~01:30~~~~~0~False~Start")));
+    QVERIFY(!p.panel.OW_SetState(QStringLiteral("Day~True~1~30~0~5400000~~01:30~~~~~0~False~Start"), QDateTime()));
     const auto boxes = reports(env);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.at(0).title, QStringLiteral("PC panel"));
@@ -1127,7 +1127,7 @@ void tst_ucB4Screen::numbersOutOfRangeAreRefusedOnce()
     fields[field] = value;
     Panel p;
 
-    QVERIFY(!p.panel.OW_SetState(fields.join(QLatin1Char('~'))));
+    QVERIFY(!p.panel.OW_SetState(fields.join(QLatin1Char('~')), QDateTime()));
     QVERIFY(!p.panel.isCountingDown());
     for (int tick = 0; tick < 3; ++tick)
         p.tickAfter(env, 1);
@@ -1145,7 +1145,7 @@ void tst_ucB4Screen::restoreRaisesDontRunWarden()
     Panel p;
     QString state = kNeverStarted;
     state.replace(QStringLiteral("~0~False~"), QStringLiteral("~1~False~"));
-    QVERIFY(p.panel.OW_SetState(state));
+    QVERIFY(p.panel.OW_SetState(state, QDateTime()));
     QVERIFY(p.panel.DontRunWarden());
     QCOMPARE(p.events.log, QStringList { QStringLiteral("DontRun 1 0 0") });
 }
@@ -1154,7 +1154,8 @@ void tst_ucB4Screen::unknownCategoryRestoresTextsOnly()
 {
     testsupport::TestEnvironment env;
     Panel p;
-    QVERIFY(p.panel.OW_SetState(QStringLiteral("Weekend~True~1~30~0~0~00:00~01:30~£3.00~~~~0~True~Start~")));
+    QVERIFY(
+        p.panel.OW_SetState(QStringLiteral("Weekend~True~1~30~0~0~00:00~01:30~£3.00~~~~0~True~Start~"), QDateTime()));
     QCOMPARE(p.get<QComboBox>("cboUser")->currentIndex(), -1);
     QCOMPARE(p.text("lblB4Time"), QStringLiteral("01:30"));
     QCOMPARE(p.text("lblTotalTimeCharge"), QStringLiteral("£3.00"));
@@ -1196,12 +1197,12 @@ void tst_ucB4Screen::restoreSurvivesMangledStrings()
                 break;
             }
         }
-        p.panel.OW_SetState(mangled);
+        p.panel.OW_SetState(mangled, QDateTime());
         QVERIFY(p.get<QGroupBox>("fraPC")->isEnabled());
         p.panel.tmrB4Timer_Timer();
         p.panel.ClearAll();
     }
-    QVERIFY(p.panel.OW_SetState(good));
+    QVERIFY(p.panel.OW_SetState(good, QDateTime()));
     QVERIFY(p.panel.CanEnd());
 }
 

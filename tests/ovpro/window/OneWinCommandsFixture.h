@@ -125,9 +125,8 @@ public:
     bool DontRunWarden() const override { return false; }
     void setEnableDontRunWarden(bool) override { }
     QString OW_GetState() override { return {}; }
-    bool OW_SetState(const QString &) override { return true; }
+    bool OW_SetState(const QString &, const QDateTime &) override { return true; }
     QDateTime OW_StartedAt() const override { return {}; }
-    void setOW_StartedAt(const QDateTime &) override { }
 };
 
 // The two-position switch: its state, each change recorded.

@@ -158,13 +158,13 @@ public:
     bool DontRunWarden() const override { return dontRunWarden; }
     void setEnableDontRunWarden(bool bEnable) override { enableDontRunWarden = bEnable; }
     QString OW_GetState() override { return state; }
-    bool OW_SetState(const QString &sState) override
+    bool OW_SetState(const QString &sState, const QDateTime &value) override
     {
         state = sState;
+        startedAt = value;
         return true;
     }
     QDateTime OW_StartedAt() const override { return startedAt; }
-    void setOW_StartedAt(const QDateTime &value) override { startedAt = value; }
 
     const int index;
 

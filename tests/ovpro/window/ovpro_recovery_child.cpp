@@ -35,6 +35,15 @@
 //             start N         a click on station N's row, then on Start
 //             end N           a click on station N's row, then End, Time, the first plan
 //             save N          end N, then Save
+//             price N P       a click on station N's row, then Time and the rate plan P picked
+//                             from the keyboard: a session ended (its end typed) priced
+//             timer           the console's control timer ticks once, as it does each second: past
+//                             the auto-recovery period it takes the panel in front into its
+//                             station's record and writes the recovery file
+//             type start N T  a click on station N's row, then the time of day T typed over the
+//                             post-paid panel's start and Tab
+//             type end N T    a click on station N's row, End, then the time of day T typed
+//                             over the post-paid panel's end and Tab
 //             save as is N    a click on station N's row, then Save: the session as its panel
 //                             holds it (after a refused Save, the same one)
 //             pay N M         start N, M minutes on the clock, save N
@@ -170,6 +179,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
+#include <QLineEdit>
 #include <QMap>
 #include <QThread>
 
@@ -791,6 +801,10 @@ public:
                 why = saveOn(words.value(1).toInt());
             else if (verb == QLatin1String("end"))
                 why = endOn(words.value(1).toInt());
+            else if (verb == QLatin1String("price"))
+                why = priceOn(words.value(1).toInt(), words.value(2));
+            else if (verb == QLatin1String("type") && words.size() == 4)
+                why = typeTimeOn(words.value(2).toInt(), words.value(1), words.value(3));
             else if (verb == QLatin1String("clear")) {
                 why = select(words.value(1).toInt());
                 if (why.isEmpty())
@@ -846,7 +860,10 @@ public:
                 why = billOn(words.value(1).toInt());
             else if (verb == QLatin1String("tick"))
                 why = tickOn(words.value(1).toInt());
-            else if (verb == QLatin1String("transfer"))
+            else if (step == QLatin1String("timer")) {
+                recoveryhall::ControlTimer(*window()).tick();
+                settle();
+            } else if (verb == QLatin1String("transfer"))
                 why = transferOn(words.value(1).toInt(), words.value(2).toInt());
             else if (verb == QLatin1String("more"))
                 why = moreOn(words.value(1).toInt(), words.value(2));
@@ -956,6 +973,48 @@ private:
     {
         const QString why = endOn(station);
         return why.isEmpty() ? pressSave(station) : why;
+    }
+    // Time and the rate plan named, picked from the keyboard, on a session ended.
+    QString priceOn(int station, const QString &plan)
+    {
+        QString why = select(station);
+        if (why.isEmpty())
+            why = click("cmbTime");
+        if (!why.isEmpty())
+            return why;
+        auto *plans = window()->ovaScreen()->findChild<QComboBox *>(QStringLiteral("cboUser"));
+        if (!plans || !plans->isEnabled())
+            return QStringLiteral("no rate plan to pick");
+        plans->setFocus();
+        for (int down = 0; plans->currentText() != plan && down < plans->count(); ++down)
+            QTest::keyClick(plans, Qt::Key_Down);
+        if (plans->currentText() != plan)
+            return QStringLiteral("no rate plan %1").arg(plan);
+        return {};
+    }
+    // A time of day typed over the post-paid panel's start or end (after End, while the session
+    // runs) and left with Tab.
+    QString typeTimeOn(int station, const QString &which, const QString &time)
+    {
+        if (which != QLatin1String("start") && which != QLatin1String("end"))
+            return QStringLiteral("no such time");
+        QString why = select(station);
+        if (why.isEmpty() && which == QLatin1String("end"))
+            why = click("cmbFinish");
+        if (!why.isEmpty())
+            return why;
+        auto *box = window()->ovaScreen()->findChild<QLineEdit *>(
+            which == QLatin1String("start") ? QStringLiteral("txtStart") : QStringLiteral("txtFinish"));
+        if (!box || !box->isEnabled())
+            return QStringLiteral("the %1 cannot be typed").arg(which);
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, time);
+        QTest::keyClick(box, Qt::Key_Tab);
+        settle();
+        if (box->text() != time)
+            return QStringLiteral("the %1 reads %2").arg(which, box->text());
+        return {};
     }
     // Save pressed on the post-paid panel of the station selected, the session as it stands.
     QString pressSave(int station)

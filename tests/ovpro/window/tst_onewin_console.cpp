@@ -64,6 +64,7 @@
 #include <numeric>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace platform::vb;
@@ -489,6 +490,16 @@ QList<ovpro::clsItemSession> loggedSessions(const QString &dailyLog)
         if (session.SetUp(platform::RecordReader::unquoteLine(line)))
             sessions << session;
     }
+    return sessions;
+}
+
+// The session lines of every day's log in the program folder: a console started again, or one
+// saving after midnight, may book in a later day's log than the one it started with.
+QList<ovpro::clsItemSession> loggedSessionsOfEveryDay(const QString &programFolder)
+{
+    QList<ovpro::clsItemSession> sessions;
+    for (const QString &day : QDir(programFolder).entryList({ QStringLiteral("*-*-*.txt") }, QDir::Files))
+        sessions << loggedSessions(platform::joinPath(programFolder, day));
     return sessions;
 }
 
@@ -1912,34 +1923,39 @@ private slots:
 
     // A time of a day and more typed on the pre-paid panel costs its whole days at Example1's
     // charge for a day (54.00: its last row asks 12.00 for every 320 minutes) and the rest from
-    // the same time of day, up to the most a panel counts; run to its end, it is saved at that.
+    // the same time of day, up to the most a panel counts; run to its end, it is saved at that,
+    // and a panel brought back from its state prices what was bought the same.
     void aPrePaidTimeOfADayAndMoreIsPricedWhole_data()
     {
         QTest::addColumn<QString>("hours");
         QTest::addColumn<QString>("minutes");
         QTest::addColumn<QString>("bought");
         QTest::addColumn<double>("charge");
+        QTest::addColumn<bool>("refreshed");
         QTest::newRow("23:59") << "23"
                                << "59"
-                               << "23:59" << 53.96;
+                               << "23:59" << 53.96 << false;
         QTest::newRow("24:00") << "24"
                                << "0"
-                               << "24:00" << 54.0;
+                               << "24:00" << 54.0 << false;
         QTest::newRow("24:01, its minute free") << "24"
                                                 << "1"
-                                                << "24:01" << 54.0;
+                                                << "24:01" << 54.0 << false;
         QTest::newRow("25:00") << "25"
                                << "0"
-                               << "25:00" << 58.0;
+                               << "25:00" << 58.0 << false;
         QTest::newRow("48:00") << "48"
                                << "0"
-                               << "48:00" << 108.0;
+                               << "48:00" << 108.0 << false;
         QTest::newRow("546:07, the most a panel counts") << "546"
                                                          << "7"
-                                                         << "546:07" << 22 * 54.0 + 40.76;
+                                                         << "546:07" << 22 * 54.0 + 40.76 << false;
         QTest::newRow("an hour, within the day") << "1"
                                                  << "0"
-                                                 << "01:00" << 4.0;
+                                                 << "01:00" << 4.0 << false;
+        QTest::newRow("25:00, File > Refresh at its end") << "25"
+                                                          << "0"
+                                                          << "25:00" << 58.0 << true;
     }
     void aPrePaidTimeOfADayAndMoreIsPricedWhole()
     {
@@ -1947,22 +1963,33 @@ private slots:
         QFETCH(QString, minutes);
         QFETCH(QString, bought);
         QFETCH(double, charge);
+        QFETCH(bool, refreshed);
         RealConsole console;
         auto &c = console.c;
         c.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        // The log the console started with takes the sessions of the days that follow.
-        const QString dailyLog = c.dailyLog();
         const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
         ovan21::ucB4Screen *panel = nullptr;
         sellPrePaidToTimeUp(c, *window, { 2, 1, QStringLiteral("Example1"), false, hours, minutes }, bought,
             sign + common::FormatMoney(charge), panel);
         QVERIFY(panel);
+        if (refreshed) {
+            window->menus()->mnuRefresh->trigger();
+            QVERIFY(QTest::qWaitFor([&] { return console.made->window() && console.made->window() != window; }, 3000));
+            window = console.made->window();
+            selectStation(*window, 2);
+            panel = window->ovaB4Screen(1);
+            QVERIFY(panel && panel->isVisible());
+            QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("lblB4Time"))->text(), bought);
+            QCOMPARE(panel->findChild<QLabel *>(QStringLiteral("lblTotalTimeCharge"))->text(),
+                sign + common::FormatMoney(charge));
+            panel->tmrB4Timer_Timer();
+        }
         const auto button = [panel](const char *name) { return panel->findChild<QPushButton *>(QLatin1String(name)); };
         QVERIFY(button("cmbSave")->isEnabled());
         QTest::mouseClick(button("cmbSave"), Qt::LeftButton);
-        const QList<ovpro::clsItemSession> sessions = loggedSessions(dailyLog);
+        const QList<ovpro::clsItemSession> sessions = loggedSessionsOfEveryDay(c.env.programFolder());
         QCOMPARE(sessions.size(), 1);
         QCOMPARE(sessions.constFirst().TotalTime(), bought);
         QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
@@ -2047,78 +2074,125 @@ private slots:
     // A post-paid session that runs past a day at the counter is priced for every day it ran:
     // 54.00 a day on Example1 and the rest from the same time of day, whether its station stayed
     // selected or the operator looked at another one meanwhile. A time typed over the start or
-    // the end counts the whole days between the moments it began and ended as typed: an end typed
-    // back is the last such time at or before the End click, a start typed forward the first at
-    // or after the Start click, and neither a start typed back nor an end typed forward adds a day.
+    // the end moves its click by less than a day: it is that time of day nearest its click, at
+    // most twelve hours either way, but an end is never after its End click and a start never
+    // after the end (it is then that time a day earlier); the whole days are those between the
+    // two. Clicks count in whole minutes. The Time box shows the time before Save, the day's log
+    // books it, and a member pays its total from his account of 100.00 without being asked
+    // whether it may go below zero.
     void aPostPaidSessionPastADayIsPricedWhole_data()
     {
-        QTest::addColumn<int>("minutes");
+        QTest::addColumn<QDateTime>("started");
+        QTest::addColumn<QDateTime>("ended");
         QTest::addColumn<bool>("away");
         QTest::addColumn<QString>("typedStart");
         QTest::addColumn<QString>("typedEnd");
+        QTest::addColumn<bool>("member");
         QTest::addColumn<QString>("used");
         QTest::addColumn<double>("charge");
-        QTest::newRow("an hour") << 60 << false << QString() << QString() << "01:00" << 4.0;
-        QTest::newRow("a minute short of a day") << 1439 << false << QString() << QString() << "23:59" << 53.96;
-        QTest::newRow("a day") << 1440 << false << QString() << QString() << "24:00" << 54.0;
-        QTest::newRow("a day and an hour") << 1500 << false << QString() << QString() << "25:00" << 58.0;
+        const auto at = [](int day, int hour, int minute, int second = 0) {
+            return QDateTime(QDate(2026, 12, day), QTime(hour, minute, second));
+        };
+        const QDateTime ten = at(14, 10, 0);
+        const auto row = [](const char *name, const QDateTime &started, const QDateTime &ended, const QString &start,
+                             const QString &end, const QString &used, double charge) {
+            QTest::newRow(name) << started << ended << false << start << end << false << used << charge;
+        };
+        row("an hour", ten, at(14, 11, 0), {}, {}, "01:00", 4.0);
+        row("a minute short of a day", ten, at(15, 9, 59), {}, {}, "23:59", 53.96);
+        row("a day", ten, at(15, 10, 0), {}, {}, "24:00", 54.0);
+        row("a day and an hour", ten, at(15, 11, 0), {}, {}, "25:00", 58.0);
         QTest::newRow("a day and an hour, another station selected meanwhile")
-            << 1500 << true << QString() << QString() << "25:00" << 58.0;
-        // The operator puts the start half an hour earlier: the days it ran still count.
-        QTest::newRow("a day and an hour, the start typed half an hour earlier")
-            << 1500 << false << "09:30" << QString() << "25:30" << 60.0;
-        QTest::newRow("two days") << 2880 << false << QString() << QString() << "48:00" << 108.0;
+            << ten << at(15, 11, 0) << true << QString() << QString() << false << "25:00" << 58.0;
+        row("two days", ten, at(16, 10, 0), {}, {}, "48:00", 108.0);
+        // Start at 10:00:50, End at 10:00:20 the next day: the clicks' minutes are a day apart.
+        row("a day clicked with seconds", at(14, 10, 0, 50), at(15, 10, 0, 20), {}, {}, "24:00", 54.0);
+        // The operator puts the start earlier: the days it ran still count.
+        row("a day and an hour, the start typed half an hour earlier", ten, at(15, 11, 0), "09:30", {}, "25:30", 60.0);
+        row("Start and End 23:30 apart, the start typed two hours earlier", ten, at(15, 9, 30), "08:00", {}, "25:30",
+            60.0);
+        // The customer sat down at 23:50 the evening before Start was clicked at 00:20.
+        row("Start at 00:20, the start typed back across midnight to 23:50, End at 01:00 the next day", at(17, 0, 20),
+            at(18, 1, 0), "23:50", {}, "25:10", 60.0);
+        // Start was clicked at 10:00 when the customer came at 21:00; End the next day at 11:00.
+        row("a day and an hour, the start typed forward to 21:00", ten, at(15, 11, 0), "21:00", {}, "14:00", 31.5);
+        // 23:00 is nearer 10:00 the evening before than the evening after.
+        row("a day and an hour, the start typed 23:00, 13 hours after its Start", ten, at(15, 11, 0), "23:00", {},
+            "36:00", 81.0);
         // The customer left at 11:00; End was clicked at 23:30 or at 20:00.
-        QTest::newRow("End at 23:30, the end typed back to 11:00") << 810 << false << QString() << "11:00"
-                                                                   << "01:00" << 4.0;
-        QTest::newRow("End at 20:00, the end typed back to 11:00") << 600 << false << QString() << "11:00"
-                                                                   << "01:00" << 4.0;
-        // Start was clicked at 10:00 when the customer came at 23:00; End the next day at 11:00.
-        QTest::newRow("a day and an hour, the start typed forward to 23:00")
-            << 1500 << false << "23:00" << QString() << "12:00" << 27.0;
-        QTest::newRow("a day, the end typed half an hour later") << 1440 << false << QString() << "10:30"
-                                                                 << "24:30" << 57.0;
+        row("End at 23:30, the end typed back to 11:00", ten, at(14, 23, 30), {}, "11:00", "01:00", 4.0);
+        row("End at 20:00, the end typed back to 11:00", ten, at(14, 20, 0), {}, "11:00", "01:00", 4.0);
+        // The customer left before midnight; End was clicked after it.
+        row("End at 00:40 the next day, the end typed back across midnight to 23:50", at(16, 0, 10), at(17, 0, 40), {},
+            "23:50", "23:40", 53.25);
+        QTest::newRow("End at 00:40 the next day, the end typed back across midnight to 23:50, member 1's session")
+            << at(16, 0, 10) << at(17, 0, 40) << false << QString() << "23:50" << true << "23:40" << 53.25;
+        row("End at 10:30 the next day, the end typed back to 22:00", at(16, 10, 0), at(17, 10, 30), {}, "22:00",
+            "12:00", 27.0);
+        // An end typed after its End click is that time a day earlier, and the start before it.
+        row("a day, the end typed half an hour after its End", ten, at(15, 10, 0), {}, "10:30", "00:30", 3.0);
+        row("End at 23:50 the next day, the end typed 00:10", at(16, 23, 0), at(17, 23, 50), {}, "00:10", "01:10", 6.0);
+        row("begun 23:40, End at 00:05, the end typed 00:10", at(16, 23, 40), at(17, 0, 5), {}, "00:10", "00:30", 3.0);
     }
     void aPostPaidSessionPastADayIsPricedWhole()
     {
-        QFETCH(int, minutes);
+        QFETCH(QDateTime, started);
+        QFETCH(QDateTime, ended);
         QFETCH(bool, away);
         QFETCH(QString, typedStart);
         QFETCH(QString, typedEnd);
+        QFETCH(bool, member);
         QFETCH(QString, used);
         QFETCH(double, charge);
         RealConsole console;
         auto &c = console.c;
-        c.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        std::optional<onewintest::MemberOne> memberFile;
+        if (member) {
+            memberFile.emplace(withMemberOne(console));
+            testsupport::dbpeek::exec(
+                memberFile->path, QStringLiteral("UPDATE Accounts SET Ballance=100 WHERE Member_ID='1'"), {});
+        }
+        c.env.clock.set(started);
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        // The log the console started with takes the sessions of the days that follow.
-        const QString dailyLog = c.dailyLog();
-        selectStation(*window, 2);
-        clickOnThePanel(*window, "cmbStart");
-        c.env.clock.advanceMinutes(minutes);
+        const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
+        if (member)
+            startMemberOneOnStation2(*window, false);
+        else {
+            selectStation(*window, 2);
+            clickOnThePanel(*window, "cmbStart");
+        }
+        c.env.clock.advanceSeconds(started.secsTo(ended));
         if (away) {
             selectStation(*window, 1);
             selectStation(*window, 2);
         }
+        ovan14::ctlOvan14 *panel = window->ovaScreen();
         if (!typedStart.isEmpty())
-            typeOver(window->ovaScreen()->findChild<QLineEdit *>(QStringLiteral("txtStart")), typedStart);
+            typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txtStart")), typedStart);
         if (!typedEnd.isEmpty()) {
             clickOnThePanel(*window, "cmbFinish");
-            typeOver(window->ovaScreen()->findChild<QLineEdit *>(QStringLiteral("txtFinish")), typedEnd);
+            typeOver(panel->findChild<QLineEdit *>(QStringLiteral("txtFinish")), typedEnd);
         }
         endAndPrice(*window, !typedEnd.isEmpty());
+        if (QTest::currentTestFailed())
+            return;
+        const auto label
+            = [panel](const char *name) { return panel->findChild<QLabel *>(QLatin1String(name))->text(); };
+        QCOMPARE(label("lblTime"), used);
+        QCOMPARE(label("lblTimeCharge"), sign + common::FormatMoney(charge));
         clickOnThePanel(*window, "cmbSave");
         if (QTest::currentTestFailed())
             return;
-        const QList<ovpro::clsItemSession> sessions = loggedSessions(dailyLog);
+        QCOMPARE(boxTexts(c.env.messageBox), QStringList());
+        const QList<ovpro::clsItemSession> sessions = loggedSessionsOfEveryDay(c.env.programFolder());
         QCOMPARE(sessions.size(), 1);
-        QCOMPARE(sessions.constFirst().StartTime(), typedStart.isEmpty() ? QStringLiteral("10:00") : typedStart);
-        if (!typedEnd.isEmpty())
-            QCOMPARE(sessions.constFirst().EndTime(), typedEnd);
+        QCOMPARE(sessions.constFirst().StartTime(), typedStart.isEmpty() ? started.toString(u"hh:mm") : typedStart);
+        QCOMPARE(sessions.constFirst().EndTime(), typedEnd.isEmpty() ? ended.toString(u"hh:mm") : typedEnd);
         QCOMPARE(sessions.constFirst().TotalTime(), used);
         QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
-        QVERIFY(c.env.messageBox.calls.isEmpty());
+        if (member)
+            QCOMPARE(accountOfMemberOne(*memberFile), qMakePair(100.0 - charge, 2));
     }
 
     // A guard's report of a day and more is priced whole, on a pre-paid plan of 25 hours as

@@ -1825,6 +1825,20 @@ private slots:
         QTest::newRow("post-paid, killed on 17 Dec 23:01, started on 18 Dec 00:00")
             << QStringLiteral("start 2; clock 12:00; clock 23:01; kill | clock 00:00; save 2; exit") << false
             << "23:00,00:00,25:00 | 58.00";
+        // A time typed across midnight moves its click by less than a day, after a kill too: the
+        // end typed back is the last such time before End, the start the nearest to Start. The
+        // typed time reaches the recovery file with the next change the console records: a sale
+        // on the ended session, the timed save on the running one.
+        const QString typedEnd = QStringLiteral("clock 00:10; start 2; clock 12:00; clock 00:40; type end 2 23:50; "
+                                                "goods 2 Headset hire 1; kill | price 2 ");
+        QTest::newRow("post-paid from 00:10, End at 00:40 the next day, the end typed back to 23:50, killed, Example1")
+            << typedEnd + QStringLiteral("Example1; save as is 2; exit") << false << "00:10,23:50,23:40 | 53.25";
+        QTest::newRow("post-paid from 00:10, End at 00:40 the next day, the end typed back to 23:50, killed, Example3")
+            << typedEnd + QStringLiteral("Example3; save as is 2; exit") << false << "00:10,23:50,23:40 | 85.00";
+        QTest::newRow("post-paid, Start at 00:20 typed back to 23:50, killed, End at 01:00 the next day")
+            << QStringLiteral(
+                   "clock 00:20; start 2; type start 2 23:50; clock 12:00; timer; clock 01:00; kill | save 2; exit")
+            << false << "23:50,01:00,25:10 | 60.00";
     }
     void aSessionKeepsItsWholeDaysOnEveryRoad()
     {
