@@ -438,6 +438,44 @@ QString debitWaits(clsOV_Main &objMain, const patronstore::DebitNote &debit)
                          "next start that can write the file writes the sale there and then takes the debit.");
 }
 
+// Completes the Save a crash cut short at its note: each file that lacks the line at its own place
+// gets what it lacks, whatever the others hold, as the Save would have ended. One that cannot take
+// it is told, and the note stays for the next start (AutoRecover). The debit goes with the line:
+// only once the books (the day's log and the shift log, which go on without the copy) hold it.
+// False while the shift log lacks the sale.
+bool settleNote(clsOV_Main &objMain, const NotedLine &note)
+{
+    takeBackKeptLines(objMain, note);
+    const QList<NotedFile> files = notedFiles(objMain, note);
+    bool booked = !files.isEmpty();
+    bool shiftHoldsSale = true;
+    for (const NotedFile &file : files) {
+        const int error = completeLine(objMain, file);
+        if (error == 0) {
+            if (file.read.place != NotedPlace::Other)
+                KeptLineBooked(file.path, file.place, note.line);
+            continue;
+        }
+        BookFault fault { file.kind, file.path, WriteFaultReason(file.path, error), note.line };
+        if (file.kind == BookFile::ShiftLog)
+            shiftHoldsSale = false;
+        if (file.kind != BookFile::Copy) {
+            booked = false;
+            // The debit waits with its sale, and the note keeps it whatever the file holds now (a
+            // write whose sync the disk refused may have left the line there): only a start that
+            // takes the debit lets the note go.
+            if (note.debit) {
+                owedDebits().insert(note.debit->text());
+                fault.cost = debitWaits(objMain, *note.debit);
+            }
+        }
+        NoteBookFault(std::move(fault));
+    }
+    if (note.debit && booked)
+        settleDebit(objMain, *note.debit);
+    return shiftHoldsSale;
+}
+
 } // namespace
 
 void clsOneWindow::TakeBackNotedLine(clsOW_Member &objStation)
@@ -490,59 +528,19 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             ReadKeptLineRecord(record);
             clsShiftLog::ReadLackingEndTotalRecord(record);
         }
-        // A note whose sale the shift log cannot take yet: the End Totals it lacks wait for it.
         bool shiftLacksSale = false;
         for (const QString &record : records) {
-            if (!IsNoteRecord(record))
-                continue;
             proc.step("02");
             // A note that cannot be trusted completes nothing, its debit included: the recovery
             // reports it with the other damaged records.
-            const std::optional<NotedLine> note = ReadNoteRecord(record);
-            if (!note)
-                continue;
-            takeBackKeptLines(objMain, *note);
-            // Each file that lacks the line at its own place gets what it lacks, whatever the
-            // others hold: the Save is completed as it would have ended. One that cannot take it
-            // is told, and the note stays for the next start (AutoRecover). The debit goes with
-            // the line: only once the books (the day's log and the shift log, which go on without
-            // the copy) hold it.
-            proc.step("03");
-            const QList<NotedFile> files = notedFiles(objMain, *note);
-            bool booked = !files.isEmpty();
-            for (const NotedFile &file : files) {
-                if (const int error = completeLine(objMain, file)) {
-                    BookFault fault { file.kind, file.path, WriteFaultReason(file.path, error), note->line };
-                    if (file.kind == BookFile::ShiftLog)
-                        shiftLacksSale = true;
-                    if (file.kind != BookFile::Copy) {
-                        booked = false;
-                        // The debit waits with its sale, and the note keeps it whatever the file
-                        // holds now (a write whose sync the disk refused may have left the line
-                        // there): only a start that takes the debit lets the note go.
-                        if (note->debit) {
-                            owedDebits().insert(note->debit->text());
-                            fault.cost = debitWaits(objMain, *note->debit);
-                        }
-                    }
-                    NoteBookFault(std::move(fault));
-                } else if (file.read.place != NotedPlace::Other) {
-                    KeptLineBooked(file.path, file.place, note->line);
-                }
-            }
-            proc.step("04");
-            if (note->debit && booked)
-                settleDebit(objMain, *note->debit);
+            const std::optional<NotedLine> note = IsNoteRecord(record) ? ReadNoteRecord(record) : std::nullopt;
+            if (note && !settleNote(objMain, *note))
+                shiftLacksSale = true;
         }
-        proc.step("05");
-        // An exit's End Total follows the sales it closes, and no line of a refused Save. The
-        // shift it closes goes on in this run, as the shift log stood before it: its end-of-shift
-        // report still counts them.
-        if (!shiftLacksSale && !clsShiftLog::LackingEndTotalRecords().isEmpty()
-            && TakeBackKeptLine(clsShiftLog::FullFilePath(), BookFile::ShiftLog)) {
-            objMain.ShiftLogFile();
+        proc.step("03");
+        // An exit's End Total follows the sales it closes: it waits while the shift log lacks one.
+        if (!shiftLacksSale)
             clsShiftLog::WriteLackingEndTotals();
-        }
     });
 }
 

@@ -2387,6 +2387,77 @@ private slots:
         QVERIFY2(owed.isEmpty(), qPrintable(owed.join(QLatin1Char('\n'))));
     }
 
+    // An exit's End Total the shift log was told to lack goes only into the shift it closes: a
+    // start writes it only while that very shift log is open and does not end with it already.
+    // Its sync refused at Exit (the line is in the file all the same), written by a start killed
+    // before the recovery file let it go, the shift log removed or begun again since: no start
+    // writes it again, and the next sale begins a new shift whose log holds that sale and its
+    // own End Total alone. A row is how Exit leaves the shift log without its End Total (its
+    // sync refused, or the disk full under it), what befalls the shift log then, and the starts
+    // before the last run ("|" between them).
+    void aKeptEndTotalGoesOnlyIntoTheShiftItCloses_data()
+    {
+        QTest::addColumn<QString>("exit");
+        QTest::addColumn<QString>("befalls");
+        QTest::addColumn<QString>("starts");
+        const QString syncRefused = QStringLiteral("pay 2 20; fail sync Dll/sft.tmp; exit");
+        const QString diskFull = QStringLiteral("pay 2 20; disk full +3000; exit");
+        QTest::newRow("its sync refused at Exit") << syncRefused << ""
+                                                  << "";
+        QTest::newRow("written by the next start, killed before the record went")
+            << diskFull << ""
+            << "kill in start after Dll/sft.tmp; select 1";
+        QTest::newRow("the shift log removed") << syncRefused << "removed"
+                                               << "";
+        QTest::newRow("the shift log begun again") << syncRefused << "begun again"
+                                                   << "";
+        QTest::newRow("the disk full at Exit, the shift log begun again") << diskFull << "begun again"
+                                                                          << "";
+    }
+    void aKeptEndTotalGoesOnlyIntoTheShiftItCloses()
+    {
+        QFETCH(QString, exit);
+        QFETCH(QString, befalls);
+        QFETCH(QString, starts);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const QString shiftPath = platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"));
+        const auto putShiftLog = [&](const QByteArray &bytes) {
+            QFile shift(shiftPath);
+            QVERIFY(shift.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(shift.write(bytes), bytes.size());
+        };
+        // A shift begun earlier, whose log is longer than a full disk lets it grow.
+        putShiftLog("#2026-12-15 08:00:00#\r\n\"" + QByteArray(6000, '-') + "\"\r\n");
+        const LedgerRun exited = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), exit);
+        QVERIFY2(exited.failure.isEmpty(), qPrintable(exited.failure + QLatin1Char('\n') + exited.stderrText));
+        QCOMPARE(exited.stop, QStringLiteral("ended"));
+        QVERIFY2(boxesShown(exited).join(QLatin1Char('\n')).contains(QLatin1String("It lacks the End Total.")),
+            qPrintable(exited.stderrText));
+        const QStringList owed
+            = recordsOf(folder, QStringLiteral("arf.dat")).filter(QRegularExpression(QStringLiteral("^=")));
+        QVERIFY2(owed.size() == 1, qPrintable(owed.join(QLatin1Char('\n'))));
+        const QString shiftBegun = platform::RecordWriter::dateRecord(exited.clock.addSecs(30));
+        if (befalls == QLatin1String("removed"))
+            QVERIFY(QFile::remove(shiftPath));
+        else if (befalls == QLatin1String("begun again"))
+            putShiftLog(shiftBegun.toUtf8() + "\r\n");
+
+        const QString lives = starts.isEmpty() ? QStringLiteral("pay 3 20; exit") : starts + "| pay 3 20; exit";
+        QCOMPARE(runLives(env, exited.clock.addSecs(60), lives), 1);
+
+        const QStringList shift = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+        const QString shown = shift.join(QLatin1Char('\n'));
+        QVERIFY2(shift.size() == 3, qPrintable(shown));
+        QVERIFY2(shift.at(0).startsWith(QLatin1Char('#')), qPrintable(shown));
+        if (befalls == QLatin1String("begun again"))
+            QCOMPARE(shift.at(0), shiftBegun);
+        QVERIFY2(pc3(shift.mid(1, 1)) == 1, qPrintable(shown));
+        QVERIFY2(common::IsEndTotalLine(shift.at(2)), qPrintable(shown));
+        QCOMPARE(recordsOf(folder, QStringLiteral("arf.dat")), QStringList());
+    }
+
     // A shift whose only sale came by completing the line the shift log kept from a refused Save
     // saw a station: Exit asks for its end-of-shift report, which counts the sale once.
     void aShiftWhoseOnlySaleCompletedAKeptLineIsNoBlankShift()
