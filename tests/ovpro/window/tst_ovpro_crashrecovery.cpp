@@ -883,7 +883,7 @@ private slots:
         QString notClosed;
         QCOMPARE(balancedSessions(env.programFolder(), notClosed).filter(QStringLiteral("PC 3, ")).size(), 0);
 
-        const LedgerRun next = runScript(env, full.clock, QStringLiteral("busy 3; save 3; exit"));
+        const LedgerRun next = runScript(env, full.clock, QStringLiteral("busy 3; clock 09:40; save 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
         QVERIFY2(boxesShown(next).isEmpty(), qPrintable(boxesShown(next).join(QLatin1Char('\n'))));
         QString unbalanced;
@@ -1422,7 +1422,7 @@ private slots:
                            "refused 3; mend sync 15-12-2026.txt; mend cut %1; %2")
                 .arg(kept, end));
         QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
-        const LedgerRun next = runScript(env, refused.clock, QStringLiteral("busy 3; save 3; exit"));
+        const LedgerRun next = runScript(env, refused.clock, QStringLiteral("busy 3; clock 09:40; save 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
 
         QString unbalanced;
@@ -2456,6 +2456,57 @@ private slots:
         QVERIFY2(pc3(shift.mid(1, 1)) == 1, qPrintable(shown));
         QVERIFY2(common::IsEndTotalLine(shift.at(2)), qPrintable(shown));
         QCOMPARE(recordsOf(folder, QStringLiteral("arf.dat")), QStringList());
+    }
+
+    // A record of the recovery file the console could not have written costs only itself at the
+    // start: told once, with the other damaged records, the file kept as "arf.bad", nothing of it
+    // restored or written. The station beside it comes back, its Save is booked at its own price,
+    // and the day and the shift log close with that one End Total. A row is the record put into
+    // the file a killed console left.
+    void aRecordTheConsoleCouldNotHaveWrittenCostsOnlyItself_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("a goods line sold at 1e300") << QByteArray("$3@1@1e300@Crisps");
+        QTest::newRow("a goods line sold at a price whose cents the currency does not hold")
+            << QByteArray("$3@1@922337203685477@Crisps");
+        QTest::newRow("a goods line sold none of") << QByteArray("$3@0@0.9@Crisps");
+        QTest::newRow("an End Total the shift log lacks that is no money") << QByteArray("=End Total abc");
+        QTest::newRow("an End Total the shift log lacks of zero bytes") << QByteArray("=End Total \0\0\0", 15);
+    }
+    void aRecordTheConsoleCouldNotHaveWrittenCostsOnlyItself()
+    {
+        QFETCH(QByteArray, record);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const LedgerRun killed
+            = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), QStringLiteral("start 3; kill"));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
+        QFile recovery(platform::joinPath(folder, QStringLiteral("arf.dat")));
+        QVERIFY(recovery.open(QIODevice::Append));
+        QVERIFY(recovery.write("\"" + record + "\"\r\n") > 0);
+        recovery.close();
+
+        const LedgerRun next
+            = runScript(env, killed.clock.addSecs(60), QStringLiteral("busy 3; clock 09:40; save 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        const QStringList boxes = boxesShown(next);
+        QVERIFY2(boxes.size() == 1
+                && boxes.constFirst().startsWith(
+                    QLatin1String("1 record(s) of the auto-recovery file could not be restored:")),
+            qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(QFileInfo::exists(platform::joinPath(folder, QStringLiteral("arf.bad"))));
+        const QList<DayFile> days = readDays(folder);
+        QCOMPARE(days.size(), 1);
+        QCOMPARE(days.constFirst().sessionLines.size(), 1);
+        QVERIFY2(pc3(days.constFirst().sessionLines) == 1, qPrintable(days.constFirst().sessionLines.constFirst()));
+        QVERIFY2(days.constFirst().sessions > vbrt::Currency()
+                && days.constFirst().sessions < vbrt::Currency::fromDouble(10),
+            qPrintable(days.constFirst().sessionLines.constFirst()));
+        const QString day = platform::joinPath(folder, days.constFirst().name);
+        QCOMPARE(
+            endTotalLines(day), QStringList { QStringLiteral("End Total ") + vbrt::CStr(days.constFirst().sessions) });
+        QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"))), endTotalLines(day));
     }
 
     // A shift whose only sale came by completing the line the shift log kept from a refused Save
