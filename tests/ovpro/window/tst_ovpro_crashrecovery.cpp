@@ -2393,8 +2393,8 @@ private slots:
     // before the recovery file let it go, the shift log removed or begun again since: no start
     // writes it again, and the next sale begins a new shift whose log holds that sale and its
     // own End Total alone. A row is how Exit leaves the shift log without its End Total (its
-    // sync refused, or the disk full under it), what befalls the shift log then, and the starts
-    // before the last run ("|" between them).
+    // sync refused, or the disk full under it), what befalls the shift log then, and the steps of
+    // a start before a start that sells nothing.
     void aKeptEndTotalGoesOnlyIntoTheShiftItCloses_data()
     {
         QTest::addColumn<QString>("exit");
@@ -2444,8 +2444,23 @@ private slots:
         else if (befalls == QLatin1String("begun again"))
             putShiftLog(shiftBegun.toUtf8() + "\r\n");
 
-        const QString lives = starts.isEmpty() ? QStringLiteral("pay 3 20; exit") : starts + "| pay 3 20; exit";
-        QCOMPARE(runLives(env, exited.clock.addSecs(60), lives), 1);
+        QDateTime clock = exited.clock.addSecs(60);
+        if (!starts.isEmpty()) {
+            const LedgerRun started = runScript(env, clock, starts);
+            QVERIFY2(started.failure.isEmpty(), qPrintable(started.failure + QLatin1Char('\n') + started.stderrText));
+            clock = started.clock.addSecs(60);
+        }
+        // A start that sells nothing leaves the shift log as it stands: it begins none, and
+        // writes no End Total again.
+        const auto shiftLogNow = [&]() -> std::optional<QByteArray> {
+            QFile shift(shiftPath);
+            return shift.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(shift.readAll()) : std::nullopt;
+        };
+        const std::optional<QByteArray> before = shiftLogNow();
+        const LedgerRun idle = runScript(env, clock, QStringLiteral("select 1; kill"));
+        QVERIFY2(idle.failure.isEmpty(), qPrintable(idle.failure + QLatin1Char('\n') + idle.stderrText));
+        QCOMPARE(shiftLogNow(), before);
+        QCOMPARE(runLives(env, idle.clock.addSecs(60), QStringLiteral("pay 3 20; exit")), 1);
 
         const QStringList shift = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
         const QString shown = shift.join(QLatin1Char('\n'));
