@@ -617,6 +617,38 @@ private slots:
         QCOMPARE(account.transactions, 2);
     }
 
+    // A refused Save after midnight whose rewrite of the recovery file cannot let the note go (the
+    // disk refuses the rewrite's new content) knows the file still holds the note: the day it
+    // rolled stays open, not closed again where the note has the line. Killed then, the next start
+    // books the sale once with his debit, tells of no damaged record, and every day ends with its
+    // End Total and adds up.
+    void aNoteTheRecoveryFileKeepsLeavesTheRolledDayOpen()
+    {
+        testsupport::TestEnvironment env;
+        prepareHall();
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("AdvancedOptions"),
+            QStringLiteral("ResetLogAtMidnight"), QStringLiteral("True"));
+        const QString folder = env.programFolder();
+        const ledgerchild::LedgerRun killed = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
+            QStringLiteral("members; copy on; clock 23:30; pay 2 20; member 3 1; start 3; clock 00:05; members read; "
+                           "fail open new arf.dat io after sft.tmp 2; save refused 3; kill"));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+
+        const ledgerchild::LedgerRun next
+            = ledgerchild::runScript(env, killed.clock.addSecs(60), QStringLiteral("members; free 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        const QStringList his = memberLinesOfDays(folder);
+        QCOMPARE(his.size(), 1);
+        QCOMPARE(memberLinesOfDays(platform::joinPath(folder, QStringLiteral("copy"))), his);
+        QCOMPARE(daysNotClosed(folder), QStringList());
+        QCOMPARE(daysNotClosed(platform::joinPath(folder, QStringLiteral("copy"))), QStringList());
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(his.constFirst())).toDouble());
+        QCOMPARE(account.transactions, 2);
+    }
+
     // A start that cannot complete a noted debit because another program holds the members
     // database says so once, in words, with that reason: no box of the members service besides it.
     // The note stays, and the next start with the database free debits the member once.
