@@ -1,8 +1,14 @@
 #include "ovpro/core/RecoveryFileRecords.h"
 
+#include "common/LoggedMoney.h"
+#include "panes/sessiontext/PanelState.h"
+#include "platform/vbrt/Convert.h"
+#include "platform/vbrt/Currency.h"
+#include "platform/vbrt/VbError.h"
+
 #include <QLocale>
 
-#include <cmath>
+#include <limits>
 
 namespace ovpro {
 namespace {
@@ -98,25 +104,95 @@ QStringList GoodsSoldFields(int nStation, const ovdblib::clsPOSItem &sold)
         QString::number(sold.UnitPrice(), 'g', QLocale::FloatingPointShortest), sold.POSName() };
 }
 
-std::optional<std::pair<int, ovdblib::clsPOSItem>> ReadGoodsSold(const QString &sRecord)
+double RecoveryStation(const QString &sRecord)
 {
-    if (RecoveryKindOf(sRecord) != RecoveryKind::GoodsSold)
-        return std::nullopt;
+    return vbrt::CDbl(vbrt::field(RecoveryFields(sRecord).value(), 0));
+}
+
+namespace {
+
+// A price the console sells at: whole cents (the goods list keeps its prices so), as many as the
+// currency holds counted in cents, which leaves the session's other amounts room beside it: a
+// price beyond that would refuse every Save of its station.
+bool isPriceInWholeCents(const QString &sPrice)
+{
+    bool number = false;
+    const double price = sPrice.toDouble(&number);
+    if (!number || !vbrt::Currency::fits(price))
+        return false;
+    constexpr qint64 kUnitsPerCent = vbrt::Currency::kUnitsPerWhole / 100;
+    const qint64 units = vbrt::Currency::fromDouble(price).units();
+    return units % kUnitsPerCent == 0
+        && qAbs(units / kUnitsPerCent) <= std::numeric_limits<qint64>::max() / vbrt::Currency::kUnitsPerWhole;
+}
+
+// The goods line a "$" record holds; raises 13 for one the console could not have sold.
+ovdblib::clsPOSItem readGoodsSold(const QString &sRecord)
+{
     const std::optional<QStringList> fields = RecoveryFields(sRecord, 3);
     if (!fields)
-        return std::nullopt;
-    bool station = false;
+        vbrt::raise(vbrt::errnum::SubscriptOutOfRange);
     bool quantity = false;
-    bool price = false;
-    const int number = fields->at(0).toInt(&station);
     const int count = fields->at(1).toInt(&quantity);
-    const double unitPrice = fields->at(2).toDouble(&price);
-    if (!station || !quantity || !price || !std::isfinite(unitPrice))
-        return std::nullopt;
+    if (!quantity || count < 1 || !isPriceInWholeCents(fields->at(2)))
+        vbrt::raise(vbrt::errnum::TypeMismatch);
     ovdblib::clsPOSItem sold;
-    sold.SetValues(unitPrice, fields->at(3), 0);
+    sold.SetValues(fields->at(2).toDouble(), fields->at(3), 0);
     sold.setQty(count);
-    return std::make_pair(number, sold);
+    return sold;
+}
+
+} // namespace
+
+RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
+{
+    RecoveryRecord record;
+    if (RecoveryKindOf(sRecord) == RecoveryKind::Total) {
+        record.isTotal = true;
+        record.fields = RecoveryFields(sRecord, 0).value();
+        // The takings go on from this amount: it has to be one the currency holds.
+        vbrt::CDbl(record.fields.at(0));
+        common::ValMoney(record.fields.at(0));
+        return record;
+    }
+    record.station = RecoveryStation(sRecord);
+    if (RecoveryKindOf(sRecord) == RecoveryKind::GoodsSold) {
+        record.goodsSold = readGoodsSold(sRecord);
+        return record;
+    }
+    record.fields = RecoveryFields(sRecord).value();
+    record.prePaid = vbrt::CBool(vbrt::field(record.fields, 1));
+    const auto quantities = [&](int field) {
+        const QString &text = vbrt::field(record.fields, field);
+        if (!text.isEmpty()) {
+            for (const QString &quantity : text.split(QLatin1Char(',')))
+                vbrt::CLng(quantity);
+        }
+    };
+    // The times and amounts are read again by the window and its timer, at every tick: what
+    // they could not read is refused here, once.
+    const auto minutes = [&](int field) {
+        const QStringList parts = vbrt::field(record.fields, field).split(QLatin1Char(':'));
+        vbrt::CLng(vbrt::Val(parts.value(0)) * 60 + vbrt::Val(parts.value(1)));
+    };
+    if (record.prePaid) {
+        panes::checkPanelState(vbrt::field(record.fields, 2));
+        quantities(3);
+        vbrt::field(record.fields, 4);
+    } else {
+        minutes(2);
+        minutes(3);
+        minutes(4);
+        for (int amount : { 6, 8, 9 })
+            vbrt::Val(vbrt::field(record.fields, amount));
+        quantities(7);
+        vbrt::field(record.fields, 10);
+    }
+    const std::optional<SessionMoments> moments = ReadSessionMoments(record.fields, record.prePaid ? 5 : 11);
+    if (!moments)
+        vbrt::raise(vbrt::errnum::TypeMismatch);
+    record.moments = *moments;
+    return record;
 }
 
 } // namespace ovpro

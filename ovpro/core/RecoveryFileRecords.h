@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include <optional>
-#include <utility>
 
 namespace ovpro {
 
@@ -61,7 +60,36 @@ std::optional<SessionMoments> ReadSessionMoments(const QStringList &fields, int 
 // back what it sold by name and price whatever the goods list at the next start. A station record
 // followed by none (an older file's) has its quantities read by position in the goods list.
 QStringList GoodsSoldFields(int nStation, const ovdblib::clsPOSItem &sold);
-// The station and the goods line of a "$" record; nothing when a field cannot be read.
-std::optional<std::pair<int, ovdblib::clsPOSItem>> ReadGoodsSold(const QString &sRecord);
+
+// The one rule for the station a record of the kinds Station and GoodsSold names: its first field
+// read as a number; raises 13 when it is none. The hall's stations are the whole numbers from 1 to
+// its count.
+double RecoveryStation(const QString &sRecord);
+
+// One record of the recovery file read back: the running total ("#" and the amount), a station's
+// fields (split at "@") or a goods line a station sold.
+struct RecoveryRecord
+{
+    bool isTotal = false;
+    // The total's text alone, or every field of a station record.
+    QStringList fields;
+    // The station of a station record or of a goods line sold (RecoveryStation).
+    double station = 0;
+    // Field 1 of a station record: the pre-paid panel's layout.
+    bool prePaid = false;
+    // The moments of the session, after its other fields; none in an older file's record.
+    SessionMoments moments;
+    // A "$" record: the goods line sold on the station.
+    std::optional<ovdblib::clsPOSItem> goodsSold;
+};
+
+// The one reader of the records of the kinds Total, Station and GoodsSold, checking every field a
+// restore reads and every number the console later computes with (the pre-paid state, the goods
+// quantities, the times, moments and amounts of a post-paid session, the goods line sold, the
+// total): raises the run-time error of the first that cannot be read (9 a missing field, 13 no
+// number or truth value, 6 out of range). A goods line the console could not have sold, whose
+// quantity is not above 0 or whose price is not an amount the currency holds in whole cents,
+// raises 13.
+RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
 
 } // namespace ovpro

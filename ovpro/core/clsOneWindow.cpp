@@ -438,6 +438,44 @@ QString debitWaits(clsOV_Main &objMain, const patronstore::DebitNote &debit)
                          "next start that can write the file writes the sale there and then takes the debit.");
 }
 
+// Completes the Save a crash cut short at its note: each file that lacks the line at its own place
+// gets what it lacks, whatever the others hold, as the Save would have ended. One that cannot take
+// it is told, and the note stays for the next start (AutoRecover). The debit goes with the line:
+// only once the books (the day's log and the shift log, which go on without the copy) hold it.
+// False while the shift log lacks the sale.
+bool settleNote(clsOV_Main &objMain, const NotedLine &note)
+{
+    takeBackKeptLines(objMain, note);
+    const QList<NotedFile> files = notedFiles(objMain, note);
+    bool booked = !files.isEmpty();
+    bool shiftHoldsSale = true;
+    for (const NotedFile &file : files) {
+        const int error = completeLine(objMain, file);
+        if (error == 0) {
+            if (file.read.place != NotedPlace::Other)
+                KeptLineBooked(file.path, file.place, note.line);
+            continue;
+        }
+        BookFault fault { file.kind, file.path, WriteFaultReason(file.path, error), note.line };
+        if (file.kind == BookFile::ShiftLog)
+            shiftHoldsSale = false;
+        if (file.kind != BookFile::Copy) {
+            booked = false;
+            // The debit waits with its sale, and the note keeps it whatever the file holds now (a
+            // write whose sync the disk refused may have left the line there): only a start that
+            // takes the debit lets the note go.
+            if (note.debit) {
+                owedDebits().insert(note.debit->text());
+                fault.cost = debitWaits(objMain, *note.debit);
+            }
+        }
+        NoteBookFault(std::move(fault));
+    }
+    if (note.debit && booked)
+        settleDebit(objMain, *note.debit);
+    return shiftHoldsSale;
+}
+
 } // namespace
 
 void clsOneWindow::TakeBackNotedLine(clsOW_Member &objStation)
@@ -490,59 +528,19 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
             ReadKeptLineRecord(record);
             clsShiftLog::ReadLackingEndTotalRecord(record);
         }
-        // A note whose sale the shift log cannot take yet: the End Totals it lacks wait for it.
         bool shiftLacksSale = false;
         for (const QString &record : records) {
-            if (!IsNoteRecord(record))
-                continue;
             proc.step("02");
             // A note that cannot be trusted completes nothing, its debit included: the recovery
             // reports it with the other damaged records.
-            const std::optional<NotedLine> note = ReadNoteRecord(record);
-            if (!note)
-                continue;
-            takeBackKeptLines(objMain, *note);
-            // Each file that lacks the line at its own place gets what it lacks, whatever the
-            // others hold: the Save is completed as it would have ended. One that cannot take it
-            // is told, and the note stays for the next start (AutoRecover). The debit goes with
-            // the line: only once the books (the day's log and the shift log, which go on without
-            // the copy) hold it.
-            proc.step("03");
-            const QList<NotedFile> files = notedFiles(objMain, *note);
-            bool booked = !files.isEmpty();
-            for (const NotedFile &file : files) {
-                if (const int error = completeLine(objMain, file)) {
-                    BookFault fault { file.kind, file.path, WriteFaultReason(file.path, error), note->line };
-                    if (file.kind == BookFile::ShiftLog)
-                        shiftLacksSale = true;
-                    if (file.kind != BookFile::Copy) {
-                        booked = false;
-                        // The debit waits with its sale, and the note keeps it whatever the file
-                        // holds now (a write whose sync the disk refused may have left the line
-                        // there): only a start that takes the debit lets the note go.
-                        if (note->debit) {
-                            owedDebits().insert(note->debit->text());
-                            fault.cost = debitWaits(objMain, *note->debit);
-                        }
-                    }
-                    NoteBookFault(std::move(fault));
-                } else if (file.read.place != NotedPlace::Other) {
-                    KeptLineBooked(file.path, file.place, note->line);
-                }
-            }
-            proc.step("04");
-            if (note->debit && booked)
-                settleDebit(objMain, *note->debit);
+            const std::optional<NotedLine> note = IsNoteRecord(record) ? ReadNoteRecord(record) : std::nullopt;
+            if (note && !settleNote(objMain, *note))
+                shiftLacksSale = true;
         }
-        proc.step("05");
-        // An exit's End Total follows the sales it closes, and no line of a refused Save. The
-        // shift it closes goes on in this run, as the shift log stood before it: its end-of-shift
-        // report still counts them.
-        if (!shiftLacksSale && !clsShiftLog::LackingEndTotalRecords().isEmpty()
-            && TakeBackKeptLine(clsShiftLog::FullFilePath(), BookFile::ShiftLog)) {
-            objMain.ShiftLogFile();
+        proc.step("03");
+        // An exit's End Total follows the sales it closes: it waits while the shift log lacks one.
+        if (!shiftLacksSale)
             clsShiftLog::WriteLackingEndTotals();
-        }
     });
 }
 
@@ -612,61 +610,6 @@ bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QStrin
     } else if (!bQuiet)
         m_bSaveFailureShown = true;
     return saved;
-}
-
-RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
-{
-    RecoveryRecord record;
-    if (RecoveryKindOf(sRecord) == RecoveryKind::Total) {
-        record.isTotal = true;
-        record.fields = RecoveryFields(sRecord, 0).value();
-        // The takings go on from this amount: it has to be one the currency holds.
-        vbrt::CDbl(record.fields.at(0));
-        common::ValMoney(record.fields.at(0));
-        return record;
-    }
-    if (RecoveryKindOf(sRecord) == RecoveryKind::GoodsSold) {
-        const auto sold = ReadGoodsSold(sRecord);
-        if (!sold)
-            vbrt::raise(vbrt::errnum::TypeMismatch);
-        record.station = sold->first;
-        record.goodsSold = sold->second;
-        return record;
-    }
-    record.fields = RecoveryFields(sRecord).value();
-    record.station = vbrt::CDbl(vbrt::field(record.fields, 0));
-    record.prePaid = vbrt::CBool(vbrt::field(record.fields, 1));
-    const auto quantities = [&](int field) {
-        const QString &text = vbrt::field(record.fields, field);
-        if (!text.isEmpty()) {
-            for (const QString &quantity : text.split(QLatin1Char(',')))
-                vbrt::CLng(quantity);
-        }
-    };
-    // The times and amounts are read again by the window and its timer, at every tick: what
-    // they could not read is refused here, once.
-    const auto minutes = [&](int field) {
-        const QStringList parts = vbrt::field(record.fields, field).split(QLatin1Char(':'));
-        vbrt::CLng(vbrt::Val(parts.value(0)) * 60 + vbrt::Val(parts.value(1)));
-    };
-    if (record.prePaid) {
-        panes::checkPanelState(vbrt::field(record.fields, 2));
-        quantities(3);
-        vbrt::field(record.fields, 4);
-    } else {
-        minutes(2);
-        minutes(3);
-        minutes(4);
-        for (int amount : { 6, 8, 9 })
-            vbrt::Val(vbrt::field(record.fields, amount));
-        quantities(7);
-        vbrt::field(record.fields, 10);
-    }
-    const std::optional<SessionMoments> moments = ReadSessionMoments(record.fields, record.prePaid ? 5 : 11);
-    if (!moments)
-        vbrt::raise(vbrt::errnum::TypeMismatch);
-    record.moments = *moments;
-    return record;
 }
 
 namespace {
@@ -756,62 +699,74 @@ void restoreStation(clsOW_Member &member, const RecoveryRecord &record, const QL
     member.setInUse(true);
 }
 
+// The records of the stations, the goods lines they sold and the running total, each read once;
+// the index of each that cannot be read goes into damaged. A goods line sold goes with the last
+// station record before it of its station (of two records of one station, the later wins). The
+// last "#" record is the running total; a "#" record before it is read past, since the takings
+// are the daily log's, never the recovery file's.
+struct StationRecords
+{
+    QList<std::pair<qsizetype, RecoveryRecord>> stations;
+    QHash<qsizetype, QList<ovdblib::clsPOSItem>> soldAfter;
+    std::optional<RecoveryRecord> total;
+    // Whether the file holds a station or a total at all.
+    bool held = false;
+};
+
+StationRecords readStationRecords(const QStringList &records, QList<qsizetype> &damaged)
+{
+    qsizetype totalAt = -1;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (RecoveryKindOf(records.at(i)) == RecoveryKind::Total)
+            totalAt = i;
+    }
+    StationRecords read;
+    QHash<double, qsizetype> lastRecordOf;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString &text = records.at(i);
+        const RecoveryKind kind = RecoveryKindOf(text);
+        if (text.isEmpty() || (kind == RecoveryKind::Total && i != totalAt)
+            || (kind != RecoveryKind::Station && kind != RecoveryKind::Total && kind != RecoveryKind::GoodsSold))
+            continue;
+        read.held = read.held || kind != RecoveryKind::GoodsSold;
+        RecoveryRecord record;
+        try {
+            record = ReadRecoveryRecord(text);
+        } catch (const vbrt::VbError &) {
+            damaged << i;
+            // The goods lines after a damaged station record are its own, not an earlier one's.
+            if (kind == RecoveryKind::Station)
+                common::ignoringErrors([&] { lastRecordOf.insert(RecoveryStation(text), i); });
+            continue;
+        }
+        if (record.goodsSold) {
+            if (lastRecordOf.contains(record.station))
+                read.soldAfter[lastRecordOf.value(record.station)] << *record.goodsSold;
+        } else if (record.isTotal) {
+            read.total = record;
+        } else {
+            lastRecordOf.insert(record.station, i);
+            read.stations.append({ i, record });
+        }
+    }
+    return read;
+}
+
 // Restores every readable station record and the running total; the index of each record that
 // cannot be read goes into damaged. False when the file holds neither (notes and kept lines
 // alone: a file written for a Save with auto-recovery off).
 bool restoreStations(clsOV_Main &objMain, const vbrt::CollectionPtr<clsOW_Member> &members, const QStringList &records,
     QList<qsizetype> &damaged)
 {
-    // The last "#" record is the running total; a "#" record before it is read past, since the
-    // takings are the daily log's, never the recovery file's.
-    qsizetype totalAt = -1;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (RecoveryKindOf(records.at(i)) == RecoveryKind::Total)
-            totalAt = i;
-    }
-    // The goods lines sold go with the last station record before them of their station (of two
-    // records of one station, the later wins).
-    QHash<qsizetype, QList<ovdblib::clsPOSItem>> soldAfter;
-    QHash<int, qsizetype> lastRecordOf;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QString &text = records.at(i);
-        const RecoveryKind kind = RecoveryKindOf(text);
-        if (kind == RecoveryKind::Station && !text.isEmpty())
-            lastRecordOf.insert(RecoveryFields(text)->value(0).toInt(), i);
-        if (kind != RecoveryKind::GoodsSold)
-            continue;
-        const auto sold = ReadGoodsSold(text);
-        if (!sold) {
-            damaged << i;
-            continue;
-        }
-        if (lastRecordOf.contains(sold->first))
-            soldAfter[lastRecordOf.value(sold->first)] << sold->second;
-    }
-    bool held = false;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QString &text = records.at(i);
-        const RecoveryKind kind = RecoveryKindOf(text);
-        if (text.isEmpty() || kind == RecoveryKind::KeptLine || kind == RecoveryKind::LackingEndTotal
-            || kind == RecoveryKind::GoodsSold || IsNoteRecord(text) || (kind == RecoveryKind::Total && i != totalAt))
-            continue;
-        held = true;
-        RecoveryRecord record;
-        try {
-            record = ReadRecoveryRecord(text);
-        } catch (const vbrt::VbError &) {
-            damaged << i;
-            continue;
-        }
-        if (record.isTotal) {
-            objMain.setPreviousTotal(record.fields.at(0));
-            continue;
-        }
+    const StationRecords read = readStationRecords(records, damaged);
+    if (read.total)
+        objMain.setPreviousTotal(read.total->fields.at(0));
+    for (const auto &[i, record] : read.stations) {
         // A station beyond the hall's is passed over without a word.
         if (record.station != std::trunc(record.station) || record.station < 1 || record.station > members->count())
             continue;
         clsOW_Member &member = *members->item(static_cast<int>(record.station));
-        const QList<ovdblib::clsPOSItem> sold = soldAfter.value(i);
+        const QList<ovdblib::clsPOSItem> sold = read.soldAfter.value(i);
         // An older file's record that sold goods past the end of the goods list was written with
         // another list: its quantities would land on other goods, so it is reported, not restored.
         if (sold.isEmpty() && !member.GoodsQtyFits(goodsQtyField(record))) {
@@ -820,7 +775,7 @@ bool restoreStations(clsOV_Main &objMain, const vbrt::CollectionPtr<clsOW_Member
         }
         restoreStation(member, record, sold);
     }
-    return held;
+    return read.held;
 }
 
 } // namespace

@@ -21,29 +21,6 @@ namespace ovpro {
 
 class clsOV_Main;
 
-// One record of the recovery file read back: the running total ("#" and the amount) or a
-// station's fields (split at "@").
-struct RecoveryRecord
-{
-    bool isTotal = false;
-    // The total's text alone, or every field of a station record.
-    QStringList fields;
-    // Field 0 of a station record, as a number.
-    double station = 0;
-    // Field 1 of a station record: the pre-paid panel's layout.
-    bool prePaid = false;
-    // The moments of the session, after its other fields; none in an older file's record.
-    SessionMoments moments;
-    // A "$" record: the goods line sold on the station of field station.
-    std::optional<ovdblib::clsPOSItem> goodsSold;
-};
-
-// Reads one record of the recovery file, checking every field a restore reads and every number
-// the console later computes with (the pre-paid state, the goods quantities, the times, moments
-// and amounts of a post-paid session, the goods line sold, the total): raises the run-time error of the first that
-// cannot be read (9 a missing field, 13 no number or truth value, 6 out of range).
-RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
-
 // The console's station records, one per configured station, and the auto-recovery file
 // "arf.dat" that brings the stations in use and the takings back after a crash or a planned
 // restart. The file is replaced in one step: a save that fails leaves the previous one whole.

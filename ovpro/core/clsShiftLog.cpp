@@ -4,6 +4,7 @@
 #include "common/modErrorHandling.h"
 #include "ovpro/core/BookFaults.h"
 #include "ovpro/core/RecoveryFileRecords.h"
+#include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
@@ -14,6 +15,7 @@
 #include "platform/vbrt/VbError.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -29,25 +31,67 @@ bool holdsStation(const QString &sLine)
     return sLine.contains(QLatin1String("PC"), Qt::CaseInsensitive);
 }
 
+// An End Total the file lacks, and the opening of the shift log it closes (its first record, as
+// the file held it at the exit; empty when the file could not be read), which tells that shift
+// log from one begun again since.
+struct LackingEndTotal
+{
+    QString line;
+    QString opening;
+};
+
 // The End Totals of exits the file could not take, in their order: a piece of the console's run.
 struct LackingEndTotals
 {
-    QStringList lines;
+    QList<LackingEndTotal> owed;
 };
 
-QStringList &lackingEndTotals()
+QList<LackingEndTotal> &lackingEndTotals()
 {
-    return platform::Context::current().shared<LackingEndTotals>().lines;
+    return platform::Context::current().shared<LackingEndTotals>().owed;
 }
 
-// The End Total line a record of the kind LackingEndTotal holds; none for a record of another
-// kind, and an empty text for one that holds no End Total line.
-std::optional<QString> endTotalOfRecord(const QString &sRecord)
+// The records of the shift log: none when there is no file; nothing when what stands in its
+// place cannot be read (a folder, a pipe: never opened to be read).
+std::optional<QStringList> recordsOnFile()
+{
+    const QString path = clsShiftLog::FullFilePath();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return QStringList();
+    QStringList records;
+    if (info.isFile() && common::ignoringErrors([&] {
+            records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
+        }))
+        return records;
+    return std::nullopt;
+}
+
+// An End Total line as the console writes it: "End Total " and the takings as it writes an amount
+// (a sign, digits, a point and digits) within the currency's range, or nothing after it (a run
+// that took nothing before any takings).
+bool isEndTotalOfMoney(const QString &sLine)
+{
+    const QLatin1String head("End Total ");
+    if (!sLine.startsWith(head))
+        return false;
+    const QString amount = sLine.mid(head.size());
+    static const QRegularExpression written(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    return amount.isEmpty()
+        || (written.match(amount).hasMatch() && common::ignoringErrors([&] { common::ValMoney(amount); }));
+}
+
+// The one reader of a record of the kind LackingEndTotal: its End Total and the shift log it
+// closes; none for a record of another kind, and an empty line for a damaged one.
+std::optional<LackingEndTotal> endTotalOfRecord(const QString &sRecord)
 {
     if (RecoveryKindOf(sRecord) != RecoveryKind::LackingEndTotal)
         return std::nullopt;
-    const QString line = RecoveryFields(sRecord, 0).value_or(QStringList { QString() }).constFirst();
-    return common::IsEndTotalLine(line) ? line : QString();
+    const QStringList fields = RecoveryFields(sRecord, 1).value_or(RecoveryFields(sRecord).value());
+    LackingEndTotal owed { fields.constFirst(), fields.value(1) };
+    if (!isEndTotalOfMoney(owed.line))
+        owed.line.clear();
+    return owed;
 }
 
 } // namespace
@@ -132,52 +176,50 @@ void clsShiftLog::CountLine(const QString &sLine)
 
 void clsShiftLog::LacksEndTotal(const QString &sLine)
 {
-    lackingEndTotals() << sLine;
+    lackingEndTotals() << LackingEndTotal { sLine, recordsOnFile().value_or(QStringList()).value(0) };
 }
 
 QStringList clsShiftLog::LackingEndTotalRecords()
 {
     QStringList records;
-    for (const QString &line : std::as_const(lackingEndTotals()))
-        records << RecoveryRecordOf(RecoveryKind::LackingEndTotal, { line });
+    for (const LackingEndTotal &owed : std::as_const(lackingEndTotals()))
+        records << RecoveryRecordOf(RecoveryKind::LackingEndTotal, { owed.line, owed.opening });
     return records;
 }
 
 void clsShiftLog::ReadLackingEndTotalRecord(const QString &sRecord)
 {
-    const std::optional<QString> line = endTotalOfRecord(sRecord);
-    if (line && !line->isEmpty())
-        lackingEndTotals() << *line;
+    const std::optional<LackingEndTotal> owed = endTotalOfRecord(sRecord);
+    if (owed && !owed->line.isEmpty())
+        lackingEndTotals() << *owed;
 }
 
 bool clsShiftLog::EndTotalRecordDamaged(const QString &sRecord)
 {
-    const std::optional<QString> line = endTotalOfRecord(sRecord);
-    return line && line->isEmpty();
+    const std::optional<LackingEndTotal> owed = endTotalOfRecord(sRecord);
+    return owed && owed->line.isEmpty();
 }
 
 void clsShiftLog::WriteLackingEndTotals()
 {
-    QStringList &lines = lackingEndTotals();
-    if (lines.isEmpty())
+    QList<LackingEndTotal> &owed = lackingEndTotals();
+    if (owed.isEmpty())
         return;
     const QString path = FullFilePath();
-    const QFileInfo info(path);
-    bool open = info.exists() || info.isSymLink();
-    if (info.isFile()) {
-        common::ignoringErrors([&] {
-            const QStringList records = platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line);
-            open = !records.isEmpty() && !common::IsEndTotalLine(records.constLast());
-        });
-    }
-    if (!open) {
-        lines.clear();
-        return;
-    }
-    // What it cannot take it lacks: the End Total of a day's close.
+    // What it cannot take it lacks: the End Total of a day's close. An End Total follows no line
+    // of a refused Save.
     BookFaults closing(BookStep::Close);
-    while (!lines.isEmpty() && mbAppend(lines.constFirst()))
-        lines.removeFirst();
+    if (!TakeBackKeptLine(path, BookFile::ShiftLog))
+        return;
+    // What cannot be read is tried, and told when it cannot take the line either.
+    const std::optional<QStringList> records = recordsOnFile();
+    owed.removeIf([&](const LackingEndTotal &endTotal) {
+        return records
+            && (records->isEmpty() || records->constFirst() != endTotal.opening
+                || common::IsEndTotalLine(records->constLast()));
+    });
+    while (!owed.isEmpty() && mbAppend(owed.constFirst().line))
+        owed.removeFirst();
 }
 
 } // namespace ovpro

@@ -36,18 +36,22 @@ public:
 
     // An exit's End Total the file could not take (told: it lacks the End Total) goes there when
     // the file can take it, as a sale it lacks does: the recovery file carries it meanwhile, one
-    // record of the kind LackingEndTotal each (RecoveryFileRecords.h), and the next start writes
-    // it after the sales the file lacked. A piece of the console's run.
+    // record of the kind LackingEndTotal each (RecoveryFileRecords.h) with the opening of the
+    // shift log it closes, and a start writes it into that shift log alone. A piece of the
+    // console's run.
     static void LacksEndTotal(const QString &sLine);
     static QStringList LackingEndTotalRecords();
-    // A record of that kind read back (any other is passed over); one that holds no End Total
-    // line is damaged (EndTotalRecordDamaged) and writes nothing.
+    // A record of that kind read back (any other is passed over). One the console could not have
+    // written, whose line is no "End Total " followed by an amount of money, is damaged
+    // (EndTotalRecordDamaged) and writes nothing.
     static void ReadLackingEndTotalRecord(const QString &sRecord);
     static bool EndTotalRecordDamaged(const QString &sRecord);
-    // At a start, once the file holds every sale a note gives it: the End Totals it lacks go
-    // there in their order, each on the disk itself, while its shift is open (its last line is no
-    // End Total; a file begun again since, or gone, lacks none). One it cannot take is told, and
-    // it lacks that one and those after it still.
+    // At a start, once the file holds every sale a note gives it: the End Totals it lacks go there
+    // in their order, each on the disk itself (the line it keeps from a refused Save cut back
+    // first), only while it is the very shift log each closes (its opening) and that shift is
+    // open: a file that ends with an End Total already (a sync refused at the exit leaves the line
+    // there), one begun again since, or none, takes none, and they are let go. Nothing here begins
+    // a shift log. One it cannot take is told, and it lacks that one and those after it still.
     static void WriteLackingEndTotals();
 
 private:

@@ -610,6 +610,40 @@ private slots:
         QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("4"));
     }
 
+    // A record's station number is read by one rule, a station record's and its goods lines' alike:
+    // station 2 comes back with the goods line it sold (one off the goods list), however its number
+    // is written. A row is the station field of the station record and of its goods line.
+    void aStationNumberIsReadByOneRule_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("goodsStation");
+        QTest::newRow("2, as the console writes it") << "2"
+                                                     << "2";
+        QTest::newRow("2.0 in the station record") << "2.0"
+                                                   << "2";
+        QTest::newRow("2.0 in the goods line") << "2"
+                                               << "2.0";
+    }
+    void aStationNumberIsReadByOneRule()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, goodsStation);
+        Hall hall;
+        writeRecoveryFile({ station + QStringLiteral("@False@10:00@--:--@0:45@Standard@1.5@0,0,0@2.5@4@"),
+            QLatin1Char('$') + goodsStation + QStringLiteral("@1@2.5@Lemonade"), QStringLiteral("#4") });
+
+        hall.stations().AutoRecover();
+
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        QVERIFY(hall.station(2)->InUse());
+        QStringList sold;
+        for (const auto &item : *hall.station(2)->POSs()) {
+            if (item->Qty() > 0)
+                sold << QStringLiteral("%1 %2 %3").arg(item->POSName()).arg(item->Qty()).arg(item->UnitPrice());
+        }
+        QCOMPARE(sold, QStringList { QStringLiteral("Lemonade 1 2.5") });
+    }
+
     // One damaged record between good ones: the good ones, the takings among them, come back;
     // the damaged one is reported once and the file is kept as "arf.bad", which the next save
     // leaves alone.
@@ -636,6 +670,20 @@ private slots:
         QTest::newRow("an older record with a quantity past the goods list")
             << QByteArray("\"2@False@10:00@--:--@0:45@Standard@1.5@0,0,0,1@0.5@2@\"") << true;
         QTest::newRow("a goods line sold at a price that is no number") << QByteArray("\"$1@1@cheap@Goods 1\"") << true;
+        QTest::newRow("a goods line sold at a price beyond the currency's range")
+            << QByteArray("\"$1@1@1e300@Goods 1\"") << true;
+        QTest::newRow("a goods line sold at a price whose cents the currency does not hold")
+            << QByteArray("\"$1@1@922337203685477@Goods 1\"") << true;
+        QTest::newRow("a goods line sold at a price of part of a cent") << QByteArray("\"$1@1@0.125@Goods 1\"") << true;
+        QTest::newRow("a goods line sold none of") << QByteArray("\"$1@0@0.5@Goods 1\"") << true;
+        QTest::newRow("a goods line sold fewer than none of") << QByteArray("\"$1@-2@0.5@Goods 1\"") << true;
+        QTest::newRow("an End Total the shift log lacks that is no money") << QByteArray("\"=End Total abc\"") << true;
+        QTest::newRow("an End Total the shift log lacks of zero bytes")
+            << QByteArray("\"=End Total \0\0\0\"", 16) << true;
+        QTest::newRow("an End Total the shift log lacks beyond the currency's range")
+            << QByteArray("\"=End Total 922337203685477.5808\"") << true;
+        QTest::newRow("an End Total the shift log lacks in other capitals") << QByteArray("\"=END TOTAL 5\"") << true;
+        QTest::newRow("an End Total the shift log lacks that holds no End Total") << QByteArray("\"=\"") << true;
         QTest::newRow("a total that is no amount") << QByteArray("\"#12,5x\"") << false;
         QTest::newRow("a total beyond the currency's range") << QByteArray("\"#922337203685477.5808\"") << false;
     }
@@ -677,7 +725,7 @@ private slots:
 
         hall.stations().AutoSave();
         // The two stations, the goods station 1 sold and the total.
-        QVERIFY(fileLines(clsOneWindow::ARFilePath()).size() == 4);
+        QCOMPARE(fileLines(clsOneWindow::ARFilePath()).size(), 4);
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), content);
     }

@@ -66,6 +66,9 @@
 //                             the new content of a rewrite of F cannot be made: its open fails
 //                             as on a full disk (K "full") or with an I/O error (K "io");
 //                             "mend open new F" ends that
+//             fail open new F K after G N
+//                             the same from right after the N-th write (1 when not given) that a
+//                             Save makes to the file G (named as in "kill after")
 //             fail link new F K
 //                             the new content of a rewrite of F cannot be put in place: each
 //                             link of it at F's name or beside it fails as K says; "mend link
@@ -186,6 +189,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <cstdarg>
 
@@ -701,6 +705,11 @@ public:
                 && (words.value(1) == QLatin1String("sync") || words.value(1) == QLatin1String("open")
                     || words.value(1) == QLatin1String("link"))
                 && words.value(2) == QLatin1String("new")) {
+                if (verb == QLatin1String("fail") && words.value(5) == QLatin1String("after")) {
+                    m_failNewAfter = { words.value(1), words.value(3), words.value(4), words.value(6),
+                        words.size() > 7 ? words.value(7).toInt() : 1 };
+                    continue;
+                }
                 const QString why
                     = refuseNewContent(verb == QLatin1String("fail"), words.value(1), words.value(3), words.value(4));
                 if (!why.isEmpty())
@@ -1266,6 +1275,10 @@ private:
             m_replaceAfter.clear();
             replaceMembers();
         }
+        if (m_saving && m_failNewAfter && isFile(path, m_failNewAfter->after) && --m_failNewAfter->writesLeft == 0) {
+            refuseNewContent(true, m_failNewAfter->call, m_failNewAfter->file, m_failNewAfter->kind);
+            m_failNewAfter.reset();
+        }
         if (m_saving && !m_fullAfter.isEmpty() && isFile(path, m_fullAfter)) {
             m_fullAfter.clear();
             m_fullDisk = std::make_unique<testsupport::FullDisk>(0);
@@ -1570,6 +1583,16 @@ private:
     bool m_trace = false;
     std::unique_ptr<testsupport::FullDisk> m_fullDisk;
     QString m_fullAfter;
+    // "fail open new F K after G N": the refusal, and the write of G after which it begins.
+    struct FailNewAfter
+    {
+        QString call;
+        QString file;
+        QString kind;
+        QString after;
+        int writesLeft = 1;
+    };
+    std::optional<FailNewAfter> m_failNewAfter;
     QString m_replaceAfter;
     bool m_starting = false;
     QString m_killInStart;

@@ -883,7 +883,7 @@ private slots:
         QString notClosed;
         QCOMPARE(balancedSessions(env.programFolder(), notClosed).filter(QStringLiteral("PC 3, ")).size(), 0);
 
-        const LedgerRun next = runScript(env, full.clock, QStringLiteral("busy 3; save 3; exit"));
+        const LedgerRun next = runScript(env, full.clock, QStringLiteral("busy 3; clock 09:40; save 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
         QVERIFY2(boxesShown(next).isEmpty(), qPrintable(boxesShown(next).join(QLatin1Char('\n'))));
         QString unbalanced;
@@ -1422,7 +1422,7 @@ private slots:
                            "refused 3; mend sync 15-12-2026.txt; mend cut %1; %2")
                 .arg(kept, end));
         QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
-        const LedgerRun next = runScript(env, refused.clock, QStringLiteral("busy 3; save 3; exit"));
+        const LedgerRun next = runScript(env, refused.clock, QStringLiteral("busy 3; clock 09:40; save 3; exit"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
 
         QString unbalanced;
@@ -2399,6 +2399,143 @@ private slots:
         const QStringList owed
             = recordsOf(folder, QStringLiteral("arf.dat")).filter(QRegularExpression(QStringLiteral("^[!=~]")));
         QVERIFY2(owed.isEmpty(), qPrintable(owed.join(QLatin1Char('\n'))));
+    }
+
+    // An exit's End Total the shift log was told to lack goes only into the shift it closes: a
+    // start writes it only while that very shift log is open and does not end with it already.
+    // Its sync refused at Exit (the line is in the file all the same), written by a start killed
+    // before the recovery file let it go, the shift log removed or begun again since: no start
+    // writes it again, and the next sale begins a new shift whose log holds that sale and its
+    // own End Total alone. A row is how Exit leaves the shift log without its End Total (its
+    // sync refused, or the disk full under it), what befalls the shift log then, and the steps of
+    // a start before a start that sells nothing.
+    void aKeptEndTotalGoesOnlyIntoTheShiftItCloses_data()
+    {
+        QTest::addColumn<QString>("exit");
+        QTest::addColumn<QString>("befalls");
+        QTest::addColumn<QString>("starts");
+        const QString syncRefused = QStringLiteral("pay 2 20; fail sync Dll/sft.tmp; exit");
+        const QString diskFull = QStringLiteral("pay 2 20; disk full +3000; exit");
+        QTest::newRow("its sync refused at Exit") << syncRefused << ""
+                                                  << "";
+        QTest::newRow("written by the next start, killed before the record went")
+            << diskFull << ""
+            << "kill in start after Dll/sft.tmp; select 1";
+        QTest::newRow("the shift log removed") << syncRefused << "removed"
+                                               << "";
+        QTest::newRow("the shift log begun again") << syncRefused << "begun again"
+                                                   << "";
+        QTest::newRow("the disk full at Exit, the shift log begun again") << diskFull << "begun again"
+                                                                          << "";
+    }
+    void aKeptEndTotalGoesOnlyIntoTheShiftItCloses()
+    {
+        QFETCH(QString, exit);
+        QFETCH(QString, befalls);
+        QFETCH(QString, starts);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const QString shiftPath = platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"));
+        const auto putShiftLog = [&](const QByteArray &bytes) {
+            QFile shift(shiftPath);
+            QVERIFY(shift.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(shift.write(bytes), bytes.size());
+        };
+        // A shift begun earlier, whose log is longer than a full disk lets it grow.
+        putShiftLog("#2026-12-15 08:00:00#\r\n\"" + QByteArray(6000, '-') + "\"\r\n");
+        const LedgerRun exited = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), exit);
+        QVERIFY2(exited.failure.isEmpty(), qPrintable(exited.failure + QLatin1Char('\n') + exited.stderrText));
+        QCOMPARE(exited.stop, QStringLiteral("ended"));
+        QVERIFY2(boxesShown(exited).join(QLatin1Char('\n')).contains(QLatin1String("It lacks the End Total.")),
+            qPrintable(exited.stderrText));
+        const QStringList owed
+            = recordsOf(folder, QStringLiteral("arf.dat")).filter(QRegularExpression(QStringLiteral("^=")));
+        QVERIFY2(owed.size() == 1, qPrintable(owed.join(QLatin1Char('\n'))));
+        const QString shiftBegun = platform::RecordWriter::dateRecord(exited.clock.addSecs(30));
+        if (befalls == QLatin1String("removed"))
+            QVERIFY(QFile::remove(shiftPath));
+        else if (befalls == QLatin1String("begun again"))
+            putShiftLog(shiftBegun.toUtf8() + "\r\n");
+
+        QDateTime clock = exited.clock.addSecs(60);
+        if (!starts.isEmpty()) {
+            const LedgerRun started = runScript(env, clock, starts);
+            QVERIFY2(started.failure.isEmpty(), qPrintable(started.failure + QLatin1Char('\n') + started.stderrText));
+            clock = started.clock.addSecs(60);
+        }
+        // A start that sells nothing leaves the shift log as it stands: it begins none, and
+        // writes no End Total again.
+        const auto shiftLogNow = [&]() -> std::optional<QByteArray> {
+            QFile shift(shiftPath);
+            return shift.open(QIODevice::ReadOnly) ? std::optional<QByteArray>(shift.readAll()) : std::nullopt;
+        };
+        const std::optional<QByteArray> before = shiftLogNow();
+        const LedgerRun idle = runScript(env, clock, QStringLiteral("select 1; kill"));
+        QVERIFY2(idle.failure.isEmpty(), qPrintable(idle.failure + QLatin1Char('\n') + idle.stderrText));
+        QCOMPARE(shiftLogNow(), before);
+        QCOMPARE(runLives(env, idle.clock.addSecs(60), QStringLiteral("pay 3 20; exit")), 1);
+
+        const QStringList shift = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+        const QString shown = shift.join(QLatin1Char('\n'));
+        QVERIFY2(shift.size() == 3, qPrintable(shown));
+        QVERIFY2(shift.at(0).startsWith(QLatin1Char('#')), qPrintable(shown));
+        if (befalls == QLatin1String("begun again"))
+            QCOMPARE(shift.at(0), shiftBegun);
+        QVERIFY2(pc3(shift.mid(1, 1)) == 1, qPrintable(shown));
+        QVERIFY2(common::IsEndTotalLine(shift.at(2)), qPrintable(shown));
+        QCOMPARE(recordsOf(folder, QStringLiteral("arf.dat")), QStringList());
+    }
+
+    // A record of the recovery file the console could not have written costs only itself at the
+    // start: told once, with the other damaged records, the file kept as "arf.bad", nothing of it
+    // restored or written. The station beside it comes back, its Save is booked at its own price,
+    // and the day and the shift log close with that one End Total. A row is the record put into
+    // the file a killed console left.
+    void aRecordTheConsoleCouldNotHaveWrittenCostsOnlyItself_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("a goods line sold at 1e300") << QByteArray("$3@1@1e300@Crisps");
+        QTest::newRow("a goods line sold at a price whose cents the currency does not hold")
+            << QByteArray("$3@1@922337203685477@Crisps");
+        QTest::newRow("a goods line sold none of") << QByteArray("$3@0@0.9@Crisps");
+        QTest::newRow("an End Total the shift log lacks that is no money") << QByteArray("=End Total abc");
+        QTest::newRow("an End Total the shift log lacks of zero bytes") << QByteArray("=End Total \0\0\0", 15);
+    }
+    void aRecordTheConsoleCouldNotHaveWrittenCostsOnlyItself()
+    {
+        QFETCH(QByteArray, record);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const LedgerRun killed
+            = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), QStringLiteral("start 3; kill"));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
+        QFile recovery(platform::joinPath(folder, QStringLiteral("arf.dat")));
+        QVERIFY(recovery.open(QIODevice::Append));
+        QVERIFY(recovery.write("\"" + record + "\"\r\n") > 0);
+        recovery.close();
+
+        const LedgerRun next
+            = runScript(env, killed.clock.addSecs(60), QStringLiteral("busy 3; clock 09:40; save 3; exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        const QStringList boxes = boxesShown(next);
+        QVERIFY2(boxes.size() == 1
+                && boxes.constFirst().startsWith(
+                    QLatin1String("1 record(s) of the auto-recovery file could not be restored:")),
+            qPrintable(boxes.join(QLatin1Char('\n'))));
+        QVERIFY(QFileInfo::exists(platform::joinPath(folder, QStringLiteral("arf.bad"))));
+        const QList<DayFile> days = readDays(folder);
+        QCOMPARE(days.size(), 1);
+        QCOMPARE(days.constFirst().sessionLines.size(), 1);
+        QVERIFY2(pc3(days.constFirst().sessionLines) == 1, qPrintable(days.constFirst().sessionLines.constFirst()));
+        QVERIFY2(days.constFirst().sessions > vbrt::Currency()
+                && days.constFirst().sessions < vbrt::Currency::fromDouble(10),
+            qPrintable(days.constFirst().sessionLines.constFirst()));
+        const QString day = platform::joinPath(folder, days.constFirst().name);
+        QCOMPARE(
+            endTotalLines(day), QStringList { QStringLiteral("End Total ") + vbrt::CStr(days.constFirst().sessions) });
+        QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"))), endTotalLines(day));
     }
 
     // A shift whose only sale came by completing the line the shift log kept from a refused Save

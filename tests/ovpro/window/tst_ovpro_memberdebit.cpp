@@ -135,6 +135,26 @@ vbrt::Currency amountOf(const QString &line)
     return sold.SetUp(line) ? sold.Total() : vbrt::Currency();
 }
 
+// The start after a member's refused Save was killed (its steps before Exit given) tells of
+// nothing, and leaves his sale booked once in every day's log and its copy, each day ending with
+// its End Total and adding up, and his account debited once for it.
+void nextStartBooksHisSaleOnce(testsupport::TestEnvironment &env, const QDateTime &clock, const char *steps)
+{
+    const QString folder = env.programFolder();
+    const ledgerchild::LedgerRun next
+        = ledgerchild::runScript(env, clock, QStringLiteral("members; %1; exit").arg(QLatin1String(steps)));
+    QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+    QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+    const QStringList his = memberLinesOfDays(folder);
+    QCOMPARE(his.size(), 1);
+    QCOMPARE(memberLinesOfDays(platform::joinPath(folder, QStringLiteral("copy"))), his);
+    QCOMPARE(daysNotClosed(folder), QStringList());
+    QCOMPARE(daysNotClosed(platform::joinPath(folder, QStringLiteral("copy"))), QStringList());
+    const Account account = accountOfMemberOne(env.dllFolder());
+    QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(his.constFirst())).toDouble());
+    QCOMPARE(account.transactions, 2);
+}
+
 } // namespace
 
 class TestMemberDebit : public QObject
@@ -587,7 +607,6 @@ private slots:
         prepareHall();
         platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("AdvancedOptions"),
             QStringLiteral("ResetLogAtMidnight"), QStringLiteral("True"));
-        const QString folder = env.programFolder();
         kill.replace(QStringLiteral("%1"), QStringLiteral("15-12-2026.txt"));
         const ledgerchild::LedgerRun killed = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
             QStringLiteral("members; copy on; trace; clock 23:30; pay 2 20; member 3 1; start 3; clock 00:05; "
@@ -602,19 +621,27 @@ private slots:
         QVERIFY2(
             last == file || last == QStringLiteral("Dll/") + file, qPrintable(killed.events.join(QLatin1Char('\n'))));
 
-        const ledgerchild::LedgerRun next = ledgerchild::runScript(env, killed.clock.addSecs(60),
-            QStringLiteral("members; %1; exit").arg(booked ? "free 3" : "busy 3; save 3"));
-        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
-        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        nextStartBooksHisSaleOnce(env, killed.clock.addSecs(60), booked ? "free 3" : "busy 3; save 3");
+    }
 
-        const QStringList his = memberLinesOfDays(folder);
-        QCOMPARE(his.size(), 1);
-        QCOMPARE(memberLinesOfDays(platform::joinPath(folder, QStringLiteral("copy"))), his);
-        QCOMPARE(daysNotClosed(folder), QStringList());
-        QCOMPARE(daysNotClosed(platform::joinPath(folder, QStringLiteral("copy"))), QStringList());
-        const Account account = accountOfMemberOne(env.dllFolder());
-        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(his.constFirst())).toDouble());
-        QCOMPARE(account.transactions, 2);
+    // A refused Save after midnight whose rewrite of the recovery file cannot let the note go (the
+    // disk refuses the rewrite's new content) knows the file still holds the note: the day it
+    // rolled stays open, not closed again where the note has the line. Killed then, the next start
+    // books the sale once with his debit, tells of no damaged record, and every day ends with its
+    // End Total and adds up.
+    void aNoteTheRecoveryFileKeepsLeavesTheRolledDayOpen()
+    {
+        testsupport::TestEnvironment env;
+        prepareHall();
+        platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("AdvancedOptions"),
+            QStringLiteral("ResetLogAtMidnight"), QStringLiteral("True"));
+        const ledgerchild::LedgerRun killed = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
+            QStringLiteral("members; copy on; clock 23:30; pay 2 20; member 3 1; start 3; clock 00:05; members read; "
+                           "fail open new arf.dat io after sft.tmp 2; save refused 3; kill"));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+
+        nextStartBooksHisSaleOnce(env, killed.clock.addSecs(60), "free 3");
     }
 
     // A start that cannot complete a noted debit because another program holds the members
