@@ -26,7 +26,10 @@
 #include <type_traits>
 
 #include <cerrno>
+#include <cstdarg>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -47,7 +50,45 @@ const QStringList kSchema = {
     QStringLiteral("INSERT INTO ProgramAccount VALUES (3, 1)"),
 };
 
+// While set, the file system makes no file without a name (O_TMPFILE), as many do not: an open
+// asking for one fails as theirs does.
+bool g_noUnnamedFiles = false;
+
+int openChecked(const char *name, const char *path, int flags, va_list arguments)
+{
+    const mode_t mode
+        = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+    if (g_noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return reinterpret_cast<int (*)(const char *, int, ...)>(dlsym(RTLD_NEXT, name))(path, flags, mode);
+}
+
 } // namespace
+
+// The system's own open, seen where the program calls it; named by their symbols, as the C
+// library's headers may give either name to a program's open.
+extern "C" int openFile(const char *path, int flags, ...) __asm__("open");
+extern "C" int openFile64(const char *path, int flags, ...) __asm__("open64");
+
+int openFile(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const int result = openChecked("open", path, flags, arguments);
+    va_end(arguments);
+    return result;
+}
+
+int openFile64(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const int result = openChecked("open64", path, flags, arguments);
+    va_end(arguments);
+    return result;
+}
 
 class TestDatabase : public QObject
 {
@@ -518,16 +559,22 @@ private slots:
     // program (the members program beginning its write) may make its journal there at any moment,
     // and one that is removed takes SQLite's way back from a torn write with it. The folder sees
     // no file of that name made or removed by the probe, and a journal another connection holds
-    // there stays as it is.
+    // there stays as it is; on a file system that makes no file without a name, the probe's own
+    // file is gone again.
     void learningTheSystemsReasonLeavesTheJournalsNameAlone_data()
     {
         QTest::addColumn<bool>("held");
-        QTest::newRow("no journal at the name") << false;
-        QTest::newRow("another connection's journal at the name") << true;
+        QTest::addColumn<bool>("unnamed");
+        for (const bool unnamed : { true, false }) {
+            const char *files = unnamed ? "" : ", no files without a name";
+            QTest::addRow("no journal at the name%s", files) << false << unnamed;
+            QTest::addRow("another connection's journal at the name%s", files) << true << unnamed;
+        }
     }
     void learningTheSystemsReasonLeavesTheJournalsNameAlone()
     {
         QFETCH(bool, held);
+        QFETCH(bool, unnamed);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("members.mdb"));
@@ -561,7 +608,10 @@ private slots:
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(),
                     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)
             >= 0);
-        QCOMPARE(db::detail::systemReason(engine, QStringLiteral("unable to open database file")), ENOENT);
+        g_noUnnamedFiles = !unnamed;
+        const int reason = db::detail::systemReason(engine, QStringLiteral("unable to open database file"));
+        g_noUnnamedFiles = false;
+        QCOMPARE(reason, ENOENT);
         QStringList touched;
         alignas(inotify_event) char events[4096];
         for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;) {
@@ -575,6 +625,10 @@ private slots:
         ::close(watch);
         QVERIFY2(!touched.contains(QFileInfo(journal).fileName()), qPrintable(touched.join(QLatin1Char(' '))));
         QCOMPARE(QFileInfo::exists(journal), held);
+        QStringList left { QFileInfo(path).fileName() };
+        if (held)
+            left << QFileInfo(journal).fileName();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), left);
         if (held) {
             QFile stays(journal);
             QVERIFY(stays.open(QIODevice::ReadOnly));
