@@ -152,8 +152,8 @@ void CreateMembersDatabase(const QString &path)
 void TellDatabaseNotMade(const QString &sDatabase, const QString &sPath, const QString &sReason, const QString &sTitle)
 {
     platform::MsgBox(QStringLiteral("The hall's ") + sDatabase + QStringLiteral(" cannot be made at ")
-            + QDir::toNativeSeparators(sPath) + QStringLiteral(": ") + sReason + QStringLiteral(".\r\n")
-            + sTitle + QStringLiteral(" ends."),
+            + QDir::toNativeSeparators(sPath) + QStringLiteral(": ") + sReason + QStringLiteral(".\r\n") + sTitle
+            + QStringLiteral(" ends."),
         platform::vb::Critical | platform::vb::OKOnly, sTitle);
 }
 

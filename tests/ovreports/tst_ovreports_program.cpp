@@ -109,11 +109,13 @@ private slots:
         testsupport::TestEnvironment env;
         // A file larger than the disk takes is refused as EFBIG ("File too large"). The hall's own
         // databases are there where the reports database is the one to make.
-        if (database == QLatin1String("reports"))
-            QVERIFY(patronstore::InstallHallsDatabases(QStringLiteral("OVReports")));
         const QString path = database == QLatin1String("reports")
             ? ovreports::clsRPTMain::DefaultDBPath()
             : platform::joinPath(platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
+        if (database == QLatin1String("reports")) {
+            QVERIFY(ovreports::InstallDefaults());
+            QVERIFY(QFile::remove(path));
+        }
         bool installed = true;
         {
             testsupport::FullDisk full(0);

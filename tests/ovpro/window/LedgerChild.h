@@ -147,8 +147,7 @@ inline LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &s
                 if (whilePaused)
                     whilePaused();
                 child.write("\n");
-            }
-            else if (fields.value(0) == QLatin1String("ready") || fields.value(0) == QLatin1String("ended")) {
+            } else if (fields.value(0) == QLatin1String("ready") || fields.value(0) == QLatin1String("ended")) {
                 run.stop = fields.value(0);
                 run.clock = QDateTime::fromString(fields.value(1), Qt::ISODate);
             }

@@ -64,7 +64,8 @@ QString startsWithoutABox(testsupport::TestEnvironment &env)
 QStringList changesMaking(const QString &database)
 {
     testsupport::TestEnvironment env;
-    const ledgerchild::LedgerRun run = ledgerchild::runScript(env, kStart, QStringLiteral("making trace; free 1; kill"));
+    const ledgerchild::LedgerRun run
+        = ledgerchild::runScript(env, kStart, QStringLiteral("making trace; free 1; kill"));
     QStringList changes;
     for (const QString &event : run.events) {
         const QStringList fields = event.split(QLatin1Char('\t'));
@@ -158,7 +159,8 @@ private slots:
             [&] { second = startsWithoutABox(env); });
         QVERIFY2(second.isEmpty(), qPrintable(QStringLiteral("the second console: ") + second));
         QVERIFY2(first.failure.isEmpty() && first.stop == QLatin1String("ready") && boxesTold(first).isEmpty(),
-            qPrintable(QStringLiteral("the first console: %1 %2\n%3").arg(first.stop, first.failure, first.stderrText)));
+            qPrintable(
+                QStringLiteral("the first console: %1 %2\n%3").arg(first.stop, first.failure, first.stderrText)));
         const QString notWhole = databasesNotWhole(env);
         QVERIFY2(notWhole.isEmpty(), qPrintable(notWhole));
         QVERIFY2(startsWithoutABox(env).isEmpty(), "a later start");
