@@ -54,40 +54,25 @@ const QStringList kSchema = {
 // asking for one fails as theirs does.
 bool g_noUnnamedFiles = false;
 
-int openChecked(const char *name, const char *path, int flags, va_list arguments)
-{
-    const mode_t mode
-        = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
-    if (g_noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
-        errno = EOPNOTSUPP;
-        return -1;
-    }
-    return reinterpret_cast<int (*)(const char *, int, ...)>(dlsym(RTLD_NEXT, name))(path, flags, mode);
-}
-
 } // namespace
 
-// The system's own open, seen where the program calls it; named by their symbols, as the C
-// library's headers may give either name to a program's open.
+// The system's own open, seen where the database layer calls it; named by its symbol, as the C
+// library's headers may give a program's open another name.
 extern "C" int openFile(const char *path, int flags, ...) __asm__("open");
-extern "C" int openFile64(const char *path, int flags, ...) __asm__("open64");
 
 int openFile(const char *path, int flags, ...)
 {
     va_list arguments;
     va_start(arguments, flags);
-    const int result = openChecked("open", path, flags, arguments);
+    const mode_t mode
+        = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
     va_end(arguments);
-    return result;
-}
-
-int openFile64(const char *path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const int result = openChecked("open64", path, flags, arguments);
-    va_end(arguments);
-    return result;
+    if (g_noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const auto next = reinterpret_cast<int (*)(const char *, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    return next(path, flags, mode);
 }
 
 class TestDatabase : public QObject

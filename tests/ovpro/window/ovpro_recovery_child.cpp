@@ -503,24 +503,14 @@ extern "C" int unlink(const char *path)
     return result;
 }
 
-// Named by their symbols, as open is.
+// Named by their symbols, as open is; SQLite writes its pages with pwrite64.
 extern "C" ssize_t writeFile(int fd, const void *data, size_t size) __asm__("write");
-extern "C" ssize_t writeAt(int fd, const void *data, size_t size, long long at) __asm__("pwrite");
 extern "C" ssize_t writeAt64(int fd, const void *data, size_t size, long long at) __asm__("pwrite64");
 
 ssize_t writeFile(int fd, const void *data, size_t size)
 {
     static const auto next = nextDefinition<ssize_t (*)(int, const void *, size_t)>("write");
     const ssize_t result = next(fd, data, size);
-    if (result > 0)
-        tellChanged(fd, "write");
-    return result;
-}
-
-ssize_t writeAt(int fd, const void *data, size_t size, long long at)
-{
-    static const auto next = nextDefinition<ssize_t (*)(int, const void *, size_t, long long)>("pwrite");
-    const ssize_t result = next(fd, data, size, at);
     if (result > 0)
         tellChanged(fd, "write");
     return result;

@@ -97,6 +97,14 @@ QList<int> stepsOf(const QStringList &changes)
     return steps;
 }
 
+// A row for each of the hall's databases, by its file name.
+void eachDatabase()
+{
+    QTest::addColumn<QString>("database");
+    QTest::newRow("the members database") << QString::fromLatin1(patronstore::MembersDatabaseFileName);
+    QTest::newRow("the main database") << QString::fromLatin1(ovdblib::MainDatabaseFileName);
+}
+
 } // namespace
 
 class TestFirstStart : public QObject
@@ -108,12 +116,7 @@ private slots:
     // the main database (each run of one kind of change to one file, and its last change) leaves
     // the database at its path whole or not at all: the next start makes what is missing, with no
     // box, and runs.
-    void aFirstStartCutOffAnywhereLeavesTheNextToMakeWhatIsMissing_data()
-    {
-        QTest::addColumn<QString>("database");
-        QTest::newRow("the members database") << QString::fromLatin1(patronstore::MembersDatabaseFileName);
-        QTest::newRow("the main database") << QString::fromLatin1(ovdblib::MainDatabaseFileName);
-    }
+    void aFirstStartCutOffAnywhereLeavesTheNextToMakeWhatIsMissing_data() { eachDatabase(); }
     void aFirstStartCutOffAnywhereLeavesTheNextToMakeWhatIsMissing()
     {
         QFETCH(QString, database);
@@ -139,12 +142,7 @@ private slots:
     // Two consoles started at once on a new hall: the second makes a database while the first is
     // in the middle of making it. Each database is made once and stands whole; the first finds it
     // made and uses it, and both come up with no box.
-    void twoConsolesStartedAtOnceMakeEachDatabaseOnce_data()
-    {
-        QTest::addColumn<QString>("database");
-        QTest::newRow("the members database") << QString::fromLatin1(patronstore::MembersDatabaseFileName);
-        QTest::newRow("the main database") << QString::fromLatin1(ovdblib::MainDatabaseFileName);
-    }
+    void twoConsolesStartedAtOnceMakeEachDatabaseOnce_data() { eachDatabase(); }
     void twoConsolesStartedAtOnceMakeEachDatabaseOnce()
     {
         QFETCH(QString, database);
