@@ -36,8 +36,9 @@ void CreateMembersDatabase(const QString &path);
 // with the system's reason, and the start must end: false.
 bool InstallHallsDatabases(const QString &sTitle);
 
-// The box of a start that cannot make a database (sDatabase "the members database") at sPath,
-// sReason the error's words.
+// The one box of a start that cannot make a database (sDatabase "members database") at sPath,
+// sReason the error's words with the system's reason: critical, titled sTitle, the program's
+// title, which it also names as ending.
 void TellDatabaseNotMade(const QString &sDatabase, const QString &sPath, const QString &sReason, const QString &sTitle);
 
 // Brings a members database made by an earlier release to this release's layout, in one
