@@ -95,31 +95,19 @@ bool ensureProgramFolders()
     return true;
 }
 
-namespace {
-
 QString defaultMainDatabasePath()
 {
     return platform::joinPath(platform::dllFolder(), QLatin1String(MainDatabaseFileName));
 }
-
-} // namespace
 
 bool isHallsFirstStart()
 {
     return !QFileInfo::exists(defaultMainDatabasePath());
 }
 
-bool ensureDefaultMainDatabase()
+void ensureDefaultMainDatabase()
 {
-    const QString path = defaultMainDatabasePath();
-    if (QFileInfo::exists(path))
-        return true;
-    try {
-        CreateMainDatabase(path);
-    } catch (const vbrt::VbError &) {
-        return false;
-    }
-    return true;
+    CreateNewMainDatabase(defaultMainDatabasePath());
 }
 
 } // namespace ovdblib

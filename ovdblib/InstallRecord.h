@@ -26,9 +26,13 @@ void recordSuitePrograms(const QString &folder);
 // the running members' sessions charging nobody.
 bool isHallsFirstStart();
 
-// The main database of a new hall, "ovdb21.mdb" in the Dll folder, made with its default rows
-// when it is missing, as the installer left it for every program of the suite. A database
-// configured somewhere else is never made here. False when it cannot be made.
-bool ensureDefaultMainDatabase();
+// Where the installer leaves the main database: "ovdb21.mdb" in the Dll folder.
+QString defaultMainDatabasePath();
+
+// The main database of a new hall at its default place, made with its default rows when it is
+// missing (whole or not at all), as the installer left it for every program of the suite. A
+// database configured somewhere else is never made here. Raises the database layer's error when
+// it cannot be made.
+void ensureDefaultMainDatabase();
 
 } // namespace ovdblib

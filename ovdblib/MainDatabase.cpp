@@ -157,13 +157,27 @@ const std::array<const char *, 9> &defaultStringData()
     return strings;
 }
 
-void CreateMainDatabase(const QString &path)
+namespace {
+
+QList<db::Statement> mainDatabaseScript()
 {
     QList<db::Statement> script;
     for (const QString &statement : tableStatements())
         script.append({ statement, {} });
     script.append(defaultRows());
-    db::createDatabase(path, script);
+    return script;
+}
+
+} // namespace
+
+void CreateMainDatabase(const QString &path)
+{
+    db::createDatabase(path, mainDatabaseScript());
+}
+
+bool CreateNewMainDatabase(const QString &path)
+{
+    return db::createNewDatabase(path, mainDatabaseScript());
 }
 
 } // namespace ovdblib

@@ -35,4 +35,8 @@ const std::array<const char *, 9> &defaultStringData();
 // database layer's error on failure; a file this call created is removed again.
 void CreateMainDatabase(const QString &path);
 
+// The same for a file not there yet, made whole or not at all (db::createNewDatabase): false,
+// nothing made, when a file stands at the path or another program puts one there first.
+bool CreateNewMainDatabase(const QString &path);
+
 } // namespace ovdblib

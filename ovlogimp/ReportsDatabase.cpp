@@ -74,4 +74,9 @@ void CreateReportsDatabase(const QString &path)
     db::createDatabase(path, reportsDatabaseStatements());
 }
 
+bool CreateNewReportsDatabase(const QString &path)
+{
+    return db::createNewDatabase(path, reportsDatabaseStatements());
+}
+
 } // namespace ovlogimp

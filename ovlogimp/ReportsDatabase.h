@@ -36,4 +36,8 @@ QStringList reportsDatabaseStatements();
 // created is removed again.
 void CreateReportsDatabase(const QString &path);
 
+// The same for a file not there yet, made whole or not at all (db::createNewDatabase): false,
+// nothing made, when a file stands at the path or another program puts one there first.
+bool CreateNewReportsDatabase(const QString &path);
+
 } // namespace ovlogimp

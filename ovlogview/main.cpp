@@ -19,7 +19,8 @@ int main(int argc, char *argv[])
     platform::Context context;
     platform::installWidgetServices();
     ovlogon::installProgramLogin();
-    ovlogview::InstallDefaults();
+    if (!ovlogview::InstallDefaults())
+        return 1;
 
     ovlogview::modMain *running = nullptr;
     ovlogview::modMain::Setup setup;

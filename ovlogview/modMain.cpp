@@ -107,7 +107,7 @@ void modMain::EndProgram()
 
 bool InstallDefaults()
 {
-    return patronstore::InstallHallsDatabases();
+    return patronstore::InstallHallsDatabases(kProgramTitle);
 }
 
 } // namespace ovlogview

@@ -73,7 +73,8 @@ private:
 };
 
 // The hall's folders and databases as every program of the suite makes them at a hall's first
-// start (patronstore::InstallHallsDatabases; the staff logon reads the main database).
+// start (patronstore::InstallHallsDatabases; the staff logon reads the main database). False, told
+// in one box, when one cannot be made: the program then ends.
 bool InstallDefaults();
 
 } // namespace ovlogview

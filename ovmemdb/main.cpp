@@ -27,7 +27,8 @@ int main(int argc, char *argv[])
     platform::installWidgetServices();
     // What the installer left on a hall's first machine, as every program of the suite makes it;
     // the start reports a database it cannot open.
-    patronstore::InstallHallsDatabases();
+    if (!patronstore::InstallHallsDatabases(ovmemdb::Title))
+        return 1;
 
     const auto members = patronstore::PatronStoreHost::create();
     patronstore::installSearchSelect(*members);

@@ -28,7 +28,8 @@ int main(int argc, char *argv[])
     platform::Context context;
     platform::installWidgetServices();
     ovlogon::installProgramLogin();
-    ovpro::InstallDefaults();
+    if (!ovpro::InstallDefaults())
+        return 1;
 
     ovpro::ComponentRegistry components;
     const auto members = patronstore::PatronStoreHost::create();

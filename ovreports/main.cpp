@@ -20,7 +20,8 @@ int main(int argc, char *argv[])
     platform::Context context;
     platform::installWidgetServices();
     ovlogon::installProgramLogin();
-    ovreports::InstallDefaults();
+    if (!ovreports::InstallDefaults())
+        return 1;
 
     report::PreviewViewer viewer;
     ovreports::modRPTMain::Setup setup;

@@ -124,16 +124,20 @@ void modRPTMain::gEndProgram()
 
 bool InstallDefaults()
 {
-    if (!patronstore::InstallHallsDatabases())
+    if (!patronstore::InstallHallsDatabases(kProgramTitle))
         return false;
     const QString reports = clsRPTMain::DefaultDBPath();
     if (QFileInfo::exists(reports))
         return true;
-    if (!QDir().mkpath(QFileInfo(reports).absolutePath()))
+    const QString database = QStringLiteral("reports database");
+    if (!QDir().mkpath(QFileInfo(reports).absolutePath())) {
+        patronstore::TellDatabaseNotMade(database, reports, QStringLiteral("its folder cannot be made"), kProgramTitle);
         return false;
+    }
     try {
-        ovlogimp::CreateReportsDatabase(reports);
-    } catch (const vbrt::VbError &) {
+        ovlogimp::CreateNewReportsDatabase(reports);
+    } catch (const vbrt::VbError &e) {
+        patronstore::TellDatabaseNotMade(database, reports, e.description(), kProgramTitle);
         return false;
     }
     return true;

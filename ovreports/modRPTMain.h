@@ -80,8 +80,9 @@ private:
 // What the installer left for the reports program on a hall's first machine, made by its first
 // start where missing: the hall's folders and databases as every program of the suite makes them
 // (patronstore::InstallHallsDatabases; the main database is the staff logon's) and the default
-// reports database "Reports/ovrpt.mdb". A database configured elsewhere is never
-// made here. False when a folder or a database could not be made.
+// reports database "Reports/ovrpt.mdb", each made whole or not at all. A database configured
+// elsewhere is never made here. False, told in one box, when a folder or a database could not be
+// made: the program then ends.
 bool InstallDefaults();
 
 } // namespace ovreports

@@ -2,6 +2,7 @@
 
 #include "ovdblib/InstallRecord.h"
 #include "platform/AppPaths.h"
+#include "platform/Services.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CreateDatabase.h"
 #include "platform/db/Recordset.h"
@@ -10,7 +11,7 @@
 #include "platform/vbrt/Variant.h"
 #include "platform/vbrt/VbError.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QStringList>
 
 namespace patronstore {
@@ -124,9 +125,7 @@ void upgradeTable(db::Connection &connection, const MoneyTable &table)
         connection.Execute(index);
 }
 
-} // namespace
-
-void CreateMembersDatabase(const QString &path)
+QStringList membersDatabaseStatements()
 {
     // Date columns of Members hold texts in the service's date pattern, not dates: the members
     // program shows and edits them as typed. Identifiers compare without regard to case, so
@@ -140,23 +139,44 @@ void CreateMembersDatabase(const QString &path)
     };
     for (const MoneyTable &table : moneyTables())
         statements += QStringList { table.create.arg(table.name) } + table.indexes;
-    db::createDatabase(path, statements);
+    return statements;
 }
 
-bool InstallHallsDatabases()
+} // namespace
+
+void CreateMembersDatabase(const QString &path)
+{
+    db::createDatabase(path, membersDatabaseStatements());
+}
+
+void TellDatabaseNotMade(const QString &sDatabase, const QString &sPath, const QString &sReason, const QString &sTitle)
+{
+    platform::MsgBox(QStringLiteral("The hall's ") + sDatabase + QStringLiteral(" cannot be made at ")
+            + QDir::toNativeSeparators(sPath) + QStringLiteral(": ") + sReason + QStringLiteral(".\r\n") + sTitle
+            + QStringLiteral(" ends."),
+        platform::vb::Critical | platform::vb::OKOnly, sTitle);
+}
+
+bool InstallHallsDatabases(const QString &sTitle)
 {
     const bool firstStart = ovdblib::isHallsFirstStart();
-    if (!ovdblib::ensureProgramFolders())
+    QString database = QStringLiteral("members database");
+    QString path = platform::joinPath(platform::dllFolder(), QLatin1String(MembersDatabaseFileName));
+    if (!ovdblib::ensureProgramFolders()) {
+        TellDatabaseNotMade(database, path, QStringLiteral("its folder cannot be made"), sTitle);
         return false;
-    const QString path = platform::joinPath(platform::dllFolder(), QLatin1String(MembersDatabaseFileName));
-    if (firstStart && !QFileInfo::exists(path)) {
-        try {
-            CreateMembersDatabase(path);
-        } catch (const vbrt::VbError &) {
-            return false;
-        }
     }
-    return ovdblib::ensureDefaultMainDatabase();
+    try {
+        if (firstStart)
+            db::createNewDatabase(path, membersDatabaseStatements());
+        database = QStringLiteral("main database");
+        path = ovdblib::defaultMainDatabasePath();
+        ovdblib::ensureDefaultMainDatabase();
+    } catch (const vbrt::VbError &e) {
+        TellDatabaseNotMade(database, path, e.description(), sTitle);
+        return false;
+    }
+    return true;
 }
 
 void UpgradeMembersDatabase(db::Connection &connection)

@@ -28,12 +28,18 @@ void CreateMembersDatabase(const QString &path);
 // start of whichever program comes first (the console, the members program, the reports program,
 // the log viewer): the program folders, the default main database and, at the hall's first start
 // alone (ovdblib::isHallsFirstStart, asked before anything is made), "memdb.mdb" in the Dll
-// folder, made empty. The members database comes first, so that a start cut short between the two
-// leaves the next one the hall's first still. A members database missing at a later start (a
-// backup or a restore has moved it away) is never made here: an empty one in its place would book
-// the running members' sessions charging nobody. False when a folder or a database could not be
-// made.
-bool InstallHallsDatabases();
+// folder, made empty. Each database is made whole or not at all (db::createNewDatabase), the
+// members database first, so that a start cut short anywhere leaves the next one the hall's first
+// still, to make what is missing. A members database missing at a later start (a backup or a
+// restore has moved it away) is never made here: an empty one in its place would book the running
+// members' sessions charging nobody. What cannot be made is told in one box titled sTitle, in words
+// with the system's reason, and the start must end: false.
+bool InstallHallsDatabases(const QString &sTitle);
+
+// The one box of a start that cannot make a database (sDatabase "members database") at sPath,
+// sReason the error's words with the system's reason: critical, titled sTitle, the program's
+// title, which it also names as ending.
+void TellDatabaseNotMade(const QString &sDatabase, const QString &sPath, const QString &sReason, const QString &sTitle);
 
 // Brings a members database made by an earlier release to this release's layout, in one
 // transaction: the money columns of Accounts and Transactions, once columns of numbers with a

@@ -1,5 +1,6 @@
 #include "ovpro/core/ConsoleInstall.h"
 
+#include "common/modErrorHandling.h"
 #include "ovdblib/InstallRecord.h"
 #include "patronstore/MembersDatabase.h"
 #include "platform/AppPaths.h"
@@ -8,7 +9,7 @@ namespace ovpro {
 
 bool InstallDefaults()
 {
-    if (!patronstore::InstallHallsDatabases())
+    if (!patronstore::InstallHallsDatabases(common::errorTitle(common::Deliverable::OVPro)))
         return false;
     ovdblib::recordSuitePrograms(platform::installFolder());
     return true;

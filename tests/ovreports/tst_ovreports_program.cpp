@@ -5,8 +5,12 @@
 #include "tests/support/TestMain.h"
 
 #include "ovlogimp/ReportsDatabase.h"
+#include "ovreports/clsRPTMain.h"
+#include "patronstore/MembersDatabase.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
+#include "tests/support/FullDisk.h"
+#include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -88,6 +92,47 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         QVERIFY(first.waitForFinished());
+    }
+
+    // A first start on a disk that takes no write says which database it cannot make, where, and
+    // the system's reason, in one box titled with the program's title, and the program is to end;
+    // nothing stands at that path.
+    void aFirstStartThatCannotMakeADatabaseSaysWhyInOneBox_data()
+    {
+        QTest::addColumn<QString>("database");
+        QTest::newRow("the hall's members database") << "members";
+        QTest::newRow("the reports database") << "reports";
+    }
+    void aFirstStartThatCannotMakeADatabaseSaysWhyInOneBox()
+    {
+        QFETCH(QString, database);
+        testsupport::TestEnvironment env;
+        // A file larger than the disk takes is refused as EFBIG ("File too large"). The hall's own
+        // databases are there where the reports database is the one to make.
+        const QString path = database == QLatin1String("reports")
+            ? ovreports::clsRPTMain::DefaultDBPath()
+            : platform::joinPath(platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
+        if (database == QLatin1String("reports")) {
+            QVERIFY(ovreports::InstallDefaults());
+            QVERIFY(QFile::remove(path));
+        }
+        bool installed = true;
+        {
+            testsupport::FullDisk full(0);
+            QVERIFY(full.isActive());
+            installed = ovreports::InstallDefaults();
+        }
+        QVERIFY(!installed);
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        const auto &box = env.messageBox.last();
+        QCOMPARE(box.title, QStringLiteral("OVReports"));
+        QCOMPARE(box.icon(), platform::vb::Critical);
+        const QString told = QStringLiteral("The hall's %1 database cannot be made at %2: ")
+                                 .arg(database, QDir::toNativeSeparators(path));
+        QVERIFY2(box.text.startsWith(told) && box.text.endsWith(QStringLiteral(".\r\nOVReports ends."))
+                && box.text.contains(QStringLiteral("File too large")),
+            qPrintable(box.text));
+        QVERIFY(!QFileInfo::exists(path));
     }
 };
 

@@ -26,7 +26,10 @@
 #include <type_traits>
 
 #include <cerrno>
+#include <cstdarg>
 
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -47,7 +50,30 @@ const QStringList kSchema = {
     QStringLiteral("INSERT INTO ProgramAccount VALUES (3, 1)"),
 };
 
+// While set, the file system makes no file without a name (O_TMPFILE), as many do not: an open
+// asking for one fails as theirs does.
+bool g_noUnnamedFiles = false;
+
 } // namespace
+
+// The system's own open, seen where the database layer calls it; named by its symbol, as the C
+// library's headers may give a program's open another name.
+extern "C" int openFile(const char *path, int flags, ...) __asm__("open");
+
+int openFile(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode
+        = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+    va_end(arguments);
+    if (g_noUnnamedFiles && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    static const auto next = reinterpret_cast<int (*)(const char *, int, ...)>(dlsym(RTLD_NEXT, "open"));
+    return next(path, flags, mode);
+}
 
 class TestDatabase : public QObject
 {
@@ -518,16 +544,22 @@ private slots:
     // program (the members program beginning its write) may make its journal there at any moment,
     // and one that is removed takes SQLite's way back from a torn write with it. The folder sees
     // no file of that name made or removed by the probe, and a journal another connection holds
-    // there stays as it is.
+    // there stays as it is; on a file system that makes no file without a name, the probe's own
+    // file is gone again.
     void learningTheSystemsReasonLeavesTheJournalsNameAlone_data()
     {
         QTest::addColumn<bool>("held");
-        QTest::newRow("no journal at the name") << false;
-        QTest::newRow("another connection's journal at the name") << true;
+        QTest::addColumn<bool>("unnamed");
+        for (const bool unnamed : { true, false }) {
+            const char *files = unnamed ? "" : ", no files without a name";
+            QTest::addRow("no journal at the name%s", files) << false << unnamed;
+            QTest::addRow("another connection's journal at the name%s", files) << true << unnamed;
+        }
     }
     void learningTheSystemsReasonLeavesTheJournalsNameAlone()
     {
         QFETCH(bool, held);
+        QFETCH(bool, unnamed);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("members.mdb"));
@@ -561,7 +593,10 @@ private slots:
         QVERIFY(::inotify_add_watch(watch, QFile::encodeName(folder.path()).constData(),
                     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO)
             >= 0);
-        QCOMPARE(db::detail::systemReason(engine, QStringLiteral("unable to open database file")), ENOENT);
+        g_noUnnamedFiles = !unnamed;
+        const int reason = db::detail::systemReason(engine, QStringLiteral("unable to open database file"));
+        g_noUnnamedFiles = false;
+        QCOMPARE(reason, ENOENT);
         QStringList touched;
         alignas(inotify_event) char events[4096];
         for (ssize_t size; (size = ::read(watch, events, sizeof events)) > 0;) {
@@ -575,6 +610,10 @@ private slots:
         ::close(watch);
         QVERIFY2(!touched.contains(QFileInfo(journal).fileName()), qPrintable(touched.join(QLatin1Char(' '))));
         QCOMPARE(QFileInfo::exists(journal), held);
+        QStringList left { QFileInfo(path).fileName() };
+        if (held)
+            left << QFileInfo(journal).fileName();
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files, QDir::Name), left);
         if (held) {
             QFile stays(journal);
             QVERIFY(stays.open(QIODevice::ReadOnly));

@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTest>
 
+#include <functional>
+
 #include <unistd.h>
 
 // The scripted console child (ovpro_recovery_child's "ledger" mode) run on a test's folders: its
@@ -100,11 +102,15 @@ struct LedgerRun
     QString failure;
     QString stderrText;
     // With "trace": each write, sync and cut of a file, "wrote", "synced" or "cut", the file and
-    // what the recovery file held then, separated by tabs.
+    // what the recovery file held then, separated by tabs; with "making trace", "changed", the
+    // file and the kind of change.
     QStringList events;
 };
 
-inline LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, const QString &steps)
+// whilePaused: what another program does while the child waits at a "making pause" step; it goes
+// on after that.
+inline LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, const QString &steps,
+    const std::function<void()> &whilePaused = {})
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -133,11 +139,15 @@ inline LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &s
             if (fields.value(0) == QLatin1String("saved"))
                 ++run.saved;
             else if (fields.value(0) == QLatin1String("wrote") || fields.value(0) == QLatin1String("synced")
-                || fields.value(0) == QLatin1String("cut"))
+                || fields.value(0) == QLatin1String("cut") || fields.value(0) == QLatin1String("changed"))
                 run.events << fields.join(QLatin1Char('\t'));
             else if (fields.value(0) == QLatin1String("failed"))
                 run.failure = fields.value(1);
-            else if (fields.value(0) == QLatin1String("ready") || fields.value(0) == QLatin1String("ended")) {
+            else if (fields.value(0) == QLatin1String("paused")) {
+                if (whilePaused)
+                    whilePaused();
+                child.write("\n");
+            } else if (fields.value(0) == QLatin1String("ready") || fields.value(0) == QLatin1String("ended")) {
                 run.stop = fields.value(0);
                 run.clock = QDateTime::fromString(fields.value(1), Qt::ISODate);
             }

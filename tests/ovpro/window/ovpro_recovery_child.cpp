@@ -88,6 +88,18 @@
 //                             program folder: its new content is left beside it (as with "kill")
 //             kill in start after F K
 //                             the same for the writes its start makes; a step before the start
+//             making kill D K the console is killed right after the K-th change the start makes to
+//                             the hall's database D ("memdb.mdb", "ovdb21.mdb" in the Dll folder)
+//                             while it makes it: a file made, written, synced, cut, removed or
+//                             linked or renamed into place, of D's name or of a file beside it
+//                             named D and more, or a sync of their folder once the first is made
+//                             (as with "kill"); "making pause D K": the console says
+//                             "paused<TAB>clock" there and goes on once it reads a line on its
+//                             input; "making trace" says "changed<TAB>F<TAB>kind" for
+//                             each such change to either database; "making fail open new F K",
+//                             "making fail sync new F" and "making fail link new F K" are "fail
+//                             ... new" for the making of the hall's databases. Steps before the
+//                             start makes them; one that cannot make them ends the console
 //             copy on         the daily log is copied into the program folder's "copy" folder; a
 //                             step before the start. "copy gone" takes that folder away
 //             disk full +N    the disk takes no file larger than today's main log and N bytes
@@ -227,6 +239,9 @@ struct SystemCalls
     QMap<QString, int> refusedMakes;
     // A file about to be renamed over another: from, to.
     std::function<void(const QString &from, const QString &to)> renaming;
+    // A change the system made to a file, by its full path: "make", "write", "sync", "cut",
+    // "remove", "link" (the path its new name) or "rename" (the same).
+    std::function<void(const QString &path, const char *kind)> changed;
 };
 
 // The console's thread only: the hooks live in its context.
@@ -251,11 +266,30 @@ QString pathOf(int fd)
     return size > 0 ? QString::fromLocal8Bit(target, size) : QString();
 }
 
+// A change told once it is made; the hook's own writes (what it says) are none of its business.
+void tellChanged(const QString &path, const char *kind)
+{
+    static bool telling = false;
+    SystemCalls *calls = systemCalls();
+    if (!calls || !calls->changed || telling)
+        return;
+    telling = true;
+    calls->changed(path, kind);
+    telling = false;
+}
+
+void tellChanged(int fd, const char *kind)
+{
+    if (SystemCalls *calls = systemCalls(); calls && calls->changed)
+        tellChanged(pathOf(fd), kind);
+}
+
 void tellSynced(int fd)
 {
     SystemCalls *calls = systemCalls();
     if (calls && calls->synced)
         calls->synced(pathOf(fd));
+    tellChanged(fd, "sync");
 }
 
 // The disk refuses that call on that file: the call fails with the error the script gave and does
@@ -309,6 +343,8 @@ int cut(const char *name, int fd, long long length)
     const int result = nextDefinition<int (*)(int, long long)>(name)(fd, length);
     if (SystemCalls *calls = systemCalls(); result == 0 && calls && calls->cut)
         calls->cut(pathOf(fd));
+    if (result == 0)
+        tellChanged(fd, "cut");
     return result;
 }
 
@@ -399,7 +435,11 @@ int openChecked(OpenFunction next, const char *path, int flags, mode_t mode)
         errno = error;
         return -1;
     }
-    return next(path, flags, mode);
+    const bool making = (flags & O_CREAT) && ::access(path, F_OK) != 0;
+    const int result = next(path, flags, mode);
+    if (making && result >= 0)
+        tellChanged(result, "make");
+    return result;
 }
 
 } // namespace
@@ -437,7 +477,23 @@ extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char
         errno = error;
         return -1;
     }
-    return next(fromFolder, from, toFolder, to, flags);
+    const int result = next(fromFolder, from, toFolder, to, flags);
+    if (result == 0)
+        tellChanged(fullPath(to), "link");
+    return result;
+}
+
+extern "C" int link(const char *from, const char *to)
+{
+    static const auto next = nextDefinition<int (*)(const char *, const char *)>("link");
+    if (const int error = refusedLink(to)) {
+        errno = error;
+        return -1;
+    }
+    const int result = next(from, to);
+    if (result == 0)
+        tellChanged(fullPath(to), "link");
+    return result;
 }
 
 extern "C" int rename(const char *from, const char *to)
@@ -445,7 +501,42 @@ extern "C" int rename(const char *from, const char *to)
     static const auto next = nextDefinition<int (*)(const char *, const char *)>("rename");
     if (SystemCalls *calls = systemCalls(); calls && calls->renaming)
         calls->renaming(QString::fromLocal8Bit(from), QString::fromLocal8Bit(to));
-    return next(from, to);
+    const int result = next(from, to);
+    if (result == 0)
+        tellChanged(fullPath(to), "rename");
+    return result;
+}
+
+extern "C" int unlink(const char *path)
+{
+    static const auto next = nextDefinition<int (*)(const char *)>("unlink");
+    const QString removed = systemCalls() && systemCalls()->changed ? fullPath(path) : QString();
+    const int result = next(path);
+    if (result == 0 && !removed.isEmpty())
+        tellChanged(removed, "remove");
+    return result;
+}
+
+// Named by their symbols, as open is; SQLite writes its pages with pwrite64.
+extern "C" ssize_t writeFile(int fd, const void *data, size_t size) __asm__("write");
+extern "C" ssize_t writeAt64(int fd, const void *data, size_t size, long long at) __asm__("pwrite64");
+
+ssize_t writeFile(int fd, const void *data, size_t size)
+{
+    static const auto next = nextDefinition<ssize_t (*)(int, const void *, size_t)>("write");
+    const ssize_t result = next(fd, data, size);
+    if (result > 0)
+        tellChanged(fd, "write");
+    return result;
+}
+
+ssize_t writeAt64(int fd, const void *data, size_t size, long long at)
+{
+    static const auto next = nextDefinition<ssize_t (*)(int, const void *, size_t, long long)>("pwrite64");
+    const ssize_t result = next(fd, data, size, at);
+    if (result > 0)
+        tellChanged(fd, "write");
+    return result;
 }
 
 namespace {
@@ -635,7 +726,12 @@ public:
             m_fakes.clock.setFileTime(ovpro::clsOneWindow::ARFilePath(), m_fakes.clock.now());
         platform::setInstallFolder(platform::joinPath(args.at(2), QStringLiteral("programs")));
         QDir().mkpath(platform::installFolder());
-        ovpro::InstallDefaults();
+        if (const QString why = beforeInstall(args.at(5).split(QLatin1Char(';'))); !why.isEmpty())
+            m_installFailure = why;
+        // A start that cannot make the hall's databases ends, as the program does.
+        else if (!ovpro::InstallDefaults())
+            m_ended = true;
+        platform::Context::current().shared<SystemCalls>().changed = nullptr;
         m_setup.createMainWindow = [this](ovpro::modOV_Main &start) {
             auto window = std::make_unique<ovpro::OneWinWindow>(start, m_members, m_network);
             m_made = window.get();
@@ -651,10 +747,14 @@ public:
     // Runs the steps; the exit code of the child.
     int run(QApplication &app, const QStringList &steps)
     {
+        if (!m_installFailure.isEmpty())
+            return fail(QStringLiteral("making"), m_installFailure);
         bool started = false;
         for (const QString &raw : steps) {
             const QString step = raw.simplified();
-            if (step.isEmpty())
+            if (m_ended)
+                break;
+            if (step.isEmpty() || step.startsWith(QLatin1String("making ")))
                 continue;
             const QStringList words = step.split(QLatin1Char(' '));
             const QString &verb = words.at(0);
@@ -908,6 +1008,67 @@ public:
 
 private:
     ovpro::frmOV_OneWin *window() const { return m_made ? m_made->window() : nullptr; }
+
+    // The steps that come before the start makes the hall's databases ("making ..."); why one
+    // cannot be done, or nothing.
+    QString beforeInstall(const QStringList &steps)
+    {
+        // The disk's refusals name files by their folder as the system names it.
+        QDir().mkpath(platform::dllFolder());
+        for (const QString &raw : steps) {
+            const QStringList words = raw.simplified().split(QLatin1Char(' '));
+            if (words.value(0) != QLatin1String("making"))
+                continue;
+            if (words.value(1) == QLatin1String("trace")) {
+                platform::Context::current().shared<SystemCalls>().changed = [](const QString &path, const char *kind) {
+                    const QString file = programFile(path);
+                    if (isDatabaseChange(file, QString()))
+                        say(QStringLiteral("changed"), file + QLatin1Char('\t') + QLatin1String(kind));
+                };
+            } else if (words.value(1) == QLatin1String("kill") || words.value(1) == QLatin1String("pause")) {
+                m_changesLeft = words.value(3).toInt();
+                platform::Context::current().shared<SystemCalls>().changed
+                    = [this, database = words.value(2), kill = words.value(1) == QLatin1String("kill")](
+                          const QString &path, const char *) {
+                          const QString file = programFile(path);
+                          if (!isDatabaseChange(file, database) || (file == QLatin1String("Dll") && !m_making))
+                              return;
+                          m_making = true;
+                          if (--m_changesLeft != 0)
+                              return;
+                          if (kill)
+                              mendAllAndSayReady();
+                          // Another program gets its turn meanwhile; a line on the input goes on.
+                          say(QStringLiteral("paused"), m_fakes.clock.now().toString(Qt::ISODate));
+                          char go = 0;
+                          while (::read(STDIN_FILENO, &go, 1) == 1 && go != '\n') { }
+                      };
+            } else if (words.value(1) == QLatin1String("fail") && words.value(3) == QLatin1String("new")) {
+                const QString why = refuseNewContent(true, words.value(2), words.value(4), words.value(5));
+                if (!why.isEmpty())
+                    return why;
+            } else
+                return QStringLiteral("no such step: ") + raw;
+        }
+        return {};
+    }
+    // A change to the database of that name in the Dll folder ("memdb.mdb", "" for either of the
+    // hall's two) as it is made: to its file, to a file made beside it under its name and more, or
+    // a sync of its folder.
+    static bool isDatabaseChange(const QString &file, const QString &database)
+    {
+        if (file == QLatin1String("Dll"))
+            return true;
+        const QStringList names = database.isEmpty()
+            ? QStringList { QString::fromLatin1(patronstore::MembersDatabaseFileName),
+                  QString::fromLatin1(ovdblib::MainDatabaseFileName) }
+            : QStringList { database };
+        for (const QString &name : names) {
+            if (file.startsWith(QStringLiteral("Dll/") + name))
+                return true;
+        }
+        return false;
+    }
 
     static void say(const QString &word, const QString &text)
     {
@@ -1597,6 +1758,12 @@ private:
     bool m_starting = false;
     QString m_killInStart;
     int m_startWritesLeft = 0;
+    // A "making" step that could not be done.
+    QString m_installFailure;
+    // The changes left before the kill of "making kill", and whether the database's making has
+    // begun (its folder's syncs count from then on).
+    int m_changesLeft = 0;
+    bool m_making = false;
 };
 
 int ledger(QApplication &app, const QStringList &args)
