@@ -175,6 +175,8 @@ void Connection::CommitTrans()
     requireOpen();
     if (!m_inTransaction)
         vbrt::raise(vbrt::errnum::E_FAIL, QStringLiteral("No transaction is active."));
+    if (const auto &commit = hooks().commit)
+        commit(m_path);
     try {
         runFixed(m_name, QStringLiteral("COMMIT"));
     } catch (const vbrt::VbError &e) {
