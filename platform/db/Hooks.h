@@ -25,6 +25,10 @@ struct Hooks
     std::function<void(const QString &sql, const QVariantList &params)> statement;
     // At the start of every Connection::CommitTrans, after the state checks, with the path.
     std::function<void(const QString &path)> commit;
+    // How long a connection opened from then on waits for another program's lock, in
+    // milliseconds; 0 for the suite's own wait. A test whose other program never lets go has
+    // nothing to gain from the full wait.
+    int lockWaitMs = 0;
 };
 
 // Installs the hooks in the current Context; returns the ones installed before.

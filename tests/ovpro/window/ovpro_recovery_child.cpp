@@ -107,6 +107,10 @@
 //             members balance B
 //                             member 1's account holds B, as another program wrote it; a step
 //                             after "members"
+//             short lock waits
+//                             every connection waits a moment, not the suite's 5 s, for another
+//                             program's lock: for a script whose other program holds a database
+//                             past any wait; a step before the start
 //             members held    another program holds "Dll/memdb.mdb" in an exclusive transaction
 //                             from then on, past the console's wait
 //             members read    another program reads "Dll/memdb.mdb" in a transaction from then
@@ -200,6 +204,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The wait for another program's lock in a script whose other program never lets go: long
+// enough to be a wait, short enough not to hold up the test.
+constexpr int kShortLockWaitMs = 200;
 
 // The calls that put a file on the disk itself or rename one over another, seen where the
 // program makes them: at the system's own functions, which this program defines in front of the
@@ -734,6 +742,12 @@ public:
             if ((verb == QLatin1String("fail") || verb == QLatin1String("mend"))
                 && (words.value(1) == QLatin1String("sync") || words.value(1) == QLatin1String("cut"))) {
                 refuseCalls(verb == QLatin1String("fail"), words.value(1), words.value(2), words.value(3));
+                continue;
+            }
+            if (step == QLatin1String("short lock waits")) {
+                db::Hooks hooks = db::hooks();
+                hooks.lockWaitMs = kShortLockWaitMs;
+                db::setHooks(std::move(hooks));
                 continue;
             }
             if (step == QLatin1String("members")) {

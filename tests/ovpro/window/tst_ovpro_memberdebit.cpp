@@ -265,13 +265,9 @@ private slots:
         const QString members
             = platform::joinPath(env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
         // The hall's members file with member 1, his account as the row has it.
-        const ledgerchild::LedgerRun made = ledgerchild::runScript(env, start, QStringLiteral("members; kill"));
-        QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure + made.stderrText));
-        testsupport::dbpeek::exec(
-            members, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID=?"), { balance, "1" });
-
-        ledgerchild::LedgerRun run = ledgerchild::runScript(
-            env, start, QStringLiteral("members; ") + QString(save).replace(QStringLiteral("%1"), dayLog));
+        ledgerchild::LedgerRun run = ledgerchild::runScript(env, start,
+            QStringLiteral("members; members balance %1; ").arg(balance)
+                + QString(save).replace(QStringLiteral("%1"), dayLog));
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + run.stderrText));
         QCOMPARE(run.stop, QStringLiteral("ready"));
         for (QString steps : std::as_const(starts)) {
@@ -281,7 +277,8 @@ private slots:
                 other.emplace(members);
                 QVERIFY(other->lockForWriting());
             }
-            run = ledgerchild::runScript(env, run.clock.addSecs(2), QStringLiteral("members; ") + steps);
+            run = ledgerchild::runScript(env, run.clock.addSecs(2),
+                (other ? QStringLiteral("short lock waits; members; ") : QStringLiteral("members; ")) + steps);
             QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + run.stderrText));
             QCOMPARE(run.stop, QStringLiteral("ready"));
             // While it cannot be written, the start says the recovery file keeps the debit.
@@ -487,7 +484,8 @@ private slots:
             QTest::addRow("%s%s", file, between ? ", kept again by a start in between" : "")
                 << QStringLiteral("fail sync %1; fail cut %2").arg(QLatin1String(refusing), QLatin1String(file))
                 << QStringLiteral("mend sync %1; mend cut %2").arg(QLatin1String(refusing), QLatin1String(file))
-                << (between ? QStringLiteral("members; members held; fail cut %1; busy 3; start 1; kill")
+                << (between ? QStringLiteral(
+                        "members; short lock waits; members held; fail cut %1; busy 3; start 1; kill")
                                   .arg(QLatin1String(file))
                             : QString());
         };
@@ -590,7 +588,8 @@ private slots:
         const QString folder = env.programFolder();
         kill.replace(QStringLiteral("%1"), QStringLiteral("15-12-2026.txt"));
         const ledgerchild::LedgerRun killed = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
-            QStringLiteral("members; copy on; trace; clock 23:30; pay 2 20; member 3 1; start 3; clock 00:05; "
+            QStringLiteral("members; short lock waits; copy on; trace; clock 23:30; pay 2 20; member 3 1; start 3; "
+                           "clock 00:05; "
                            "members read; kill after %1; save refused 3")
                 .arg(kill));
         QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + killed.stderrText));
@@ -631,8 +630,8 @@ private slots:
         QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
         QCOMPARE(saved.stop, QStringLiteral("ready"));
 
-        const ledgerchild::LedgerRun held
-            = ledgerchild::runScript(env, saved.clock, QStringLiteral("members; members held; free 2; kill"));
+        const ledgerchild::LedgerRun held = ledgerchild::runScript(
+            env, saved.clock, QStringLiteral("members; short lock waits; members held; free 2; kill"));
         QVERIFY2(held.failure.isEmpty(), qPrintable(held.failure + held.stderrText));
         QCOMPARE(held.stop, QStringLiteral("ready"));
         QCOMPARE(held.stderrText.count(QLatin1String("box: ")), 1);
