@@ -1307,6 +1307,7 @@ private:
         say(QLatin1String(what), programFile(path) + QLatin1Char('\t') + recovery);
     }
 
+    // A restore the script named whose instant has not come: the row would prove nothing.
     bool replacementWaits() const
     {
         return !m_replaceAfter.isEmpty() || m_replaceAtCommit || !m_replaceAtSync.isEmpty();
