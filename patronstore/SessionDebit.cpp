@@ -51,7 +51,7 @@ QString faultOf(const vbrt::VbError &e)
 }
 
 // How often a debit is taken again on a file put in the place of the one it was written to.
-constexpr int kTries = 2;
+constexpr int kTakenAgain = 1;
 
 // A member the database does not hold has no account to debit, and none is made for him.
 const QString kNotAMember = QStringLiteral("he is not in the members database");
@@ -243,13 +243,13 @@ bool SessionDebit::Commit()
         // A restore may put a copy in the file's place at any instant while the debit waits for
         // the books or is committed: committed there, it went into a file no one reads. It is
         // taken again on the file at the path, which the service opens at its next use, unless
-        // that file holds it already (a copy made after the commit). A file replaced at every try
-        // refuses it.
+        // that file holds it already (a copy made after the commit). A file replaced again while
+        // it is taken again refuses it.
         bool replaced = m_connection->FileMoved();
-        for (int tries = 0;; ++tries) {
+        for (int taken = 0;;) {
             if (replaced) {
                 release();
-                if (tries == kTries) {
+                if (taken++ == kTakenAgain) {
                     m_failure = QStringLiteral("the members database was replaced while his debit was written");
                     return false;
                 }

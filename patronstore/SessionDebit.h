@@ -62,7 +62,7 @@ public:
     // False when the commit fails: Failure() says why, and nothing of the debit is in the file.
     // A debit whose file was replaced at its path before or during its commit (a restore) is
     // taken on the file at the path, once: not again where that file holds it already; it fails
-    // when that file does not take it.
+    // when that file does not take it or is replaced again meanwhile.
     virtual bool Commit();
     virtual void RollBack();
     virtual DebitNote Note() const { return m_note; }
