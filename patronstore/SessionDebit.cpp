@@ -50,6 +50,9 @@ QString faultOf(const vbrt::VbError &e)
     return MembersFaultReason(e.description());
 }
 
+// How often a debit is taken again on a file put in the place of the one it was written to.
+constexpr int kTakenAgain = 1;
+
 // A member the database does not hold has no account to debit, and none is made for him.
 const QString kNotAMember = QStringLiteral("he is not in the members database");
 
@@ -177,6 +180,7 @@ bool SessionDebit::ReadBallance(const QString &sMemberID, vbrt::Currency &curBal
 bool SessionDebit::Begin(const DebitNote &note)
 {
     m_note = note;
+    m_minutesWritten.reset();
     if (!m_note.date.isValid())
         m_note.date = NowToTheSecond();
     common::ReportCollector reports(common::Deliverable::PatronStore);
@@ -206,6 +210,7 @@ bool SessionDebit::Begin(const DebitNote &note)
                 vbrt::raise(vbrt::errnum::Overflow);
             connection.Execute(QStringLiteral("UPDATE Members SET MinutesUsed=? WHERE ID=?"),
                 { static_cast<int32_t>(minutes), note.memberID });
+            m_minutesWritten = minutes;
         }
         if (note.amount != vbrt::Currency()) {
             clsAccountItem account(m_host);
@@ -218,7 +223,7 @@ bool SessionDebit::Begin(const DebitNote &note)
             }
             if (!written) {
                 m_failure = reported(reports, QStringLiteral("his account cannot be written"));
-                RollBack();
+                release();
                 return false;
             }
         }
@@ -226,7 +231,7 @@ bool SessionDebit::Begin(const DebitNote &note)
     } catch (const vbrt::VbError &e) {
         m_failure = faultOf(e);
     }
-    RollBack();
+    release();
     return false;
 }
 
@@ -235,35 +240,60 @@ bool SessionDebit::Commit()
     if (!m_transaction)
         return m_failure.isEmpty();
     try {
-        // A restore may have put a copy in the file's place while the debit waited for the books:
-        // committed there, it would go into a file no one reads. It is taken again, once, on the
-        // file at the path, which the service opens at its next use.
-        if (m_connection->FileMoved()) {
-            RollBack();
-            if (!Begin(m_note))
-                return false;
-            if (m_connection->FileMoved()) {
-                m_failure = QStringLiteral("the members database was replaced while his debit was written");
-                RollBack();
-                return false;
+        // A restore may put a copy in the file's place at any instant while the debit waits for
+        // the books or is committed: committed there, it went into a file no one reads. It is
+        // taken again on the file at the path, which the service opens at its next use, unless
+        // that file holds it already (a copy made after the commit). A file replaced again while
+        // it is taken again refuses it.
+        bool replaced = m_connection->FileMoved();
+        for (int taken = 0;;) {
+            if (replaced) {
+                release();
+                if (taken++ == kTakenAgain) {
+                    m_failure = QStringLiteral("the members database was replaced while his debit was written");
+                    return false;
+                }
+                if (!Begin(m_note))
+                    return false;
+                if (m_connection->FileMoved())
+                    continue;
             }
+            m_transaction->commit();
+            platform::tellWritten(m_connection->ConnectionString());
+            replaced = m_connection->FileMoved();
+            release();
+            if (!replaced || heldAtThePath())
+                return true;
         }
-        m_transaction->commit();
-        const QString written = m_connection->ConnectionString();
-        RollBack();
-        platform::tellWritten(written);
-        return true;
     } catch (const vbrt::VbError &e) {
         m_failure = faultOf(e);
     }
-    RollBack();
+    release();
     return false;
 }
 
 void SessionDebit::RollBack()
 {
+    release();
+}
+
+void SessionDebit::release()
+{
     m_transaction.reset();
     m_connection.reset();
+}
+
+bool SessionDebit::heldAtThePath() const
+{
+    if (m_note.amount != vbrt::Currency())
+        return Landed(m_host, m_note);
+    // Minutes alone leave no transaction to be found by: the file holds them when his minutes
+    // are what this debit made them.
+    if (!m_minutesWritten)
+        return true;
+    db::Recordset rs = m_host->connection()->query(
+        QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), { m_note.memberID });
+    return !rs.Eof() && rs.Fields(QStringLiteral("MinutesUsed")).Value().toLong() == *m_minutesWritten;
 }
 
 bool SessionDebit::Landed(const HostPtr &host, const DebitNote &note)

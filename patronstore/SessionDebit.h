@@ -60,8 +60,9 @@ public:
     // and nothing is written.
     bool Begin(const DebitNote &note);
     // False when the commit fails: Failure() says why, and nothing of the debit is in the file.
-    // A debit whose file was replaced at its path meanwhile (a restore) is undone there and
-    // taken once on the file at the path; it fails when that file does not take it.
+    // A debit whose file was replaced at its path before or during its commit (a restore) is
+    // taken on the file at the path, once: not again where that file holds it already; it fails
+    // when that file does not take it or is replaced again meanwhile.
     virtual bool Commit();
     virtual void RollBack();
     virtual DebitNote Note() const { return m_note; }
@@ -81,11 +82,18 @@ protected:
     void setFailure(const QString &sReason) { m_failure = sReason; }
 
 private:
+    // Lets go of the transaction (rolling back what it has not committed) and the connection.
+    void release();
+    // Whether the file at the path holds this debit. Raises what the database raises.
+    bool heldAtThePath() const;
+
     HostPtr m_host;
     // The connection the debit is written on, held until it is committed or rolled back.
     std::shared_ptr<db::Connection> m_connection;
     std::unique_ptr<db::Transaction> m_transaction;
     DebitNote m_note;
+    // The minutes the debit made his, once written.
+    std::optional<qint64> m_minutesWritten;
     QString m_failure;
 };
 

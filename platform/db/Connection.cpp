@@ -37,6 +37,12 @@ void runFixed(const QString &connectionName, const QString &sql)
     detail::prepareAndRun(query, sql, {});
 }
 
+// How long a connection waits for another program's lock.
+int lockWaitMs()
+{
+    return hooks().lockWaitMs > 0 ? hooks().lockWaitMs : detail::BusyWaitMs;
+}
+
 } // namespace
 
 QStringList providerTable()
@@ -91,7 +97,7 @@ void Connection::Open(const QString &connectionString, const QString &userId, co
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(kDriver, m_name);
         database.setDatabaseName(url.toString(QUrl::FullyEncoded));
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(detail::BusyWaitMs));
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(lockWaitMs()));
         if (!database.open()) {
             const QSqlError error = database.lastError();
             database = QSqlDatabase();
@@ -129,7 +135,7 @@ bool Connection::HeldByAnother(const QString &path)
     int code = sqlite3_open_v2(
         QFileInfo(path).absoluteFilePath().toUtf8().constData(), &engine, SQLITE_OPEN_READONLY, nullptr);
     if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(engine, detail::BusyWaitMs);
+        sqlite3_busy_timeout(engine, lockWaitMs());
         code = sqlite3_exec(engine, "PRAGMA schema_version", nullptr, nullptr, nullptr);
     }
     sqlite3_close(engine);
@@ -175,6 +181,8 @@ void Connection::CommitTrans()
     requireOpen();
     if (!m_inTransaction)
         vbrt::raise(vbrt::errnum::E_FAIL, QStringLiteral("No transaction is active."));
+    if (const auto &commit = hooks().commit)
+        commit(m_path);
     try {
         runFixed(m_name, QStringLiteral("COMMIT"));
     } catch (const vbrt::VbError &e) {

@@ -119,7 +119,22 @@
 //             replace members after F
 //                             a restore puts a copy of "Dll/memdb.mdb" in its place (the copy made
 //                             beside it, then renamed over it) right after the next write a Save
-//                             makes to the file F (named as in "kill after")
+//                             makes to the file F (named as in "kill after"): "memdb.mdb" is right
+//                             after the debit's commit
+//             replace members at commit
+//                             the same at the next commit a Save asks of the members database,
+//                             before the database begins it
+//             replace members at sync F K
+//                             the same inside a Save's commit, right after the K-th sync (1 when
+//                             not given) the system confirmed of the file F ("Dll/memdb.mdb-journal"
+//                             or "Dll/memdb.mdb")
+//             members balance B
+//                             member 1's account holds B, as another program wrote it; a step
+//                             after "members"
+//             short lock waits
+//                             every connection waits a moment, not the suite's 5 s, for another
+//                             program's lock: for a script whose other program holds a database
+//                             past any wait; a step before the start
 //             members held    another program holds "Dll/memdb.mdb" in an exclusive transaction
 //                             from then on, past the console's wait
 //             members read    another program reads "Dll/memdb.mdb" in a transaction from then
@@ -180,6 +195,7 @@
 #include "ovpro/core/modOV_Main.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
+#include "platform/db/Hooks.h"
 #include "platform/files/WriteWatch.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/widgets/TwoPositionSwitch.h"
@@ -214,6 +230,10 @@
 #include <unistd.h>
 
 namespace {
+
+// The wait for another program's lock in a script whose other program never lets go: long
+// enough to be a wait, short enough not to hold up the test.
+constexpr int kShortLockWaitMs = 200;
 
 // The calls that put a file on the disk itself or rename one over another, seen where the
 // program makes them: at the system's own functions, which this program defines in front of the
@@ -716,8 +736,23 @@ public:
         };
         platform::Context::current().shared<platform::WriteWatch>().written
             = [this](const QString &path) { fileWritten(path); };
-        platform::Context::current().shared<SystemCalls>().synced
-            = [this](const QString &path) { traced("synced", path); };
+        platform::Context::current().shared<SystemCalls>().synced = [this](const QString &path) {
+            traced("synced", path);
+            if (m_saving && !m_replaceAtSync.isEmpty() && programFile(path) == m_replaceAtSync
+                && --m_replaceSyncsLeft == 0) {
+                m_replaceAtSync.clear();
+                replaceMembers();
+            }
+        };
+        db::Hooks hooks;
+        hooks.commit = [this](const QString &path) {
+            if (m_saving && m_replaceAtCommit
+                && isFile(path, QString::fromLatin1(patronstore::MembersDatabaseFileName))) {
+                m_replaceAtCommit = false;
+                replaceMembers();
+            }
+        };
+        db::setHooks(std::move(hooks));
         platform::Context::current().shared<SystemCalls>().cut = [this](const QString &path) { traced("cut", path); };
         platform::Context::current().shared<SystemCalls>().renaming
             = [this](const QString &, const QString &to) { renaming(to); };
@@ -828,8 +863,21 @@ public:
                 refuseCalls(verb == QLatin1String("fail"), words.value(1), words.value(2), words.value(3));
                 continue;
             }
+            if (step == QLatin1String("short lock waits")) {
+                db::Hooks hooks = db::hooks();
+                hooks.lockWaitMs = kShortLockWaitMs;
+                db::setHooks(std::move(hooks));
+                continue;
+            }
             if (step == QLatin1String("members")) {
                 keepMembers();
+                continue;
+            }
+            if (words.mid(0, 2) == QStringList { "members", "balance" }) {
+                testsupport::dbpeek::exec(platform::joinPath(platform::dllFolder(),
+                                              QString::fromLatin1(patronstore::MembersDatabaseFileName)),
+                    QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID='1'"),
+                    { words.value(2).toDouble() });
                 continue;
             }
             if (!started && words.mid(0, 2) == QStringList { "disk", "full" }
@@ -980,11 +1028,18 @@ public:
                 why = againOn(words.value(1).toInt(), words.value(2) == QLatin1String("start"));
             else if (verb == QLatin1String("unlock"))
                 why = unlockOn(words.value(1).toInt(), words.value(2).toInt(), words.value(3).toInt());
+            else if (step == QLatin1String("kill") && replacementWaits())
+                why = QStringLiteral("the members file was not replaced at the instant the script named");
             else if (step == QLatin1String("kill"))
                 mendAllAndSayReady();
             else if (words.mid(0, 3) == QStringList { "replace", "members", "after" })
                 m_replaceAfter = words.value(3);
-            else if (words.mid(0, 3) == QStringList { "disk", "full", "after" })
+            else if (step == QLatin1String("replace members at commit"))
+                m_replaceAtCommit = true;
+            else if (words.mid(0, 4) == QStringList { "replace", "members", "at", "sync" }) {
+                m_replaceAtSync = words.value(4);
+                m_replaceSyncsLeft = words.size() > 5 ? words.value(5).toInt() : 1;
+            } else if (words.mid(0, 3) == QStringList { "disk", "full", "after" })
                 m_fullAfter = words.value(3);
             else if (verb == QLatin1String("disk") && words.value(1) == QLatin1String("full"))
                 why = fillDisk(words.value(2).toLongLong());
@@ -1485,6 +1540,11 @@ private:
         say(QLatin1String(what), programFile(path) + QLatin1Char('\t') + recovery);
     }
 
+    // A restore the script named whose instant has not come: the row would prove nothing.
+    bool replacementWaits() const
+    {
+        return !m_replaceAfter.isEmpty() || m_replaceAtCommit || !m_replaceAtSync.isEmpty();
+    }
     // A restore of the members file: a copy made beside it, renamed over it.
     static void replaceMembers()
     {
@@ -1755,6 +1815,9 @@ private:
     };
     std::optional<FailNewAfter> m_failNewAfter;
     QString m_replaceAfter;
+    bool m_replaceAtCommit = false;
+    QString m_replaceAtSync;
+    int m_replaceSyncsLeft = 0;
     bool m_starting = false;
     QString m_killInStart;
     int m_startWritesLeft = 0;

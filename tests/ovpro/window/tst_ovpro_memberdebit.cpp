@@ -285,13 +285,9 @@ private slots:
         const QString members
             = platform::joinPath(env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
         // The hall's members file with member 1, his account as the row has it.
-        const ledgerchild::LedgerRun made = ledgerchild::runScript(env, start, QStringLiteral("members; kill"));
-        QVERIFY2(made.failure.isEmpty(), qPrintable(made.failure + made.stderrText));
-        testsupport::dbpeek::exec(
-            members, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID=?"), { balance, "1" });
-
-        ledgerchild::LedgerRun run = ledgerchild::runScript(
-            env, start, QStringLiteral("members; ") + QString(save).replace(QStringLiteral("%1"), dayLog));
+        ledgerchild::LedgerRun run = ledgerchild::runScript(env, start,
+            QStringLiteral("members; members balance %1; ").arg(balance)
+                + QString(save).replace(QStringLiteral("%1"), dayLog));
         QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + run.stderrText));
         QCOMPARE(run.stop, QStringLiteral("ready"));
         for (QString steps : std::as_const(starts)) {
@@ -301,7 +297,8 @@ private slots:
                 other.emplace(members);
                 QVERIFY(other->lockForWriting());
             }
-            run = ledgerchild::runScript(env, run.clock.addSecs(2), QStringLiteral("members; ") + steps);
+            run = ledgerchild::runScript(env, run.clock.addSecs(2),
+                (other ? QStringLiteral("short lock waits; members; ") : QStringLiteral("members; ")) + steps);
             QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + run.stderrText));
             QCOMPARE(run.stop, QStringLiteral("ready"));
             // While it cannot be written, the start says the recovery file keeps the debit.
@@ -507,7 +504,8 @@ private slots:
             QTest::addRow("%s%s", file, between ? ", kept again by a start in between" : "")
                 << QStringLiteral("fail sync %1; fail cut %2").arg(QLatin1String(refusing), QLatin1String(file))
                 << QStringLiteral("mend sync %1; mend cut %2").arg(QLatin1String(refusing), QLatin1String(file))
-                << (between ? QStringLiteral("members; members held; fail cut %1; busy 3; start 1; kill")
+                << (between ? QStringLiteral(
+                        "members; short lock waits; members held; fail cut %1; busy 3; start 1; kill")
                                   .arg(QLatin1String(file))
                             : QString());
         };
@@ -609,7 +607,8 @@ private slots:
             QStringLiteral("ResetLogAtMidnight"), QStringLiteral("True"));
         kill.replace(QStringLiteral("%1"), QStringLiteral("15-12-2026.txt"));
         const ledgerchild::LedgerRun killed = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 15), QTime(23, 0)),
-            QStringLiteral("members; copy on; trace; clock 23:30; pay 2 20; member 3 1; start 3; clock 00:05; "
+            QStringLiteral("members; short lock waits; copy on; trace; clock 23:30; pay 2 20; member 3 1; start 3; "
+                           "clock 00:05; "
                            "members read; kill after %1; save refused 3")
                 .arg(kill));
         QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + killed.stderrText));
@@ -658,8 +657,8 @@ private slots:
         QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
         QCOMPARE(saved.stop, QStringLiteral("ready"));
 
-        const ledgerchild::LedgerRun held
-            = ledgerchild::runScript(env, saved.clock, QStringLiteral("members; members held; free 2; kill"));
+        const ledgerchild::LedgerRun held = ledgerchild::runScript(
+            env, saved.clock, QStringLiteral("members; short lock waits; members held; free 2; kill"));
         QVERIFY2(held.failure.isEmpty(), qPrintable(held.failure + held.stderrText));
         QCOMPARE(held.stop, QStringLiteral("ready"));
         QCOMPARE(held.stderrText.count(QLatin1String("box: ")), 1);
@@ -685,44 +684,81 @@ private slots:
             (vbrt::Currency::fromDouble(40) - sold.Total()).toDouble());
     }
 
-    // A restore puts a copy of the members database in its place while a member's Save runs, once
-    // the day's log holds the line and before the debit is committed; the console is killed
-    // right after the debit is committed, or once the recovery file let the note go. The file at
-    // the path holds the debit once, whatever the next start finds, and the line is booked once.
+    // A restore puts a copy of the members database in its place (the copy made beside it, then
+    // renamed over it) while a member's Save runs: once the day's log holds the line, once the
+    // Save has asked whether the file was replaced and before it commits, inside the commit (the
+    // copy made before the debit's pages reach the file, or after), or right after it. The Save
+    // books the line once and the file at the path holds the debit once: taken again there when
+    // the copy lacks it, not again when the copy holds it; no box. A debit of minutes alone (the
+    // operator kept the balance from going below zero) the same. Where the console is killed in
+    // the Save, the next start finds the same. A row is the instant of the restore, where the
+    // console is killed ("" for not), and the balance before the Save.
     void aDebitWhoseFileIsReplacedDuringTheSaveGoesIntoTheFileAtThePath_data()
     {
+        QTest::addColumn<QString>("replace");
         QTest::addColumn<QString>("kill");
-        QTest::newRow("killed once the members database took the debit") << "kill after memdb.mdb";
-        QTest::newRow("killed once the recovery file let the note go") << "kill after arf.dat 2";
+        QTest::addColumn<double>("balance");
+        const QString afterLog = QStringLiteral("replace members after 16-12-2026.txt");
+        QTest::newRow("once the log took the line, killed once the members database took the debit")
+            << afterLog << "kill after memdb.mdb" << 40.0;
+        QTest::newRow("once the log took the line, killed once the recovery file let the note go")
+            << afterLog << "kill after arf.dat 2" << 40.0;
+        QTest::newRow("once the Save asked, before the commit") << "replace members at commit"
+                                                                << "" << 40.0;
+        QTest::newRow("inside the commit, copied before the debit's pages reach the file")
+            << "replace members at sync Dll/memdb.mdb-journal"
+            << "" << 40.0;
+        QTest::newRow("inside the commit, copied once the debit's pages are on the disk")
+            << "replace members at sync Dll/memdb.mdb"
+            << "" << 40.0;
+        QTest::newRow("right after the commit, copied then") << "replace members after memdb.mdb"
+                                                             << "" << 40.0;
+        QTest::newRow("minutes alone, once the Save asked, before the commit") << "replace members at commit"
+                                                                               << "" << 1.0;
+        QTest::newRow("minutes alone, right after the commit, copied then") << "replace members after memdb.mdb"
+                                                                            << "" << 1.0;
     }
     void aDebitWhoseFileIsReplacedDuringTheSaveGoesIntoTheFileAtThePath()
     {
+        QFETCH(QString, replace);
         QFETCH(QString, kill);
+        QFETCH(double, balance);
         testsupport::TestEnvironment env;
         prepareHall();
         const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
         const QString dayLog = start.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt");
+        // Below the session's price, the operator keeps the balance from going below zero.
+        const QString save
+            = balance < 40 ? QStringLiteral("negative no; members balance %1; ").arg(balance) : QString();
         const ledgerchild::LedgerRun saved = ledgerchild::runScript(env, start,
-            QStringLiteral("members; member 2 1; start 2; clock 14:20; replace members after %1; %2; save 2")
-                .arg(dayLog, kill));
+            QStringLiteral("members; %1member 2 1; start 2; clock 14:20; %2; %3; save 2; %4")
+                .arg(save, replace, kill, kill.isEmpty() ? QStringLiteral("free 2; kill") : QString()));
         QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
         QCOMPARE(saved.stop, QStringLiteral("ready"));
-        QVERIFY2(
-            !saved.stderrText.contains(QLatin1String("box: ")) && !saved.stderrText.contains(QLatin1String("failed: ")),
-            qPrintable(saved.stderrText));
+        QVERIFY2(!saved.stderrText.contains(QLatin1String("failed: ")), qPrintable(saved.stderrText));
+        QStringList boxes = boxesTold(saved);
+        boxes.removeIf([](const QString &text) {
+            return text.startsWith(QLatin1String("Are you sure you want to create negative balance"));
+        });
+        QVERIFY2(boxes.isEmpty(), qPrintable(saved.stderrText));
 
-        const ledgerchild::LedgerRun restarted
-            = ledgerchild::runScript(env, saved.clock, QStringLiteral("members; free 2; kill"));
-        QVERIFY2(restarted.failure.isEmpty(), qPrintable(restarted.failure + restarted.stderrText));
-        QCOMPARE(restarted.stop, QStringLiteral("ready"));
-        QVERIFY2(!restarted.stderrText.contains(QLatin1String("box: ")), qPrintable(restarted.stderrText));
+        if (!kill.isEmpty()) {
+            const ledgerchild::LedgerRun restarted
+                = ledgerchild::runScript(env, saved.clock, QStringLiteral("members; free 2; kill"));
+            QVERIFY2(restarted.failure.isEmpty(), qPrintable(restarted.failure + restarted.stderrText));
+            QCOMPARE(restarted.stop, QStringLiteral("ready"));
+            QVERIFY2(!restarted.stderrText.contains(QLatin1String("box: ")), qPrintable(restarted.stderrText));
+        }
 
         const QStringList lines = memberLines(platform::joinPath(env.programFolder(), dayLog));
         QCOMPARE(lines.size(), 1);
         QCOMPARE(memberLines(platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"))), lines);
+        const bool charged = balance >= 40;
         const Account account = accountOfMemberOne(env.dllFolder());
-        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(lines.constFirst())).toDouble());
-        QCOMPARE(account.transactions, 2);
+        QCOMPARE(account.balance,
+            charged ? (vbrt::Currency::fromDouble(balance) - amountOf(lines.constFirst())).toDouble() : balance);
+        QCOMPARE(account.transactions, charged ? 2 : 1);
+        QCOMPARE(account.minutes, 20);
     }
 
     // A debit whose journal the members database cannot make (the disk full, an I/O error: the
