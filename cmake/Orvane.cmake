@@ -55,6 +55,105 @@ function(orvane_automoc_where_needed name)
   set_target_properties(${name} PROPERTIES AUTOMOC ${needed})
 endfunction()
 
+# Parsing Qt's headers is most of a file's compile, checkers on or off. The libraries' files start
+# from one precompiled header of the Qt headers nearly all of them include (a widget library's from
+# one with Qt Widgets too), and the test executables' from one of those their suites include,
+# each made once for the whole build in a target of its own. A library's has no module
+# definitions (QT_CORE_LIB, ...) and the libraries no export definition; a test executable's has
+# the definitions every test executable of its kind has. GCC takes a header precompiled without a
+# definition in a file compiled with it as long as the header never looks at it, and checks that
+# it does not. (clang wants the definitions alike, so there each library parses the headers
+# itself and each test folder of seven suites or more makes its own.)
+set(ORVANE_LIBRARY_PRECOMPILED_HEADERS
+  <QObject> <QString> <QStringList> <QList> <QVariant> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash>
+  <QByteArray> <QTimer> <QSqlDatabase> <QSqlQuery> <memory> <functional> <vector>)
+set(ORVANE_WIDGET_LIBRARY_PRECOMPILED_HEADERS ${ORVANE_LIBRARY_PRECOMPILED_HEADERS}
+  <QApplication> <QWidget> <QDialog> <QLabel> <QPushButton> <QLineEdit> <QComboBox> <QCheckBox> <QPainter>
+  <QVBoxLayout>)
+# The headers nearly every suite includes.
+set(ORVANE_TEST_PRECOMPILED_HEADERS
+  <QObject> <QString> <QStringList> <QList> <QVariant> <QDateTime> <QDir> <QFile> <QFileInfo>
+  <QTemporaryDir> <QTest> <QSignalSpy> <memory> <functional> <vector>)
+
+set(orvane_share_precompiled_headers OFF)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(orvane_share_precompiled_headers ON)
+  file(WRITE ${CMAKE_BINARY_DIR}/orvane_precompiled.cpp "// The precompiled header's own target compiles nothing else.\n")
+endif()
+
+# orvane_precompiled(NAME PIC|EXECUTABLE MODULES ... [DEFINITIONS] HEADERS ...): the target NAME
+# that makes the precompiled header of those headers, with the include folders of the Qt modules
+# (and their definitions where DEFINITIONS is given), compiled for a library (PIC) or for an
+# executable. It is built only for the targets that use it.
+function(orvane_precompiled name kind)
+  cmake_parse_arguments(ARG "DEFINITIONS" "" "MODULES;HEADERS" ${ARGN})
+  add_library(${name} OBJECT EXCLUDE_FROM_ALL ${CMAKE_BINARY_DIR}/orvane_precompiled.cpp)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  if(kind STREQUAL PIC)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+  target_compile_options(${name} PRIVATE $<TARGET_PROPERTY:orvane_settings,INTERFACE_COMPILE_OPTIONS>)
+  if(ARG_DEFINITIONS)
+    # As the test executables compile (orvane_add_test).
+    target_compile_options(${name} PRIVATE -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR)
+  endif()
+  foreach(module IN LISTS ARG_MODULES)
+    if(ARG_DEFINITIONS)
+      target_link_libraries(${name} PRIVATE Qt6::${module})
+    else()
+      target_include_directories(${name} SYSTEM PRIVATE
+        $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    endif()
+  endforeach()
+  target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})
+endfunction()
+
+if(orvane_share_precompiled_headers)
+  orvane_precompiled(orvane_precompiled_core PIC MODULES Core Network Sql
+    HEADERS ${ORVANE_LIBRARY_PRECOMPILED_HEADERS})
+  orvane_precompiled(orvane_precompiled_widgets PIC MODULES Core Network Sql Gui Widgets
+    HEADERS ${ORVANE_WIDGET_LIBRARY_PRECOMPILED_HEADERS})
+  orvane_precompiled(orvane_precompiled_tests EXECUTABLE DEFINITIONS MODULES Core Network Sql Test
+    HEADERS ${ORVANE_TEST_PRECOMPILED_HEADERS})
+  orvane_precompiled(orvane_precompiled_widget_tests EXECUTABLE DEFINITIONS
+    MODULES Core Network Sql Test Gui Widgets PrintSupport HEADERS ${ORVANE_TEST_PRECOMPILED_HEADERS})
+endif()
+
+# Whether the target links Qt Widgets, itself or through the libraries it links.
+function(orvane_links_widgets result)
+  set(found OFF)
+  foreach(lib IN LISTS ARGN)
+    if(lib STREQUAL "Qt6::Widgets")
+      set(found ON)
+    elseif(TARGET ${lib} AND NOT lib MATCHES "^Qt6::")
+      get_target_property(type ${lib} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(below ${lib} INTERFACE_LINK_LIBRARIES)
+      else()
+        get_target_property(below ${lib} LINK_LIBRARIES)
+      endif()
+      if(below)
+        orvane_links_widgets(found ${below})
+      endif()
+    endif()
+    if(found)
+      break()
+    endif()
+  endforeach()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
+# The target's files start from the first precompiled header when it links Qt Widgets (the
+# libraries it links are the further arguments), else from the second.
+function(orvane_reuse_precompiled target widgets_header core_header)
+  orvane_links_widgets(widgets ${ARGN})
+  if(widgets)
+    target_precompile_headers(${target} REUSE_FROM ${widgets_header})
+  else()
+    target_precompile_headers(${target} REUSE_FROM ${core_header})
+  endif()
+endfunction()
+
 # orvane_add_library(NAME [SHARED|STATIC] SOURCES ... LIBS ...)
 function(orvane_add_library name)
   cmake_parse_arguments(ARG "STATIC" "" "SOURCES;LIBS" ${ARGN})
@@ -66,6 +165,11 @@ function(orvane_add_library name)
   endif()
   target_link_libraries(${name} PUBLIC orvane_settings ${ARG_LIBS})
   orvane_automoc_where_needed(${name} ${ARG_SOURCES})
+  if(orvane_share_precompiled_headers)
+    # No code looks at <name>_EXPORTS; without it the shared precompiled header suits the library.
+    set_target_properties(${name} PROPERTIES DEFINE_SYMBOL "")
+    orvane_reuse_precompiled(${name} orvane_precompiled_widgets orvane_precompiled_core ${ARG_LIBS})
+  endif()
 endfunction()
 
 # orvane_add_program(NAME SOURCES ... LIBS ...)
@@ -166,22 +270,25 @@ function(orvane_test_environment name timeout)
     list(APPEND environment ${ORVANE_SANITIZER_ENVIRONMENT})
   endif()
   list(APPEND environment ${ARGN})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${environment}")
+  # A fresh clone has no times of an earlier run for ctest to go by: the tests given a longer time
+  # cap start first, so that none of them is left running alone at the end while the other cores
+  # wait.
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} COST ${timeout} ENVIRONMENT "${environment}")
 endfunction()
 
-# Every suite of a folder parses Qt's headers once, not once per file, where that saves time: the
-# precompiled header costs about as much to make as seven suites spend parsing those headers (with
-# the checkers on, and less to read each time than to parse), so a folder of fewer suites goes
-# without it.
+# Every suite of a folder parses Qt's headers once, not once per file, where that saves time: with
+# the shared precompiled header always; else the folder's own costs about as much to make as seven
+# suites spend parsing those headers (with the checkers on, and less to read each time than to
+# parse), so a folder of fewer suites goes without it.
 function(orvane_precompile_where_worth bundle)
+  if(orvane_share_precompiled_headers)
+    get_target_property(libs ${bundle} LINK_LIBRARIES)
+    orvane_reuse_precompiled(${bundle} orvane_precompiled_widget_tests orvane_precompiled_tests ${libs})
+    return()
+  endif()
   get_property(suites TARGET ${bundle} PROPERTY orvane_suites)
   list(LENGTH suites count)
   if(count GREATER_EQUAL 7)
     target_precompile_headers(${bundle} PRIVATE ${ORVANE_TEST_PRECOMPILED_HEADERS})
   endif()
 endfunction()
-
-# The headers nearly every suite includes; precompiled once per test folder of seven suites or more.
-set(ORVANE_TEST_PRECOMPILED_HEADERS
-  <QObject> <QString> <QStringList> <QList> <QVariant> <QDateTime> <QDir> <QFile> <QFileInfo>
-  <QTemporaryDir> <QTest> <QSignalSpy> <memory> <functional> <vector>)

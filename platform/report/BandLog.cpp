@@ -12,11 +12,17 @@ QString LoggedBand::field(const QString &name) const
     return texts.at(i);
 }
 
-QList<LoggedBand> bandLog(const Document &document)
+namespace {
+
+// The bands of the section, or every band when none is named; a band of another section is left
+// unread (a long report's log is read for its footer).
+QList<LoggedBand> logOf(const Document &document, const QString *section)
 {
     QList<LoggedBand> log;
     for (int p = 0; p < document.pages.size(); ++p) {
         for (const PlacedBand &band : document.pages.at(p).bands) {
+            if (section && band.section != *section)
+                continue;
             LoggedBand entry;
             entry.section = band.section;
             entry.kind = band.kind;
@@ -33,13 +39,16 @@ QList<LoggedBand> bandLog(const Document &document)
     return log;
 }
 
+} // namespace
+
+QList<LoggedBand> bandLog(const Document &document)
+{
+    return logOf(document, nullptr);
+}
+
 QList<LoggedBand> bandLog(const Document &document, const QString &section)
 {
-    QList<LoggedBand> picked;
-    for (const LoggedBand &band : bandLog(document))
-        if (band.section == section)
-            picked.append(band);
-    return picked;
+    return logOf(document, &section);
 }
 
 } // namespace report
