@@ -137,6 +137,7 @@ private slots:
         QFETCH(int, owner);
         QFETCH(QString, title);
         testsupport::TestEnvironment env;
+        const testsupport::dbpeek::ShortLockWaits shortWaits;
         const QString path = makeDatabase(env.path(QStringLiteral("memdb.mdb")));
         OtherProgram other(path);
         QVERIFY(other.lockForWriting());

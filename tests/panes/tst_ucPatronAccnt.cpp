@@ -67,7 +67,8 @@ private:
 // (2) and Ann Long (3), each with an account of 10.
 struct AccountFixture : MembersFixture
 {
-    AccountFixture()
+    explicit AccountFixture(bool shortLockWaits = false)
+        : MembersFixture(shortLockWaits)
     {
         addMemberRow(
             { "1", "John", "Smith", "1 High St", "01/01/2026", "01/01/2030", "01/01/2026", "", "0123", "", 125 });
@@ -402,7 +403,8 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, fault);
         QFETCH(QString, told);
-        AccountFixture f;
+        // The other program holds the file past any wait: the pane need not sit out the full one.
+        AccountFixture f(fault == QLatin1String("locked"));
         f.addMember(QStringLiteral("4"), QStringLiteral("Bob"), QStringLiteral("Hill"));
         ucPatronAccnt pane(f.host);
         pane.setEditMode(patronaccnt::enuEditAccount);

@@ -14,17 +14,24 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 // A members database in a temporary folder, a host of the members service and its first
 // factory connected to the file. The clock stands at 14/12/2026 10:00:00.
 struct MembersFixture
 {
     testsupport::TestEnvironment env;
+    // Before the factory connects: a connection keeps the wait it was opened with.
+    std::optional<testsupport::dbpeek::ShortLockWaits> shortWaits;
     QString path;
     patronstore::HostPtr host;
     std::shared_ptr<patronstore::clsMemberFactory> factory;
 
-    MembersFixture()
+    // shortLockWaits for a test whose other program holds the file past any wait.
+    explicit MembersFixture(bool shortLockWaits = false)
     {
+        if (shortLockWaits)
+            shortWaits.emplace();
         path = env.path(QStringLiteral("memdb.mdb"));
         patronstore::CreateMembersDatabase(path);
         host = patronstore::PatronStoreHost::create();

@@ -529,6 +529,10 @@ private slots:
         } else if (file != QLatin1String("missing")) {
             db::createDatabase(path, kSchema);
         }
+        // The writer holds the file past any wait: the answer need not sit out the full one.
+        std::optional<testsupport::dbpeek::ShortLockWaits> shortWaits;
+        if (file == QLatin1String("writing"))
+            shortWaits.emplace();
         std::unique_ptr<testsupport::dbpeek::OtherProgram> other;
         if (file == QLatin1String("writing") || file == QLatin1String("reading")) {
             other = std::make_unique<testsupport::dbpeek::OtherProgram>(path);

@@ -7,6 +7,8 @@ namespace testsupport {
 DatabaseFaults::DatabaseFaults()
 {
     db::Hooks hooks;
+    // How long a connection waits is no fault: a short wait the test set stays.
+    hooks.lockWaitMs = db::hooks().lockWaitMs;
     hooks.create = [this] {
         ++created;
         if (m_createFault)

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace testsupport::dbpeek {
 
 QList<QStringList> rows(db::Connection &connection, const QString &sql, const QVariantList &params)
@@ -107,6 +109,28 @@ bool OtherProgram::holdForReading() const
 void OtherProgram::letGo() const
 {
     QSqlQuery(QStringLiteral("ROLLBACK"), QSqlDatabase::database(m_name, false));
+}
+
+namespace {
+
+// Sets the lock wait alone, keeping the other hooks a test installed.
+int setLockWait(int ms)
+{
+    db::Hooks hooks = db::hooks();
+    const int previous = std::exchange(hooks.lockWaitMs, ms);
+    db::setHooks(std::move(hooks));
+    return previous;
+}
+
+} // namespace
+
+ShortLockWaits::ShortLockWaits()
+    : m_previous(setLockWait(ShortLockWaitMs))
+{ }
+
+ShortLockWaits::~ShortLockWaits()
+{
+    setLockWait(m_previous);
 }
 
 } // namespace testsupport::dbpeek

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Connection.h"
+#include "platform/db/Hooks.h"
 
 #include <QList>
 #include <QString>
@@ -50,6 +51,26 @@ public:
 
 private:
     QString m_name;
+};
+
+// The wait for another program's lock in a test whose other program holds the file past any
+// wait: long enough to be a wait, short enough not to hold up the test.
+inline constexpr int ShortLockWaitMs = 200;
+
+// While it lives, connections opened from then on wait ShortLockWaitMs for another program's
+// lock instead of the suite's full wait; the wait before it comes back on destruction. Made after
+// the test's environment and before the program opens the file, since a connection keeps the wait
+// it was opened with. Not for a test whose point is the wait itself (a lock let go within it).
+class ShortLockWaits
+{
+public:
+    ShortLockWaits();
+    ~ShortLockWaits();
+    ShortLockWaits(const ShortLockWaits &) = delete;
+    ShortLockWaits &operator=(const ShortLockWaits &) = delete;
+
+private:
+    int m_previous = 0;
 };
 
 } // namespace testsupport::dbpeek

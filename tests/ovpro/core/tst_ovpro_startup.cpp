@@ -253,6 +253,7 @@ private slots:
     void aDatabaseInUseEndsTheStartWithOneBox()
     {
         Console hall;
+        const testsupport::dbpeek::ShortLockWaits shortWaits;
         const QString mainDb = platform::joinPath(hall.env.dllFolder(), QLatin1String(ovdblib::MainDatabaseFileName));
         testsupport::dbpeek::OtherProgram other(mainDb);
         QVERIFY(other.lockForWriting());

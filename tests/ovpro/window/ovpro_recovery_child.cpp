@@ -200,6 +200,7 @@
 #include "platform/vbrt/Convert.h"
 #include "platform/widgets/TwoPositionSwitch.h"
 #include "tests/support/ConsoleFakes.h"
+#include "tests/support/DatabasePeek.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -230,10 +231,6 @@
 #include <unistd.h>
 
 namespace {
-
-// The wait for another program's lock in a script whose other program never lets go: long
-// enough to be a wait, short enough not to hold up the test.
-constexpr int kShortLockWaitMs = 200;
 
 // The calls that put a file on the disk itself or rename one over another, seen where the
 // program makes them: at the system's own functions, which this program defines in front of the
@@ -865,7 +862,7 @@ public:
             }
             if (step == QLatin1String("short lock waits")) {
                 db::Hooks hooks = db::hooks();
-                hooks.lockWaitMs = kShortLockWaitMs;
+                hooks.lockWaitMs = testsupport::dbpeek::ShortLockWaitMs;
                 db::setHooks(std::move(hooks));
                 continue;
             }

@@ -1454,6 +1454,10 @@ private slots:
         QFETCH(QString, reason);
         RealConsole console;
         auto &c = console.c;
+        // The other program holds the file past any wait: the console need not sit out the full one.
+        std::optional<testsupport::dbpeek::ShortLockWaits> shortWaits;
+        if (fault == QLatin1String("locked") || fault == QLatin1String("reading"))
+            shortWaits.emplace();
         const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
         ovpro::frmOV_OneWin *window = startedWindow(console);
@@ -2442,6 +2446,7 @@ private slots:
         QFETCH(bool, saleBefore);
         RealConsole console;
         auto &c = console.c;
+        const testsupport::dbpeek::ShortLockWaits shortWaits;
         const onewintest::MemberOne memberFile = withMemberOne(console);
         platform::SaveSetting(kSettingsApp, QStringLiteral("AdvancedOptions"), QStringLiteral("ResetLogAtMidnight"),
             QStringLiteral("True"));
@@ -2527,6 +2532,7 @@ private slots:
         const bool guardsReport = road == QLatin1String("guard's report");
         RealConsole console;
         auto &c = console.c;
+        const testsupport::dbpeek::ShortLockWaits shortWaits;
         const onewintest::MemberOne memberFile = withMemberOne(console);
         recoveryhall::stockGoods();
         const quint16 consolePort = guardsReport ? withGuards(console) : 0;
@@ -2781,6 +2787,7 @@ private slots:
         QFETCH(bool, running);
         RealConsole console;
         auto &c = console.c;
+        const testsupport::dbpeek::ShortLockWaits shortWaits;
         const onewintest::MemberOne memberFile = withMemberOne(console);
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
@@ -3141,6 +3148,7 @@ private slots:
         QFETCH(QString, wayBack);
         RealConsole console;
         auto &c = console.c;
+        const testsupport::dbpeek::ShortLockWaits shortWaits;
         const onewintest::MemberOne memberFile = withMemberOne(console);
         platform::SaveSetting(
             kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
