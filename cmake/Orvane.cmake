@@ -103,6 +103,10 @@ function(orvane_precompiled name kind)
     else()
       target_include_directories(${name} SYSTEM PRIVATE
         $<TARGET_PROPERTY:Qt6::${module},INTERFACE_INCLUDE_DIRECTORIES>)
+      # Qt's headers do look at what the build type defines (QT_NO_DEBUG outside a Debug build),
+      # so those come along; the module definitions (QT_CORE_LIB, ...) they never look at stay out.
+      target_compile_definitions(${name} PRIVATE
+        $<FILTER:$<TARGET_PROPERTY:Qt6::${module},INTERFACE_COMPILE_DEFINITIONS>,EXCLUDE,^QT_[A-Z_]+_LIB$>)
     endif()
   endforeach()
   target_precompile_headers(${name} PRIVATE ${ARG_HEADERS})

@@ -53,7 +53,8 @@ void DecimalDigits::normalise()
 {
     const auto last = m_digits.find_last_not_of('0');
     if (last == std::string::npos) {
-        m_digits = "0";
+        // Not `= "0"`: GCC 12 at -O3 reads a copy of impossible length into that and warns.
+        m_digits.assign(1, '0');
         m_exponent = 0;
         m_negative = false;
         return;

@@ -361,7 +361,8 @@ private slots:
                 // A hook line is split at ",": such a path cannot be stored.
                 if (QLatin1String(kind) == QLatin1String("hooks") && text.contains(QLatin1Char(',')))
                     continue;
-                QTest::addRow("%s, %s", kind, label) << QString::fromLatin1(kind) << text;
+                QTest::newRow(QByteArray(kind).append(", ").append(label).constData())
+                    << QString::fromLatin1(kind) << text;
             }
         }
     }

@@ -129,7 +129,9 @@ private slots:
 
         QVERIFY(AppendData(hall.root(), kSession, static_cast<int16_t>(mode)));
 
-        const QStringList main = inMain ? QStringList { date, quoted(kSession) } : QStringList { date };
+        QStringList main { date };
+        if (inMain)
+            main << quoted(kSession);
         QCOMPARE(fileLines(hall.mainFile(kToday)), main);
         QStringList copy;
         if (copyOn)
