@@ -632,7 +632,8 @@ bool ctlOvan14::mbTimeBoxTaken(QLineEdit *box, bool bEmptyTaken)
 // panel has no start to lose.
 void ctlOvan14::mTimeBoxLeft(QLineEdit *box)
 {
-    mbTimeBoxTaken(box, box == txtFinish || msStartTime.isEmpty());
+    if (mbTimeBoxTaken(box, box == txtFinish || msStartTime.isEmpty()))
+        mbShownTimeStands();
 }
 
 // Nothing is worked out from the boxes before both read as times of day: the start always, the
@@ -640,6 +641,26 @@ void ctlOvan14::mTimeBoxLeft(QLineEdit *box)
 bool ctlOvan14::mbTypedTimesTaken(bool bEndNeeded)
 {
     return mbTimeBoxTaken(txtStart, false) && mbTimeBoxTaken(txtFinish, !bEndNeeded);
+}
+
+// The Time box, and the charge and the Save that follow from it, stand only while they are the
+// end less the start of the session as it stands: a start or an end typed again, Start or End
+// pressed again, or an end that came with no End click read against a later clock. Once the
+// Time box is no longer that (or the end is emptied, the session running on), the panel goes
+// back to an ended session not yet timed: no time used, no rate plan and so no time charge, Save
+// off until Time and a plan price it again. So a Save books only what the panel showed when it
+// was clicked. Gives whether what the panel shows stands.
+bool ctlOvan14::mbShownTimeStands()
+{
+    if (!mbInUse || lblTime->text().isEmpty() || (!msEndTime.isEmpty() && lblTime->text() == mvTotalGoods()))
+        return true;
+    lblTime->clear();
+    mEnableUser(false);
+    mCalculateAndDisplayTotals();
+    QString goods;
+    mConstructLogEntry(goods);
+    ValidateGUI();
+    return false;
 }
 
 void ctlOvan14::mShowDiscount(double dTotal)
@@ -653,7 +674,7 @@ void ctlOvan14::mShowDiscount(double dTotal)
 void ctlOvan14::cboUser_Click()
 {
     const bool prices = !cboUser->currentText().trimmed().isEmpty() && !mbSkipUserClick;
-    if (prices && !mbTypedTimesTaken(true)) {
+    if (prices && (!mbTypedTimesTaken(true) || !mbShownTimeStands())) {
         mbSkipUserClick = false;
         return;
     }
@@ -690,6 +711,7 @@ void ctlOvan14::cmbStart_Click()
         mEndedAt = QDateTime();
         mSetStartColor(RunningColor);
         mbInUse = true;
+        mbShownTimeStands();
         proc.step("06");
         mCalculateAndDisplayTotals();
         proc.step("03");
@@ -711,6 +733,7 @@ void ctlOvan14::cmbFinish_Click()
         cmbTime->setEnabled(true);
         mSetTime(txtFinish, nowHHMM());
         mEndedAt = platform::clock().now();
+        mbShownTimeStands();
         proc.step("01");
         if (mbDisableStartAfterEnd)
             cmbStart->setEnabled(false);
@@ -746,7 +769,7 @@ void ctlOvan14::cmbTime_Click()
 
 void ctlOvan14::cmbSave_Click()
 {
-    if (!mbTypedTimesTaken(true))
+    if (!mbTypedTimesTaken(true) || !mbShownTimeStands())
         return;
     Bracket bracket(this);
     common::Procedure proc = kModule.procedure("cmbSave_Click");

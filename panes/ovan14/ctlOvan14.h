@@ -156,6 +156,7 @@ private:
     bool mbTimeBoxTaken(QLineEdit *box, bool bEmptyTaken);
     void mTimeBoxLeft(QLineEdit *box);
     bool mbTypedTimesTaken(bool bEndNeeded);
+    bool mbShownTimeStands();
     void mCalculateAndDisplayTotals();
     double mdValueFromCaption(const QString &caption) const;
     qint64 mMinutesRun(int32_t startMinute, int32_t endMinute) const;

@@ -38,9 +38,12 @@ qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &start
     // such time at or before the End.
     const qint64 ended = clockMinute(endedAt);
     const qint64 end = ended - pastWholeDays(ended - endMinute);
+    // The start is the last such time at or before twelve hours after its click: of two moments
+    // twelve hours either side, the later.
     const qint64 began = clockMinute(startedAt);
-    const qint64 start = began + pastWholeDays(startMinute - began + kDay / 2) - kDay / 2;
-    // Nor is a start after the end: it is then the same time of day a day earlier.
+    const qint64 start = began + kDay / 2 - pastWholeDays(began + kDay / 2 - startMinute);
+    // Nor is a start after the end: it is then the last such time at or before the end, however
+    // many days back that is.
     return start <= end ? end - start : pastWholeDays(end - start);
 }
 

@@ -49,10 +49,11 @@ QString GetPCNameFromCaption(
 // included. The times of day alone hold no whole days: they are those between the moments the
 // session began and ended (the clock's now while it runs) as typed. A typed time moves its click
 // by less than a day: it stands for that time of day nearest its click, at most twelve hours
-// either way, except that an end is never after the moment End was pressed (an end typed back is
-// the last such time at or before it) and a start never after the end (it is then that time a
-// day earlier). The clicks count in whole minutes, as their times of day do. Without the moment
-// it began (a session known by its times of day alone) it ran less than a day.
+// either way (at exactly twelve hours, the later of the two moments), except that an end is never
+// after the moment End was pressed (an end typed back is the last such time at or before it) and
+// a start never after the end (it is then the last such time at or before the end, as many days
+// back as that takes). The clicks count in whole minutes, as their times of day do. Without the
+// moment it began (a session known by its times of day alone) it ran less than a day.
 qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt);
 
 } // namespace panes

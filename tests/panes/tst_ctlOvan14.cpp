@@ -1253,8 +1253,8 @@ void tst_ctlOvan14::emptiedBoxes()
 
 void tst_ctlOvan14::goodsSoldWhileABoxIsRefusedPriceTheKeptTimes_data()
 {
-    // 10:00 to 13:30 priced on "Day" (£4.38); one box is then mended and timed, and typed over
-    // again with text that is refused.
+    // 10:00 to 13:30 priced on "Day" (£4.38); one box is then mended, timed and priced again, and
+    // typed over again with text that is refused.
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("mended");
     QTest::addColumn<QString>("refused");
@@ -1300,6 +1300,7 @@ void tst_ctlOvan14::goodsSoldWhileABoxIsRefusedPriceTheKeptTimes()
     typeOver(typedBox, mended);
     press(p, "cmbTime");
     QCOMPARE(p.text("lblTime"), used);
+    pickWithKeys(p, QStringLiteral("Day"));
     typeOver(typedBox, refused);
     QCOMPARE(typedBox->text(), refused);
     sellOnThePane(p, 1, QStringLiteral("1"));

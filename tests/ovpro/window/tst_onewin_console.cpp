@@ -2079,9 +2079,10 @@ private slots:
     // 54.00 a day on Example1 and the rest from the same time of day, whether its station stayed
     // selected or the operator looked at another one meanwhile. A time typed over the start or
     // the end moves its click by less than a day: it is that time of day nearest its click, at
-    // most twelve hours either way, but an end is never after its End click and a start never
-    // after the end (it is then that time a day earlier); the whole days are those between the
-    // two. Clicks count in whole minutes. The Time box shows the time before Save, the day's log
+    // most twelve hours either way (at exactly twelve, the later moment), but an end is never
+    // after its End click and a start never after the end (it is then that time as many days
+    // earlier as it takes); the whole days are those between the two. Clicks count in whole
+    // minutes. The Time box shows the time before Save, the day's log
     // books it, and a member pays its total from his account of 100.00 without being asked
     // whether it may go below zero.
     void aPostPaidSessionPastADayIsPricedWhole_data()
@@ -2123,6 +2124,11 @@ private slots:
         // 23:00 is nearer 10:00 the evening before than the evening after.
         row("a day and an hour, the start typed 23:00, 13 hours after its Start", ten, at(15, 11, 0), "23:00", {},
             "36:00", 81.0);
+        // 22:00 is as near 10:00 the evening before as the evening after: the later one.
+        row("Start and End 13:30 apart, the start typed 22:00, 12 hours after its Start", ten, at(14, 23, 30), "22:00",
+            {}, "01:30", 6.0);
+        row("Start and End 24:30 apart, the start typed 22:00, 12 hours after its Start", ten, at(15, 10, 30), "22:00",
+            {}, "12:30", 28.12);
         // The customer left at 11:00; End was clicked at 23:30 or at 20:00.
         row("End at 23:30, the end typed back to 11:00", ten, at(14, 23, 30), {}, "11:00", "01:00", 4.0);
         row("End at 20:00, the end typed back to 11:00", ten, at(14, 20, 0), {}, "11:00", "01:00", 4.0);
@@ -2137,6 +2143,12 @@ private slots:
         row("a day, the end typed half an hour after its End", ten, at(15, 10, 0), {}, "10:30", "00:30", 3.0);
         row("End at 23:50 the next day, the end typed 00:10", at(16, 23, 0), at(17, 23, 50), {}, "00:10", "01:10", 6.0);
         row("begun 23:40, End at 00:05, the end typed 00:10", at(16, 23, 40), at(17, 0, 5), {}, "00:10", "00:30", 3.0);
+        // The end goes back to 10:10 the day before, and the start, at 21:50 the evening of its
+        // click, goes back two days to come before it.
+        row("Start and End 5 minutes apart, the start typed 21:50 and the end 10:10", ten, at(14, 10, 5), "21:50",
+            "10:10", "12:20", 27.75);
+        // End at 11:00:40 is in the minute 11:00: 11:01 typed is after it, so a day earlier.
+        row("End at 11:00:40 the next day, the end typed 11:01", ten, at(15, 11, 0, 40), {}, "11:01", "01:01", 6.0);
     }
     void aPostPaidSessionPastADayIsPricedWhole()
     {
@@ -2197,6 +2209,156 @@ private slots:
         QCOMPARE(sessions.constFirst().UserCharge().toDouble(), charge);
         if (member)
             QCOMPARE(accountOfMemberOne(*memberFile), qMakePair(100.0 - charge, 2));
+    }
+
+    // What a Save books is what the post-paid panel shows when Save is clicked. A start or an end
+    // typed again after Time, Start or End pressed again, takes the panel back to an ended
+    // session not yet timed: no time used, no charge, Save off, and nothing booked, even when the
+    // box is left by clicking Save itself. Time and a plan price it again, and the Save then
+    // books that: the line's start and end as the boxes hold them, its time (the end less the
+    // start), the charge shown, and for member 1 (40.00 in his account) that charge and those
+    // minutes, asked first whether his balance may go below zero when it would. A box typed again
+    // with the time it held leaves the panel as it was priced.
+    void aTimeChangedAfterTimeIsBookedOnlyOnceShown_data()
+    {
+        QTest::addColumn<QDateTime>("ended");
+        QTest::addColumn<QString>("typedFirst");
+        QTest::addColumn<QString>("shownFirst");
+        QTest::addColumn<QString>("again");
+        QTest::addColumn<bool>("member");
+        QTest::addColumn<bool>("unpriced");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("booked");
+        // PC 2 begun 16 Dec at 10:00 and ended at End; "end=22:00" types the box over and leaves
+        // it with Tab, "end=22:00 Save" leaves it by clicking Save, "End+10" and "Start+10" press
+        // the button ten minutes on. Shown: the Time box and the charge; booked: start, end, time
+        // and charge of the day's log line.
+        const QDateTime ended(QDate(2026, 12, 17), QTime(10, 30));
+        const QDateTime endedAt31(QDate(2026, 12, 17), QTime(10, 31));
+        const auto row = [&](const char *name, const QDateTime &end, const char *first, const char *shownFirst,
+                             const char *again, bool member, bool unpriced, const char *shown, const char *booked) {
+            QTest::newRow(name) << end << QString::fromLatin1(first) << QString::fromUtf8(shownFirst)
+                                << QString::fromLatin1(again) << member << unpriced << QString::fromUtf8(shown)
+                                << QString::fromLatin1(booked);
+        };
+        row("the end typed 22:00 over a session priced at 24:30", ended, "", "24:30 £57.00", "end=22:00", false, true,
+            "12:00 £27.00", "10:00 22:00 12:00 27");
+        row("the end typed 22:00 over a session priced at 24:30, left by clicking Save", ended, "", "24:30 £57.00",
+            "end=22:00 Save", false, true, "12:00 £27.00", "10:00 22:00 12:00 27");
+        row("the end typed 22:00 and timed, then typed again 23:00", ended, "end=22:00", "12:00 £27.00", "end=23:00",
+            false, true, "13:00 £29.25", "10:00 23:00 13:00 29.25");
+        row("the start typed 09:00 and timed, then typed again 10:30", endedAt31, "start=09:00", "25:31 £60.00",
+            "start=10:30", false, true, "24:01 £54.00", "10:30 10:31 24:01 54");
+        row("the end typed 22:00 and timed, then End pressed again", ended, "end=22:00", "12:00 £27.00", "End+10",
+            false, true, "24:40 £56.80", "10:00 10:40 24:40 56.8");
+        row("the end typed 22:00 and timed, then Start pressed again", ended, "end=22:00", "12:00 £27.00", "Start+10",
+            false, true, "11:20 £25.50", "10:40 22:00 11:20 25.5");
+        row("the end typed 22:00 and timed, then typed again as it stood", ended, "end=22:00", "12:00 £27.00",
+            "end=22.00", false, false, "12:00 £27.00", "10:00 22:00 12:00 27");
+        row("member 1's session priced at 24:30, the end typed 22:00", ended, "", "24:30 £57.00", "end=22:00", true,
+            true, "12:00 £27.00", "10:00 22:00 12:00 27");
+        row("member 1's session timed at 12:00, the end typed again 23:00", ended, "end=22:00", "12:00 £27.00",
+            "end=23:00", true, true, "13:00 £29.25", "10:00 23:00 13:00 29.25");
+        row("member 1's session timed at 25:31, the start typed again 10:30, below zero", endedAt31, "start=09:00",
+            "25:31 £60.00", "start=10:30", true, true, "24:01 £54.00", "10:30 10:31 24:01 54");
+    }
+    void aTimeChangedAfterTimeIsBookedOnlyOnceShown()
+    {
+        QFETCH(QDateTime, ended);
+        QFETCH(QString, typedFirst);
+        QFETCH(QString, shownFirst);
+        QFETCH(QString, again);
+        QFETCH(bool, member);
+        QFETCH(bool, unpriced);
+        QFETCH(QString, shown);
+        QFETCH(QString, booked);
+        RealConsole console;
+        auto &c = console.c;
+        std::optional<onewintest::MemberOne> memberFile;
+        if (member)
+            memberFile.emplace(withMemberOne(console));
+        const QDateTime started(QDate(2026, 12, 16), QTime(10, 0));
+        c.env.clock.set(started);
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        if (member)
+            startMemberOneOnStation2(*window, false);
+        else {
+            selectStation(*window, 2);
+            clickOnThePanel(*window, "cmbStart");
+        }
+        c.env.clock.advanceSeconds(started.secsTo(ended));
+        clickOnThePanel(*window, "cmbFinish");
+        ovan14::ctlOvan14 *panel = window->ovaScreen();
+        const auto box = [panel](const QString &typed) {
+            return panel->findChild<QLineEdit *>(
+                typed.startsWith(QLatin1String("start")) ? QStringLiteral("txtStart") : QStringLiteral("txtFinish"));
+        };
+        const auto label
+            = [panel](const char *name) { return panel->findChild<QLabel *>(QLatin1String(name))->text(); };
+        const auto timeAndCharge = [&] { return label("lblTime") + QLatin1Char(' ') + label("lblTimeCharge"); };
+        auto *save = panel->findChild<QPushButton *>(QStringLiteral("cmbSave"));
+        if (!typedFirst.isEmpty())
+            typeOver(box(typedFirst), typedFirst.section(QLatin1Char('='), 1));
+        endAndPrice(*window, true);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(timeAndCharge(), shownFirst);
+        QVERIFY(save->isEnabled());
+
+        // The operator's change after Time.
+        if (again.contains(QLatin1Char('+'))) {
+            c.env.clock.advanceMinutes(again.section(QLatin1Char('+'), 1).toInt());
+            clickOnThePanel(*window, again.startsWith(QLatin1String("End")) ? "cmbFinish" : "cmbStart");
+        } else if (again.endsWith(QLatin1String(" Save"))) {
+            QLineEdit *typedInto = box(again);
+            QTest::mouseClick(typedInto, Qt::LeftButton);
+            QTest::keyClick(typedInto, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(typedInto, again.section(QLatin1Char('='), 1).section(QLatin1Char(' '), 0, 0));
+            QTest::mouseClick(save, Qt::LeftButton);
+        } else {
+            typeOver(box(again), again.section(QLatin1Char('='), 1));
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
+        if (unpriced) {
+            QCOMPARE(timeAndCharge(), QStringLiteral(" ") + sign + QStringLiteral("0.00"));
+            QVERIFY(!save->isEnabled());
+            QCOMPARE(loggedSessionsOfEveryDay(c.env.programFolder()).size(), 0);
+            QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(2)->InUse());
+            endAndPrice(*window, true);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(timeAndCharge(), shown);
+
+        const QStringList expected = booked.split(QLatin1Char(' '));
+        const double charge = expected.at(3).toDouble();
+        const int minutes = common::GetMinutesFromTime(expected.at(2));
+        const bool belowZero = member && charge > 40.0;
+        if (belowZero)
+            c.env.messageBox.expect(ResultYes);
+        clickOnThePanel(*window, "cmbSave");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(boxTexts(c.env.messageBox),
+            belowZero
+                ? QStringList { QStringLiteral("Are you sure you want to create negative balance for this member?") }
+                : QStringList());
+        const QList<ovpro::clsItemSession> sessions = loggedSessionsOfEveryDay(c.env.programFolder());
+        QCOMPARE(sessions.size(), 1);
+        const ovpro::clsItemSession &line = sessions.constFirst();
+        QCOMPARE((QStringList {
+                     line.StartTime(), line.EndTime(), line.TotalTime(), vbrt::CStr(line.UserCharge().toDouble()) }),
+            expected);
+        if (member) {
+            QCOMPARE(accountOfMemberOne(*memberFile), qMakePair(40.0 - charge, 2));
+            QCOMPARE(testsupport::dbpeek::value(memberFile->path,
+                         QStringLiteral("SELECT MinutesUsed FROM Members WHERE ID=?"), { QStringLiteral("1") })
+                         .toInt(),
+                minutes);
+        }
     }
 
     // A guard's report of a day and more is priced whole, on a pre-paid plan of 25 hours as
