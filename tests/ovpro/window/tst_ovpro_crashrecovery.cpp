@@ -130,6 +130,25 @@ QStringList shiftSessions(const QString &programFolder)
     return lines;
 }
 
+// Whether the records of a shift log add up: a shift closed (its log ends with an "End Total"
+// line) holds in its "End Total" lines the takings of its own session lines, as the day's log
+// does; an open one owes its End Total to a later exit.
+bool shiftBalances(const QStringList &records)
+{
+    if (records.isEmpty() || !common::IsEndTotalLine(records.constLast()))
+        return true;
+    vbrt::Currency endTotals;
+    vbrt::Currency sessions;
+    for (const QString &record : records) {
+        ovpro::clsItemSession session;
+        if (common::IsEndTotalLine(record))
+            endTotals += common::ValMoney(record.mid(9));
+        else if (record.startsWith(QLatin1String("PC")) && session.SetUp(record))
+            sessions += session.Total();
+    }
+    return endTotals == sessions;
+}
+
 // Every session line of a folder's daily logs, each day checked to add up: its "End Total" lines
 // hold the takings of its own session lines.
 QStringList balancedSessions(const QString &folder, QString &unbalanced)
@@ -2746,8 +2765,11 @@ private slots:
         QVERIFY2(boxesShown(next).isEmpty(), qPrintable(boxesShown(next).join(QLatin1Char('\n'))));
         const QStringList shiftEnded = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
 
-        // The shift of the sale as it stood last: after the next exit, or after the start when that
-        // exit began a new one.
+        // Each shift closed with its own takings, not another's; the shift of the sale as it
+        // stood last (after the next exit, or after the start when that exit began a new one) with
+        // that sale's End Total, once.
+        QVERIFY2(shiftBalances(shiftStarted), qPrintable(shiftStarted.join(QLatin1Char('\n'))));
+        QVERIFY2(shiftBalances(shiftEnded), qPrintable(shiftEnded.join(QLatin1Char('\n'))));
         QCOMPARE(shiftStarted.value(0), opening);
         const QStringList shift = shiftEnded.value(0) == opening ? shiftEnded : shiftStarted;
         const QString shown = shift.join(QLatin1Char('\n'));
