@@ -385,16 +385,18 @@ QString changesOfAnExit(const ExitWay &way, QStringList &changes)
     return {};
 }
 
-// What a start makes of records put into the recovery file a killed console left: PC 3 started at
-// 09:00 and the console killed; the records the test gives (from the records the console wrote)
-// put after them, the shift log begun at 08:00 and open (each "<opening>" in a record is its
-// first line); then a start, PC 3 saved at 09:40 and Exit.
+// The run of the console that started on the records a test put into the recovery file; why the
+// runs could not be made, or nothing.
 struct Recovered
 {
     LedgerRun next;
     QString failure;
 };
 
+// What a start makes of records put into the recovery file a killed console left: PC 3 started at
+// 09:00 and the console killed; the records the test gives (from the records the console wrote)
+// put after them, the shift log begun at 08:00 and open (each "<opening>" in a record is its
+// first line); then a start, PC 3 saved at 09:40 and Exit.
 Recovered recoverWith(testsupport::TestEnvironment &env, const std::function<QStringList(const QStringList &)> &added)
 {
     Recovered recovered;
