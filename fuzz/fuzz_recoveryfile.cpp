@@ -1,11 +1,12 @@
 // The console's recovery file "arf.dat", as a crash, a full disk or a hand may have left it: read
-// record by record the way the console restores it (notes and kept lines too), every record checked, and the whole
-// input once more as a pre-paid panel's state string.
+// record by record the way the console restores it (notes, kept lines and End Totals too), every record checked, and
+// the whole input once more as a pre-paid panel's state string.
 
 #include "fuzz/FuzzSupport.h"
 
 #include "ovpro/core/NotedLine.h"
 #include "ovpro/core/clsOneWindow.h"
+#include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
 #include "platform/files/RecordReader.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             // The notes of a Save under way and the lines files keep are read before the stations.
             (void)ovpro::ReadNoteRecord(record);
             ovpro::ReadKeptLineRecord(record);
+            (void)ovpro::clsShiftLog::EndTotalRecordDamaged(record);
             try {
                 (void)ovpro::ReadRecoveryRecord(record);
             } catch (const vbrt::VbError &) {

@@ -8,6 +8,7 @@
 
 #include <QLocale>
 
+#include <cmath>
 #include <limits>
 
 namespace ovpro {
@@ -104,16 +105,20 @@ QStringList GoodsSoldFields(int nStation, const ovdblib::clsPOSItem &sold)
         QString::number(sold.UnitPrice(), 'g', QLocale::FloatingPointShortest), sold.POSName() };
 }
 
-double RecoveryStation(const QString &sRecord)
+int RecoveryStation(const QString &sRecord)
 {
-    return vbrt::CDbl(vbrt::field(RecoveryFields(sRecord).value(), 0));
+    const double number = vbrt::CDbl(vbrt::field(RecoveryFields(sRecord).value(), 0));
+    if (number != std::trunc(number) || number < 1 || !vbrt::fitsWhole<int>(number))
+        return 0;
+    return vbrt::toWhole<int>(number);
 }
 
 namespace {
 
-// A price the console sells at: whole cents (the goods list keeps its prices so), as many as the
-// currency holds counted in cents, which leaves the session's other amounts room beside it: a
-// price beyond that would refuse every Save of its station.
+// A price the console sells at: whole cents exactly (the goods list keeps its prices so; a price
+// the currency would round to them, such as 1e-300, is none), as many as the currency holds
+// counted in cents, which leaves the session's other amounts room beside it: a price beyond that
+// would refuse every Save of its station.
 bool isPriceInWholeCents(const QString &sPrice)
 {
     bool number = false;
@@ -121,13 +126,17 @@ bool isPriceInWholeCents(const QString &sPrice)
     if (!number || !vbrt::Currency::fits(price))
         return false;
     constexpr qint64 kUnitsPerCent = vbrt::Currency::kUnitsPerWhole / 100;
-    const qint64 units = vbrt::Currency::fromDouble(price).units();
-    return units % kUnitsPerCent == 0
+    const vbrt::Currency amount = vbrt::Currency::fromDouble(price);
+    const qint64 units = amount.units();
+    return units % kUnitsPerCent == 0 && amount.toDouble() == price
         && qAbs(units / kUnitsPerCent) <= std::numeric_limits<qint64>::max() / vbrt::Currency::kUnitsPerWhole;
 }
 
-// The goods line a "$" record holds; raises 13 for one the console could not have sold.
-ovdblib::clsPOSItem readGoodsSold(const QString &sRecord)
+// The goods line a "$" record holds and what it comes to, as the goods pane carries it (the
+// quantity times the price, written as the pane writes an amount and read as money); raises 13 for
+// one the console could not have sold, 6 for one whose amount is beyond money, which the pane
+// could not add up at its station's Save.
+ovdblib::clsPOSItem readGoodsSold(const QString &sRecord, vbrt::Currency &curAmount)
 {
     const std::optional<QStringList> fields = RecoveryFields(sRecord, 3);
     if (!fields)
@@ -139,6 +148,7 @@ ovdblib::clsPOSItem readGoodsSold(const QString &sRecord)
     ovdblib::clsPOSItem sold;
     sold.SetValues(fields->at(2).toDouble(), fields->at(3), 0);
     sold.setQty(count);
+    curAmount = common::ValMoney(vbrt::CStr(sold.Calculate(count)));
     return sold;
 }
 
@@ -157,7 +167,7 @@ RecoveryRecord ReadRecoveryRecord(const QString &sRecord)
     }
     record.station = RecoveryStation(sRecord);
     if (RecoveryKindOf(sRecord) == RecoveryKind::GoodsSold) {
-        record.goodsSold = readGoodsSold(sRecord);
+        record.goodsSold = readGoodsSold(sRecord, record.goodsAmount);
         return record;
     }
     record.fields = RecoveryFields(sRecord).value();

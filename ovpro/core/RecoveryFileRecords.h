@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ovdblib/clsPOSItem.h"
+#include "platform/vbrt/Currency.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,7 +24,7 @@ enum class RecoveryKind {
     DebitNote,
     // "~": a line a refused Save left in a file that could not be cut back (modOV_CodeShare.h).
     KeptLine,
-    // "=": an exit's End Total the shift log could not take (clsShiftLog.h).
+    // "=": an exit's End Total the shift log does not hold yet (clsShiftLog.h).
     LackingEndTotal,
     // "$": a goods line a station's session sold (GoodsSoldFields).
     GoodsSold,
@@ -63,8 +64,8 @@ QStringList GoodsSoldFields(int nStation, const ovdblib::clsPOSItem &sold);
 
 // The one rule for the station a record of the kinds Station and GoodsSold names: its first field
 // read as a number; raises 13 when it is none. The hall's stations are the whole numbers from 1 to
-// its count.
-double RecoveryStation(const QString &sRecord);
+// its count: a number that is no whole number above 0 names no hall's station and gives 0.
+int RecoveryStation(const QString &sRecord);
 
 // One record of the recovery file read back: the running total ("#" and the amount), a station's
 // fields (split at "@") or a goods line a station sold.
@@ -74,13 +75,15 @@ struct RecoveryRecord
     // The total's text alone, or every field of a station record.
     QStringList fields;
     // The station of a station record or of a goods line sold (RecoveryStation).
-    double station = 0;
+    int station = 0;
     // Field 1 of a station record: the pre-paid panel's layout.
     bool prePaid = false;
     // The moments of the session, after its other fields; none in an older file's record.
     SessionMoments moments;
-    // A "$" record: the goods line sold on the station.
+    // A "$" record: the goods line sold on the station, and what it comes to as the goods pane
+    // carries it (its quantity times its price).
     std::optional<ovdblib::clsPOSItem> goodsSold;
+    vbrt::Currency goodsAmount;
 };
 
 // The one reader of the records of the kinds Total, Station and GoodsSold, checking every field a
@@ -89,7 +92,7 @@ struct RecoveryRecord
 // total): raises the run-time error of the first that cannot be read (9 a missing field, 13 no
 // number or truth value, 6 out of range). A goods line the console could not have sold, whose
 // quantity is not above 0 or whose price is not an amount the currency holds in whole cents,
-// raises 13.
+// raises 13; one whose quantity times its price is beyond the currency's range raises 6.
 RecoveryRecord ReadRecoveryRecord(const QString &sRecord);
 
 } // namespace ovpro

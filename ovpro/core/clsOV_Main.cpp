@@ -122,13 +122,28 @@ bool clsOV_Main::mCloseDay(
     const std::optional<OpenTakings> open = keeps ? std::nullopt : mOpenTakings(mainPath, whys);
     if (open && takesLine(*open)) {
         const QString endTotal = EndTotalLine(*open, m_total);
-        log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, endTotal, sFileName); });
-        if (!closed)
-            NoteWriterFault(*log, BookFile::DayLog);
-        // The shift log that cannot take it gets it when it can, as a sale it lacks.
-        if (closed && bShift
-            && !(takenBack(clsShiftLog::FullFilePath(), BookFile::ShiftLog) && ShiftLogFile()->AddToLog(endTotal)))
-            clsShiftLog::LacksEndTotal(endTotal);
+        // The shift log lacks the line until it holds it, whatever instant the exit is cut off at:
+        // the recovery file keeps it before the day's log takes it (its shift begun first, when
+        // one is to begin), or neither takes it, and the day and the shift stay open.
+        bool kept = true;
+        if (bShift) {
+            ShiftLogFile();
+            clsShiftLog::LacksEndTotal(endTotal, sFileName, BookPlace(mainPath));
+            emit EndTotalToKeep(kept);
+            if (!kept)
+                clsShiftLog::LetEndTotalGo();
+        }
+        if (kept) {
+            log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, endTotal, sFileName); });
+            if (!closed)
+                NoteWriterFault(*log, BookFile::DayLog);
+        }
+        // The shift log that cannot take it gets it when it can, as a sale it lacks; one the day's
+        // log did not take goes with the day open.
+        if (kept && bShift
+            && (!closed
+                || (takenBack(clsShiftLog::FullFilePath(), BookFile::ShiftLog) && ShiftLogFile()->AddToLog(endTotal))))
+            clsShiftLog::LetEndTotalGo();
     }
     // The copy holds the lines it was given, which need not be the main file's: its day is
     // closed with its own.

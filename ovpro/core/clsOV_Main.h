@@ -159,6 +159,11 @@ public:
 signals:
     // The exit's "End Total" line is in the main daily log: the run's takings are in the books.
     void EndTotalWritten();
+    // The exit's "End Total" line is about to go into the books, and the shift log lacks it until
+    // it holds it (clsShiftLog::LacksEndTotal): the recovery file keeps it first. Connect directly;
+    // bKept false when it could not, told with what that costs. With nothing connected (no window)
+    // it stays true.
+    void EndTotalToKeep(bool &bKept);
     // One message of a client guard, as the guard link delivered it. Connect directly: the link
     // refills the message for its next line.
     void WardenMsgArrived(const guardlink::clsWardenMsg &objWM);
@@ -183,8 +188,10 @@ private:
     // takings into the main file (read-only and hidden again after) and, with the copy on, that
     // of the copy's into the copy, each file as eWhen says. A file whose takings cannot be read
     // or added gets no line (whys says why). With bShift the main file's line goes to the shift
-    // log too. A file of keeping (FilesKeepingLines) has its kept line cut back first, or gets no
-    // line while it keeps it. True when the main file took its line.
+    // log too, kept in the recovery file from before the main file takes it until the shift log
+    // holds it; neither gets it when the recovery file cannot keep it. A file of keeping
+    // (FilesKeepingLines) has its kept line cut back first, or gets no line while it keeps it.
+    // True when the main file took its line.
     bool mCloseDay(
         const QString &sFileName, CloseWhen eWhen, bool bShift, const QSet<QString> &keeping, QStringList &whys);
 

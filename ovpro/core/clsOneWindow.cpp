@@ -31,7 +31,7 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cmath>
+#include <utility>
 
 namespace ovpro {
 namespace {
@@ -117,17 +117,35 @@ clsOneWindow::clsOneWindow(clsOV_Main &objMain, SaveFileFactory saveFile)
 {
     m_endTotalWritten
         = QObject::connect(&objMain, &clsOV_Main::EndTotalWritten, [this] { m_objMain_EndTotalWritten(); });
+    m_endTotalToKeep = QObject::connect(
+        &objMain, &clsOV_Main::EndTotalToKeep, [this](bool &bKept) { bKept = m_objMain_EndTotalToKeep(); });
 }
 
 clsOneWindow::~clsOneWindow()
 {
     QObject::disconnect(m_endTotalWritten);
+    QObject::disconnect(m_endTotalToKeep);
+}
+
+bool clsOneWindow::m_objMain_EndTotalToKeep()
+{
+    // Quiet: the exit tells it with the other files it could not write.
+    m_bEndTotalKept = mAutoSave(SavesAfterChanges() ? RecoveryContent::Stations : RecoveryContent::OwedAlone, true, {},
+        QStringLiteral("No End Total line is written: the takings of the daily log and the shift log stay open "
+                       "until an exit can keep the shift's End Total in the auto-recovery file."));
+    return m_bEndTotalKept;
 }
 
 void clsOneWindow::m_objMain_EndTotalWritten()
 {
+    const bool kept = std::exchange(m_bEndTotalKept, false);
     if (m_bDeleteAtEndTotal)
         DeleteARFile();
+    // A file that stays (Save and Exit) keeps the End Total only while the shift log lacks it.
+    else if (kept && m_bFileOwesAlone)
+        DeleteARFile();
+    else if (kept)
+        mAutoSave(RecoveryContent::Stations, true);
 }
 
 QString clsOneWindow::ARFilePath()
@@ -539,12 +557,15 @@ void clsOneWindow::SettleNotedLine(clsOV_Main &objMain)
         }
         proc.step("03");
         // An exit's End Total follows the sales it closes: it waits while the shift log lacks one.
+        const auto strings = objMain.OV_Options()->Strings();
+        if (!strings)
+            vbrt::raise(vbrt::errnum::ObjectNotSet);
         if (!shiftLacksSale)
-            clsShiftLog::WriteLackingEndTotals();
+            clsShiftLog::WriteLackingEndTotals(strings->LogFileDefault());
     });
 }
 
-bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QString &sNote)
+bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QString &sNote, const QString &sCost)
 {
     // A save while a Save's line is under way (the control timer's, or a change's, while a box
     // of that Save is open) keeps its note: the line is not in every file yet.
@@ -590,8 +611,11 @@ bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QStrin
         },
         [&](const vbrt::VbError &e) {
             // Quiet: the work under way (a Save) tells it with what else it met, if any is.
-            if (bQuiet && BookFaults::Collecting())
-                NoteBookFault({ BookFile::RecoveryFile, ARFilePath(), WriteFaultReason(ARFilePath(), e.number()) });
+            if (bQuiet && BookFaults::Collecting()) {
+                BookFault fault { BookFile::RecoveryFile, ARFilePath(), WriteFaultReason(ARFilePath(), e.number()) };
+                fault.cost = sCost;
+                NoteBookFault(std::move(fault));
+            }
             // A full disk or a folder that cannot be written is the hall's to put right: told in
             // words, with what the operator loses meanwhile.
             if (!bQuiet) {
@@ -701,9 +725,12 @@ void restoreStation(clsOW_Member &member, const RecoveryRecord &record, const QL
 
 // The records of the stations, the goods lines they sold and the running total, each read once;
 // the index of each that cannot be read goes into damaged. A goods line sold goes with the last
-// station record before it of its station (of two records of one station, the later wins). The
-// last "#" record is the running total; a "#" record before it is read past, since the takings
-// are the daily log's, never the recovery file's.
+// station record before it of its station (of two records of one station, the later wins), and
+// none with one before a damaged station record: the console writes a station's goods lines right
+// after its record, so those after a damaged one are its own, whatever station it named. A goods
+// line that takes its station's goods past money (which its Save could not add up) is damaged.
+// The last "#" record is the running total; a "#" record before it is read past, since the
+// takings are the daily log's, never the recovery file's.
 struct StationRecords
 {
     QList<std::pair<qsizetype, RecoveryRecord>> stations;
@@ -721,7 +748,9 @@ StationRecords readStationRecords(const QStringList &records, QList<qsizetype> &
             totalAt = i;
     }
     StationRecords read;
-    QHash<double, qsizetype> lastRecordOf;
+    QHash<int, qsizetype> lastRecordOf;
+    // What the goods lines of each station record come to so far.
+    QHash<qsizetype, vbrt::Currency> goodsAfter;
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QString &text = records.at(i);
         const RecoveryKind kind = RecoveryKindOf(text);
@@ -732,11 +761,13 @@ StationRecords readStationRecords(const QStringList &records, QList<qsizetype> &
         RecoveryRecord record;
         try {
             record = ReadRecoveryRecord(text);
+            if (record.goodsSold && lastRecordOf.contains(record.station))
+                goodsAfter[lastRecordOf.value(record.station)] += record.goodsAmount;
         } catch (const vbrt::VbError &) {
             damaged << i;
-            // The goods lines after a damaged station record are its own, not an earlier one's.
+            // The goods lines after it are its own: none joins an earlier record.
             if (kind == RecoveryKind::Station)
-                common::ignoringErrors([&] { lastRecordOf.insert(RecoveryStation(text), i); });
+                lastRecordOf.clear();
             continue;
         }
         if (record.goodsSold) {
@@ -763,9 +794,9 @@ bool restoreStations(clsOV_Main &objMain, const vbrt::CollectionPtr<clsOW_Member
         objMain.setPreviousTotal(read.total->fields.at(0));
     for (const auto &[i, record] : read.stations) {
         // A station beyond the hall's is passed over without a word.
-        if (record.station != std::trunc(record.station) || record.station < 1 || record.station > members->count())
+        if (record.station < 1 || record.station > members->count())
             continue;
-        clsOW_Member &member = *members->item(static_cast<int>(record.station));
+        clsOW_Member &member = *members->item(record.station);
         const QList<ovdblib::clsPOSItem> sold = read.soldAfter.value(i);
         // An older file's record that sold goods past the end of the goods list was written with
         // another list: its quantities would land on other goods, so it is reported, not restored.

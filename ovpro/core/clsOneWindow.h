@@ -109,7 +109,8 @@ public:
     bool DeleteARFile();
     // File > Exit: the file goes once the exit's "End Total" line is in the daily log, so a
     // crash before it (while the end-of-shift question is open) still restores the stations.
-    // False again when the console runs on.
+    // False again when the console runs on. A file that stays (Save and Exit) is written again
+    // then, without the End Total it kept for the shift log once the shift log holds it.
     void setDeleteARFileAtEndTotal(bool bDelete) { m_bDeleteAtEndTotal = bDelete; }
 
     // "arf.dat" in the program folder.
@@ -121,18 +122,25 @@ private:
     // What a write of the file holds besides what it owes (the notes, the kept lines): the stations
     // in use and the running total, or nothing.
     enum class RecoveryContent { Stations, OwedAlone };
-    // sNote: the note of a session line being written, or empty.
-    bool mAutoSave(RecoveryContent eContent, bool bQuiet, const QString &sNote = {});
+    // sNote: the note of a session line being written, or empty. sCost: what a failure costs, told
+    // with the work's other faults, when it is not what the file's failure costs at any write.
+    bool mAutoSave(RecoveryContent eContent, bool bQuiet, const QString &sNote = {}, const QString &sCost = {});
     // The note of the Save under way goes from the recovery file now, as after NotedLineDone.
     // False while the file on the disk still holds it (it could not be written).
     bool mLetNoteGo();
     void m_objMain_EndTotalWritten();
+    // The file is written again with what it owes, the End Total the exit is about to write among
+    // it; false when it could not be.
+    bool m_objMain_EndTotalToKeep();
 
     clsOV_Main &m_objMain;
     SaveFileFactory m_saveFile;
     vbrt::CollectionPtr<clsOW_Member> m_colMembers;
     QMetaObject::Connection m_endTotalWritten;
+    QMetaObject::Connection m_endTotalToKeep;
     bool m_bDeleteAtEndTotal = false;
+    // The exit's End Total is kept in the file until the shift log holds it.
+    bool m_bEndTotalKept = false;
     // A save failed and the operator was told; no save has succeeded since.
     bool m_bSaveFailureShown = false;
     // The note of the Save under way (NoteSessionLine), until NotedLineDone.

@@ -3,6 +3,8 @@
 #include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovpro/core/BookFaults.h"
+#include "ovpro/core/DayLedger.h"
+#include "ovpro/core/NotedLine.h"
 #include "ovpro/core/RecoveryFileRecords.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
@@ -31,16 +33,26 @@ bool holdsStation(const QString &sLine)
     return sLine.contains(QLatin1String("PC"), Qt::CaseInsensitive);
 }
 
+// Where the day's log takes an exit's End Total: the file's name in the log folder and its
+// length before the line.
+struct DayPlace
+{
+    QString file;
+    qint64 place = 0;
+};
+
 // An End Total the file lacks, and the opening of the shift log it closes (its first record, as
 // the file held it at the exit; empty when the file could not be read), which tells that shift
-// log from one begun again since.
+// log from one begun again since, and where the day's log takes the line (none in an older
+// file's record, kept only once the day's log held it).
 struct LackingEndTotal
 {
     QString line;
     QString opening;
+    std::optional<DayPlace> day;
 };
 
-// The End Totals of exits the file could not take, in their order: a piece of the console's run.
+// The End Totals of exits the file does not hold yet, in their order: a piece of the console's run.
 struct LackingEndTotals
 {
     QList<LackingEndTotal> owed;
@@ -67,31 +79,51 @@ std::optional<QStringList> recordsOnFile()
     return std::nullopt;
 }
 
-// An End Total line as the console writes it: "End Total " and the takings as it writes an amount
-// (a sign, digits, a point and digits) within the currency's range, or nothing after it (a run
-// that took nothing before any takings).
+// An End Total line as the console writes it: "End Total " and the takings of session lines as it
+// writes an amount (a sign, digits, a point and digits), whole cents within the currency's range,
+// or nothing after it (a run that took nothing before any takings).
 bool isEndTotalOfMoney(const QString &sLine)
 {
     const QLatin1String head("End Total ");
     if (!sLine.startsWith(head))
         return false;
     const QString amount = sLine.mid(head.size());
-    static const QRegularExpression written(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    static const QRegularExpression written(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,2}0*)?$"));
     return amount.isEmpty()
         || (written.match(amount).hasMatch() && common::ignoringErrors([&] { common::ValMoney(amount); }));
 }
 
-// The one reader of a record of the kind LackingEndTotal: its End Total and the shift log it
-// closes; none for a record of another kind, and an empty line for a damaged one.
+// The one reader of a record of the kind LackingEndTotal: its End Total, the day's log's place of
+// it and the shift log it closes, last, as it may hold "@"; none for a record of another kind, and
+// an empty line for a damaged one. An older file's record holds the End Total and the opening
+// alone.
 std::optional<LackingEndTotal> endTotalOfRecord(const QString &sRecord)
 {
     if (RecoveryKindOf(sRecord) != RecoveryKind::LackingEndTotal)
         return std::nullopt;
-    const QStringList fields = RecoveryFields(sRecord, 1).value_or(RecoveryFields(sRecord).value());
-    LackingEndTotal owed { fields.constFirst(), fields.value(1) };
+    LackingEndTotal owed;
+    if (const std::optional<QStringList> fields = RecoveryFields(sRecord, 3)) {
+        bool length = false;
+        const qint64 place = fields->at(2).toLongLong(&length);
+        owed = { fields->at(0), fields->at(3), DayPlace { fields->at(1), place } };
+        if (!length || place < 0 || !DayOfLogFile(fields->at(1)).isValid())
+            owed.line.clear();
+    } else {
+        const QStringList older = RecoveryFields(sRecord, 1).value_or(RecoveryFields(sRecord).value());
+        owed = { older.constFirst(), older.value(1), std::nullopt };
+    }
     if (!isEndTotalOfMoney(owed.line))
         owed.line.clear();
     return owed;
+}
+
+// The day's log holds the End Total at its place: the exit that noted it closed the day. An
+// older file's record was kept only once it did.
+bool dayHolds(const LackingEndTotal &endTotal, const QString &sLogFolder)
+{
+    return !endTotal.day
+        || ReadNotedPlace(platform::joinPath(sLogFolder, endTotal.day->file), endTotal.day->place, endTotal.line).place
+        == NotedPlace::WholeLine;
 }
 
 } // namespace
@@ -174,16 +206,27 @@ void clsShiftLog::CountLine(const QString &sLine)
         m_hasStationLine = true;
 }
 
-void clsShiftLog::LacksEndTotal(const QString &sLine)
+void clsShiftLog::LacksEndTotal(const QString &sLine, const QString &sDayFile, qint64 nDayPlace)
 {
-    lackingEndTotals() << LackingEndTotal { sLine, recordsOnFile().value_or(QStringList()).value(0) };
+    lackingEndTotals() << LackingEndTotal { sLine, recordsOnFile().value_or(QStringList()).value(0),
+        DayPlace { sDayFile, nDayPlace } };
+}
+
+void clsShiftLog::LetEndTotalGo()
+{
+    QList<LackingEndTotal> &owed = lackingEndTotals();
+    if (!owed.isEmpty())
+        owed.removeLast();
 }
 
 QStringList clsShiftLog::LackingEndTotalRecords()
 {
     QStringList records;
-    for (const LackingEndTotal &owed : std::as_const(lackingEndTotals()))
-        records << RecoveryRecordOf(RecoveryKind::LackingEndTotal, { owed.line, owed.opening });
+    for (const LackingEndTotal &owed : std::as_const(lackingEndTotals())) {
+        records << RecoveryRecordOf(RecoveryKind::LackingEndTotal,
+            owed.day ? QStringList { owed.line, owed.day->file, QString::number(owed.day->place), owed.opening }
+                     : QStringList { owed.line, owed.opening });
+    }
     return records;
 }
 
@@ -200,9 +243,10 @@ bool clsShiftLog::EndTotalRecordDamaged(const QString &sRecord)
     return owed && owed->line.isEmpty();
 }
 
-void clsShiftLog::WriteLackingEndTotals()
+void clsShiftLog::WriteLackingEndTotals(const QString &sLogFolder)
 {
     QList<LackingEndTotal> &owed = lackingEndTotals();
+    owed.removeIf([&](const LackingEndTotal &endTotal) { return !dayHolds(endTotal, sLogFolder); });
     if (owed.isEmpty())
         return;
     const QString path = FullFilePath();

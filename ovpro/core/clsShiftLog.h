@@ -34,25 +34,34 @@ public:
     // line the file kept from a refused Save): one holding "PC" makes the shift no blank one.
     void CountLine(const QString &sLine);
 
-    // An exit's End Total the file could not take (told: it lacks the End Total) goes there when
-    // the file can take it, as a sale it lacks does: the recovery file carries it meanwhile, one
-    // record of the kind LackingEndTotal each (RecoveryFileRecords.h) with the opening of the
-    // shift log it closes, and a start writes it into that shift log alone. A piece of the
-    // console's run.
-    static void LacksEndTotal(const QString &sLine);
+    // An exit's End Total goes into the file with the day's log's, however the exit is cut off
+    // between the two or the file refuses it (told: it lacks the End Total): the recovery file
+    // keeps it from before the first End Total line is written until the file holds it, one record
+    // of the kind LackingEndTotal each (RecoveryFileRecords.h) with the opening of the shift log it
+    // closes and the day's log and place its line goes to, and a start writes it into that shift
+    // log alone, once the day's log holds it there. A piece of the console's run.
+    // The exit's End Total, before it goes at nDayPlace of the day's log sDayFile (its name in the
+    // log folder).
+    static void LacksEndTotal(const QString &sLine, const QString &sDayFile, qint64 nDayPlace);
+    // The End Total noted last goes: the file holds it, or the day's log did not take it, which
+    // leaves the day open and its shift with it.
+    static void LetEndTotalGo();
     static QStringList LackingEndTotalRecords();
     // A record of that kind read back (any other is passed over). One the console could not have
-    // written, whose line is no "End Total " followed by an amount of money, is damaged
+    // written, whose line is no "End Total " followed by an amount of money in whole cents, or
+    // whose day's log is no day file's name or its place no length, is damaged
     // (EndTotalRecordDamaged) and writes nothing.
     static void ReadLackingEndTotalRecord(const QString &sRecord);
     static bool EndTotalRecordDamaged(const QString &sRecord);
     // At a start, once the file holds every sale a note gives it: the End Totals it lacks go there
     // in their order, each on the disk itself (the line it keeps from a refused Save cut back
-    // first), only while it is the very shift log each closes (its opening) and that shift is
-    // open: a file that ends with an End Total already (a sync refused at the exit leaves the line
-    // there), one begun again since, or none, takes none, and they are let go. Nothing here begins
-    // a shift log. One it cannot take is told, and it lacks that one and those after it still.
-    static void WriteLackingEndTotals();
+    // first), only once the day's log in sLogFolder holds each at its place (an exit cut off
+    // before leaves the day and the shift open for the next), and only while it is the very shift
+    // log each closes (its opening) and that shift is open: a file that ends with an End Total
+    // already (a sync refused at the exit leaves the line there), one begun again since, or none,
+    // takes none, and they are let go. Nothing here begins a shift log. One it cannot take is
+    // told, and it lacks that one and those after it still.
+    static void WriteLackingEndTotals(const QString &sLogFolder);
 
 private:
     // Goes on with the shift log on file; false when a new one is to begin.

@@ -88,6 +88,14 @@
 //                             program folder: its new content is left beside it (as with "kill")
 //             kill in start after F K
 //                             the same for the writes its start makes; a step before the start
+//             exit trace      says "changed<TAB>F<TAB>kind" for each change an exit ("exit", "save and
+//                             exit") makes to a file F of the program folder, its kinds as "making
+//                             trace" names them; the new content of a rewrite of G is "G.(new)",
+//                             without a name in its folder "(new)"; a step before the start too
+//             kill in exit after K F N
+//                             the console is killed right after the N-th (1 when not given) change of
+//                             the kind K an exit makes to the file F, named so (as with "kill"); a step
+//                             before the start too
 //             making kill D K the console is killed right after the K-th change the start makes to
 //                             the hall's database D ("memdb.mdb", "ovdb21.mdb" in the Dll folder)
 //                             while it makes it: a file made, written, synced, cut, removed or
@@ -213,6 +221,7 @@
 #include <QImageWriter>
 #include <QLineEdit>
 #include <QMap>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <cstdio>
@@ -897,6 +906,17 @@ public:
                 m_trace = true;
                 continue;
             }
+            if (step == QLatin1String("exit trace")
+                || words.mid(0, 4) == QStringList { "kill", "in", "exit", "after" }) {
+                if (step == QLatin1String("exit trace")) {
+                    m_exitTrace = true;
+                } else {
+                    m_killInExit = words.value(4) + QLatin1Char(' ') + words.value(5);
+                    m_exitChangesLeft = words.size() > 6 ? words.value(6).toInt() : 1;
+                }
+                watchExit();
+                continue;
+            }
             if (words.mid(0, 4) == QStringList { "kill", "in", "start", "after" }) {
                 m_killInStart = words.value(4);
                 m_startWritesLeft = words.size() > 5 ? words.value(5).toInt() : 1;
@@ -939,7 +959,9 @@ public:
             if (step == QLatin1String("exit") || step == QLatin1String("save and exit")) {
                 QAction *command
                     = step == QLatin1String("exit") ? window()->menus()->mnuExit : window()->menus()->mnuFileSaveExit;
+                m_exiting = true;
                 command->trigger();
+                m_exiting = false;
                 settle();
                 if (!m_ended)
                     why = QStringLiteral("the console runs on");
@@ -1501,6 +1523,27 @@ private:
         if (--m_writesLeft == 0)
             mendAllAndSayReady();
     }
+    // Each change an exit makes to a file of the program folder is seen, told or the one the
+    // console is killed after.
+    void watchExit()
+    {
+        platform::Context::current().shared<SystemCalls>().changed = [this](const QString &path, const char *kind) {
+            if (!m_exiting)
+                return;
+            QString file = programFile(path);
+            if (!path.startsWith(QLatin1Char('/')) || file.startsWith(QLatin1String("..")))
+                return;
+            // A rewrite's new content, named by the system "#" and a number, or by the file's name,
+            // "." and six letters of its own: the same at every run.
+            file.replace(QRegularExpression(QStringLiteral("(^|/)#[^/]*$")), QStringLiteral("\\1(new)"));
+            file.replace(QRegularExpression(QStringLiteral("^(.*\\.(dat|txt|tmp))\\.[A-Za-z]{6}$")),
+                QStringLiteral("\\1.(new)"));
+            if (m_exitTrace)
+                say(QStringLiteral("changed"), file + QLatin1Char('\t') + QLatin1String(kind));
+            if (m_killInExit == QLatin1String(kind) + QLatin1Char(' ') + file && --m_exitChangesLeft == 0)
+                mendAllAndSayReady();
+        };
+    }
     // A rewrite a Save makes, its new content about to be renamed over the file.
     void renaming(const QString &path)
     {
@@ -1818,6 +1861,12 @@ private:
     bool m_starting = false;
     QString m_killInStart;
     int m_startWritesLeft = 0;
+    // An exit is under way; its changes are told ("exit trace"), and the console is killed after
+    // that many more of the kind and file named ("kill in exit after").
+    bool m_exiting = false;
+    bool m_exitTrace = false;
+    QString m_killInExit;
+    int m_exitChangesLeft = 0;
     // A "making" step that could not be done.
     QString m_installFailure;
     // The changes left before the kill of "making kill", and whether the database's making has

@@ -26,6 +26,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <functional>
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -126,6 +128,25 @@ QStringList shiftSessions(const QString &programFolder)
             lines << record;
     }
     return lines;
+}
+
+// Whether the records of a shift log add up: a shift closed (its log ends with an "End Total"
+// line) holds in its "End Total" lines the takings of its own session lines, as the day's log
+// does; an open one owes its End Total to a later exit.
+bool shiftBalances(const QStringList &records)
+{
+    if (records.isEmpty() || !common::IsEndTotalLine(records.constLast()))
+        return true;
+    vbrt::Currency endTotals;
+    vbrt::Currency sessions;
+    for (const QString &record : records) {
+        ovpro::clsItemSession session;
+        if (common::IsEndTotalLine(record))
+            endTotals += common::ValMoney(record.mid(9));
+        else if (record.startsWith(QLatin1String("PC")) && session.SetUp(record))
+            sessions += session.Total();
+    }
+    return endTotals == sessions;
 }
 
 // Every session line of a folder's daily logs, each day checked to add up: its "End Total" lines
@@ -304,6 +325,141 @@ QStringList recordsOf(const QString &folder, const QString &file)
     const QString path = platform::joinPath(folder, file);
     return QFileInfo::exists(path) ? platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)
                                    : QStringList();
+}
+
+// A shift log begun at 08:00 on 15 December and open, longer than a full disk lets it grow when
+// it is long; false when it cannot be put there.
+bool putShiftLogBegunAtEight(const QString &programFolder, bool bLong)
+{
+    QFile shift(platform::joinPath(programFolder, QStringLiteral("Dll/sft.tmp")));
+    QByteArray bytes = "#2026-12-15 08:00:00#\r\n";
+    if (bLong)
+        bytes += "\"" + QByteArray(6000, '-') + "\"\r\n";
+    return shift.open(QIODevice::WriteOnly | QIODevice::Truncate) && shift.write(bytes) == bytes.size();
+}
+
+// An exit after a sale, as it meets the shift log: taking its End Total, or on a disk full under
+// it (its log begun at 08:00 and longer than the disk lets it grow). The changes the exit makes to
+// the files of the program folder, in order ("kind file", as the child names them): the kill
+// points of anExitCutOffAnywhereLeavesTheShiftItsEndTotal.
+struct ExitWay
+{
+    QString name;
+    QString before;
+    bool longShift = false;
+    QStringList changes;
+};
+
+QList<ExitWay> exitWays()
+{
+    return {
+        { QStringLiteral("the shift log taking its End Total"), QStringLiteral("copy on; pay 2 20"), false,
+            { "write (new)", "sync (new)", "link arf.dat.(new)", "rename arf.dat", "write 15-12-2026.txt",
+                "sync 15-12-2026.txt", "write Dll/sft.tmp", "sync Dll/sft.tmp", "write copy/15-12-2026.txt",
+                "sync copy/15-12-2026.txt", "remove arf.dat" } },
+        { QStringLiteral("the disk full under the shift log"), QStringLiteral("copy on; pay 2 20; disk full +3000"),
+            true,
+            { "write (new)", "sync (new)", "link arf.dat.(new)", "rename arf.dat", "write 15-12-2026.txt",
+                "sync 15-12-2026.txt", "cut Dll/sft.tmp", "write copy/15-12-2026.txt", "sync copy/15-12-2026.txt",
+                "write (new)", "sync (new)", "link arf.dat.(new)", "rename arf.dat" } },
+    };
+}
+
+// The changes the exit of that way makes, in a hall of its own; why they could not be traced, or
+// nothing.
+QString changesOfAnExit(const ExitWay &way, QStringList &changes)
+{
+    testsupport::TestEnvironment env;
+    prepareLedgerHall(true);
+    if (way.longShift && !putShiftLogBegunAtEight(env.programFolder(), true))
+        return QStringLiteral("the shift log cannot be put there");
+    const LedgerRun run = runScript(
+        env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), way.before + QStringLiteral("; exit trace; exit"));
+    if (!run.failure.isEmpty() || run.stop != QLatin1String("ended"))
+        return run.stop + QLatin1Char(' ') + run.failure + QLatin1Char('\n') + run.stderrText;
+    for (const QString &event : run.events) {
+        const QStringList fields = event.split(QLatin1Char('\t'));
+        if (fields.value(0) == QLatin1String("changed"))
+            changes << fields.value(2) + QLatin1Char(' ') + fields.value(1);
+    }
+    return {};
+}
+
+// The run of the console that started on the records a test put into the recovery file; why the
+// runs could not be made, or nothing.
+struct Recovered
+{
+    LedgerRun next;
+    QString failure;
+};
+
+// What a start makes of records put into the recovery file a killed console left: PC 3 started at
+// 09:00 and the console killed; the records the test gives (from the records the console wrote)
+// put after them, the shift log begun at 08:00 and open (each "<opening>" in a record is its
+// first line); then a start, PC 3 saved at 09:40 and Exit.
+Recovered recoverWith(testsupport::TestEnvironment &env, const std::function<QStringList(const QStringList &)> &added)
+{
+    Recovered recovered;
+    prepareLedgerHall(true);
+    const QString folder = env.programFolder();
+    const LedgerRun killed
+        = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), QStringLiteral("start 3; kill"));
+    if (!killed.failure.isEmpty()) {
+        recovered.failure = killed.failure + QLatin1Char('\n') + killed.stderrText;
+        return recovered;
+    }
+    if (!putShiftLogBegunAtEight(folder, false)) {
+        recovered.failure = QStringLiteral("the shift log cannot be put there");
+        return recovered;
+    }
+    const QString opening = recordsOf(folder, QStringLiteral("Dll/sft.tmp")).value(0);
+    QStringList records = recordsOf(folder, QStringLiteral("arf.dat"));
+    for (QString record : added(records))
+        records << record.replace(QStringLiteral("<opening>"), opening);
+    if (!writeRecoveryFile(platform::joinPath(folder, QStringLiteral("arf.dat")), records)) {
+        recovered.failure = QStringLiteral("the recovery file cannot be written");
+        return recovered;
+    }
+    recovered.next = runScript(env, killed.clock.addSecs(60), QStringLiteral("busy 3; clock 09:40; save 3; exit"));
+    if (!recovered.next.failure.isEmpty())
+        recovered.failure = recovered.next.failure + QLatin1Char('\n') + recovered.next.stderrText;
+    return recovered;
+}
+
+// The books a recovered run left are right: the damaged record (if any) told once, in words, the
+// file kept as "arf.bad"; PC 3's one sale booked with those goods; the day closed with its own
+// takings, and the shift log begun at 08:00 holding the sale and closed with the same End Total.
+// What is wrong, or nothing.
+QString wrongInTheBooks(const QString &folder, const Recovered &recovered, const QString &damaged, const QString &goods)
+{
+    const QStringList boxes = boxesShown(recovered.next);
+    const QString told = boxes.join(QLatin1Char('\n'));
+    if (damaged.isEmpty() ? !boxes.isEmpty()
+                          : boxes.size() != 1
+                || !told.startsWith(QLatin1String("1 record(s) of the auto-recovery file could not be restored:"))
+                || !told.contains(damaged) || !QFileInfo::exists(platform::joinPath(folder, QStringLiteral("arf.bad"))))
+        return QStringLiteral("told: ") + told;
+    const QList<DayFile> days = readDays(folder);
+    if (days.size() != 1 || days.constFirst().sessionLines.size() != 1 || pc3(days.constFirst().sessionLines) != 1)
+        return QStringLiteral("the day's sales: ")
+            + (days.isEmpty() ? QString() : days.constFirst().sessionLines.join(QLatin1Char('\n')));
+    ovpro::clsItemSession sale;
+    if (!sale.SetUp(days.constFirst().sessionLines.constFirst()) || sale.TotalGoods() != common::ValMoney(goods))
+        return QStringLiteral("PC 3's goods: ") + days.constFirst().sessionLines.constFirst();
+    const QString day = platform::joinPath(folder, days.constFirst().name);
+    const QStringList endTotal { QStringLiteral("End Total ") + vbrt::CStr(days.constFirst().sessions) };
+    if (endTotalLines(day) != endTotal)
+        return QStringLiteral("the day's End Totals: ") + endTotalLines(day).join(QLatin1Char('\n'));
+    const QStringList shift = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+    QStringList shiftEndTotals;
+    for (const QString &record : shift) {
+        if (common::IsEndTotalLine(record))
+            shiftEndTotals << record;
+    }
+    if (shift.value(0) != QLatin1String("#2026-12-15 08:00:00#") || pc3(shift) != 1 || shiftEndTotals != endTotal
+        || shift.constLast() != endTotal.constFirst())
+        return QStringLiteral("the shift log: ") + shift.join(QLatin1Char('\n'));
+    return {};
 }
 
 // A console of the recovery hall on the test's folders: its root object and its real window.
@@ -2536,6 +2692,253 @@ private slots:
         QCOMPARE(
             endTotalLines(day), QStringList { QStringLiteral("End Total ") + vbrt::CStr(days.constFirst().sessions) });
         QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"))), endTotalLines(day));
+    }
+
+    // The kill points of an exit cut off anywhere are every change the exit makes to a file of the
+    // program folder, in their order: a change the exit makes, or stops making, shows here first.
+    void anExitsKillPointsAreEveryChangeItMakes_data()
+    {
+        QTest::addColumn<int>("way");
+        const QList<ExitWay> ways = exitWays();
+        for (qsizetype i = 0; i < ways.size(); ++i)
+            QTest::newRow(qPrintable(ways.at(i).name)) << int(i);
+    }
+    void anExitsKillPointsAreEveryChangeItMakes()
+    {
+        QFETCH(int, way);
+        const ExitWay exit = exitWays().at(way);
+        QStringList changes;
+        const QString untraced = changesOfAnExit(exit, changes);
+        QVERIFY2(untraced.isEmpty(), qPrintable(untraced));
+        QVERIFY2(changes == exit.changes,
+            qPrintable(QStringLiteral("the exit's changes:\n") + changes.join(QLatin1Char('\n'))));
+    }
+
+    // An exit's End Total goes into the shift log with the day's log's whatever instant the exit
+    // is cut off at, and whether the shift log takes it then or only at a later start (a full disk
+    // under it): killed right after any change the exit makes to a file, then started and exited
+    // again, the shift of the sale ends with that sale's End Total, once, and the day's log and its
+    // copy add up, the sale in each once. A row is how the exit meets the shift log and the change
+    // it is killed after.
+    void anExitCutOffAnywhereLeavesTheShiftItsEndTotal_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("longShift");
+        QTest::addColumn<QString>("change");
+        for (const ExitWay &way : exitWays()) {
+            QMap<QString, int> seen;
+            for (const QString &change : way.changes) {
+                const int nth = ++seen[change];
+                const QString named = nth > 1 ? QStringLiteral("%1 %2").arg(change).arg(nth) : change;
+                QTest::newRow(qPrintable(QStringLiteral("%1, killed after %2").arg(way.name, named)))
+                    << way.before << way.longShift << QStringLiteral("%1 %2").arg(change).arg(nth);
+            }
+        }
+    }
+    void anExitCutOffAnywhereLeavesTheShiftItsEndTotal()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, longShift);
+        QFETCH(QString, change);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        if (longShift)
+            QVERIFY(putShiftLogBegunAtEight(folder, true));
+        const LedgerRun killed = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("%1; kill in exit after %2; exit").arg(before, change));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(killed.failure + QLatin1Char('\n') + killed.stderrText));
+        QCOMPARE(killed.stop, QStringLiteral("ready"));
+        const QStringList sales
+            = recordsOf(folder, QStringLiteral("15-12-2026.txt")).filter(QRegularExpression(QStringLiteral("^PC 2, ")));
+        QCOMPARE(sales.size(), 1);
+        ovpro::clsItemSession sold;
+        QVERIFY(sold.SetUp(sales.constFirst()));
+        const QString endTotal = QStringLiteral("End Total ") + vbrt::CStr(sold.Total());
+        const QString opening = recordsOf(folder, QStringLiteral("Dll/sft.tmp")).value(0);
+
+        const LedgerRun started = runScript(env, killed.clock.addSecs(60), QStringLiteral("kill"));
+        QVERIFY2(started.failure.isEmpty(), qPrintable(started.failure + QLatin1Char('\n') + started.stderrText));
+        QVERIFY2(boxesShown(started).isEmpty(), qPrintable(boxesShown(started).join(QLatin1Char('\n'))));
+        const QStringList shiftStarted = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+        const LedgerRun next = runScript(env, started.clock.addSecs(60), QStringLiteral("exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        QCOMPARE(next.stop, QStringLiteral("ended"));
+        QVERIFY2(boxesShown(next).isEmpty(), qPrintable(boxesShown(next).join(QLatin1Char('\n'))));
+        const QStringList shiftEnded = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+
+        // Each shift closed with its own takings, not another's; the shift of the sale as it
+        // stood last (after the next exit, or after the start when that exit began a new one) with
+        // that sale's End Total, once.
+        QVERIFY2(shiftBalances(shiftStarted), qPrintable(shiftStarted.join(QLatin1Char('\n'))));
+        QVERIFY2(shiftBalances(shiftEnded), qPrintable(shiftEnded.join(QLatin1Char('\n'))));
+        QCOMPARE(shiftStarted.value(0), opening);
+        const QStringList shift = shiftEnded.value(0) == opening ? shiftEnded : shiftStarted;
+        const QString shown = shift.join(QLatin1Char('\n'));
+        QStringList endTotals;
+        for (const QString &record : shift) {
+            if (common::IsEndTotalLine(record))
+                endTotals << record;
+        }
+        QVERIFY2(!shift.isEmpty() && endTotals == QStringList { endTotal } && shift.constLast() == endTotal,
+            qPrintable(shown));
+        QVERIFY2(shift.filter(QRegularExpression(QStringLiteral("^PC 2, "))).size() == 1, qPrintable(shown));
+        QString unbalanced;
+        const QStringList main = balancedSessions(folder, unbalanced);
+        const QStringList copy = balancedSessions(platform::joinPath(folder, QStringLiteral("copy")), unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QCOMPARE(main, sales);
+        QCOMPARE(copy, sales);
+        const QStringList owed
+            = recordsOf(folder, QStringLiteral("arf.dat")).filter(QRegularExpression(QStringLiteral("^[!=~]")));
+        QVERIFY2(owed.isEmpty(), qPrintable(owed.join(QLatin1Char('\n'))));
+    }
+
+    // An exit whose recovery file cannot keep the End Total the shift log lacks until it holds it
+    // writes no End Total into the daily log or the shift log, and says so in words: the day and
+    // the shift stay open, and the next exit closes both with that one End Total. A row is the
+    // fault the recovery file meets.
+    void anExitWhoseRecoveryFileCannotKeepItsEndTotalWritesNone_data()
+    {
+        QTest::addColumn<bool>("autoRecovery");
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("reason");
+        const QString full = QStringLiteral("the disk is full");
+        const QString io = QStringLiteral("the disk did not take what was written (a device I/O error)");
+        QTest::newRow("auto-recovery on, the disk full when the rewrite's new content is made")
+            << true << "fail open new arf.dat full" << full;
+        QTest::newRow("auto-recovery off, the disk full when the new content is made")
+            << false << "fail open new arf.dat full" << full;
+        QTest::newRow("auto-recovery on, an I/O error when the rewrite's new content is put in place")
+            << true << "fail link new arf.dat io" << io;
+    }
+    void anExitWhoseRecoveryFileCannotKeepItsEndTotalWritesNone()
+    {
+        QFETCH(bool, autoRecovery);
+        QFETCH(QString, fault);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(autoRecovery);
+        const QString folder = env.programFolder();
+        const QString day = platform::joinPath(folder, QStringLiteral("15-12-2026.txt"));
+        const LedgerRun refused = runScript(
+            env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), QStringLiteral("pay 2 20; %1; exit").arg(fault));
+        QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
+        QCOMPARE(refused.stop, QStringLiteral("ended"));
+        const QStringList boxes = boxesShown(refused);
+        const QString arf = QDir::toNativeSeparators(platform::joinPath(folder, QStringLiteral("arf.dat")));
+        QVERIFY2(boxes.size() == 1
+                && boxes.constFirst().startsWith(
+                    arf + QStringLiteral(" cannot be written: ") + reason + QLatin1Char('.'))
+                && boxes.constFirst().contains(QLatin1String("No End Total line is written")),
+            qPrintable(boxes.join(QLatin1Char('\n'))));
+        QCOMPARE(endTotalLines(day), QStringList());
+        QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"))), QStringList());
+
+        const LedgerRun next = runScript(env, refused.clock.addSecs(60), QStringLiteral("exit"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        QVERIFY2(boxesShown(next).isEmpty(), qPrintable(boxesShown(next).join(QLatin1Char('\n'))));
+        const QStringList sales
+            = recordsOf(folder, QStringLiteral("15-12-2026.txt")).filter(QRegularExpression(QStringLiteral("^PC 2, ")));
+        QCOMPARE(sales.size(), 1);
+        ovpro::clsItemSession sold;
+        QVERIFY(sold.SetUp(sales.constFirst()));
+        const QStringList endTotal { QStringLiteral("End Total ") + vbrt::CStr(sold.Total()) };
+        QCOMPARE(endTotalLines(day), endTotal);
+        const QStringList shift = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+        QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"))), endTotal);
+        QVERIFY2(shift.filter(QRegularExpression(QStringLiteral("^PC 2, "))).size() == 1
+                && shift.constLast() == endTotal.constFirst(),
+            qPrintable(shift.join(QLatin1Char('\n'))));
+    }
+
+    // A record of amounts the console could not have written costs only itself: a goods line whose
+    // quantity times its price, or which with its station's goods lines before it, is beyond money,
+    // one at a price of no whole cents, an End Total the shift log lacks of no whole cents. Each is
+    // told in words at the start with the other damaged records, kept in "arf.bad", and nothing of
+    // it is sold or written: PC 3's Save books its session with the goods the file holds besides,
+    // with no other box, and the day and the shift begun at 08:00 close with its End Total. A row
+    // is the records put into the file a killed console left, the one told and the goods booked.
+    void aRecordOfAmountsTheConsoleCouldNotHaveWrittenCostsOnlyItself_data()
+    {
+        QTest::addColumn<QStringList>("records");
+        QTest::addColumn<QString>("damaged");
+        QTest::addColumn<QString>("goods");
+        QTest::newRow("a goods line whose quantity times its price is beyond money")
+            << QStringList { "$3@2147483647@999999999@Crisps" } << "$3@2147483647@999999999@Crisps"
+            << "0";
+        QTest::newRow("the second of two goods lines of 891000000000000 each")
+            << QStringList { "$3@891@1000000000000@Crisps", "$3@891@1000000000000@Crisps" }
+            << "$3@891@1000000000000@Crisps"
+            << "891000000000000";
+        QTest::newRow("a goods line at 1e-300") << QStringList { "$3@1@1e-300@Crisps" } << "$3@1@1e-300@Crisps"
+                                                << "0";
+        QTest::newRow("a goods line at 1E-09") << QStringList { "$3@1@1E-09@Crisps" } << "$3@1@1E-09@Crisps"
+                                               << "0";
+        QTest::newRow("a goods line at 0.905") << QStringList { "$3@2@0.905@Crisps" } << "$3@2@0.905@Crisps"
+                                               << "0";
+        QTest::newRow("an End Total of 7.123456 the open shift lacks")
+            << QStringList { "=End Total 7.123456@<opening>" } << "=End Total 7.123456@"
+            << "0";
+        QTest::newRow("an End Total of 7.123456 the open shift lacks, with its day's log and place")
+            << QStringList { "=End Total 7.123456@15-12-2026.txt@0@<opening>" } << "=End Total 7.123456@"
+            << "0";
+        QTest::newRow("a goods line at 0.9 beside them, which is sold")
+            << QStringList { "$3@2@0.9@Crisps", "$3@1@1e-300@Crisps" } << "$3@1@1e-300@Crisps"
+            << "1.8";
+    }
+    void aRecordOfAmountsTheConsoleCouldNotHaveWrittenCostsOnlyItself()
+    {
+        QFETCH(QStringList, records);
+        QFETCH(QString, damaged);
+        QFETCH(QString, goods);
+        testsupport::TestEnvironment env;
+        const Recovered recovered = recoverWith(env, [&](const QStringList &) { return records; });
+        QVERIFY2(recovered.failure.isEmpty(), qPrintable(recovered.failure));
+        const QString wrong = wrongInTheBooks(env.programFolder(), recovered, damaged, goods);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
+    }
+
+    // The goods lines after a damaged station record are its own, not those of an earlier record
+    // of the station: the console writes a station's goods lines right after its record. PC 3's
+    // record as the killed console wrote it, then a second record of PC 3 and a goods line of 5
+    // after it: a second record that cannot be read is told, and PC 3 comes back from the first
+    // with none of those goods; one that can be read wins, with them. A row is the station field
+    // and the panel-kind field of the second record.
+    void goodsAfterADamagedStationRecordAreItsOwn_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("a second record whose panel kind is no truth value") << "3"
+                                                                            << "maybe" << true;
+        QTest::newRow("a second record whose station is no number") << "three"
+                                                                    << "False" << true;
+        QTest::newRow("a second record that can be read, whose goods are sold") << "3"
+                                                                                << "False" << false;
+    }
+    void goodsAfterADamagedStationRecordAreItsOwn()
+    {
+        QFETCH(QString, station);
+        QFETCH(QString, kind);
+        QFETCH(bool, damaged);
+        testsupport::TestEnvironment env;
+        QString second;
+        const Recovered recovered = recoverWith(env, [&](const QStringList &written) {
+            const QStringList pc3Records = written.filter(QRegularExpression(QStringLiteral("^3@False@")));
+            QStringList fields = pc3Records.value(0).split(QLatin1Char('@'));
+            if (fields.size() < 2)
+                return QStringList();
+            fields[0] = station;
+            fields[1] = kind;
+            second = fields.join(QLatin1Char('@'));
+            return QStringList { second, QStringLiteral("$3@1@5@Dongle") };
+        });
+        QVERIFY2(recovered.failure.isEmpty(), qPrintable(recovered.failure));
+        QVERIFY2(second.size() > 20, qPrintable(second));
+        const QString wrong = wrongInTheBooks(env.programFolder(), recovered, damaged ? second.left(40) : QString(),
+            damaged ? QStringLiteral("0") : QStringLiteral("5"));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
     }
 
     // A shift whose only sale came by completing the line the shift log kept from a refused Save
