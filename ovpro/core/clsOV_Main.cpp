@@ -28,14 +28,6 @@ const common::Module kModule(common::Deliverable::OVPro, "clsOV_Main");
 
 } // namespace
 
-bool BelongsToDayThatEnds(const QString &sRecord)
-{
-    if (!common::IsSessionLine(sRecord))
-        return false;
-    const QStringList fields = sRecord.split(QLatin1Char(','));
-    return fields.size() >= 2 && vbrt::Val(fields.at(1)) > 0;
-}
-
 clsOV_Main::clsOV_Main(ComponentRegistry &components, Setup setup, QObject *parent)
     : QObject(parent)
     , m_components(components)

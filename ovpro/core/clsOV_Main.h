@@ -32,11 +32,6 @@ namespace ovpro {
 // The programmatic identifier of the members service's front object.
 inline constexpr const char *MemberFactoryProgID = "PatronStore.clsMemberFactory";
 
-// A session line (common::IsSessionLine) begun before midnight (its second field, the start
-// time, read as a number of hours, above 0): written after a midnight the log has not rolled
-// past, it belongs to the day that ends (LineLogFileName).
-bool BelongsToDayThatEnds(const QString &sRecord);
-
 // The console's root object: one per start-up (a re-initialisation makes a new one). It creates
 // each collaborator when first asked for it and keeps it for its own lifetime, keeps the running
 // takings, and answers the guard link's events and the daily log's change of date, which it

@@ -13,6 +13,18 @@
 
 namespace ovpro {
 
+// The moment a session began, which decides the day its line is booked on (LineLogFileName):
+// its start's time of day read as the time it ran reads it (panes::minutesRun), that is the
+// moment of that time of day nearest the moment it began (Start pressed), at most twelve hours
+// either way, and never after its end (the end's time of day at or before End pressed; now while
+// it has no end, or an end from elsewhere). Without the moment it began, it began within the
+// day before its end. A start that is no time counts from midnight, as the panel prices it.
+QDateTime SessionBeganAt(
+    const QString &sStartTime, const QString &sEndTime, const QDateTime &dStartedAt, const QDateTime &dEndedAt);
+// The moment a pre-paid session began, by the time of day its countdown began, which its state
+// keeps, and the moment it began (none when only that time of day is known).
+QDateTime PrePaidSessionBeganAt(const QString &sState, const QDateTime &dStartedAt);
+
 // The console's record of one station and of the session on it, as the panels showed it. The
 // main window copies panel values in and out; the record itself charges nothing.
 class clsOW_Member

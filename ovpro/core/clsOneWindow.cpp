@@ -257,7 +257,8 @@ bool clsOneWindow::SavesAfterChanges() const
     return period >= 1 || (QFileInfo(ARFilePath()).isFile() && !m_bFileOwesAlone);
 }
 
-bool clsOneWindow::NoteSessionLine(const QString &sLine, const std::optional<patronstore::DebitNote> &debit)
+bool clsOneWindow::NoteSessionLine(
+    const QString &sLine, const QDateTime &dBegan, const std::optional<patronstore::DebitNote> &debit)
 {
     NotedLine note;
     note.line = sLine;
@@ -269,7 +270,7 @@ bool clsOneWindow::NoteSessionLine(const QString &sLine, const std::optional<pat
         // A line of a new day lets the day that ends roll first: the note then gives the new
         // day's file as it stands right before the line, its date line in it. A Save rolls it
         // before it sets the station free, so nothing here waits on the operator.
-        note.file = OpenLogFileFor(m_objMain, sLine, 0);
+        note.file = OpenLogFileFor(m_objMain, sLine, 0, dBegan);
         note.main = BookPlace(platform::joinPath(strings->LogFileDefault(), note.file));
         const QString copyFolder = m_objMain.LogCopyFolder();
         if (!copyFolder.isEmpty())

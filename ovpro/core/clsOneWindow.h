@@ -75,7 +75,9 @@ public:
     // station is kept for recovery, but each file gets the line once whatever instant a crash
     // comes.
     // A member's debit that goes with the line is noted with it: a start completes it too.
-    bool NoteSessionLine(const QString &sLine, const std::optional<patronstore::DebitNote> &debit = std::nullopt);
+    // dBegan: the moment the line's session began, which decides its day (LineLogFileName).
+    bool NoteSessionLine(const QString &sLine, const QDateTime &dBegan,
+        const std::optional<patronstore::DebitNote> &debit = std::nullopt);
     // The note of the line under way, from NoteSessionLine until NotedLineDone: where each file
     // stood before it, so each takes the line there.
     std::optional<NotedLine> PendingLine() const;

@@ -1,7 +1,9 @@
 #include "ovpro/core/modOV_CodeShare.h"
 
+#include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
 #include "ovpro/core/BookFaults.h"
+#include "ovpro/core/DayLedger.h"
 #include "ovpro/core/NotedLine.h"
 #include "ovpro/core/RecoveryFileRecords.h"
 #include "ovpro/core/clsShiftLog.h"
@@ -359,7 +361,8 @@ private:
 
 } // namespace
 
-bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const NotedLine *pNote)
+bool AppendData(
+    clsOV_Main &objMain, const QString &sText, int16_t nMode, const NotedLine *pNote, const QDateTime &dBegan)
 {
     auto proc = kModule.procedure("AppendData");
     // Whatever this record meets is told once, with what the work around it meets: what a file
@@ -376,7 +379,7 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const 
         const bool dailyRoll = objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight();
 
         proc.step("02");
-        const QString fileName = OpenLogFileFor(objMain, sText, nMode);
+        const QString fileName = OpenLogFileFor(objMain, sText, nMode, dBegan);
         BooksWrite books(objMain, strings->LogFileDefault(), objMain.LogCopyFolder(), dailyRoll);
         if (sText.isEmpty()) {
             proc.step("08");
@@ -415,24 +418,26 @@ bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const 
     return result;
 }
 
-QString LineLogFileName(clsOV_Main &objMain, const QString &sText, int16_t nMode)
+QString LineLogFileName(clsOV_Main &objMain, const QString &sText, int16_t nMode, const QDateTime &dBegan)
 {
     if (!objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())
         return objMain.StartUpLogFileName();
     const auto log = objMain.LogFile();
     const QString today = log->TodaysName();
     const QString last = log->RememberedName();
-    // A session line begun before a midnight the log has not rolled past yet is booked on the
-    // day it was sold: the day that ends takes it, and rolls after it.
-    if (!sText.isEmpty() && nMode == 0 && !last.isEmpty() && last.compare(today, Qt::CaseInsensitive) != 0
-        && BelongsToDayThatEnds(sText))
+    // A sale is booked on the day it was sold: a session begun on or before the day the log last
+    // wrote is that day's, which takes its line and rolls after it; one begun after its midnight
+    // is the new day's, which the day that ends rolls into first, closing without it.
+    const QDate lastDay = DayOfLogFile(last);
+    if (nMode == 0 && common::IsSessionLine(sText) && dBegan.isValid() && lastDay.isValid()
+        && last.compare(today, Qt::CaseInsensitive) != 0 && dBegan.date() <= lastDay)
         return last;
     return today;
 }
 
-QString OpenLogFileFor(clsOV_Main &objMain, const QString &sText, int16_t nMode)
+QString OpenLogFileFor(clsOV_Main &objMain, const QString &sText, int16_t nMode, const QDateTime &dBegan)
 {
-    const QString name = LineLogFileName(objMain, sText, nMode);
+    const QString name = LineLogFileName(objMain, sText, nMode, dBegan);
     if (objMain.OV_RegSettings()->OVRegItem()->ResetLogAtMidnight() && name == objMain.LogFile()->TodaysName())
         objMain.LogFile()->GetLogFileName();
     return name;

@@ -6,6 +6,7 @@
 #include "ovpro/core/clsOW_Member.h"
 #include "platform/vbrt/Collection.h"
 
+#include <QDateTime>
 #include <QSet>
 #include <QString>
 #include <QVariant>
@@ -46,7 +47,10 @@ struct ConsoleForms
 // date line into the main file and the copy, whatever the mode. False when the line is not in
 // the books (the day's log and the shift log), so a caller can keep a session whose line is not
 // on disk. pNote: the recovery file's note of the line, whose places the files take it at.
-bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const NotedLine *pNote = nullptr);
+// dBegan: for a session line, the moment its session began (SessionBeganAt), which decides its
+// day (LineLogFileName).
+bool AppendData(clsOV_Main &objMain, const QString &sText, int16_t nMode, const NotedLine *pNote = nullptr,
+    const QDateTime &dBegan = {});
 // A Save that is refused takes its line back out of every file of the books that took it. A file
 // that cannot be cut back to where it stood keeps the line: its kept line, which the next record
 // it takes finds first (the same line gets only what it lacks, any other finds it cut back), and
@@ -84,13 +88,17 @@ bool KeptLineRecordDamaged(const QString &sRecord);
 
 // The one rule for the daily log file a record goes into (the copy's file has the same name):
 // the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,
-// but a session line (mode 0) begun before a midnight the log has not rolled past yet goes into
-// the day that ends. Deciding notices nothing. Raises what reading the settings raises.
-QString LineLogFileName(clsOV_Main &objMain, const QString &sText = {}, int16_t nMode = 0);
+// but a session line (mode 0) whose session began (dBegan) before the midnight the log has not
+// rolled past yet goes into the day that ends. The log rolls only at a write, which may come
+// hours after that midnight: a sale is booked on the day it began, whenever that is. A record
+// with no such moment is today's. Deciding notices nothing. Raises what reading the settings
+// raises.
+QString LineLogFileName(
+    clsOV_Main &objMain, const QString &sText = {}, int16_t nMode = 0, const QDateTime &dBegan = {});
 // The file a record is about to go into, as LineLogFileName decides; when that is a new day's,
 // the day that ends rolls first (its "End Total", the new day's file and its date line), so the
 // new day's takings are read and written in a file that is there.
-QString OpenLogFileFor(clsOV_Main &objMain, const QString &sText, int16_t nMode);
+QString OpenLogFileFor(clsOV_Main &objMain, const QString &sText, int16_t nMode, const QDateTime &dBegan = {});
 
 // The head of a comment line for the copy of the log: kind 1 started, 2 cleared, 3 reset,
 // 4 transferred to vOtherStation; any other kind gives "".

@@ -78,14 +78,14 @@ bool OneWinSessions::mbWriteComment(int16_t nStation, int16_t nKind, const QStri
     return AppendData(m_objMain, CommentLogEntry(QString::number(nStation), nKind) + sLogString, -1);
 }
 
-void OneWinSessions::mReadyToNote(const clsOW_Member &objMember, const QString &sLogString)
+void OneWinSessions::mReadyToNote(const clsOW_Member &objMember, const QString &sLogString, const QDateTime &dBegan)
 {
     // The control timer saves the recovery file behind any box: a box between the station set
     // free and its note would let it save the station free with no note, and a crash then would
     // leave nothing to book the sale by. What fails here is met again by the note, which then
     // refuses the Save.
     common::ignoringErrors([&] {
-        OpenLogFileFor(m_objMain, sessionLine(objMember, sLogString), 0);
+        OpenLogFileFor(m_objMain, sessionLine(objMember, sLogString), 0, dBegan);
         m_objMain.LogCopyFolder();
     });
 }
@@ -108,7 +108,7 @@ bool OneWinSessions::mbBeginDebit(int16_t nStation, clsOW_Member &objMember, con
 }
 
 bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMember, const QString &sLogString,
-    const QString &sPreviousTotal, patronstore::SessionDebit *debit)
+    const QDateTime &dBegan, const QString &sPreviousTotal, patronstore::SessionDebit *debit)
 {
     const QString line = sessionLine(objMember, sLogString);
     // What this Save cannot write is told once, at its end, in words.
@@ -124,9 +124,9 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
     std::optional<patronstore::DebitNote> debitNote;
     if (debit && debit->Note().amount != vbrt::Currency())
         debitNote = debit->Note();
-    const bool noted = !stations || stations->NoteSessionLine(line, debitNote);
+    const bool noted = !stations || stations->NoteSessionLine(line, dBegan, debitNote);
     const std::optional<NotedLine> note = noted && stations ? stations->PendingLine() : std::nullopt;
-    bool written = noted && AppendData(m_objMain, line, 0, note ? &*note : nullptr);
+    bool written = noted && AppendData(m_objMain, line, 0, note ? &*note : nullptr, dBegan);
     // The debit waits for the books: an account that refuses it then takes the line back out of
     // them, so the sale is in both or in neither.
     const bool debited = !written || !debit || debit->Commit();
@@ -350,7 +350,10 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
         proc.step("02");
         const int16_t n = m_stations.mnSelectedStation();
         const auto member = m_stations.mobjOWMemberOrRaise(n);
-        mReadyToNote(*member, panel.LogString());
+        // The day its line goes to is the day the session began, as its times read now.
+        const QDateTime began
+            = SessionBeganAt(panel.OW_StartTime(), panel.OW_EndTime(), panel.OW_StartedAt(), panel.OW_EndedAt());
+        mReadyToNote(*member, panel.LogString(), began);
         proc.step("04");
         std::unique_ptr<patronstore::SessionDebit> debit;
         if (!mbBeginDebit(n, *member, panel.OW_TotalTime(), dTotal, panel.Caption(), debit))
@@ -362,7 +365,7 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
         proc.step("05");
         m_stations.mSetSystemIcon(*member);
         proc.step("06");
-        if (!mbWriteSessionLine(n, *member, panel.LogString(), previousTotal, debit.get()))
+        if (!mbWriteSessionLine(n, *member, panel.LogString(), began, previousTotal, debit.get()))
             return;
         mAutoSaveAfterChange();
         proc.step("07");
@@ -531,7 +534,8 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
             proc.step("03");
             m_stations.mRunHook(ovdblib::hiBeforeSave);
             proc.step("04");
-            mReadyToNote(*member, element.LogString());
+            const QDateTime began = PrePaidSessionBeganAt(element.OW_GetState(), element.OW_StartedAt());
+            mReadyToNote(*member, element.LogString(), began);
             proc.step("05");
             std::unique_ptr<patronstore::SessionDebit> debit;
             if (!mbBeginDebit(n, *member, element.TimeUsed(), dTotal, element.Caption(), debit))
@@ -540,7 +544,7 @@ void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double,
             const QString previousTotal = m_objMain.Total();
             mAddToTakings(dTotal);
             proc.step("06");
-            if (!mbWriteSessionLine(n, *member, element.LogString(), previousTotal, debit.get()))
+            if (!mbWriteSessionLine(n, *member, element.LogString(), began, previousTotal, debit.get()))
                 return;
             mAutoSaveAfterChange();
             proc.step("07");

@@ -75,7 +75,8 @@ private:
     // Before a Save sets its station free: what the line needs that may show a box or wait (the
     // roll of the day that ends, for a line of a new day; the word on a copy folder gone) is done
     // while the station still runs, so nothing waits between the station set free and its note.
-    void mReadyToNote(const clsOW_Member &objMember, const QString &sLogString);
+    // dBegan: the moment the session began, which decides the day its line goes to.
+    void mReadyToNote(const clsOW_Member &objMember, const QString &sLogString, const QDateTime &dBegan);
     // A member's session made ready for his account before its station is set free (the
     // questions it asks and the wait for the members database come while the station still
     // runs): the minutes and the charge written, uncommitted, into debit until the books hold the
@@ -83,9 +84,10 @@ private:
     // the Save is refused and told, and the station keeps running.
     bool mbBeginDebit(int16_t nStation, clsOW_Member &objMember, const QString &sTimeUsed, double dTotal,
         const QString &sCaption, std::unique_ptr<patronstore::SessionDebit> &debit);
-    // The Save's line into the books with the member's debit (none: null): both or neither.
+    // The Save's line into the books with the member's debit (none: null): both or neither; on
+    // the day its session began (dBegan).
     bool mbWriteSessionLine(int16_t nStation, clsOW_Member &objMember, const QString &sLogString,
-        const QString &sPreviousTotal, patronstore::SessionDebit *debit);
+        const QDateTime &dBegan, const QString &sPreviousTotal, patronstore::SessionDebit *debit);
     // A Save that cannot be booked: the station keeps its session, its panel and its member, the
     // takings are as they were, and the operator is told why in one box, with what the Save's
     // files met (its faults, the recovery file's rewrite here included).

@@ -65,8 +65,13 @@ class IPostPaidPanel : public IStationPanel
 public:
     virtual void setCaption(const QString &sCaption) = 0;
     virtual void setInUse(bool bInUse) = 0;
+    virtual QString OW_StartTime() const = 0;
     virtual QString OW_EndTime() const = 0;
     virtual QString OW_TotalTime() const = 0;
+    // The moments Start and End were pressed, which count the whole days the session ran; none
+    // when only its times of day are known.
+    virtual QDateTime OW_StartedAt() const = 0;
+    virtual QDateTime OW_EndedAt() const = 0;
     // The goods of the station shown: the goods pane works on this collection itself, so a
     // quantity typed goes to that station's record.
     virtual void setGoodsCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &goods) = 0;

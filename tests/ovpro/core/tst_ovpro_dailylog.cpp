@@ -418,7 +418,7 @@ private slots:
 
         hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
         const QString late = QStringLiteral("PC 3, 23:10,00:01,0:51|1.5,,|Standard:£2.55, £4.05,");
-        QVERIFY(AppendData(hall.root(), late, 0));
+        QVERIFY(AppendData(hall.root(), late, 0, nullptr, QDateTime(QDate(2006, 2, 20), QTime(23, 10))));
 
         QCOMPARE(changes, 1);
         const QString oldDate = QStringLiteral("#2006-02-20 23:58:00#");
@@ -498,7 +498,7 @@ private slots:
         hall.env.clock.set(QDateTime(QDate(2006, 2, 21), QTime(0, 1, 30)));
         const QString late = QStringLiteral("PC 3, 23:10,00:01,0:51|,,|Standard:£2.55, £2.55,");
 
-        AppendData(hall.root(), late, 0);
+        AppendData(hall.root(), late, 0, nullptr, QDateTime(QDate(2006, 2, 20), QTime(23, 10)));
 
         QCOMPARE(fileLines(hall.mainFile(kTomorrow)), (QStringList { "#2006-02-21 00:01:30#", quoted(late) }));
         QVERIFY(hall.env.messageBox.calls.size() >= 1);
@@ -736,35 +736,30 @@ private slots:
 
     // One rule tells a session line, the one the log import reads by: the line begins with "PC".
     // The ledger counts it, the start completes a note of it, and the midnight roll books it on
-    // the day that ends when it also began before midnight. The rows are lines those three
+    // the day that ends when its session began before midnight. The rows are lines those three
     // judged each in its own way.
     void oneRuleTellsASessionLine_data()
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("session");
-        QTest::addColumn<bool>("dayThatEnds");
-        QTest::newRow("a session begun before midnight")
-            << "PC 3, 23:50,00:10,0:20|,,|Standard:£2, £2," << true << true;
-        QTest::newRow("a session begun after midnight")
-            << "PC 3, 00:05,00:25,0:20|,,|Standard:£2, £2," << true << false;
-        QTest::newRow("a station written without its blank")
-            << "PC3, 23:50,00:10,0:20|,,|Standard:£2, £2," << true << true;
+        QTest::newRow("a session begun before midnight") << "PC 3, 23:50,00:10,0:20|,,|Standard:£2, £2," << true;
+        QTest::newRow("a session begun after midnight") << "PC 3, 00:05,00:25,0:20|,,|Standard:£2, £2," << true;
+        QTest::newRow("a station written without its blank") << "PC3, 23:50,00:10,0:20|,,|Standard:£2, £2," << true;
         QTest::newRow("a session line of the older layout")
-            << "PC 3, 23:50,00:10,0:20,0,0,0,0,0,0,0,0,0,Standard:£2, £2" << true << true;
-        QTest::newRow("a station in small letters") << "pc 3, 23:50,00:10,0:20|,,|Standard:£2, £2," << false << false;
-        QTest::newRow("a sign-on of a staff name holding pc")
-            << ">> 14/12/2026 23:50:00 Sign On: Upcott >>" << false << false;
+            << "PC 3, 23:50,00:10,0:20,0,0,0,0,0,0,0,0,0,Standard:£2, £2" << true;
+        QTest::newRow("a station in small letters") << "pc 3, 23:50,00:10,0:20|,,|Standard:£2, £2," << false;
+        QTest::newRow("a sign-on of a staff name holding pc") << ">> 14/12/2026 23:50:00 Sign On: Upcott >>" << false;
         QTest::newRow("a sign-on of a staff name that begins with a number")
-            << ">> 14/12/2026 23:50:00 Sign On: Ann,2nd shift >>" << false << false;
+            << ">> 14/12/2026 23:50:00 Sign On: Ann,2nd shift >>" << false;
         QTest::newRow("a comment line naming a station")
-            << "****** 23:55 PC 3 was started: PC 3, 23:50,--:--,0:05|,,|Standard:£0, £0" << false << false;
+            << "****** 23:55 PC 3 was started: PC 3, 23:50,--:--,0:05|,,|Standard:£0, £0" << false;
     }
     void oneRuleTellsASessionLine()
     {
         QFETCH(QString, line);
         QFETCH(bool, session);
-        QFETCH(bool, dayThatEnds);
-        testsupport::TestEnvironment env;
+        Console hall;
+        testsupport::TestEnvironment &env = hall.env;
         const QString day = env.path(QStringLiteral("14-12-2026.txt"));
         QFile file(day);
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -778,7 +773,13 @@ private slots:
         const QString empty = env.path(QStringLiteral("empty"));
         QVERIFY(QDir().mkpath(empty));
         QCOMPARE(ovpro::ReadTrustedNote(note, empty, QDate(2026, 12, 15)).place != ovpro::NotedPlace::Other, session);
-        QCOMPARE(ovpro::BelongsToDayThatEnds(line), dayThatEnds);
+        // Written at 00:10 after a day the log has not rolled past, by a Save whose session began
+        // at 23:50 the day before.
+        env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(23, 50)));
+        hall.startLog(true, false);
+        env.clock.set(QDateTime(QDate(2026, 12, 15), QTime(0, 10)));
+        QCOMPARE(ovpro::LineLogFileName(hall.root(), line, 0, QDateTime(QDate(2026, 12, 14), QTime(23, 50))),
+            session ? QStringLiteral("14-12-2026.txt") : QStringLiteral("15-12-2026.txt"));
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
 

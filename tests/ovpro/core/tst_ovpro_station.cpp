@@ -321,6 +321,68 @@ private slots:
         QCOMPARE(member.TotalTime(), QStringLiteral("1:05"));
     }
 
+    // The moment a session began, which decides the day its line is booked on: its start's time
+    // of day nearest Start pressed, at most twelve hours either way and never after its end;
+    // without Start's moment, within the day before its end. The clock reads 17 Dec 11:00.
+    void theMomentASessionBegan_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<QDateTime>("startedAt");
+        QTest::addColumn<QDateTime>("endedAt");
+        QTest::addColumn<QDateTime>("began");
+        const auto on = [](int day, int hour, int minute, int second = 0) {
+            return QDateTime(QDate(2026, 12, day), QTime(hour, minute, second));
+        };
+        QTest::newRow("Start pressed, the seconds dropped")
+            << "10:00"
+            << "10:45" << on(17, 10, 0, 40) << on(17, 10, 45) << on(17, 10, 0);
+        QTest::newRow("the start typed earlier that morning")
+            << "09:30"
+            << "10:45" << on(17, 10, 0) << on(17, 10, 45) << on(17, 9, 30);
+        QTest::newRow("the start typed back across midnight")
+            << "23:50"
+            << "10:45" << on(17, 0, 20) << on(17, 10, 45) << on(16, 23, 50);
+        QTest::newRow("the start typed on across midnight")
+            << "01:00"
+            << "10:45" << on(16, 23, 50) << on(17, 10, 45) << on(17, 1, 0);
+        QTest::newRow("the start typed after its end: that time a day earlier")
+            << "21:50"
+            << "10:05" << on(17, 10, 0) << on(17, 10, 5) << on(16, 21, 50);
+        QTest::newRow("the end typed back across midnight, the start before it")
+            << "23:00"
+            << "23:50" << on(16, 23, 0) << on(17, 0, 40) << on(16, 23, 0);
+        QTest::newRow("a session of a day and more") << "09:00"
+                                                     << "10:45" << on(16, 9, 0) << on(17, 10, 45) << on(16, 9, 0);
+        QTest::newRow("still running: to now") << "23:00"
+                                               << "" << on(15, 23, 0) << QDateTime() << on(15, 23, 0);
+        QTest::newRow("only its times of day known: within the day before its end")
+            << "22:00"
+            << "10:45" << QDateTime() << QDateTime() << on(16, 22, 0);
+        QTest::newRow("only its start's time of day known, running: within the day before now")
+            << "10:30"
+            << "" << QDateTime() << QDateTime() << on(17, 10, 30);
+    }
+    void theMomentASessionBegan()
+    {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(QDateTime, startedAt);
+        QFETCH(QDateTime, endedAt);
+        QFETCH(QDateTime, began);
+        testsupport::TestEnvironment env;
+        common::InitTimeSeparator();
+        env.clock.set(QDateTime(QDate(2026, 12, 17), QTime(11, 0)));
+        QCOMPARE(ovpro::SessionBeganAt(start, end, startedAt, endedAt), began);
+        // A pre-paid session's start is the time of day its countdown began, in its state.
+        if (end.isEmpty()) {
+            QStringList state(16, QStringLiteral("0"));
+            state[15] = start;
+            QCOMPARE(ovpro::PrePaidSessionBeganAt(state.join(QLatin1Char('~')), startedAt), began);
+        }
+        QCOMPARE(env.messageBox.calls.size(), 0);
+    }
+
     void clearKeepsTheGoods()
     {
         testsupport::TestEnvironment env;

@@ -108,8 +108,11 @@ public:
     using FakePanel::FakePanel;
     void setCaption(const QString &sCaption) override { caption = sCaption; }
     void setInUse(bool bInUse) override { inUse = bInUse; }
+    QString OW_StartTime() const override { return {}; }
     QString OW_EndTime() const override { return {}; }
     QString OW_TotalTime() const override { return {}; }
+    QDateTime OW_StartedAt() const override { return {}; }
+    QDateTime OW_EndedAt() const override { return {}; }
     void setGoodsCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &) override { }
     void ValidateGUI() override { }
 };

@@ -80,8 +80,11 @@ public:
         record << QStringLiteral("ovaScreen caption ") + sCaption;
     }
     void setInUse(bool bInUse) override { inUse = bInUse; }
+    QString OW_StartTime() const override { return {}; }
     QString OW_EndTime() const override { return endTime; }
     QString OW_TotalTime() const override { return totalTime; }
+    QDateTime OW_StartedAt() const override { return {}; }
+    QDateTime OW_EndedAt() const override { return {}; }
     void setGoodsCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &) override
     {
         record << QStringLiteral("ovaScreen goods");

@@ -6,6 +6,8 @@
 #include "ovpro/ConsoleWindows.h"
 #include "ovpro/core/ConsoleInstall.h"
 #include "ovdblib/clsOVRegItem.h"
+#include "ovlogimp/ReportsDatabase.h"
+#include "ovlogimp/clsLogAnalysis.h"
 #include "ovpro/core/clsItemSession.h"
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/clsOneWindow.h"
@@ -18,10 +20,14 @@
 #include "panes/discount/frmDiscount.h"
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovan21/ucB4Screen.h"
+#include "ovrptfct/OVReportTypes.h"
+#include "ovrptfct/clsRPTFactory.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/net/NetworkState.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/files/RecordReader.h"
+#include "platform/report/BandLog.h"
+#include "platform/report/BandReport.h"
 #include "platform/files/WriteWatch.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/FormatCurrency.h"
@@ -36,6 +42,7 @@
 #include "tests/support/FileLines.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GuardPeer.h"
+#include "tests/support/RecordingViewer.h"
 #include "tests/support/TestMain.h"
 #include "tests/support/widgets/ModalDriver.h"
 #include "tests/ovpro/window/MemberOne.h"
@@ -44,6 +51,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -2658,6 +2666,229 @@ private slots:
                      QStringLiteral("SELECT Ballance FROM Accounts WHERE Member_ID=?"), { QStringLiteral("1") })
                      .toDouble(),
             40.0 - newDay.sessions.constFirst());
+    }
+
+    // A console left running overnight: the day's log rolls only at its first write after
+    // midnight, which may come hours later. Each sale goes into the log of the day its session
+    // began, and into its copy: one begun before that midnight into the day that ends, which
+    // closes after it; one begun after it into the new day, and the day that ends closes without
+    // it. A session begins when Start is pressed (a guard's, when its report says), or at the
+    // start typed over it, read as the time it ran reads it; of every kind of session alike. PC 1
+    // is paid at 22:50 on the 16th, nothing is written from then on until the row's session is
+    // paid, and then File > Exit: each day's End Total lines hold that day's sales alone, in the
+    // day's log and in its copy, and the shift log holds every sale once. With the one log (no
+    // roll at midnight) every line stays in the log the console started with.
+    void aSaleIsBookedOnTheDayItsSessionBegan_data()
+    {
+        // How the session is sold: "walk-in", "member" (member 1's), "pre-paid" (an hour and a
+        // half), "guard" (a session the guard of PC 2 opened 20 minutes before its report) or
+        // "transfer" (begun on PC 2, moved to PC 3 at once and paid there); the moment it begins,
+        // the start typed over it after End (none: ""), the moment it is paid, whether the log
+        // rolls at midnight, the day whose log books it, and whether the reports program then
+        // imports the logs and shows their Income History.
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QDateTime>("begun");
+        QTest::addColumn<QString>("typedStart");
+        QTest::addColumn<QDateTime>("paid");
+        QTest::addColumn<bool>("rolls");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<bool>("imported");
+        const auto on
+            = [](int day, int hour, int minute) { return QDateTime(QDate(2026, 12, day), QTime(hour, minute)); };
+        const QString ending = QStringLiteral("16-12-2026.txt");
+        const QString next = QStringLiteral("17-12-2026.txt");
+        const auto morning = [&](const char *name, const char *kind) {
+            QTest::newRow(name) << kind << on(17, 10, 0) << "" << on(17, 10, 45) << true << next << false;
+        };
+        QTest::newRow("a walk-in begun at 10:00 the next morning: the new day's, in the Income History too")
+            << "walk-in" << on(17, 10, 0) << "" << on(17, 10, 45) << true << next << true;
+        morning("member 1's session begun at 10:00 the next morning: the new day's", "member");
+        morning("a pre-paid session of an hour and a half begun at 10:00 the next morning: the new day's", "pre-paid");
+        morning("a guard's session begun at 10:00 the next morning: the new day's", "guard");
+        morning("a session begun at 10:00 the next morning and moved to PC 3: the new day's", "transfer");
+        QTest::newRow("the start typed 09:30 over a Start at 10:00 the next morning: the new day's")
+            << "walk-in" << on(17, 10, 0) << "09:30" << on(17, 10, 45) << true << next << false;
+        QTest::newRow("the start typed 01:00 over a Start at 23:50: begun after midnight, the new day's")
+            << "walk-in" << on(16, 23, 50) << "01:00" << on(17, 10, 45) << true << next << false;
+        QTest::newRow("a session of a day and more begun at 08:00 the next morning, paid the morning after: "
+                      "the new day's, the day between has no log")
+            << "walk-in" << on(17, 8, 0) << "" << on(18, 9, 0) << true << "18-12-2026.txt" << false;
+        // Rows that book right whatever the start's hour says.
+        QTest::newRow("a walk-in begun at 00:30 after midnight: the new day's")
+            << "walk-in" << on(17, 0, 30) << "" << on(17, 0, 50) << true << next << false;
+        QTest::newRow("a walk-in begun at 23:30, paid at 00:40 after midnight: the day that ends")
+            << "walk-in" << on(16, 23, 30) << "" << on(17, 0, 40) << true << ending << false;
+        QTest::newRow("a session of a day and more begun at 09:00, paid the next morning: the day that ends")
+            << "walk-in" << on(16, 9, 0) << "" << on(17, 10, 45) << true << ending << false;
+        QTest::newRow("a guard's session begun at 23:50, reported after midnight: the day that ends")
+            << "guard" << on(16, 23, 50) << "" << on(17, 0, 40) << true << ending << false;
+        QTest::newRow("the start typed 23:50 over a Start at 00:20 after midnight: the day that ends")
+            << "walk-in" << on(17, 0, 20) << "23:50" << on(17, 10, 45) << true << ending << false;
+        QTest::newRow("the start typed 21:50 over a Start at 10:00, End at 10:05: never after its end, the day "
+                      "that ends")
+            << "walk-in" << on(17, 10, 0) << "21:50" << on(17, 10, 5) << true << ending << false;
+        QTest::newRow("one log: a walk-in begun at 10:00 the next morning stays in the log the console started with")
+            << "walk-in" << on(17, 10, 0) << "" << on(17, 10, 45) << false << ending << false;
+    }
+    void aSaleIsBookedOnTheDayItsSessionBegan()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QDateTime, begun);
+        QFETCH(QString, typedStart);
+        QFETCH(QDateTime, paid);
+        QFETCH(bool, rolls);
+        QFETCH(QString, day);
+        QFETCH(bool, imported);
+        RealConsole console;
+        auto &c = console.c;
+        std::optional<onewintest::MemberOne> memberFile;
+        if (kind == QLatin1String("member"))
+            memberFile.emplace(withMemberOne(console));
+        const quint16 consolePort = kind == QLatin1String("guard") ? withGuards(console) : 0;
+        platform::SaveSetting(kSettingsApp, QStringLiteral("AdvancedOptions"), QStringLiteral("ResetLogAtMidnight"),
+            rolls ? QStringLiteral("True") : QStringLiteral("False"));
+        const QString copyFolder = platform::joinPath(c.env.programFolder(), QStringLiteral("copy"));
+        QVERIFY(QDir().mkpath(copyFolder));
+        recoveryhall::switchLogCopyOn(copyFolder);
+        // The wall clock and the panels' tick count go on together.
+        const auto clockTo = [&](const QDateTime &when) { c.env.clock.advanceMs(c.env.clock.now().msecsTo(when)); };
+        c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(8, 0)));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+
+        const int station = kind == QLatin1String("transfer") ? 3 : 2;
+        const auto begin = [&] {
+            if (kind == QLatin1String("guard")) {
+                clockTo(begun.addSecs(20 * 60));
+                QVERIFY(guardUnlocks(consolePort, 2, 0, 20));
+                return;
+            }
+            clockTo(begun);
+            if (kind == QLatin1String("member")) {
+                startMemberOneOnStation2(*window, false);
+                return;
+            }
+            selectStation(*window, 2);
+            if (kind == QLatin1String("pre-paid")) {
+                QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+                QVERIFY(window->ucSwitch()->isPrePaid());
+                startPrePaidByHand(*window, 2, QStringLiteral("90"));
+                return;
+            }
+            clickOnThePanel(*window, "cmbStart");
+            if (kind != QLatin1String("transfer"))
+                return;
+            QComboBox &list = window->cboTransfer();
+            QVERIFY(list.isEnabled());
+            list.showPopup();
+            const int index = list.findText(QStringLiteral("PC 3"));
+            QVERIFY(index >= 0);
+            c.env.messageBox.expect(ResultYes);
+            QAbstractItemView *items = list.view();
+            QTest::mouseClick(
+                items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(index, 0)).center());
+            QVERIFY(window->controllers().stations.oneWindow()->OWMembers()->item(3)->InUse());
+            QCOMPARE(c.env.messageBox.calls.size(), 1);
+            QVERIFY(c.env.messageBox.calls.takeFirst().text.startsWith(QStringLiteral("Transfer user from PC 2")));
+        };
+        const QDateTime pc1Start(QDate(2026, 12, 16), QTime(22, 20));
+        if (begun < pc1Start)
+            begin();
+        if (QTest::currentTestFailed())
+            return;
+        clockTo(pc1Start);
+        selectStation(*window, 1);
+        payPostPaid(c, *window, 30);
+        if (begun >= pc1Start)
+            begin();
+        if (QTest::currentTestFailed())
+            return;
+
+        clockTo(paid);
+        selectStation(*window, station);
+        if (kind == QLatin1String("pre-paid")) {
+            window->ovaB4Screen(1)->tmrB4Timer_Timer();
+            payPrePaidByHand(*window, 2);
+        } else {
+            clickOnThePanel(*window, "cmbFinish");
+            if (!typedStart.isEmpty())
+                typeOver(window->ovaScreen()->findChild<QLineEdit *>(QStringLiteral("txtStart")), typedStart);
+            endAndPrice(*window, true);
+            clickOnThePanel(*window, "cmbSave");
+        }
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(!window->controllers().stations.oneWindow()->OWMembers()->item(station)->InUse());
+        QVERIFY2(c.env.messageBox.calls.isEmpty(), qPrintable(boxTexts(c.env.messageBox).join(QLatin1Char('\n'))));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        c.env.messageBox.expect(ResultYes);
+        c.env.messageBox.expect(ResultNo);
+        QTest::keyClick(window, Qt::Key_Q, Qt::ControlModifier);
+        QVERIFY(c.start().Ended());
+
+        // Every day's log and its copy: which sales each holds, and its End Total lines those
+        // sales' takings, closing it.
+        const QString sold = QStringLiteral("PC %1").arg(station);
+        const QStringList expected { QStringLiteral("16-12-2026.txt PC 1"), day + QLatin1Char(' ') + sold };
+        vbrt::Currency rowTotal;
+        vbrt::Currency pc1Total;
+        for (const QString &folder : { c.env.programFolder(), copyFolder }) {
+            QStringList booked;
+            for (const QString &name : QDir(folder).entryList(
+                     { QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files | QDir::Hidden, QDir::Name)) {
+                const QString path = platform::joinPath(folder, name);
+                for (const QString &line : sessionLinesOf(path)) {
+                    booked << name + QLatin1Char(' ') + line.section(QLatin1Char(','), 0, 0);
+                    ovpro::clsItemSession session;
+                    if (session.SetUp(line))
+                        (session.PC_No() == sold ? rowTotal : pc1Total) = session.Total();
+                }
+                const DayBooks books(path);
+                QVERIFY2(qFuzzyCompare(1 + DayBooks::sum(books.endTotals), 1 + DayBooks::sum(books.sessions)),
+                    qPrintable(path));
+                QVERIFY2(platform::RecordReader::unquoteLine(testsupport::fileLines(path).constLast())
+                             .startsWith(QLatin1String("End Total ")),
+                    qPrintable(path));
+            }
+            QCOMPARE(booked, expected);
+        }
+        QStringList shift;
+        for (const QString &line : sessionLinesOf(platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"))))
+            shift << line.section(QLatin1Char(','), 0, 0);
+        QCOMPARE(shift, (QStringList { QStringLiteral("PC 1"), sold }));
+        if (memberFile)
+            QCOMPARE(
+                accountOfMemberOne(*memberFile), qMakePair((vbrt::Currency::fromDouble(40) - rowTotal).toDouble(), 2));
+        QCOMPARE(boxTexts(c.env.messageBox).size(), 2);
+        if (!imported)
+            return;
+
+        // The reports program imports the day's logs: its Income History gives each day the
+        // takings of the sales begun on it.
+        const QString reports = c.env.path(QStringLiteral("ovrpt.mdb"));
+        ovlogimp::CreateReportsDatabase(reports);
+        ovlogimp::clsLogAnalysis import;
+        import.Initialize(reports);
+        for (const QString &name :
+            QDir(c.env.programFolder())
+                .entryList({ QStringLiteral("\?\?-\?\?-\?\?\?\?.txt") }, QDir::Files | QDir::Hidden, QDir::Name))
+            QVERIFY(import.ProcessLogFile(platform::joinPath(c.env.programFolder(), name)));
+        testsupport::RecordingViewer viewer;
+        ovrptfct::clsRPTFactory factory(&viewer);
+        factory.Initialize(reports);
+        factory.setLogDateFrom(QStringLiteral("01/12/2026"));
+        factory.setLogDateTo(QStringLiteral("31/12/2026"));
+        const std::shared_ptr<ovrptfct::IOVReports> history = factory.GetReport(ovrptfct::enuRPT_IncomeHistory);
+        QVERIFY(history && history->CreateReport(ovrptfct::enuRPT_ByLogDate, {}, {}));
+        QStringList days;
+        for (const report::LoggedBand &band :
+            report::bandLog(history->CurrentReport()->Run(), QStringLiteral("Detail")))
+            days << band.field(QStringLiteral("fldLogDate")) + QLatin1Char(' ')
+                    + band.field(QStringLiteral("fldTotal"));
+        QCOMPARE(days,
+            (QStringList { QStringLiteral("16/Dec/2026 ") + vbrt::CStr(pc1Total),
+                QStringLiteral("17/Dec/2026 ") + vbrt::CStr(rowTotal) }));
     }
 
     // A look-up the members database cannot answer (another program holds it past the console's
