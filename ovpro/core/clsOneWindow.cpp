@@ -281,6 +281,14 @@ void clsOneWindow::NotedLineDone()
         DeleteARFile();
 }
 
+void clsOneWindow::NotedLineDoneOwingDebit()
+{
+    // The file on the disk holds the note already: every later write keeps it.
+    if (!m_pendingNote.isEmpty())
+        m_keptNotes << m_pendingNote;
+    NotedLineDone();
+}
+
 namespace {
 
 // A file that holds the line at its place, whole and with nothing a power cut left after it.
