@@ -283,10 +283,15 @@ void clsOneWindow::NotedLineDone()
 
 void clsOneWindow::NotedLineDoneOwingDebit()
 {
-    // The file on the disk holds the note already: every later write keeps it.
-    if (!m_pendingNote.isEmpty())
-        m_keptNotes << m_pendingNote;
-    NotedLineDone();
+    // The Save is booked: the debit alone is owed, and goes with the line the day's log holds. The
+    // shift log and the copy are not the note's any more: a shift begun since (its end-of-shift
+    // report) may end where the note puts the line, and would take it a second time.
+    if (std::optional<NotedLine> owed = ReadNoteRecord(m_pendingNote)) {
+        owed->copy.reset();
+        owed->shift.reset();
+        m_keptNotes << NoteRecord(*owed);
+    }
+    mLetNoteGo();
 }
 
 namespace {

@@ -89,8 +89,9 @@ public:
     // next write of the file drops the note, and a file of the note alone goes now.
     void NotedLineDone();
     // The same, but the members database at its path cannot say whether it holds the noted debit
-    // (it was committed into a file a restore replaced right after): the note stays in every
-    // write of the file, as one an earlier run left, for a start to complete.
+    // (it was committed into a file a restore replaced right after): the file is written again
+    // now, and every write keeps the note, as one an earlier run left, for a start to complete;
+    // of its files, the day's log alone, whose line the debit goes with.
     void NotedLineDoneOwingDebit();
     // At a start, before an earlier day is closed: each file a noted line went to (the day's log,
     // its copy, the shift log) that lacks the line at its own noted place gets what it lacks: the

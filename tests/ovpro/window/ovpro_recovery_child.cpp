@@ -113,6 +113,8 @@
 //                             "dangling link" (a link to nothing); "take F" takes it away again
 //             report at exit  File > Exit's end-of-shift question is answered Yes: the report is
 //                             made (the box that says where is shown as any other)
+//             end of shift    Staff > End of Shift: the report is made (the box that says where is
+//                             shown as any other) and the shift log begun again
 //             members         the hall keeps members: "Dll/memdb.mdb" holds member 1 with an
 //                             account of 40 (put there when he is not) and the member pane is
 //                             shown; a step before the start
@@ -951,6 +953,9 @@ public:
                 settle();
                 if (!m_ended)
                     why = QStringLiteral("the console runs on");
+            } else if (step == QLatin1String("end of shift")) {
+                window()->menus()->mnuStaffEndOfShift->trigger();
+                settle();
             } else if (verb == QLatin1String("start"))
                 why = startOn(words.value(1).toInt());
             else if (words.mid(0, 3) == QStringList { "save", "as", "is" }) {
