@@ -239,37 +239,59 @@ bool SessionDebit::Commit()
 {
     if (!m_transaction)
         return m_failure.isEmpty();
+    m_unconfirmed.clear();
     try {
         // A restore may put a copy in the file's place at any instant while the debit waits for
         // the books or is committed: committed there, it went into a file no one reads. It is
-        // taken again on the file at the path, which the service opens at its next use, unless
-        // that file holds it already (a copy made after the commit). A file replaced again while
-        // it is taken again refuses it.
-        bool replaced = m_connection->FileMoved();
-        for (int taken = 0;;) {
-            if (replaced) {
-                release();
-                if (taken++ == kTakenAgain) {
-                    m_failure = QStringLiteral("the members database was replaced while his debit was written");
-                    return false;
-                }
-                if (!Begin(m_note))
-                    return false;
-                if (m_connection->FileMoved())
-                    continue;
-            }
-            m_transaction->commit();
-            platform::tellWritten(m_connection->ConnectionString());
-            replaced = m_connection->FileMoved();
-            release();
-            if (!replaced || heldAtThePath())
+        // taken again on the file at the path, which the service opens at its next use, once.
+        for (int taken = 0;; ++taken) {
+            switch (commitOnce()) {
+            case Road::NotReplaced:
+            case Road::ReplacedAfterItAndHeld:
+            case Road::ReplacedAfterItAndUnread:
                 return true;
+            case Road::ReplacedBeforeTheCommit:
+            case Road::ReplacedAfterItAndNotHeld:
+                break;
+            }
+            // Replaced again while it was taken again: refused.
+            if (taken == kTakenAgain) {
+                m_failure = QStringLiteral("the members database was replaced while his debit was written");
+                return false;
+            }
+            if (!Begin(m_note))
+                return false;
         }
     } catch (const vbrt::VbError &e) {
         m_failure = faultOf(e);
     }
     release();
     return false;
+}
+
+SessionDebit::Road SessionDebit::commitOnce()
+{
+    if (m_connection->FileMoved()) {
+        release();
+        return Road::ReplacedBeforeTheCommit;
+    }
+    m_transaction->commit();
+    platform::tellWritten(m_connection->ConnectionString());
+    const bool replaced = m_connection->FileMoved();
+    release();
+    if (!replaced)
+        return Road::NotReplaced;
+    // The debit is committed: a file that cannot be asked about it is no failed commit, and the
+    // debit is not taken again on it, since it may hold it.
+    try {
+        return heldAtThePath() ? Road::ReplacedAfterItAndHeld : Road::ReplacedAfterItAndNotHeld;
+    } catch (const vbrt::VbError &e) {
+        m_unconfirmed
+            = QStringLiteral("the members database was replaced as his debit was written, and the file now in its "
+                             "place cannot be read: ")
+            + faultOf(e);
+    }
+    return Road::ReplacedAfterItAndUnread;
 }
 
 void SessionDebit::RollBack()
@@ -321,10 +343,11 @@ bool SessionDebit::Complete(clsMemberFactory *pFactory, const DebitNote &note, Q
     try {
         if (Landed(pFactory->host(), note))
             return true;
+        // A completion the file at the path cannot confirm stays owed: the next start asks again.
         SessionDebit completion(pFactory->host());
-        if (completion.Begin(note) && completion.Commit())
+        if (completion.Begin(note) && completion.Commit() && completion.Unconfirmed().isEmpty())
             return true;
-        sReason = completion.Failure();
+        sReason = completion.Failure().isEmpty() ? completion.Unconfirmed() : completion.Failure();
     } catch (const vbrt::VbError &e) {
         sReason = MembersFaultReason(e.description());
     }

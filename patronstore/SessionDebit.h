@@ -59,15 +59,23 @@ public:
     // program past the wait, a full disk, gone, a balance beyond the range): Failure() says why
     // and nothing is written.
     bool Begin(const DebitNote &note);
-    // False when the commit fails: Failure() says why, and nothing of the debit is in the file.
-    // A debit whose file was replaced at its path before or during its commit (a restore) is
-    // taken on the file at the path, once: not again where that file holds it already; it fails
-    // when that file does not take it or is replaced again meanwhile.
+    // True once the debit is in the members database at its path, once. A debit whose file was
+    // replaced at its path before or during its commit (a restore) is taken on the file at the
+    // path, once: not again where that file holds it already. True too when the commit went
+    // through and the file now at the path cannot be read to say whether it holds it (held by
+    // another program past the wait, gone, an I/O error): the debit is owed, never taken again
+    // by a Save; Unconfirmed() says why, and Complete takes it there unless that file holds it.
+    // False when the commit fails, or the file at the path does not take the debit or is
+    // replaced again while it is taken again: Failure() says why, and nothing of the debit is in
+    // the file at the path.
     virtual bool Commit();
     virtual void RollBack();
     virtual DebitNote Note() const { return m_note; }
     // "" while nothing failed.
     virtual QString Failure() const { return m_failure; }
+    // "" unless the last Commit went through into a file replaced at its path right after it, and
+    // the file now at the path could not be read: why, in words.
+    virtual QString Unconfirmed() const { return m_unconfirmed; }
 
     // Whether the noted debit is in the members database. Raises what the database raises.
     static bool Landed(const HostPtr &host, const DebitNote &note);
@@ -82,6 +90,25 @@ protected:
     void setFailure(const QString &sReason) { m_failure = sReason; }
 
 private:
+    // Where one commit of the debit leaves it, against the file at the members database's path.
+    enum class Road {
+        // The file at the path is the one committed to.
+        NotReplaced,
+        // A file was put at the path before the commit: nothing is committed, and the debit is
+        // to be taken on the file at the path.
+        ReplacedBeforeTheCommit,
+        // A file was put at the path right after the commit, and holds the debit (a copy made
+        // after it).
+        ReplacedAfterItAndHeld,
+        // The same, and the file lacks it (a copy made before it reached the disk): the debit is
+        // to be taken on it.
+        ReplacedAfterItAndNotHeld,
+        // The same, and the file cannot be read to say which: the debit is owed.
+        ReplacedAfterItAndUnread,
+    };
+    // Commits the debit as written, unless the file at the path is another already, and lets go
+    // of the transaction either way. Raises what the commit raises.
+    Road commitOnce();
     // Lets go of the transaction (rolling back what it has not committed) and the connection.
     void release();
     // Whether the file at the path holds this debit. Raises what the database raises.
@@ -95,6 +122,7 @@ private:
     // The minutes the debit made his, once written.
     std::optional<qint64> m_minutesWritten;
     QString m_failure;
+    QString m_unconfirmed;
 };
 
 } // namespace patronstore

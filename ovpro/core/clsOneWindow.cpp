@@ -300,6 +300,19 @@ void clsOneWindow::NotedLineDone()
         DeleteARFile();
 }
 
+void clsOneWindow::NotedLineDoneOwingDebit()
+{
+    // The Save is booked: the debit alone is owed, and goes with the line the day's log holds. The
+    // shift log and the copy are not the note's any more: a shift begun since (its end-of-shift
+    // report) may end where the note puts the line, and would take it a second time.
+    if (std::optional<NotedLine> owed = ReadNoteRecord(m_pendingNote)) {
+        owed->copy.reset();
+        owed->shift.reset();
+        m_keptNotes << NoteRecord(*owed);
+    }
+    mLetNoteGo();
+}
+
 namespace {
 
 // A file that holds the line at its place, whole and with nothing a power cut left after it.

@@ -90,6 +90,11 @@ public:
     // The noted line is in every file it goes to, on the disk, or the Save gave up on it: the
     // next write of the file drops the note, and a file of the note alone goes now.
     void NotedLineDone();
+    // The same, but the members database at its path cannot say whether it holds the noted debit
+    // (it was committed into a file a restore replaced right after): the file is written again
+    // now, and every write keeps the note, as one an earlier run left, for a start to complete;
+    // of its files, the day's log alone, whose line the debit goes with.
+    void NotedLineDoneOwingDebit();
     // At a start, before an earlier day is closed: each file a noted line went to (the day's log,
     // its copy, the shift log) that lacks the line at its own noted place gets what it lacks: the
     // line, or the rest of a line a crash cut short. A note that cannot be trusted completes
@@ -148,8 +153,9 @@ private:
     // The note of the Save under way (NoteSessionLine), until NotedLineDone.
     QString m_pendingNote;
     // Notes an earlier run left whose line a file, or whose debit the members database, still
-    // lacks (a start could not write it there): every write of the file keeps them, for the next
-    // start to complete.
+    // lacks (a start could not write it there), and those of this run's Saves whose debit the
+    // members database could not confirm: every write of the file keeps them, for the next start
+    // to complete.
     QStringList m_keptNotes;
     // The file on the disk holds what it owes alone (notes and kept lines), no station and no
     // total, as its last write or the start's reading found: it is there for what it owes, not to

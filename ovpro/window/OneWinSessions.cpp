@@ -18,6 +18,7 @@
 #include "platform/SwitchDispatch.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/Convert.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QTimer>
@@ -137,11 +138,20 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
             objMember.setInUse(true);
         written = false;
     }
-    if (noted && stations)
-        stations->NotedLineDone();
+    // Committed into a file a restore replaced right after, while the file now at the path cannot
+    // be read: the sale is booked, and the debit is owed, not taken again by a Save.
+    const QString unconfirmed = written && debit ? debit->Unconfirmed() : QString();
+    if (noted && stations) {
+        if (!unconfirmed.isEmpty() && debitNote)
+            stations->NotedLineDoneOwingDebit();
+        else
+            stations->NotedLineDone();
+    }
     if (written) {
         // Booked: what the books went on without (the copy) is told, and nothing else waits.
         faults.Tell();
+        if (!unconfirmed.isEmpty())
+            mTellDebitUnconfirmed(debit->Note(), unconfirmed, debitNote && stations);
         return true;
     }
     // Nothing waits on the members database while the operator reads the box.
@@ -155,6 +165,27 @@ bool OneWinSessions::mbWriteSessionLine(int16_t nStation, clsOW_Member &objMembe
                                  : QStringLiteral("The session could not be noted in the auto-recovery file.");
     mRefuseSave(nStation, objMember, sPreviousTotal, why, faults);
     return false;
+}
+
+void OneWinSessions::mTellDebitUnconfirmed(const patronstore::DebitNote &note, const QString &sReason, bool bKept)
+{
+    const QString sign = m_objMain.OV_Options()->CurrencySign();
+    QStringList text;
+    if (note.amount != vbrt::Currency()) {
+        text << QStringLiteral("The account of member ") + note.memberID + QStringLiteral(" may lack the debit of ")
+                + sign + vbrt::Format(note.amount, QStringLiteral("0.00")) + QStringLiteral(" for ") + note.details
+                + QStringLiteral(": ") + sReason + QLatin1Char('.');
+        text << QStringLiteral("The session is booked.")
+                + (bKept ? QStringLiteral(" The auto-recovery file keeps the debit: the next start takes it unless the "
+                                          "account holds it already.")
+                         : QStringLiteral(" The debit is not taken again."));
+    } else {
+        text << QStringLiteral("The account of member ") + note.memberID + QStringLiteral(" may lack the ")
+                + QString::number(note.minutes) + QStringLiteral(" minutes of ") + note.details + QStringLiteral(": ")
+                + sReason + QLatin1Char('.');
+        text << QStringLiteral("The session is booked. The minutes are not added again.");
+    }
+    platform::MsgBox(text.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
 }
 
 void OneWinSessions::mRefuseSave(

@@ -20,7 +20,8 @@ class IMemberAccountPane;
 }
 namespace patronstore {
 class SessionDebit;
-}
+struct DebitNote;
+} // namespace patronstore
 namespace platform {
 class ISwitchDispatch;
 }
@@ -88,6 +89,10 @@ private:
     // the day its session began (dBegan).
     bool mbWriteSessionLine(int16_t nStation, clsOW_Member &objMember, const QString &sLogString,
         const QDateTime &dBegan, const QString &sPreviousTotal, patronstore::SessionDebit *debit);
+    // A Save booked while whether the members database at its path holds the member's debit
+    // cannot be read (sReason, in words): told in one box, with what becomes of the debit (kept
+    // with the note for a start, bKept, or not taken again).
+    void mTellDebitUnconfirmed(const patronstore::DebitNote &note, const QString &sReason, bool bKept);
     // A Save that cannot be booked: the station keeps its session, its panel and its member, the
     // takings are as they were, and the operator is told why in one box, with what the Save's
     // files met (its faults, the recovery file's rewrite here included).

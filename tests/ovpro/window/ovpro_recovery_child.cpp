@@ -121,6 +121,8 @@
 //                             "dangling link" (a link to nothing); "take F" takes it away again
 //             report at exit  File > Exit's end-of-shift question is answered Yes: the report is
 //                             made (the box that says where is shown as any other)
+//             end of shift    Staff > End of Shift: the report is made (the box that says where is
+//                             shown as any other) and the shift log begun again
 //             members         the hall keeps members: "Dll/memdb.mdb" holds member 1 with an
 //                             account of 40 (put there when he is not) and the member pane is
 //                             shown; a step before the start
@@ -136,6 +138,10 @@
 //                             the same inside a Save's commit, right after the K-th sync (1 when
 //                             not given) the system confirmed of the file F ("Dll/memdb.mdb-journal"
 //                             or "Dll/memdb.mdb")
+//             members held once replaced
+//                             another program holds the copy a "replace members" step puts in
+//                             place of "Dll/memdb.mdb" in an exclusive transaction from the instant
+//                             it is there, past the console's wait
 //             members balance B
 //                             member 1's account holds B, as another program wrote it; a step
 //                             after "members"
@@ -893,6 +899,10 @@ public:
                     return fail(step, why);
                 continue;
             }
+            if (step == QLatin1String("members held once replaced")) {
+                m_holdReplaced = true;
+                continue;
+            }
             if (step == QLatin1String("members held") || step == QLatin1String("members read")) {
                 m_membersHeld = std::make_unique<testsupport::dbpeek::OtherProgram>(platform::joinPath(
                     platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
@@ -965,6 +975,9 @@ public:
                 settle();
                 if (!m_ended)
                     why = QStringLiteral("the console runs on");
+            } else if (step == QLatin1String("end of shift")) {
+                window()->menus()->mnuStaffEndOfShift->trigger();
+                settle();
             } else if (verb == QLatin1String("start"))
                 why = startOn(words.value(1).toInt());
             else if (words.mid(0, 3) == QStringList { "save", "as", "is" }) {
@@ -1586,7 +1599,7 @@ private:
         return !m_replaceAfter.isEmpty() || m_replaceAtCommit || !m_replaceAtSync.isEmpty();
     }
     // A restore of the members file: a copy made beside it, renamed over it.
-    static void replaceMembers()
+    void replaceMembers()
     {
         const QString path
             = platform::joinPath(platform::dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
@@ -1595,6 +1608,11 @@ private:
         if (!QFile::copy(path, copy)
             || std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) != 0)
             std::fprintf(stderr, "failed: the members file cannot be replaced\n");
+        if (!m_holdReplaced)
+            return;
+        m_membersHeld = std::make_unique<testsupport::dbpeek::OtherProgram>(path);
+        if (!m_membersHeld->lockForWriting())
+            std::fprintf(stderr, "failed: the members file put in place cannot be held\n");
     }
 
     // The members file of the hall, the members service over it, and the member pane shown.
@@ -1856,6 +1874,8 @@ private:
     std::optional<FailNewAfter> m_failNewAfter;
     QString m_replaceAfter;
     bool m_replaceAtCommit = false;
+    // "members held once replaced".
+    bool m_holdReplaced = false;
     QString m_replaceAtSync;
     int m_replaceSyncsLeft = 0;
     bool m_starting = false;

@@ -3318,9 +3318,11 @@ private slots:
     // A restore that puts a copy of the members database in its place while a member's Save runs,
     // after his debit was begun and before it is committed (once the day's log holds the line, or
     // between the debit's own statements), does not send the debit into the file it replaced: the
-    // Save takes it once on the copy, with no box. A file moved away meanwhile, or replaced again
-    // while the debit is taken again, refuses the Save in words, the station in use and no line in
-    // the books; the next Save, the file there, books the sale and debits him once.
+    // Save takes it once on the copy, with no box. A second restore right after the debit taken
+    // again is committed leaves a copy that holds it: booked, with no box. A file moved away
+    // meanwhile, or replaced again while the debit is taken again or as it is committed, refuses
+    // the Save in words, the station in use and no line in the books; the next Save, the file
+    // there, books the sale and debits him once.
     void aDebitGoesOnlyIntoTheFileAtThePath_data()
     {
         QTest::addColumn<QString>("moment");
@@ -3342,6 +3344,14 @@ private slots:
             << "log"
             << "twice"
             << ": the members database was replaced while his debit was written.\r\nPC 2 stays in use.";
+        QTest::newRow("a copy put in its place, and again as the debit taken again is committed")
+            << "log"
+            << "twice at its commit"
+            << ": the members database was replaced while his debit was written.\r\nPC 2 stays in use.";
+        QTest::newRow("a copy put in its place, and again right after the debit taken again is committed")
+            << "log"
+            << "twice after its commit"
+            << "";
     }
     void aDebitGoesOnlyIntoTheFileAtThePath()
     {
@@ -3357,18 +3367,22 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        // The restored copy differs from the file the console holds: another balance.
+        // The restored copy differs from the file the console holds: another balance (none given:
+        // a copy as it stands).
         const QString away = memberFile.path + QStringLiteral(".away");
-        const auto restore = [&path = memberFile.path](double balance) {
+        const auto restore = [&path = memberFile.path](std::optional<double> balance) {
             const QString copy = path + QStringLiteral(".new");
             QFile::remove(copy);
             if (!QFile::copy(path, copy))
                 return false;
-            testsupport::dbpeek::exec(
-                copy, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID='1'"), { balance });
+            if (balance)
+                testsupport::dbpeek::exec(
+                    copy, QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID='1'"), { *balance });
             return std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(path).constData()) == 0;
         };
         int restores = 0;
+        // The debit is being taken again on the first copy: its statements are written.
+        bool takenAgain = false;
         testsupport::DatabaseFaults statements;
         const auto replace = [&] {
             ++restores;
@@ -3377,18 +3391,38 @@ private slots:
                 return;
             }
             QVERIFY(restore(30));
-            // The next restore comes while the Save takes the debit again on the copy.
+            // The next restore comes while the Save takes the debit again on the copy, or at its
+            // commit, or right after it.
             if (change == QLatin1String("twice"))
                 statements.beforeStatement(QStringLiteral("UPDATE Accounts SET Ballance"), 1, [&] {
                     ++restores;
                     QVERIFY(restore(20));
                 });
+            else if (change.startsWith(QLatin1String("twice ")))
+                statements.beforeStatement(
+                    QStringLiteral("UPDATE Accounts SET Ballance"), 1, [&] { takenAgain = true; });
         };
+        const auto membersFile = [&](const QString &path) {
+            return takenAgain && restores == 1
+                && QFileInfo(path).absoluteFilePath() == QFileInfo(memberFile.path).absoluteFilePath();
+        };
+        db::Hooks hooks = db::hooks();
+        hooks.commit = [&](const QString &path) {
+            if (change == QLatin1String("twice at its commit") && membersFile(path)) {
+                ++restores;
+                QVERIFY(restore(20));
+            }
+        };
+        db::setHooks(std::move(hooks));
         const QString dailyLog = QFileInfo(c.dailyLog()).absoluteFilePath();
         if (moment == QLatin1String("log")) {
             platform::Context::current().shared<platform::WriteWatch>().written = [&](const QString &path) {
                 if (restores == 0 && QFileInfo(path).absoluteFilePath() == dailyLog)
                     replace();
+                else if (change == QLatin1String("twice after its commit") && membersFile(path)) {
+                    ++restores;
+                    QVERIFY(restore(std::nullopt));
+                }
             };
         } else {
             statements.beforeStatement(QStringLiteral("UPDATE Accounts SET Ballance"), 1, replace);
@@ -3399,7 +3433,7 @@ private slots:
         platform::Context::current().shared<platform::WriteWatch>().written = nullptr;
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(restores, change == QLatin1String("twice") ? 2 : 1);
+        QCOMPARE(restores, change.startsWith(QLatin1String("twice")) ? 2 : 1);
         const auto station = window->controllers().stations.oneWindow()->OWMembers()->item(2);
         if (!refused.isEmpty()) {
             QCOMPARE(c.env.messageBox.calls.size(), 1);
@@ -3419,7 +3453,9 @@ private slots:
         }
         QCOMPARE(boxTexts(c.env.messageBox), QStringList());
         QVERIFY(!station->InUse());
-        const double before = change == QLatin1String("away") ? 40 : change == QLatin1String("twice") ? 20 : 30;
+        const double before = change == QLatin1String("away")                                    ? 40
+            : change == QLatin1String("twice") || change == QLatin1String("twice at its commit") ? 20
+                                                                                                 : 30;
         bookedOnceToMemberOne(c.dailyLog(), memberFile, before, 2);
     }
 

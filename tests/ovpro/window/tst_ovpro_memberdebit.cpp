@@ -8,6 +8,7 @@
 #include "platform/AppPaths.h"
 #include "platform/files/RecordReader.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/vbrt/FormatCurrency.h"
 #include "tests/ovpro/window/LedgerChild.h"
 #include "tests/ovpro/window/RecoveryHall.h"
 #include "tests/support/DatabasePeek.h"
@@ -759,6 +760,114 @@ private slots:
             charged ? (vbrt::Currency::fromDouble(balance) - amountOf(lines.constFirst())).toDouble() : balance);
         QCOMPARE(account.transactions, charged ? 2 : 1);
         QCOMPARE(account.minutes, 20);
+    }
+
+    // A restore puts a copy of the members database in its place while a member's Save commits
+    // his debit, and another program holds the copy past the console's wait from the instant it
+    // is there: the Save cannot ask it whether it holds the debit. The commit went through, so the
+    // Save is booked, the station free, and one box says his account may lack the debit, which
+    // the recovery file keeps; the next start takes it on the file at the path unless that file
+    // holds it, with no box, and so it does when the operator ended the shift meanwhile (Staff >
+    // End of Shift): the new shift does not take his sale. His account ends debited once,
+    // whichever the copy held. A debit of minutes alone (the operator kept the balance from going
+    // below zero) has no note to keep: it is told, and not added again. A row is the instant of
+    // the restore, the balance before the Save, whether the copy holds the debit, and whether the
+    // operator ends the shift after the Save.
+    void aDebitTheFileAtThePathCannotConfirmIsOwedNotTakenAgain_data()
+    {
+        QTest::addColumn<QString>("replace");
+        QTest::addColumn<double>("balance");
+        QTest::addColumn<bool>("copyHolds");
+        QTest::addColumn<bool>("endsShift");
+        const QString afterCommit = QStringLiteral("replace members after memdb.mdb");
+        const QString beforePages = QStringLiteral("replace members at sync Dll/memdb.mdb-journal");
+        QTest::newRow("copied right after the commit: the copy holds it, the next start finds it")
+            << afterCommit << 40.0 << true << false;
+        QTest::newRow("copied before the debit's pages reach the file: the next start takes it")
+            << beforePages << 40.0 << false << false;
+        QTest::newRow("copied before the debit's pages reach the file, the shift it began ended then")
+            << beforePages << 40.0 << false << true;
+        QTest::newRow("minutes alone, copied right after the commit: not added again")
+            << afterCommit << 1.0 << true << false;
+    }
+    void aDebitTheFileAtThePathCannotConfirmIsOwedNotTakenAgain()
+    {
+        QFETCH(QString, replace);
+        QFETCH(double, balance);
+        QFETCH(bool, copyHolds);
+        QFETCH(bool, endsShift);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        // No line is written at a start: his sale is the first line of the shift, where the next
+        // shift's log ends once begun.
+        if (endsShift)
+            platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("AdvancedOptions"),
+                QStringLiteral("WriteLogOnStart"), QStringLiteral("False"));
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const QString dayLog = platform::joinPath(
+            env.programFolder(), start.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt"));
+        const QString shiftLog = platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"));
+        const QString recovery = platform::joinPath(env.programFolder(), QStringLiteral("arf.dat"));
+        const auto debitNotes = [&] {
+            return QFileInfo::exists(recovery)
+                ? platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line)
+                      .filter(QRegularExpression(QStringLiteral("^!!")))
+                : QStringList();
+        };
+        const bool charged = balance >= 40;
+        // Below the session's price, the operator keeps the balance from going below zero.
+        const QString kept = charged ? QString() : QStringLiteral("negative no; members balance %1; ").arg(balance);
+        const ledgerchild::LedgerRun saved = ledgerchild::runScript(env, start,
+            QStringLiteral("short lock waits; members; %1member 2 1; start 2; clock 14:20; members held once replaced; "
+                           "%2; save 2; free 2; %3")
+                .arg(kept, replace, endsShift ? QStringLiteral("end of shift; kill") : QStringLiteral("kill")));
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
+        QCOMPARE(saved.stop, QStringLiteral("ready"));
+        QVERIFY2(!saved.stderrText.contains(QLatin1String("failed: ")), qPrintable(saved.stderrText));
+        QStringList boxes = boxesTold(saved);
+        boxes.removeIf([](const QString &text) {
+            return text.startsWith(QLatin1String("Are you sure you want to create negative balance"))
+                || text.startsWith(QLatin1String("End of Shift report created in"));
+        });
+        QVERIFY2(boxes.size() == 1, qPrintable(saved.stderrText));
+        const QStringList lines = memberLines(dayLog);
+        QCOMPARE(lines.size(), 1);
+        const QString amount = vbrt::Format(amountOf(lines.constFirst()), QStringLiteral("0.00"));
+        const QString lacks = charged
+            ? QStringLiteral("The account of member 1 may lack the debit of \u00a3%1 for PC 2").arg(amount)
+            : QStringLiteral("The account of member 1 may lack the 20 minutes of PC 2");
+        const QString becomes = charged
+            ? QStringLiteral("The session is booked. The auto-recovery file keeps the debit: the next start takes it "
+                             "unless the account holds it already.")
+            : QStringLiteral("The session is booked. The minutes are not added again.");
+        const QString told = lacks
+            + QStringLiteral(": the members database was replaced as his debit was written, and the file now in its "
+                             "place cannot be read: the members database is held by another program (database is "
+                             "locked).\r\n")
+            + becomes;
+        QVERIFY2(boxes.constFirst().startsWith(told), qPrintable(boxes.constFirst()));
+        // The copy at the path, as the other program lets it go: the debit kept for the next start.
+        QCOMPARE(accountOfMemberOne(env.dllFolder()).transactions, charged && copyHolds ? 2 : 1);
+        QCOMPARE(debitNotes().size(), charged ? 1 : 0);
+
+        // The next start, and one after it (the recovery file it leaves as it found it), each
+        // with no box: the sale once in the books, his account debited once.
+        QDateTime clock = saved.clock;
+        for (int run = 0; run < 2; ++run) {
+            const ledgerchild::LedgerRun next
+                = ledgerchild::runScript(env, clock.addSecs(60), QStringLiteral("members; free 2; kill"));
+            QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+            QCOMPARE(next.stop, QStringLiteral("ready"));
+            QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+            clock = next.clock;
+            QCOMPARE(memberLines(dayLog), lines);
+            QCOMPARE(memberLines(shiftLog), endsShift ? QStringList() : lines);
+            const Account account = accountOfMemberOne(env.dllFolder());
+            QCOMPARE(account.balance,
+                charged ? (vbrt::Currency::fromDouble(balance) - amountOf(lines.constFirst())).toDouble() : balance);
+            QCOMPARE(account.transactions, charged ? 2 : 1);
+            QCOMPARE(account.minutes, 20);
+        }
     }
 
     // A debit whose journal the members database cannot make (the disk full, an I/O error: the
