@@ -15,7 +15,7 @@ void coldStart(Report &report)
 {
     Scratch scratch;
     const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
-    ovdblib::CreateMainDatabase(path);
+    ovdblib::CreateNewMainDatabase(path);
     {
         // The first start writes the stations; 40 goods make the menu of a small bar.
         ovdblib::clsMain data;

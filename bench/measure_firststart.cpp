@@ -53,14 +53,14 @@ void firstStart(Report &report)
 {
     Scratch scratch;
     const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
-    ovdblib::CreateMainDatabase(path);
+    ovdblib::CreateNewMainDatabase(path);
     const QStringList schema = schemaOf(path);
     const QString rawPath = scratch.path(QStringLiteral("raw.sqlite"));
 
     int written = 0;
     const double whole = medianMs(5, [&] {
         removeDatabase(path);
-        ovdblib::CreateMainDatabase(path);
+        ovdblib::CreateNewMainDatabase(path);
         ovdblib::clsMain data;
         data.setArrMax(kStations);
         data.Get_PCItems();
@@ -83,7 +83,7 @@ void firstStart(Report &report)
     // The records alone, on a new database that is open already.
     const double records = medianOfMs(5, [&] {
         removeDatabase(path);
-        ovdblib::CreateMainDatabase(path);
+        ovdblib::CreateNewMainDatabase(path);
         ovdblib::clsMain data;
         data.setArrMax(kStations);
         QElapsedTimer timer;

@@ -173,7 +173,7 @@ void logImport(Report &report)
     bool failed = false;
     const double ours = medianOfMs(3, [&] {
         const QString path = scratch.path(QStringLiteral("import%1.mdb").arg(++run));
-        ovlogimp::CreateReportsDatabase(path);
+        ovlogimp::CreateNewReportsDatabase(path);
         ovlogimp::clsLogAnalysis import;
         import.Initialize(path);
         QElapsedTimer timer;
@@ -184,7 +184,7 @@ void logImport(Report &report)
     });
     const double raw = medianOfMs(3, [&] {
         const QString path = scratch.path(QStringLiteral("raw%1.mdb").arg(++run));
-        ovlogimp::CreateReportsDatabase(path);
+        ovlogimp::CreateNewReportsDatabase(path);
         return rawInsert(path, rows);
     });
     report.line(QStringLiteral("log import, %1 lines in %2 daily logs").arg(rows.size()).arg(kDays), ours,

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     testsupport::TestEnvironment &env = fuzzsupport::environment();
     static ovlogimp::clsLogAnalysis *import = [&env] {
         const QString database = env.path(QStringLiteral("ovrpt.mdb"));
-        ovlogimp::CreateReportsDatabase(database);
+        ovlogimp::CreateNewReportsDatabase(database);
         auto *made = new ovlogimp::clsLogAnalysis;
         made->Initialize(database);
         return made;

@@ -3,6 +3,7 @@
 #include "common/SettingsTable.h"
 #include "ovdblib/MainDatabase.h"
 #include "platform/AppPaths.h"
+#include "platform/files/FileFaults.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/VbError.h"
 
@@ -76,12 +77,12 @@ void recordSuitePrograms(const QString &folder)
     }
 }
 
-bool ensureProgramFolders()
+QString ensureProgramFolders()
 {
     const QString folder = platform::programFolder();
     const bool existed = QDir(folder).exists();
-    if (!QDir().mkpath(folder) || !QDir().mkpath(platform::dllFolder()))
-        return false;
+    if (const QString why = platform::MakeFolder(platform::dllFolder()); !why.isEmpty())
+        return why;
     if (!existed) {
         try {
             FolderRecord record { folder };
@@ -92,7 +93,7 @@ bool ensureProgramFolders()
             // The folder is usable without the record; only the stand-alone update run misses it.
         }
     }
-    return true;
+    return {};
 }
 
 QString defaultMainDatabasePath()

@@ -9,8 +9,9 @@
 namespace ovdblib {
 
 // Makes sure the program folder and its Dll folder exist, and records a program folder it had
-// to make. False when a folder cannot be made.
-bool ensureProgramFolders();
+// to make. "" once they stand; otherwise why a folder cannot be made, in words naming it and
+// giving the system's reason (platform::MakeFolder).
+QString ensureProgramFolders();
 
 // The install records of the suite's programs ("Quenlaris\Install": "OVMemDB", "OVLogViewer",
 // "OVLiveUpdate", each with Name, Path, Object and Key), which the console's add-ins list

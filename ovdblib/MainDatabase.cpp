@@ -170,11 +170,6 @@ QList<db::Statement> mainDatabaseScript()
 
 } // namespace
 
-void CreateMainDatabase(const QString &path)
-{
-    db::createDatabase(path, mainDatabaseScript());
-}
-
 bool CreateNewMainDatabase(const QString &path)
 {
     return db::createNewDatabase(path, mainDatabaseScript());

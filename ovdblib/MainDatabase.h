@@ -30,13 +30,9 @@ QString createHooksTableStatement();
 // The settings strings of a new file, StringID 1 to 9 (enumStringID) in order.
 const std::array<const char *, 9> &defaultStringData();
 
-// Creates a new main database at path with every table and its default rows, in one
-// transaction. A file that already holds any of the tables is left as it was. Raises the
-// database layer's error on failure; a file this call created is removed again.
-void CreateMainDatabase(const QString &path);
-
-// The same for a file not there yet, made whole or not at all (db::createNewDatabase): false,
-// nothing made, when a file stands at the path or another program puts one there first.
+// Makes a new main database at path with every table and its default rows, whole or not at all
+// (db::createNewDatabase): false, nothing made, when a file stands at the path or another program
+// puts one there first. Raises, with the system's reason in words, when it cannot be made.
 bool CreateNewMainDatabase(const QString &path);
 
 } // namespace ovdblib

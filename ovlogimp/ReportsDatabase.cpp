@@ -69,11 +69,6 @@ QStringList reportsDatabaseStatements()
     };
 }
 
-void CreateReportsDatabase(const QString &path)
-{
-    db::createDatabase(path, reportsDatabaseStatements());
-}
-
 bool CreateNewReportsDatabase(const QString &path)
 {
     return db::createNewDatabase(path, reportsDatabaseStatements());

@@ -31,13 +31,9 @@ QString goodsColumnName(int n);
 // The fixed DDL of a new file.
 QStringList reportsDatabaseStatements();
 
-// Creates a new reports database at path with its five tables, in one transaction. Raises the
-// database layer's error on failure (a table already there included); a file this call
-// created is removed again.
-void CreateReportsDatabase(const QString &path);
-
-// The same for a file not there yet, made whole or not at all (db::createNewDatabase): false,
-// nothing made, when a file stands at the path or another program puts one there first.
+// Makes a new reports database at path with its five tables, whole or not at all
+// (db::createNewDatabase): false, nothing made, when a file stands at the path or another program
+// puts one there first. Raises, with the system's reason in words, when it cannot be made.
 bool CreateNewReportsDatabase(const QString &path);
 
 } // namespace ovlogimp

@@ -7,8 +7,9 @@
 #include "ovlogon/clsLogonMain.h"
 #include "platform/InstanceLock.h"
 #include "platform/Services.h"
+#include "platform/db/CreateDatabase.h"
+#include "platform/files/FileFaults.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace ovreports {
@@ -130,14 +131,14 @@ bool InstallDefaults()
     if (QFileInfo::exists(reports))
         return true;
     const QString database = QStringLiteral("reports database");
-    if (!QDir().mkpath(QFileInfo(reports).absolutePath())) {
-        patronstore::TellDatabaseNotMade(database, reports, QStringLiteral("its folder cannot be made"), kProgramTitle);
+    if (const QString why = platform::MakeFolder(QFileInfo(reports).absolutePath()); !why.isEmpty()) {
+        db::tellDatabaseNotMade(database, reports, why, kProgramTitle);
         return false;
     }
     try {
         ovlogimp::CreateNewReportsDatabase(reports);
     } catch (const vbrt::VbError &e) {
-        patronstore::TellDatabaseNotMade(database, reports, e.description(), kProgramTitle);
+        db::tellDatabaseNotMade(database, reports, e.description(), kProgramTitle);
         return false;
     }
     return true;

@@ -2,7 +2,6 @@
 
 #include "ovdblib/InstallRecord.h"
 #include "platform/AppPaths.h"
-#include "platform/Services.h"
 #include "platform/db/Connection.h"
 #include "platform/db/CreateDatabase.h"
 #include "platform/db/Recordset.h"
@@ -11,7 +10,6 @@
 #include "platform/vbrt/Variant.h"
 #include "platform/vbrt/VbError.h"
 
-#include <QDir>
 #include <QStringList>
 
 namespace patronstore {
@@ -144,17 +142,9 @@ QStringList membersDatabaseStatements()
 
 } // namespace
 
-void CreateMembersDatabase(const QString &path)
+bool CreateNewMembersDatabase(const QString &path)
 {
-    db::createDatabase(path, membersDatabaseStatements());
-}
-
-void TellDatabaseNotMade(const QString &sDatabase, const QString &sPath, const QString &sReason, const QString &sTitle)
-{
-    platform::MsgBox(QStringLiteral("The hall's ") + sDatabase + QStringLiteral(" cannot be made at ")
-            + QDir::toNativeSeparators(sPath) + QStringLiteral(": ") + sReason + QStringLiteral(".\r\n") + sTitle
-            + QStringLiteral(" ends."),
-        platform::vb::Critical | platform::vb::OKOnly, sTitle);
+    return db::createNewDatabase(path, membersDatabaseStatements());
 }
 
 bool InstallHallsDatabases(const QString &sTitle)
@@ -162,18 +152,18 @@ bool InstallHallsDatabases(const QString &sTitle)
     const bool firstStart = ovdblib::isHallsFirstStart();
     QString database = QStringLiteral("members database");
     QString path = platform::joinPath(platform::dllFolder(), QLatin1String(MembersDatabaseFileName));
-    if (!ovdblib::ensureProgramFolders()) {
-        TellDatabaseNotMade(database, path, QStringLiteral("its folder cannot be made"), sTitle);
+    if (const QString why = ovdblib::ensureProgramFolders(); !why.isEmpty()) {
+        db::tellDatabaseNotMade(database, path, why, sTitle);
         return false;
     }
     try {
         if (firstStart)
-            db::createNewDatabase(path, membersDatabaseStatements());
+            CreateNewMembersDatabase(path);
         database = QStringLiteral("main database");
         path = ovdblib::defaultMainDatabasePath();
         ovdblib::ensureDefaultMainDatabase();
     } catch (const vbrt::VbError &e) {
-        TellDatabaseNotMade(database, path, e.description(), sTitle);
+        db::tellDatabaseNotMade(database, path, e.description(), sTitle);
         return false;
     }
     return true;

@@ -13,16 +13,16 @@ class Variant;
 }
 
 // The members database "memdb.mdb": members, their accounts and the accounts' transactions.
-// The service itself never creates a table; the file comes from here (the installer and the
-// tests make it).
+// The service itself never creates a table; the file comes from here (a hall's first start and
+// the tests make it).
 namespace patronstore {
 
 inline constexpr const char *MembersDatabaseFileName = "memdb.mdb";
 
-// Creates a new, empty members database at path in one transaction. A file that already holds
-// any of the tables is left as it was. Raises the database layer's error on failure; a file
-// this call created is removed again.
-void CreateMembersDatabase(const QString &path);
+// Makes a new, empty members database at path, whole or not at all (db::createNewDatabase):
+// false, nothing made, when a file stands at the path or another program puts one there first.
+// Raises, with the system's reason in words, when it cannot be made.
+bool CreateNewMembersDatabase(const QString &path);
 
 // What the installer left on a hall's first machine for every program of the suite, made by the
 // start of whichever program comes first (the console, the members program, the reports program,
@@ -32,14 +32,10 @@ void CreateMembersDatabase(const QString &path);
 // members database first, so that a start cut short anywhere leaves the next one the hall's first
 // still, to make what is missing. A members database missing at a later start (a backup or a
 // restore has moved it away) is never made here: an empty one in its place would book the running
-// members' sessions charging nobody. What cannot be made is told in one box titled sTitle, in words
-// with the system's reason, and the start must end: false.
+// members' sessions charging nobody. What cannot be made, a folder included, is told in one box
+// titled sTitle, in words with the system's reason (db::tellDatabaseNotMade), and the start must
+// end: false.
 bool InstallHallsDatabases(const QString &sTitle);
-
-// The one box of a start that cannot make a database (sDatabase "members database") at sPath,
-// sReason the error's words with the system's reason: critical, titled sTitle, the program's
-// title, which it also names as ending.
-void TellDatabaseNotMade(const QString &sDatabase, const QString &sPath, const QString &sReason, const QString &sTitle);
 
 // Brings a members database made by an earlier release to this release's layout, in one
 // transaction: the money columns of Accounts and Transactions, once columns of numbers with a

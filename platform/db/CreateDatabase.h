@@ -1,32 +1,33 @@
 #pragma once
 
-#include <QString>
 #include <QList>
+#include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 namespace db {
 
-// Runs a creation script: creates the SQLite file when it does not exist (createNewDatabase) and
-// runs the fixed statements (CREATE TABLE, default rows) in one transaction. On a failure the
-// transaction is rolled back, no file is left at the path where there was none, and the mapped
-// error is raised (e.g. -2147217900 when a table already exists in an existing file).
-void createDatabase(const QString &path, const QStringList &statements);
-
-// The same with statements that carry bound values (default rows).
+// One statement of a creation script, with its bound values (a default row).
 struct Statement
 {
     QString sql;
     QVariantList values;
 };
-void createDatabase(const QString &path, const QList<Statement> &statements);
 
 // Makes a new database at path, whole or not at all: the file is made beside the path under a
-// name of its own, the script runs there in one transaction, and the file is put at the path
-// once that is committed (its folder synced then). False, with nothing made, when a file stands
-// at the path, or another program puts one there first. Raises the mapped error, or E_FAIL with
-// the system's reason in words, when it cannot be made; the path is then as it was.
+// name of its own (the path's, ".~" and five letters or digits), held locked (flock) while the
+// script runs there in one transaction, and put at the path once that is committed (its folder
+// synced then). False, with nothing made, when a file stands at the path, or another program puts
+// one there first. What a program killed while making the database left beside the path (such a
+// file no program holds locked, and its journal) is removed first; a file another program is
+// making now is left to it. Raises E_FAIL when it cannot be made, described in words with the
+// system's reason (platform::SystemFaultReason: "the disk is full"); the path is then as it was.
 bool createNewDatabase(const QString &path, const QList<Statement> &statements);
 bool createNewDatabase(const QString &path, const QStringList &statements);
+
+// The one box of a start that cannot make a database (sDatabase "members database") at sPath,
+// sReason why, in words with the system's reason: critical, titled sTitle, the program's title,
+// which it also names as ending.
+void tellDatabaseNotMade(const QString &sDatabase, const QString &sPath, const QString &sReason, const QString &sTitle);
 
 } // namespace db

@@ -34,7 +34,7 @@ const QString k40 = QString::fromLatin1(db::ProviderJet40);
 
 QString makeDatabase(const QString &path)
 {
-    db::createDatabase(path,
+    db::createNewDatabase(path,
         { QStringLiteral("CREATE TABLE Goods (Goods_ID INTEGER, Goods_Caption TEXT COLLATE NOCASE)"),
             QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee')") });
     return path;

@@ -8,6 +8,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -51,7 +52,7 @@ private slots:
     {
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
 
         QCOMPARE(dbpeek::tables(path),
             QStringList({ "Account", "CalcNames", "Goods", "Hooks", "OptionAccess", "PCItems", "Program",
@@ -105,10 +106,10 @@ private slots:
     {
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
         dbpeek::exec(path, { QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)") });
 
-        QVERIFY_THROWS_EXCEPTION(vbrt::VbError, CreateMainDatabase(path));
+        QVERIFY(!CreateNewMainDatabase(path));
 
         QCOMPARE(dbpeek::rows(path, QStringLiteral("SELECT * FROM Goods")),
             QList<QStringList>({ { "1", "Coffee", "1.2" } }));
@@ -122,8 +123,10 @@ private slots:
         testsupport::DatabaseFaults faults;
         faults.failStatement(QStringLiteral("INSERT INTO Account"), 1, en::E_FAIL);
 
-        QVERIFY_THROWS_EXCEPTION(vbrt::VbError, CreateMainDatabase(path));
+        QVERIFY_THROWS_EXCEPTION(vbrt::VbError, CreateNewMainDatabase(path));
         QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({ QStringLiteral("ovdb21.mdb*") }, QDir::Files),
+            QStringList());
     }
 
     // An older file may lack CalcNames (it had "Users") or Hooks; one that has them keeps
@@ -146,7 +149,7 @@ private slots:
 
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
         dbpeek::exec(path, { QStringLiteral("CREATE TABLE Users (UserName TEXT, UserData TEXT)") });
         if (!present)
             dbpeek::exec(path, { QStringLiteral("DROP TABLE ") + table });
@@ -183,7 +186,7 @@ private slots:
 
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
         dbpeek::exec(path, { QStringLiteral("DROP TABLE ") + table });
         const auto connection = openConnection(path);
         testsupport::DatabaseFaults faults;
@@ -207,7 +210,7 @@ private slots:
     {
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
         const auto connection = openConnection(path);
 
         DropTable(connection, QStringLiteral("Users"));
@@ -236,7 +239,7 @@ private slots:
 
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
         dbpeek::exec(path,
             { QStringLiteral("CREATE TABLE Users (UserName TEXT, UserData TEXT)"),
                 QStringLiteral("INSERT INTO Goods VALUES (1, 'Coffee', 1.2)") });
@@ -257,7 +260,7 @@ private slots:
     {
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
         makeOldLogViewer(path);
         const auto connection = openConnection(path);
 
@@ -279,7 +282,7 @@ private slots:
     {
         testsupport::TestEnvironment env;
         const QString path = env.path(QStringLiteral("ovdb21.mdb"));
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
         makeOldLogViewer(path);
         const QList<QStringList> before = dbpeek::rows(path, kProgram3Options);
         const auto connection = openConnection(path);

@@ -18,14 +18,14 @@ private slots:
     {
         testsupport::TestEnvironment env;
         platform::setProgramFolder(env.path(QStringLiteral("fresh/Orvane")));
-        QVERIFY(ovdblib::ensureProgramFolders());
+        QVERIFY(ovdblib::ensureProgramFolders().isEmpty());
         QVERIFY(QFileInfo(platform::dllFolder()).isDir());
         QCOMPARE(platform::GetSetting(QStringLiteral("Quenlaris\\Install"), QStringLiteral("OV"), QStringLiteral("P")),
             platform::programFolder());
 
         platform::SaveSetting(QStringLiteral("Quenlaris"), QStringLiteral("Install\\OV"), QStringLiteral("P"),
             QStringLiteral("/opt/elsewhere"));
-        QVERIFY(ovdblib::ensureProgramFolders());
+        QVERIFY(ovdblib::ensureProgramFolders().isEmpty());
         QCOMPARE(platform::GetSetting(QStringLiteral("Quenlaris"), QStringLiteral("Install\\OV"), QStringLiteral("P")),
             QStringLiteral("/opt/elsewhere"));
     }

@@ -35,7 +35,7 @@ struct Hall
     Hall()
         : path(platform::joinPath(env.dllFolder(), QString::fromLatin1(MainDatabaseFileName)))
     {
-        CreateMainDatabase(path);
+        CreateNewMainDatabase(path);
     }
 
     testsupport::TestEnvironment env;
@@ -213,7 +213,7 @@ private slots:
         Hall hall;
         const QString other = hall.env.path(QStringLiteral("hall/ovdb21.mdb"));
         QDir().mkpath(hall.env.path(QStringLiteral("hall")));
-        CreateMainDatabase(other);
+        CreateNewMainDatabase(other);
         dbpeek::exec(other, { QStringLiteral("INSERT INTO Goods VALUES (5, 'Hall coffee', 1.1)") });
         storeDBFilePath(other);
 

@@ -83,7 +83,7 @@ private slots:
         log = dir.filePath(QStringLiteral("26-10-2005.txt"));
         QFile::remove(database);
         QFile::remove(database + QStringLiteral("-journal"));
-        ovlogimp::CreateReportsDatabase(database);
+        ovlogimp::CreateNewReportsDatabase(database);
     }
 
     void killedFirstImportLeavesTheDayAbsent_data()

@@ -34,7 +34,7 @@ private slots:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         database = env->path(QStringLiteral("ovrpt.mdb"));
-        CreateReportsDatabase(database);
+        CreateNewReportsDatabase(database);
         logfixture::exec(database, QStringLiteral("INSERT INTO User (User_ID,UserName) VALUES (7,'Normal')"));
         import = std::make_unique<clsLogAnalysis>();
         import->Initialize(database);

@@ -88,7 +88,7 @@ private slots:
         testsupport::TestEnvironment env;
         env.messageBox.answerAllWith(platform::vb::ResultOK);
         const QString database = env.path(QStringLiteral("ovrpt.mdb"));
-        CreateReportsDatabase(database);
+        CreateNewReportsDatabase(database);
         clsLogAnalysis import;
         import.Initialize(database);
         QRandomGenerator random(20261214);

@@ -101,7 +101,7 @@ private slots:
     {
         env = std::make_unique<testsupport::TestEnvironment>();
         database = env->path(QStringLiteral("ovrpt.mdb"));
-        ovlogimp::CreateReportsDatabase(database);
+        ovlogimp::CreateNewReportsDatabase(database);
     }
     void cleanup() { env.reset(); }
 

@@ -5,7 +5,6 @@
 #include "ovlogimp/ReportsDatabase.h"
 #include "ovlogimp/clsConnection.h"
 #include "ovlogimp/modMainLog.h"
-#include "tests/support/Raised.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/support/TestMain.h"
 
@@ -37,7 +36,7 @@ private slots:
     void newFileHasTheFiveTables()
     {
         const QString path = env->path(QStringLiteral("ovrpt.mdb"));
-        CreateReportsDatabase(path);
+        CreateNewReportsDatabase(path);
         QCOMPARE(columns(path, QStringLiteral("DateRange")),
             (QStringList { "Date_ID", "LogDate", "DateTotal", "DateImported" }));
         QCOMPARE(columns(path, QStringLiteral("Session")),
@@ -58,9 +57,9 @@ private slots:
     void creatingOverAnExistingFileLeavesItAsItWas()
     {
         const QString path = env->path(QStringLiteral("ovrpt.mdb"));
-        CreateReportsDatabase(path);
+        CreateNewReportsDatabase(path);
         logfixture::exec(path, QStringLiteral("INSERT INTO User (User_ID,UserName) VALUES (1,'Normal')"));
-        QCOMPARE(testsupport::errorOf([&] { CreateReportsDatabase(path); }), vbrt::errnum::TableExists);
+        QVERIFY(!CreateNewReportsDatabase(path));
         QVERIFY(QFile::exists(path));
         QCOMPARE(logfixture::count(path, QStringLiteral("User")), 1);
     }
@@ -74,7 +73,7 @@ private slots:
     void emptyOrBlankPathOpensTheLibraryFile()
     {
         QFETCH(QString, path);
-        CreateReportsDatabase(clsConnection::defaultPath());
+        CreateNewReportsDatabase(clsConnection::defaultPath());
         QCOMPARE(clsConnection::defaultPath(), env->dllFolder() + QStringLiteral("/ovrpt.mdb"));
         clsConnection connection;
         QVERIFY(connection.SignOn(path));
@@ -86,7 +85,7 @@ private slots:
     void pathIsPassedAsGiven()
     {
         const QString path = env->path(QStringLiteral("ovrpt.mdb"));
-        CreateReportsDatabase(path);
+        CreateNewReportsDatabase(path);
         clsConnection connection;
         QVERIFY(!connection.IsConnected());
         QVERIFY(!connection.DBConnection());
@@ -102,8 +101,8 @@ private slots:
     {
         const QString first = env->path(QStringLiteral("one.mdb"));
         const QString second = env->path(QStringLiteral("two.mdb"));
-        CreateReportsDatabase(first);
-        CreateReportsDatabase(second);
+        CreateNewReportsDatabase(first);
+        CreateNewReportsDatabase(second);
         clsConnection connection;
         QVERIFY(connection.SignOn(first));
         QVERIFY(connection.SignOn(second));
@@ -113,7 +112,7 @@ private slots:
     void nextIdentifier()
     {
         const QString path = env->path(QStringLiteral("ovrpt.mdb"));
-        CreateReportsDatabase(path);
+        CreateNewReportsDatabase(path);
         clsConnection connection;
         QCOMPARE(GetNextID(connection, rtSession), -1);
         QCOMPARE(GetExistingID(connection, rtSession, 3, 1), -1);
@@ -130,7 +129,7 @@ private slots:
     void failingIdentifierQueryIsReported()
     {
         const QString path = env->path(QStringLiteral("ovrpt.mdb"));
-        CreateReportsDatabase(path);
+        CreateNewReportsDatabase(path);
         clsConnection connection;
         QVERIFY(connection.SignOn(path));
         connection.DBConnection()->Execute(QStringLiteral("DROP TABLE Shift"));

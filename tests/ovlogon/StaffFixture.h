@@ -21,7 +21,7 @@ struct StaffFixture
     explicit StaffFixture(bool connectRoot = true)
     {
         path = platform::joinPath(env.dllFolder(), QStringLiteral("ovdb21.mdb"));
-        ovdblib::CreateMainDatabase(path);
+        ovdblib::CreateNewMainDatabase(path);
         own = std::make_unique<db::Connection>();
         own->Open(path);
         root = ovlogon::clsLogonMain::create();

@@ -58,12 +58,7 @@ private slots:
     {
         StaffFixture f;
         f.exec(QStringLiteral("UPDATE Account SET Name='Kept' WHERE Account_ID=2"));
-        try {
-            ovdblib::CreateMainDatabase(f.path);
-            QFAIL("a second creation must fail");
-        } catch (const vbrt::VbError &e) {
-            QCOMPARE(e.number(), vbrt::errnum::TableExists);
-        }
+        QVERIFY(!ovdblib::CreateNewMainDatabase(f.path));
         QVERIFY(!f.own->inTransaction());
         QCOMPARE(f.count(QStringLiteral("SELECT count(*) FROM Account")), 4);
         QCOMPARE(

@@ -368,7 +368,7 @@ private slots:
         const QString mainDatabase = QDir(dll).filePath(QString::fromLatin1(ovdblib::MainDatabaseFileName));
         if (!QFileInfo::exists(mainDatabase)) {
             testsupport::TestEnvironment env;
-            ovdblib::CreateMainDatabase(mainDatabase);
+            ovdblib::CreateNewMainDatabase(mainDatabase);
         }
         if (QFileInfo::exists(membersFile()))
             QVERIFY(QFile::rename(membersFile(), membersFile() + QStringLiteral(".away")));

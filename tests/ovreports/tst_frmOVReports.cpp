@@ -748,7 +748,7 @@ private slots:
         Hall hall;
         const QString members
             = platform::joinPath(hall.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
-        patronstore::CreateMembersDatabase(members);
+        patronstore::CreateNewMembersDatabase(members);
         // The clock stands in December 2026: Bea's membership ran out in June.
         for (const QStringList &member :
             { QStringList { "1", "Cleo", "01/01/2030" }, QStringList { "3", "Bea", "01/06/2026" } }) {
@@ -830,7 +830,7 @@ private slots:
         Hall hall;
         const QString other = hall.env.path(QStringLiteral("other/ovrpt.mdb"));
         QDir().mkpath(QFileInfo(other).absolutePath());
-        ovlogimp::CreateReportsDatabase(other);
+        ovlogimp::CreateNewReportsDatabase(other);
         Running running(hall);
         running.start();
         running.showTab(2);

@@ -13,6 +13,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -95,8 +96,8 @@ private slots:
     }
 
     // A first start on a disk that takes no write says which database it cannot make, where, and
-    // the system's reason, in one box titled with the program's title, and the program is to end;
-    // nothing stands at that path.
+    // the system's reason in the suite's words, in one box titled with the program's title, and the
+    // program is to end; nothing stands at that path, nor beside it.
     void aFirstStartThatCannotMakeADatabaseSaysWhyInOneBox_data()
     {
         QTest::addColumn<QString>("database");
@@ -107,7 +108,7 @@ private slots:
     {
         QFETCH(QString, database);
         testsupport::TestEnvironment env;
-        // A file larger than the disk takes is refused as EFBIG ("File too large"). The hall's own
+        // A file larger than the disk takes is refused as EFBIG, which is a full disk. The hall's own
         // databases are there where the reports database is the one to make.
         const QString path = database == QLatin1String("reports")
             ? ovreports::clsRPTMain::DefaultDBPath()
@@ -127,12 +128,12 @@ private slots:
         const auto &box = env.messageBox.last();
         QCOMPARE(box.title, QStringLiteral("OVReports"));
         QCOMPARE(box.icon(), platform::vb::Critical);
-        const QString told = QStringLiteral("The hall's %1 database cannot be made at %2: ")
-                                 .arg(database, QDir::toNativeSeparators(path));
-        QVERIFY2(box.text.startsWith(told) && box.text.endsWith(QStringLiteral(".\r\nOVReports ends."))
-                && box.text.contains(QStringLiteral("File too large")),
-            qPrintable(box.text));
+        QCOMPARE(box.text,
+            QStringLiteral("The hall's %1 database cannot be made at %2: the disk is full.\r\nOVReports ends.")
+                .arg(database, QDir::toNativeSeparators(path)));
         QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({ QFileInfo(path).fileName() + QLatin1Char('*') }),
+            QStringList());
     }
 };
 

@@ -100,7 +100,7 @@ private slots:
         const QString storedFull = stored.trimmed().isEmpty() ? stored : hall.env.path(stored);
         if (!onDisk.isEmpty()) {
             QDir().mkpath(QFileInfo(hall.env.path(onDisk)).absolutePath());
-            ovlogimp::CreateReportsDatabase(hall.env.path(onDisk));
+            ovlogimp::CreateNewReportsDatabase(hall.env.path(onDisk));
         }
         storePath(storedFull);
         if (answer)
@@ -131,7 +131,7 @@ private slots:
         QVERIFY(service.OVLogImport()->ProcessLogFile(hall.logPath(kDay1)));
         const QString other = hall.env.path(QStringLiteral("other/ovrpt.mdb"));
         QDir().mkpath(QFileInfo(other).absolutePath());
-        ovlogimp::CreateReportsDatabase(other);
+        ovlogimp::CreateNewReportsDatabase(other);
 
         QVERIFY(service.ConnectToDatabase(other));
         QCOMPARE(service.DBPath(), other);
@@ -575,7 +575,7 @@ private slots:
         Hall hall;
         QDir().mkpath(hall.env.path(QStringLiteral("other")));
         QDir().mkpath(hall.env.path(QStringLiteral("elsewhere")));
-        ovlogimp::CreateReportsDatabase(hall.env.path(QStringLiteral("other/ovrpt.mdb")));
+        ovlogimp::CreateNewReportsDatabase(hall.env.path(QStringLiteral("other/ovrpt.mdb")));
         clsRPTMain service;
         hall.env.fileDialog.expect(chosen.isEmpty() ? QString() : hall.env.path(chosen));
         // The sign-on says why a database does not open.

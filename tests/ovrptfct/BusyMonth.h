@@ -95,7 +95,7 @@ enum class Amounts { Few, Varied };
 inline QString importBusyMonth(const QString &folder, int days, int sessionsPerDay, Amounts amounts = Amounts::Few)
 {
     const QString database = QDir(folder).filePath(QStringLiteral("ovrpt.mdb"));
-    ovlogimp::CreateReportsDatabase(database);
+    ovlogimp::CreateNewReportsDatabase(database);
     ovlogimp::clsLogAnalysis import;
     import.Initialize(database);
     for (int d = 0; d < days; ++d) {

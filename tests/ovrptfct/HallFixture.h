@@ -46,8 +46,8 @@ public:
         , main(platform::joinPath(env.dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName)))
         , members(platform::joinPath(env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)))
     {
-        ovdblib::CreateMainDatabase(main);
-        patronstore::CreateMembersDatabase(members);
+        ovdblib::CreateNewMainDatabase(main);
+        patronstore::CreateNewMembersDatabase(members);
         factory = std::make_unique<ovrptfct::clsRPTFactory>(&viewer);
         factory->Initialize(reports);
         factory->setLogDateFrom(QStringLiteral("01/10/2005"));

@@ -50,7 +50,7 @@ inline QStringList secondDay()
 inline QString importDays(testsupport::TestEnvironment &env, const QList<QStringList> &days)
 {
     const QString database = env.path(QStringLiteral("ovrpt.mdb"));
-    ovlogimp::CreateReportsDatabase(database);
+    ovlogimp::CreateNewReportsDatabase(database);
     ovlogimp::clsLogAnalysis import;
     import.Initialize(database);
     int n = 0;

@@ -57,7 +57,7 @@ private slots:
     void initTestCase()
     {
         env = std::make_unique<testsupport::TestEnvironment>();
-        patronstore::CreateMembersDatabase(
+        patronstore::CreateNewMembersDatabase(
             platform::joinPath(env->dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName)));
         database = busymonth::importBusyMonth(env->path(QString()), kDays, kPerDay);
         QVERIFY(!database.isEmpty());

@@ -33,7 +33,7 @@ struct MembersFixture
         if (shortLockWaits)
             shortWaits.emplace();
         path = env.path(QStringLiteral("memdb.mdb"));
-        patronstore::CreateMembersDatabase(path);
+        patronstore::CreateNewMembersDatabase(path);
         host = patronstore::PatronStoreHost::create();
         factory = patronstore::createMemberFactory(host);
         connected = factory->ConnectTo(path);

@@ -46,9 +46,9 @@ private slots:
     void connectToWithoutPathOpensTheLibrarysFileAndSavesIt()
     {
         testsupport::TestEnvironment env;
-        QVERIFY(ovdblib::ensureProgramFolders());
+        QVERIFY(ovdblib::ensureProgramFolders().isEmpty());
         const QString defaultPath = platform::joinPath(platform::dllFolder(), QStringLiteral("memdb.mdb"));
-        CreateMembersDatabase(defaultPath);
+        CreateNewMembersDatabase(defaultPath);
         auto host = PatronStoreHost::create();
         auto factory = createMemberFactory(host);
         QVERIFY(factory->ConnectTo());
@@ -57,7 +57,7 @@ private slots:
 
         // The saved path is used next time, also by a new factory.
         const QString elsewhere = env.path(QStringLiteral("other.mdb"));
-        CreateMembersDatabase(elsewhere);
+        CreateNewMembersDatabase(elsewhere);
         QVERIFY(factory->ConnectTo(elsewhere));
         auto later = createMemberFactory(host);
         QVERIFY(later->ConnectTo());
@@ -103,7 +103,7 @@ private slots:
             QFile emptied(damaged);
             QVERIFY(emptied.open(QIODevice::WriteOnly));
         } else {
-            CreateMembersDatabase(damaged);
+            CreateNewMembersDatabase(damaged);
             testsupport::dbpeek::exec(damaged, damage, {});
         }
         f.env.messageBox.expect(platform::vb::ResultOK);
@@ -160,7 +160,7 @@ private slots:
     {
         MembersFixture f;
         const QString other = f.env.path(QStringLiteral("other.mdb"));
-        CreateMembersDatabase(other);
+        CreateNewMembersDatabase(other);
         const MemberPtr member = f.newMember();
         member->setID(QStringLiteral("1"));
         auto second = createMemberFactory(f.host);

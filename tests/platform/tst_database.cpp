@@ -30,6 +30,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -86,7 +87,7 @@ private:
     QString freshDatabase()
     {
         const QString path = m_dir.filePath(QStringLiteral("db%1.mdb").arg(++m_files));
-        db::createDatabase(path, kSchema);
+        db::createNewDatabase(path, kSchema);
         return path;
     }
 
@@ -527,7 +528,7 @@ private slots:
         } else if (file == QLatin1String("folder")) {
             QVERIFY(QDir().mkdir(path));
         } else if (file != QLatin1String("missing")) {
-            db::createDatabase(path, kSchema);
+            db::createNewDatabase(path, kSchema);
         }
         // The writer holds the file past any wait: the answer need not sit out the full one.
         std::optional<testsupport::dbpeek::ShortLockWaits> shortWaits;
@@ -567,7 +568,7 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("members.mdb"));
-        db::createDatabase(path, kSchema);
+        db::createNewDatabase(path, kSchema);
         const QString journal = path + QStringLiteral("-journal");
         db::Connection connection;
         connection.Open(path);
@@ -642,20 +643,96 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("broken.mdb"));
         QStringList script = kSchema;
         script.append(QStringLiteral("INSERT INTO Nowhere VALUES (1)"));
-        QCOMPARE(raised([&] { db::createDatabase(path, script); }).number(), en::TableNotFound);
+        QCOMPARE(raised([&] { db::createNewDatabase(path, script); }).number(), en::TableNotFound);
         QVERIFY2(!QFile::exists(path), "a failed creation leaves no half-made file");
+        QCOMPARE(QDir(m_dir.path()).entryList({ QStringLiteral("broken.mdb*") }, QDir::Files), QStringList());
 
         const QString existing = freshDatabase();
-        QCOMPARE(raised([&] {
-            db::createDatabase(existing,
-                { QStringLiteral("CREATE TABLE Extra (X TEXT)"), QStringLiteral("CREATE TABLE Program (X TEXT)") });
-        }).number(),
-            en::TableExists);
+        QVERIFY(!db::createNewDatabase(existing,
+            { QStringLiteral("CREATE TABLE Extra (X TEXT)"), QStringLiteral("CREATE TABLE Program (X TEXT)") }));
         QVERIFY(QFile::exists(existing));
         db::Connection connection;
         connection.Open(existing);
         QCOMPARE(raised([&] { connection.query(QStringLiteral("SELECT * FROM Extra")); }).number(), en::TableNotFound);
         QCOMPARE(countRows(connection, QStringLiteral("Account")), 1);
+    }
+
+    // A program killed while it made a database leaves the file it made it in beside the path (the
+    // path's name, ".~" and five letters or digits), perhaps with its journal, or as a second name
+    // of the database it had put in place already. The next making of that database removes such a
+    // file no program holds locked, whether or not the database is at its path by then; one another
+    // program holds (it is making it now), and any other file, stays as it is.
+    void whatAKilledMakingLeftBesideGoesAndNothingElse_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("databaseThere");
+        QTest::addColumn<bool>("goes");
+        for (const bool there : { false, true }) {
+            const char *path = there ? ", the database made since" : "";
+            QTest::addRow("a file left half made, with its journal%s", path) << "db.mdb.~a0b1c"
+                                                                             << "journal" << there << true;
+            QTest::addRow("a file left empty%s", path) << "db.mdb.~zzzzz"
+                                                       << "empty" << there << true;
+            QTest::addRow("a file another program is making%s", path) << "db.mdb.~a0b1c"
+                                                                      << "held" << there << false;
+            QTest::addRow("a copy named after the database%s", path) << "db.mdb.backup"
+                                                                     << "empty" << there << false;
+            QTest::addRow("a copy of a made one kept under a longer name%s", path) << "db.mdb.~a0b1c.old"
+                                                                                   << "empty" << there << false;
+            QTest::addRow("another database's file%s", path) << "other.mdb.~a0b1c"
+                                                             << "empty" << there << false;
+        }
+        QTest::newRow("a second name of the database put in place") << "db.mdb.~a0b1c"
+                                                                    << "link" << true << true;
+    }
+    void whatAKilledMakingLeftBesideGoesAndNothingElse()
+    {
+        QFETCH(QString, beside);
+        QFETCH(QString, kind);
+        QFETCH(bool, databaseThere);
+        QFETCH(bool, goes);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("db.mdb"));
+        const QString left = folder.filePath(beside);
+        if (databaseThere) {
+            QVERIFY(db::createNewDatabase(path, kSchema));
+            testsupport::dbpeek::exec(
+                path, QStringLiteral("INSERT INTO Program VALUES (?, ?)"), { 9, QStringLiteral("kept") });
+        }
+        if (kind == QLatin1String("link")) {
+            QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(left).constData()), 0);
+        } else {
+            QFile file(left);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("journal")) {
+                file.write(QByteArray(512, 'x'));
+                QFile journal(left + QStringLiteral("-journal"));
+                QVERIFY(journal.open(QIODevice::WriteOnly));
+                journal.write(QByteArray(512, 'j'));
+            }
+        }
+        // Another program making the database holds its file locked as long as it makes it; a
+        // lock of a file opened anew is another holder's, in this program too.
+        int held = -1;
+        if (kind == QLatin1String("held")) {
+            held = ::open(QFile::encodeName(left).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(held >= 0);
+            QVERIFY(::flock(held, LOCK_EX | LOCK_NB) == 0);
+        }
+        QCOMPARE(db::createNewDatabase(path, kSchema), !databaseThere);
+        if (held >= 0)
+            ::close(held);
+        QCOMPARE(QFileInfo::exists(left), !goes);
+        QCOMPARE(QFileInfo::exists(left + QStringLiteral("-journal")), kind == QLatin1String("journal") && !goes);
+        QStringList names = QDir(folder.path()).entryList(QDir::Files, QDir::Name);
+        names.removeAll(beside);
+        names.removeAll(beside + QStringLiteral("-journal"));
+        QCOMPARE(names, QStringList { QStringLiteral("db.mdb") });
+        db::Connection connection;
+        connection.Open(path);
+        QCOMPARE(countRows(connection, QStringLiteral("Program")), databaseThere ? 3 : 2);
     }
 
     void variantKeepsEmptyNullAndValueApart()

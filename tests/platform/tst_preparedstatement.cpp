@@ -40,7 +40,7 @@ private slots:
     void init()
     {
         path = dir.filePath(QStringLiteral("t%1.db").arg(++files));
-        db::createDatabase(path, QStringList { QStringLiteral("CREATE TABLE t (id INTEGER, pos INTEGER, v)") });
+        db::createNewDatabase(path, QStringList { QStringLiteral("CREATE TABLE t (id INTEGER, pos INTEGER, v)") });
     }
 
     void storesWhatExecuteStores_data()

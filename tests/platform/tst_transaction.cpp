@@ -30,7 +30,7 @@ private:
     std::unique_ptr<db::Connection> openFresh()
     {
         const QString path = m_dir.filePath(QStringLiteral("t%1.db").arg(++m_file));
-        db::createDatabase(path,
+        db::createNewDatabase(path,
             QStringList { QStringLiteral("CREATE TABLE Item (Id INTEGER PRIMARY KEY)"),
                 QStringLiteral("INSERT INTO Item VALUES (1)") });
         auto connection = std::make_unique<db::Connection>();

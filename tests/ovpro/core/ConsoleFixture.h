@@ -26,7 +26,7 @@ public:
     Console()
         : dbPath(platform::joinPath(env.dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName)))
     {
-        ovdblib::CreateMainDatabase(dbPath);
+        ovdblib::CreateNewMainDatabase(dbPath);
         logFolder = env.programFolder();
         copyFolder = env.path(QStringLiteral("copy"));
         QDir().mkpath(copyFolder);

@@ -20,7 +20,7 @@ struct MemberOne
         : path(membersPath)
     {
         if (!QFile::exists(path))
-            patronstore::CreateMembersDatabase(path);
+            patronstore::CreateNewMembersDatabase(path);
         factory = patronstore::createMemberFactory(host);
         factory->ConnectTo(path);
         testsupport::dbpeek::exec(path,

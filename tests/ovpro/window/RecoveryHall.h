@@ -38,7 +38,7 @@ inline void prepareDatabase(int stations)
 {
     const QString path = platform::joinPath(platform::dllFolder(), QString::fromLatin1(ovdblib::MainDatabaseFileName));
     if (!QFile::exists(path))
-        ovdblib::CreateMainDatabase(path);
+        ovdblib::CreateNewMainDatabase(path);
     db::Connection connection;
     connection.Open(path);
     // StringID 9 is the number of stations.

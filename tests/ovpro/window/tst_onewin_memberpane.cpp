@@ -46,7 +46,7 @@ struct MemberHall
     {
         const QString path = platform::joinPath(
             hall.console.env.dllFolder(), QString::fromLatin1(patronstore::MembersDatabaseFileName));
-        patronstore::CreateMembersDatabase(path);
+        patronstore::CreateNewMembersDatabase(path);
         for (const char *id : { "1", "2" }) {
             testsupport::dbpeek::exec(path,
                 QStringLiteral("INSERT INTO Members (ID,FirstName,LastName,Address,CreatedDate,DueDate,"
