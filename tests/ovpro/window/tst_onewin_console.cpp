@@ -2867,7 +2867,7 @@ private slots:
         // The reports program imports the day's logs: its Income History gives each day the
         // takings of the sales begun on it.
         const QString reports = c.env.path(QStringLiteral("ovrpt.mdb"));
-        ovlogimp::CreateReportsDatabase(reports);
+        QVERIFY(ovlogimp::CreateNewReportsDatabase(reports));
         ovlogimp::clsLogAnalysis import;
         import.Initialize(reports);
         for (const QString &name :
