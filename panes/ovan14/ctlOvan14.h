@@ -83,15 +83,15 @@ public:
     void setCaption(const QString &caption) override;
 
     // A station's session as the console keeps it between panels.
-    QString OW_StartTime() const;
+    QString OW_StartTime() const override;
     void setOW_StartTime(const QString &value);
     QString OW_EndTime() const override;
     void setOW_EndTime(const QString &value);
     // The moments the session began and was ended, which count the whole days it ran; none
     // when only its times of day are known.
-    QDateTime OW_StartedAt() const { return mStartedAt; }
+    QDateTime OW_StartedAt() const override { return mStartedAt; }
     void setOW_StartedAt(const QDateTime &value) { mStartedAt = value; }
-    QDateTime OW_EndedAt() const { return mEndedAt; }
+    QDateTime OW_EndedAt() const override { return mEndedAt; }
     void setOW_EndedAt(const QDateTime &value) { mEndedAt = value; }
     QString OW_TotalTime() const override;
     void setOW_TotalTime(const QString &value);
