@@ -1,7 +1,8 @@
 // A hall whose files the system will not let the console write, met by the console as the program
 // starts it (the scripted console child): a start on a folder or a database that takes no write,
-// and a copy of the daily log that takes none. Each is told once, in words with the path and the
-// system's reason, and nothing of the hall is lost.
+// a copy of the daily log that takes none, and a damaged record of the recovery file that
+// "arf.bad" cannot keep. Each is told once, in words with the path and the system's reason, and
+// nothing of the hall is lost.
 
 #include "tests/ovpro/window/RecoveryHall.h"
 
@@ -80,6 +81,18 @@ QMap<QString, QByteArray> hallFiles(const QString &folder)
         files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
     }
     return files;
+}
+
+QStringList recoveryRecords(const QString &folder)
+{
+    const QString path = platform::joinPath(folder, QStringLiteral("arf.dat"));
+    return QFileInfo::exists(path) ? platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)
+                                   : QStringList();
+}
+
+bool holdsRecord(const QStringList &records, const QString &record)
+{
+    return std::any_of(records.cbegin(), records.cend(), [&](const QString &text) { return text.contains(record); });
 }
 
 QString told(const LedgerRun &run)
@@ -173,6 +186,80 @@ private slots:
         QCOMPARE(std::count_if(lines.cbegin(), lines.cend(),
                      [](const QString &line) { return line.startsWith(QLatin1String("PC 2,")); }),
             1);
+    }
+
+    // A damaged record of the recovery file at a start where "arf.bad" cannot be written (a folder
+    // stands in its place, or the hall marked it read-only): the box tells the record and says in
+    // words that it is not kept, and why; the record stays in the recovery file through the saves
+    // that follow, and the first start that can write "arf.bad" keeps it there and tells it so.
+    void aDamagedRecordArfBadCannotKeepStaysInTheRecoveryFile_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in the place of arf.bad") << "folder"
+                                                          << "a folder stands in its place";
+        QTest::newRow("arf.bad marked read-only") << "read-only"
+                                                  << "it is marked read-only";
+    }
+    void aDamagedRecordArfBadCannotKeepStaysInTheRecoveryFile()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QString folder = env.programFolder();
+        const QString bad = platform::joinPath(folder, QStringLiteral("arf.bad"));
+        const QString damaged = QStringLiteral("$3@0@0.9@Crisps");
+        const LedgerRun killed = runScript(env, kMorning, QStringLiteral("start 3; kill"));
+        QVERIFY2(killed.failure.isEmpty(), qPrintable(told(killed)));
+        {
+            QFile recovery(platform::joinPath(folder, QStringLiteral("arf.dat")));
+            QVERIFY(recovery.open(QIODevice::Append));
+            QVERIFY(recovery.write("\"" + damaged.toUtf8() + "\"\r\n") > 0);
+        }
+        if (obstacle == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(bad));
+        } else {
+            QFile earlier(bad);
+            QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("an earlier file\r\n") > 0);
+            earlier.close();
+            QVERIFY(earlier.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+
+        // Station 1 started: the recovery file is written again.
+        const LedgerRun refused = runScript(env, killed.clock.addSecs(60), QStringLiteral("busy 3; start 1; kill"));
+        QVERIFY2(refused.failure.isEmpty() && refused.stop == QLatin1String("ready"), qPrintable(told(refused)));
+        QStringList boxes = boxesShown(refused);
+        QVERIFY2(boxes.size() == 1, qPrintable(boxes.join(QStringLiteral("\n--\n"))));
+        const QString box = boxes.constFirst();
+        QVERIFY2(box.startsWith(QLatin1String("1 record(s) of the auto-recovery file could not be restored:"))
+                && box.contains(damaged)
+                && box.contains(QStringLiteral("They are not kept: ") + QDir::toNativeSeparators(bad)
+                    + QStringLiteral(" cannot be written: ") + reason + QLatin1Char('.'))
+                && !box.contains(QLatin1String("kept as arf.bad")),
+            qPrintable(box));
+        QVERIFY2(holdsRecord(recoveryRecords(folder), damaged), qPrintable(recoveryRecords(folder).join('\n')));
+        if (obstacle == QLatin1String("folder")) {
+            QVERIFY(QFileInfo(bad).isDir());
+            QVERIFY(QDir(bad).removeRecursively());
+        } else {
+            QFile earlier(bad);
+            QVERIFY(earlier.open(QIODevice::ReadOnly));
+            QCOMPARE(earlier.readAll(), QByteArray("an earlier file\r\n"));
+            QVERIFY(earlier.setPermissions(earlier.permissions() | QFileDevice::WriteOwner));
+        }
+
+        // The hall mended: the next start keeps it in "arf.bad", and the saves after it let it go.
+        const LedgerRun kept
+            = runScript(env, refused.clock.addSecs(60), QStringLiteral("busy 3; busy 1; start 2; kill"));
+        QVERIFY2(kept.failure.isEmpty() && kept.stop == QLatin1String("ready"), qPrintable(told(kept)));
+        boxes = boxesShown(kept);
+        QVERIFY2(boxes.size() == 1 && boxes.constFirst().contains(damaged)
+                && boxes.constFirst().endsWith(QLatin1String("The file is kept as arf.bad.")),
+            qPrintable(boxes.join(QStringLiteral("\n--\n"))));
+        QVERIFY2(holdsRecord(platform::RecordReader::readAll(bad, platform::RecordReader::Mode::Line), damaged),
+            qPrintable(bad));
+        QVERIFY2(!holdsRecord(recoveryRecords(folder), damaged), qPrintable(recoveryRecords(folder).join('\n')));
     }
 };
 
