@@ -46,7 +46,7 @@ bool isGuardFileError(int number)
 {
     using namespace vbrt::errnum;
     return number == BadFileNameOrNumber || number == FileNotFound || number == PathFileAccessError
-        || number == PathNotFound;
+        || number == PathNotFound || number == PermissionDenied || number == ReadOnlyFileSystem;
 }
 
 } // namespace

@@ -43,7 +43,7 @@ bool isQuietFileError(int number)
 {
     using namespace vbrt::errnum;
     return number == BadFileNameOrNumber || number == FileNotFound || number == PathFileAccessError
-        || number == PathNotFound;
+        || number == PathNotFound || number == PermissionDenied || number == ReadOnlyFileSystem;
 }
 
 } // namespace

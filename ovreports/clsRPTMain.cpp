@@ -9,6 +9,10 @@
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
+#include "platform/files/FileStatements.h"
+#include "platform/vbrt/VbError.h"
+
+#include <QDir>
 
 namespace ovreports {
 namespace {
@@ -201,7 +205,20 @@ void clsRPTMain::SaveDBPath()
         const auto settings = service->OVRegObj();
         settings->OVReport()->setDBFilePath(m_dbPath);
         proc.step("02");
-        settings->SaveRegSettings(ovdblib::eReports);
+        try {
+            settings->SaveRegSettings(ovdblib::eReports);
+        } catch (const vbrt::VbError &e) {
+            // The settings file is the hall's to put right: told in words, with what it costs. The
+            // program goes on with the database it has, as the suite's other programs go on
+            // without the settings they could not write.
+            platform::MsgBox(QStringLiteral("The settings cannot be written to ")
+                    + QDir::toNativeSeparators(platform::settingsFile()) + QStringLiteral(": ")
+                    + platform::writeFailureWords(e.number()) + QStringLiteral(".") + kCrLf
+                    + QStringLiteral("OVReports goes on with the reports database at ")
+                    + QDir::toNativeSeparators(m_dbPath)
+                    + QStringLiteral("; its next start does not find that path in the settings."),
+                platform::vb::Exclamation, kProgramTitle);
+        }
     });
 }
 

@@ -4,6 +4,8 @@
 #include "ovpro/core/clsOV_Log.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileStatements.h"
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/VbError.h"
@@ -93,20 +95,13 @@ QString WriteFaultReason(const QString &sPath, int nError)
     const QString standing = standingInPlace(sPath);
     if (!standing.isEmpty())
         return standing;
-    switch (nError) {
-    case 61:
-        return QStringLiteral("the disk is full");
-    case 57:
-        return QStringLiteral("the disk did not take what was written (a device I/O error)");
-    case vbrt::errnum::FileNotFound:
-        return QStringLiteral("there is no file to write");
-    case vbrt::errnum::PathNotFound:
-        return QStringLiteral("its folder is not there");
-    case vbrt::errnum::PathFileAccessError:
-        return QStringLiteral("it cannot be opened for writing");
-    default:
-        return vbrt::standardDescription(nError).toLower();
-    }
+    // A file marked read-only is refused before anything is written to it, as on Windows.
+    bool marked = false;
+    if (nError == vbrt::errnum::PathFileAccessError && QFileInfo(sPath).isFile())
+        common::ignoringErrors([&] { marked = (platform::GetAttr(sPath) & platform::vb::ReadOnly) != 0; });
+    if (marked)
+        return QStringLiteral("it is marked read-only");
+    return platform::writeFailureWords(nError);
 }
 
 QString ReadFaultReason(const QString &sPath, int nError)

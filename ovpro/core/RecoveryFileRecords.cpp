@@ -33,6 +33,8 @@ QString markOf(RecoveryKind eKind)
         return QStringLiteral("=");
     case RecoveryKind::GoodsSold:
         return QStringLiteral("$");
+    case RecoveryKind::Unkept:
+        return QStringLiteral("?");
     }
     return {};
 }
@@ -43,7 +45,7 @@ RecoveryKind RecoveryKindOf(const QString &sRecord)
 {
     // The longer mark first: a debit's note begins as a note does.
     for (const RecoveryKind kind : { RecoveryKind::DebitNote, RecoveryKind::Note, RecoveryKind::Total,
-             RecoveryKind::KeptLine, RecoveryKind::LackingEndTotal, RecoveryKind::GoodsSold }) {
+             RecoveryKind::KeptLine, RecoveryKind::LackingEndTotal, RecoveryKind::GoodsSold, RecoveryKind::Unkept }) {
         if (sRecord.startsWith(markOf(kind)))
             return kind;
     }

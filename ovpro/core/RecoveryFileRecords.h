@@ -28,6 +28,9 @@ enum class RecoveryKind {
     LackingEndTotal,
     // "$": a goods line a station's session sold (GoodsSoldFields).
     GoodsSold,
+    // "?": a record a start could neither restore nor keep in "arf.bad", as it read, carried on
+    // until a start can keep it there (clsOneWindow.h). No reader takes anything from it.
+    Unkept,
 };
 
 RecoveryKind RecoveryKindOf(const QString &sRecord);

@@ -83,12 +83,18 @@ void removeLeftoverRewrites()
 }
 
 // Records of the recovery file that could not be restored, told together in words; the file is
-// kept as "arf.bad" first, so the next save does not take what they hold with it. The debit of a
-// note that cannot be trusted is not taken without its line: each is told in words, naming the
-// member and the amount.
-void tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &damaged)
+// kept as "arf.bad" first, so the next save does not take what they hold with it. Where it cannot
+// be, the report says why, and the records stay in the recovery file (the caller carries them on).
+// The debit of a note that cannot be trusted is not taken without its line: each is told in
+// words, naming the member and the amount. True when the file is kept as "arf.bad".
+bool tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &damaged)
 {
-    const bool kept = common::ignoringErrors([&] { platform::FileCopy(sPath, clsOneWindow::BadFilePath()); });
+    int notKept = 0;
+    try {
+        platform::FileCopy(sPath, clsOneWindow::BadFilePath());
+    } catch (const vbrt::VbError &e) {
+        notKept = e.number();
+    }
     QStringList shown;
     for (const QString &text : damaged.mid(0, kShownRecords))
         shown << (text.size() > kShownLength ? text.left(kShownLength) + QStringLiteral("...") : text);
@@ -103,10 +109,16 @@ void tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &d
     QString report
         = QStringLiteral("%1 record(s) of the auto-recovery file could not be restored:\r\n").arg(damaged.size())
         + shown.join(QStringLiteral("\r\n"));
-    if (kept)
+    if (notKept == 0)
         report += QStringLiteral("\r\nThe file is kept as ") + kBadFileName + QLatin1Char('.');
+    else
+        report += QStringLiteral("\r\nThey are not kept: ") + QDir::toNativeSeparators(clsOneWindow::BadFilePath())
+            + QStringLiteral(" cannot be written: ") + WriteFaultReason(clsOneWindow::BadFilePath(), notKept)
+            + QStringLiteral(". The auto-recovery file keeps them until a start can keep them in ") + kBadFileName
+            + QLatin1Char('.');
     // The hall's own file, told in words: what is lost and where it is kept.
     platform::MsgBox(report, platform::vb::Exclamation, kModule.title());
+    return notKept == 0;
 }
 
 } // namespace
@@ -614,6 +626,8 @@ bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QStrin
                 write(record);
             for (const QString &record : clsShiftLog::LackingEndTotalRecords())
                 write(record);
+            for (const QString &record : std::as_const(m_unkeptRecords))
+                write(RecoveryRecordOf(RecoveryKind::Unkept, { record }));
             if (!note.isEmpty())
                 write(note);
             proc.step("03");
@@ -681,7 +695,7 @@ QStringList owedNotes(clsOV_Main &objMain, const QStringList &records, QList<qsi
     for (qsizetype i = 0; i < records.size(); ++i) {
         const QString &text = records.at(i);
         if ((RecoveryKindOf(text) == RecoveryKind::KeptLine && KeptLineRecordDamaged(text))
-            || clsShiftLog::EndTotalRecordDamaged(text))
+            || clsShiftLog::EndTotalRecordDamaged(text) || RecoveryKindOf(text) == RecoveryKind::Unkept)
             damaged << i;
         if (!IsNoteRecord(text))
             continue;
@@ -862,10 +876,14 @@ void clsOneWindow::AutoRecover()
         proc.step("05");
         std::sort(damagedAt.begin(), damagedAt.end());
         QStringList damaged;
-        for (const qsizetype i : std::as_const(damagedAt))
-            damaged << records.at(i);
-        if (!damaged.isEmpty())
-            tellDamaged(m_objMain, path, damaged);
+        for (const qsizetype i : std::as_const(damagedAt)) {
+            const QString &text = records.at(i);
+            // One an earlier start could not keep is told and carried as it read.
+            damaged << (RecoveryKindOf(text) == RecoveryKind::Unkept ? RecoveryFields(text, 0)->constFirst() : text);
+        }
+        m_unkeptRecords.clear();
+        if (!damaged.isEmpty() && !tellDamaged(m_objMain, path, damaged))
+            m_unkeptRecords = damaged;
         // A file whose records were restored stays, damaged or not, until the next save replaces
         // it; a declined one, or one of notes alone, goes now but for what it still owes.
         if (m_bFileOwesAlone && (!restore || damaged.isEmpty()))
@@ -876,9 +894,10 @@ void clsOneWindow::AutoRecover()
 bool clsOneWindow::DeleteARFile()
 {
     // What the file still owes a file of the books or the members database stays for the next
-    // start: the notes a start could not complete, the lines refused Saves left in files and the
-    // End Totals the shift log lacks.
-    if (m_keptNotes.isEmpty() && KeptLineRecords().isEmpty() && clsShiftLog::LackingEndTotalRecords().isEmpty())
+    // start: the notes a start could not complete, the lines refused Saves left in files, the
+    // End Totals the shift log lacks, and the damaged records "arf.bad" could not keep.
+    if (m_keptNotes.isEmpty() && KeptLineRecords().isEmpty() && clsShiftLog::LackingEndTotalRecords().isEmpty()
+        && m_unkeptRecords.isEmpty())
         return platform::removeFileQuietly(ARFilePath()) || !QFileInfo::exists(ARFilePath());
     return mAutoSave(RecoveryContent::OwedAlone, true);
 }

@@ -104,14 +104,17 @@ public:
     static void SettleNotedLine(clsOV_Main &objMain);
     // Restores every readable record; records that cannot be read, notes that cannot be trusted
     // and kept lines their files do not bear out are reported once, together, and the file is
-    // then kept as "arf.bad" before the next save replaces it. A note whose line a file still
+    // then kept as "arf.bad" before the next save replaces it; where "arf.bad" cannot be written,
+    // the report says so and why, and every write of the file carries those records on, as they
+    // read, until a start can keep them there. A note whose line a file still
     // lacks, or whose debit the members database lacks, is kept in every write of the file until
     // a start completes it. An old file the operator declines gives up its stations and its
     // total, not its notes: they are read and kept as at any start. Once the file is read (or
     // declined), the new content of a rewrite a crash left beside it goes.
     void AutoRecover();
-    // The file goes, but for what it still owes: while a note is kept or a file of the books
-    // keeps the line of a refused Save, it goes down to those records alone. False when the
+    // The file goes, but for what it still owes: while a note is kept, a file of the books
+    // keeps the line of a refused Save or damaged records wait to be kept in "arf.bad", it goes
+    // down to those records alone. False when the
     // file could be neither removed nor written so.
     bool DeleteARFile();
     // File > Exit: the file goes once the exit's "End Total" line is in the daily log, so a
@@ -157,6 +160,9 @@ private:
     // members database could not confirm: every write of the file keeps them, for the next start
     // to complete.
     QStringList m_keptNotes;
+    // Damaged records the start could not keep in "arf.bad" (as they read): every write of the
+    // file carries them on, so none is lost before a start can keep them there.
+    QStringList m_unkeptRecords;
     // The file on the disk holds what it owes alone (notes and kept lines), no station and no
     // total, as its last write or the start's reading found: it is there for what it owes, not to
     // follow the changes (auto-recovery off), and goes once that is settled.

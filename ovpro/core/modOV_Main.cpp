@@ -11,7 +11,11 @@
 #include "platform/InstanceLock.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
+#include "platform/files/FileStatements.h"
 #include "platform/vbrt/VbError.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace ovpro {
 namespace {
@@ -64,6 +68,8 @@ void modOV_Main::Sub_Main()
             m_signOnOffView = m_setup.createSignOnOffView();
         if (m_signOnOffView)
             m_login = std::make_unique<modOV_Login>(*m_objMain, *m_signOnOffView);
+        if (!m_reInitialising && mbRefuseUnwritableHall())
+            return;
 
         proc.step("03");
         if (m_setup.createSplash) {
@@ -164,6 +170,40 @@ void modOV_Main::mRefuseStationCount(const QString &sStored)
             + QStringLiteral("The program ends without changing anything."),
         platform::vb::Critical, kModule.title());
     mEndFailedStart();
+}
+
+// Every sale is booked into the hall's folder (the daily log, the auto-recovery file) and the Dll
+// folder (the shift log, the databases' journals), and the console keeps its settings strings in
+// the main database: where the system takes no write into one of them (a read-only file system,
+// a folder the program may not write), no Save could be booked, so the start ends before it has
+// written anything, told once in words. Asked of the system alone, so a start that goes on finds
+// everything as it was.
+bool modOV_Main::mbRefuseUnwritableHall()
+{
+    QStringList places { platform::programFolder(), platform::dllFolder() };
+    common::ignoringErrors([&] {
+        const QFileInfo database(m_objMain->OV_RegSettings()->OVRegItem()->DBFilePath());
+        if (database.exists())
+            places << database.absolutePath() << database.absoluteFilePath();
+    });
+    places.removeDuplicates();
+    for (const QString &place : std::as_const(places)) {
+        // A place that is not there is for the steps that make it to tell.
+        const int refused = platform::writeRefusal(place);
+        if (refused != vbrt::errnum::ReadOnlyFileSystem && refused != vbrt::errnum::PermissionDenied)
+            continue;
+        m_splash.reset();
+        platform::pointer().setScreen(platform::PointerDefault);
+        platform::MsgBox(QDir::toNativeSeparators(place) + QStringLiteral(" cannot be written: ")
+                + platform::writeFailureWords(refused) + QLatin1Char('.') + kCrLf
+                + QStringLiteral("Every sale is booked into the hall's folder, its Dll folder and the main database, "
+                                 "so none could be booked. Nothing has been changed.")
+                + kCrLf + kModule.title() + QStringLiteral(" ends."),
+            platform::vb::Critical, kModule.title());
+        mEndFailedStart();
+        return true;
+    }
+    return false;
 }
 
 void modOV_Main::mEndFailedStart()

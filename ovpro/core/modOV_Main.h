@@ -72,7 +72,8 @@ public:
     // True once the program is to end (a refused second copy, or the orderly exit ran).
     bool Ended() const { return m_ended; }
     // What the program ends with: 0 after an orderly exit, FailedStart when the start-up gave up
-    // ("Fatal Error. Quitting", a refused second copy, a station count it cannot run on).
+    // ("Fatal Error. Quitting", a refused second copy, a station count it cannot run on, a hall
+    // that takes no write).
     int ExitCode() const { return m_exitCode; }
     static constexpr int FailedStart = 1;
 
@@ -82,6 +83,9 @@ private:
     bool mbLoadOWForm();
     void mSetProgress(int16_t nPercent);
     void mRefuseStationCount(const QString &sStored);
+    // True when the system takes no write into the hall's folder, its Dll folder or the main
+    // database: the start has said so and ends.
+    bool mbRefuseUnwritableHall();
     // Ends a start that cannot go on, before it has written anything.
     void mEndFailedStart();
     void mEnd();

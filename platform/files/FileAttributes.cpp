@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -40,10 +42,10 @@ void SetAttr(const QString &path, int attributes)
     // The extended attribute can only be changed while the file is writable, so the write bits
     // go last when the file is to end read-only.
     if (!setReadOnly(local, false))
-        raiseFileError(vbrt::errnum::PathFileAccessError);
+        raiseFileError(systemFailure(errno, vbrt::errnum::PathFileAccessError));
     setHidden(local, attributes & vb::Hidden);
     if ((attributes & vb::ReadOnly) && !setReadOnly(local, true))
-        raiseFileError(vbrt::errnum::PathFileAccessError);
+        raiseFileError(systemFailure(errno, vbrt::errnum::PathFileAccessError));
 }
 
 QString Dir(const QString &pattern, int attributes)

@@ -21,8 +21,9 @@ inline constexpr int Directory = 16;
 
 // Raises 52 for a blank name, 53 when nothing is there.
 int GetAttr(const QString &path);
-// Only ReadOnly and Hidden are kept; other bits are ignored. Raises 52, 53, or 75 when the
-// permissions cannot be changed.
+// Only ReadOnly and Hidden are kept; other bits are ignored. Raises 52, 53, or what the system
+// said when the permissions cannot be changed (19 a read-only file system, 70 not permitted, 57
+// an I/O error, else 75).
 void SetAttr(const QString &path, int attributes);
 
 // Starts a directory search and gives the first name found, or "" when none. The pattern is a

@@ -1,5 +1,6 @@
 #include "platform/files/FileFaults.h"
 
+#include "platform/files/FileStatements.h"
 #include "platform/files/FileSupport.h"
 #include "platform/vbrt/VbError.h"
 
@@ -37,25 +38,6 @@ QString standingInPlace(const QString &path, bool folder)
     if (S_ISCHR(kind.st_mode) || S_ISBLK(kind.st_mode))
         return QStringLiteral("a device stands in its place");
     return QStringLiteral("something that is not a file stands in its place");
-}
-
-// The words of the run time's number for a write that failed, as the books' boxes give them.
-QString writeFailureWords(int number)
-{
-    switch (number) {
-    case filedetail::DiskFull:
-        return QStringLiteral("the disk is full");
-    case filedetail::DeviceIOError:
-        return QStringLiteral("the disk did not take what was written (a device I/O error)");
-    case vbrt::errnum::FileNotFound:
-        return QStringLiteral("there is no file to write");
-    case vbrt::errnum::PathNotFound:
-        return QStringLiteral("its folder is not there");
-    case vbrt::errnum::PathFileAccessError:
-        return QStringLiteral("it cannot be opened for writing");
-    default:
-        return vbrt::standardDescription(number).toLower();
-    }
 }
 
 QString folderNotMade(const QString &folder, const QString &why)

@@ -207,12 +207,45 @@ void requireRoom(const QString &folder, qint64 bytes)
         raiseFileError(vbrt::errnum::PathNotFound);
     QTemporaryFile scratch(QDir(folder).filePath(QStringLiteral("room.XXXXXX")));
     if (!scratch.open())
-        raiseFileError(vbrt::errnum::PathFileAccessError);
+        raiseOpenFailure(scratch);
     const QByteArray block(64 * 1024, '\0');
     for (qint64 left = bytes; left > 0; left -= block.size())
         writeChecked(scratch, left >= block.size() ? block : block.left(left));
     if (!scratch.flush() || scratch.error() != QFileDevice::NoError)
         raiseFileError(writeFailure(scratch, errno));
+    // A disk that refuses the bytes only when they go onto it (an I/O error) refuses the file the
+    // other library writes there too, which that library would not say.
+    if (::fdatasync(scratch.handle()) != 0)
+        raiseFileError(systemFailure(errno, DeviceIOError));
+}
+
+int writeRefusal(const QString &path)
+{
+    if (::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) == 0)
+        return 0;
+    return systemFailure(errno, vbrt::errnum::PathFileAccessError);
+}
+
+QString writeFailureWords(int number)
+{
+    switch (number) {
+    case DiskFull:
+        return QStringLiteral("the disk is full");
+    case DeviceIOError:
+        return QStringLiteral("the disk did not take what was written (a device I/O error)");
+    case vbrt::errnum::ReadOnlyFileSystem:
+        return QStringLiteral("it is on a read-only file system");
+    case vbrt::errnum::PermissionDenied:
+        return QStringLiteral("the system does not permit the program to write there (permission denied)");
+    case vbrt::errnum::FileNotFound:
+        return QStringLiteral("there is no file to write");
+    case vbrt::errnum::PathNotFound:
+        return QStringLiteral("its folder is not there");
+    case vbrt::errnum::PathFileAccessError:
+        return QStringLiteral("it cannot be opened for writing");
+    default:
+        return vbrt::standardDescription(number).toLower();
+    }
 }
 
 void commitChecked(QSaveFile &file)

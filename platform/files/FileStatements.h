@@ -53,9 +53,21 @@ void writeChecked(QFileDevice &file, const QByteArray &bytes);
 void commitChecked(QSaveFile &file);
 
 // Makes sure the folder's disk takes that many bytes more, by writing them into a scratch file
-// there and removing it again, for a file that another library writes and whose write cannot be
-// checked from outside (the settings file). Raises 61 (disk full) or 57 when it does not, 76
-// when the folder is missing.
+// there, putting it on the disk and removing it again, for a file that another library writes
+// and whose write cannot be checked from outside (the settings file). Raises what the system
+// said when it does not (61 disk full, 57 an I/O error, 19 a read-only file system, 70 not
+// permitted; 75 for any other refusal to make the file), 76 when the folder is missing.
 void requireRoom(const QString &folder, qint64 bytes);
+
+// Whether the system lets this program write at the path (into the folder, for a folder), asked
+// of the system alone, so nothing is made or changed: 0 when it does, else its reason as the
+// run time's number (19 a read-only file system, 70 not permitted, 75 anything else).
+int writeRefusal(const QString &path);
+
+// What a failed write of a file met, in the operator's words, from the run-time number the
+// write raised (what the system said, read by the one rule of the file statements): "the disk
+// is full", "it is on a read-only file system", ... The wording every program of the suite
+// tells a failed write in.
+QString writeFailureWords(int number);
 
 } // namespace platform

@@ -194,6 +194,11 @@ int systemFailure(int said, int otherwise)
         return DiskFull;
     case EIO:
         return DeviceIOError;
+    case EROFS:
+        return vbrt::errnum::ReadOnlyFileSystem;
+    case EACCES:
+    case EPERM:
+        return vbrt::errnum::PermissionDenied;
     default:
         return otherwise;
     }

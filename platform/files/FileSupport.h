@@ -53,8 +53,9 @@ int attributesOf(const QString &path);
 
 // The one rule from what the system said (an errno) to the run time's number, for every call
 // that writes a file, puts it on the disk, cuts it, makes it or puts it in place: no room (the
-// disk, the quota, or the largest file the disk takes) is 61, an I/O error 57, anything else
-// the number the caller gives for its kind of call.
+// disk, the quota, or the largest file the disk takes) is 61, an I/O error 57, a disk mounted
+// read-only 19, a write the system does not permit 70, anything else the number the caller gives
+// for its kind of call.
 int systemFailure(int said, int otherwise);
 // What the system said when a file's write failed (the file's error and errno as the failing
 // call left it), as the run time's number: systemFailure, 57 for anything else.

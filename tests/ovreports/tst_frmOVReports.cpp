@@ -17,6 +17,7 @@
 #include "platform/report/BandLog.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/Currency.h"
+#include "tests/support/FullDisk.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -33,7 +34,15 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTreeWidget>
+
+#include <optional>
+
+#include <cerrno>
+
+#include <dlfcn.h>
+#include <unistd.h>
 
 using namespace reportshall;
 using ovreports::frmOVReports;
@@ -41,6 +50,48 @@ using ovreports::OVReportsWindow;
 namespace vb = platform::vb;
 
 namespace {
+
+// The syncs the disk refuses, seen where the program calls the system: this program defines
+// fdatasync in front of the C library's, to which it passes every other call. While a test names
+// a folder, every fdatasync of a file in it fails with the error given and puts nothing on the
+// disk. The program's own thread only: the refusal lives in the test's context.
+struct RefusedSyncs
+{
+    QString folder;
+    int error = 0;
+};
+
+RefusedSyncs *refusedSyncs()
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return nullptr;
+    return &platform::Context::current().shared<RefusedSyncs>();
+}
+
+} // namespace
+
+extern "C" int fdatasync(int fd)
+{
+    static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
+    if (const RefusedSyncs *refused = refusedSyncs(); refused && refused->error != 0) {
+        char target[4096];
+        const ssize_t size
+            = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
+        if (size > 0 && QString::fromLocal8Bit(target, size).startsWith(refused->folder + QLatin1Char('/'))) {
+            errno = refused->error;
+            return -1;
+        }
+    }
+    return next(fd);
+}
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QStringList boxes(const testsupport::FakeMessageBox &box)
 {
@@ -213,6 +264,55 @@ private slots:
         QCOMPARE(hall.env.pointer.screen(), platform::PointerDefault);
         if (shown)
             QCOMPARE(running.window()->windowTitle(), QStringLiteral("OV Reports"));
+    }
+
+    // A first start whose settings the disk will not take (full, or an I/O error where the settings
+    // file is put on the disk) says so in one box, in words: the settings file, the system's reason
+    // and what it costs. The program goes on with the reports database it found, as the suite's
+    // other programs go on without the settings they could not write; the settings file stays as
+    // it was.
+    void aFirstStartWhoseSettingsCannotBeWrittenSaysWhyAndGoesOn_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the disk full") << "full"
+                                       << "the disk is full";
+        QTest::newRow("an I/O error") << "io"
+                                      << "the disk did not take what was written (a device I/O error)";
+    }
+    void aFirstStartWhoseSettingsCannotBeWrittenSaysWhyAndGoesOn()
+    {
+        QFETCH(QString, disk);
+        QFETCH(QString, reason);
+        Hall hall;
+        const QString settings = platform::settingsFile();
+        const QByteArray before = fileBytes(settings);
+        Running running(hall);
+        {
+            std::optional<testsupport::FullDisk> full;
+            RefusedSyncs &refused = *refusedSyncs();
+            // The disk takes the small file the start writes (its instance lock), not the room the
+            // settings file needs.
+            if (disk == QLatin1String("full")) {
+                full.emplace(before.size() + 4096);
+                QVERIFY(full->isActive());
+            } else {
+                refused = { QFileInfo(settings).absolutePath(), EIO };
+            }
+            running.start();
+            refused = {};
+        }
+
+        QCOMPARE(running.program.ends, 0);
+        QVERIFY(running.window() && running.window()->isVisible());
+        QCOMPARE(boxes(hall.env.messageBox),
+            QStringList { QStringLiteral("OVReports|The settings cannot be written to ")
+                + QDir::toNativeSeparators(settings) + QStringLiteral(": ") + reason
+                + QStringLiteral(".\r\nOVReports goes on with the reports database at ")
+                + QDir::toNativeSeparators(Hall::reportsDatabase())
+                + QStringLiteral("; its next start does not find that path in the settings.") });
+        QCOMPARE(hall.env.messageBox.last().icon(), vb::Exclamation);
+        QCOMPARE(fileBytes(settings), before);
     }
 
     void tabsFollowTheAccountsRights_data()

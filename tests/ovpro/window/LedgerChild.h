@@ -99,6 +99,8 @@ struct LedgerRun
     int saved = 0;
     QString stop;
     QDateTime clock;
+    // Once it has "ended": the exit code the console ended the program with.
+    int status = -1;
     QString failure;
     QString stderrText;
     // With "trace": each write, sync and cut of a file, "wrote", "synced" or "cut", the file and
@@ -150,6 +152,8 @@ inline LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &s
             } else if (fields.value(0) == QLatin1String("ready") || fields.value(0) == QLatin1String("ended")) {
                 run.stop = fields.value(0);
                 run.clock = QDateTime::fromString(fields.value(1), Qt::ISODate);
+                if (run.stop == QLatin1String("ended"))
+                    run.status = fields.value(2).toInt();
             }
         }
     }

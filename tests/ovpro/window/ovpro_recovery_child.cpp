@@ -187,9 +187,16 @@
 //                             unlocked: a session begun M minutes ago, pre-paid with a time
 //                             limit of L minutes ("Example1") when L is above 0, else post-paid;
 //                             station N must be in use once the console has read it
+//             read only F     the program folder's folder or file F ("." the program folder
+//                             itself, "Dll", "Dll/ovdb21.mdb") is on a file system that takes no
+//                             write from the child's start on: the child mounts it again over
+//                             itself, read-only, in a mount namespace of its own (one of its own
+//                             user namespace where it lacks the right), before anything else
+//                             runs; a step before the start
 //         Says "saved<TAB>PC N" for each Save pressed, then "ready<TAB>clock" and runs on until it
-//         is killed, or "ended<TAB>clock" once the console has ended; "failed<TAB>step: why" and
-//         exit code 3 when a step cannot be done.
+//         is killed, or "ended<TAB>clock<TAB>status" once the console has ended (status: the exit
+//         code the console ended the program with); "failed<TAB>step: why" and exit code 3 when a
+//         step cannot be done.
 //     ovpro_recovery_child picture <png file>
 //         twelve stations, three in use (one pre-paid, counting down), after a start that
 //         brought them back from the recovery file: the window as the operator sees it.
@@ -239,6 +246,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -768,23 +778,30 @@ public:
         platform::Context::current().shared<SystemCalls>().cut = [this](const QString &path) { traced("cut", path); };
         platform::Context::current().shared<SystemCalls>().renaming
             = [this](const QString &, const QString &to) { renaming(to); };
-        // The recovery file a killed console left reads as written when this one starts.
-        if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath()))
+        // The recovery file a killed console left reads as written when this one starts (one on a
+        // read-only mount keeps its time).
+        if (QFileInfo::exists(ovpro::clsOneWindow::ARFilePath())
+            && ::access(QFile::encodeName(ovpro::clsOneWindow::ARFilePath()).constData(), W_OK) == 0)
             m_fakes.clock.setFileTime(ovpro::clsOneWindow::ARFilePath(), m_fakes.clock.now());
         platform::setInstallFolder(platform::joinPath(args.at(2), QStringLiteral("programs")));
         QDir().mkpath(platform::installFolder());
         if (const QString why = beforeInstall(args.at(5).split(QLatin1Char(';'))); !why.isEmpty())
             m_installFailure = why;
         // A start that cannot make the hall's databases ends, as the program does.
-        else if (!ovpro::InstallDefaults())
+        else if (!ovpro::InstallDefaults()) {
             m_ended = true;
+            m_exitCode = 1;
+        }
         platform::Context::current().shared<SystemCalls>().changed = nullptr;
         m_setup.createMainWindow = [this](ovpro::modOV_Main &start) {
             auto window = std::make_unique<ovpro::OneWinWindow>(start, m_members, m_network);
             m_made = window.get();
             return window;
         };
-        m_setup.endProgram = [this](int) { m_ended = true; };
+        m_setup.endProgram = [this](int nExitCode) {
+            m_ended = true;
+            m_exitCode = nExitCode;
+        };
         m_setup.forms.createLogReport = [this] { return std::make_unique<ovpro::LogReportWindow>(*m_start); };
         m_setup.instanceLockFolder = platform::joinPath(args.at(2), QStringLiteral("run"));
         m_setup.rootSetup.guardEndpoints = guardlink::GuardEndpoints { QStringLiteral("127.0.0.1"),
@@ -801,7 +818,9 @@ public:
             const QString step = raw.simplified();
             if (m_ended)
                 break;
-            if (step.isEmpty() || step.startsWith(QLatin1String("making ")))
+            // The read-only folders are mounted before the program runs (main).
+            if (step.isEmpty() || step.startsWith(QLatin1String("making "))
+                || step.startsWith(QLatin1String("read only ")))
                 continue;
             const QStringList words = step.split(QLatin1Char(' '));
             const QString &verb = words.at(0);
@@ -960,7 +979,10 @@ public:
                 m_starting = true;
                 m_start->Sub_Main();
                 m_starting = false;
-                if (m_ended || !window())
+                // A start that ends the console has said why in its boxes.
+                if (m_ended)
+                    break;
+                if (!window())
                     return fail(QStringLiteral("start"), QStringLiteral("the console did not start"));
                 window()->show();
                 settle();
@@ -1088,7 +1110,8 @@ public:
             return fail(QStringLiteral("the end"), QStringLiteral("the console neither ended nor was killed"));
         m_start.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        say(QStringLiteral("ended"), m_fakes.clock.now().toString(Qt::ISODate));
+        say(QStringLiteral("ended"),
+            m_fakes.clock.now().toString(Qt::ISODate) + QLatin1Char('\t') + QString::number(m_exitCode));
         Q_UNUSED(app);
         return 0;
     }
@@ -1854,6 +1877,8 @@ private:
     std::unique_ptr<testsupport::dbpeek::OtherProgram> m_membersHeld;
     QStringList m_failed;
     bool m_ended = false;
+    // The exit code the console ended the program with.
+    int m_exitCode = 0;
     bool m_saving = false;
     QString m_killAfter;
     int m_writesLeft = 0;
@@ -1946,10 +1971,80 @@ int picture(const QStringList &args)
     return writer.write(image) ? 0 : 4;
 }
 
+// Writes the text into the file of the process's own (its user namespace's maps).
+bool writeProcFile(const char *path, const QByteArray &text)
+{
+    QFile file(QString::fromLatin1(path));
+    return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.flush();
+}
+
+// The script's "read only F" steps (argv: the ledger mode's arguments): each folder or file is mounted
+// again over itself, read-only, in a mount namespace of this process alone, so that the system
+// refuses every write into it as a read-only file system does. The folder of the instance lock
+// ("run") stays writable: the program keeps its lock outside the hall. Done before the program
+// makes any thread, since a namespace a process enters is its calling thread's alone. Why it
+// cannot be done, or nothing.
+QString mountReadOnly(int argc, char *argv[])
+{
+    if (argc < 6 || std::strcmp(argv[1], "ledger") != 0)
+        return {};
+    const QString hall = QString::fromLocal8Bit(argv[2]);
+    QStringList folders;
+    for (const QString &raw : QString::fromLocal8Bit(argv[5]).split(QLatin1Char(';'))) {
+        const QStringList words = raw.simplified().split(QLatin1Char(' '));
+        if (words.mid(0, 2) == QStringList { "read", "only" })
+            folders << QFileInfo(QDir(hall).filePath(words.value(2))).canonicalFilePath();
+    }
+    if (folders.isEmpty())
+        return {};
+    const QString run = QDir(hall).filePath(QStringLiteral("run"));
+    QDir().mkpath(run);
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return QStringLiteral("no mount namespace of its own: ") + QString::fromLocal8Bit(std::strerror(errno));
+        if (!writeProcFile("/proc/self/setgroups", "deny")
+            || !writeProcFile("/proc/self/uid_map", "0 " + QByteArray::number(user) + " 1")
+            || !writeProcFile("/proc/self/gid_map", "0 " + QByteArray::number(group) + " 1"))
+            return QStringLiteral("its user namespace cannot be mapped");
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return QStringLiteral("mounts cannot be made private: ") + QString::fromLocal8Bit(std::strerror(errno));
+    const QByteArray runPath = QFile::encodeName(QDir(run).canonicalPath());
+    if (::mount(runPath.constData(), runPath.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return QStringLiteral("the lock's folder cannot be mounted: ") + QString::fromLocal8Bit(std::strerror(errno));
+    for (const QString &folder : std::as_const(folders)) {
+        const QByteArray path = QFile::encodeName(folder);
+        struct statvfs held
+        {
+        };
+        if (folder.isEmpty() || ::statvfs(path.constData(), &held) != 0)
+            return QStringLiteral("nothing there: ") + folder;
+        // A namespace of a user's own keeps the flags the mount had locked.
+        unsigned long locked = 0;
+        if (held.f_flag & ST_NOSUID)
+            locked |= MS_NOSUID;
+        if (held.f_flag & ST_NODEV)
+            locked |= MS_NODEV;
+        if (held.f_flag & ST_NOEXEC)
+            locked |= MS_NOEXEC;
+        if (::mount(path.constData(), path.constData(), nullptr, MS_BIND | MS_REC, nullptr) != 0
+            || ::mount(nullptr, path.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY | locked, nullptr) != 0)
+            return folder + QStringLiteral(" cannot be mounted read-only: ")
+                + QString::fromLocal8Bit(std::strerror(errno));
+    }
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    if (const QString why = mountReadOnly(argc, argv); !why.isEmpty()) {
+        std::printf("failed\tread only: %s\n", qPrintable(why));
+        return 3;
+    }
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 6 && args.at(1) == QLatin1String("crash"))
