@@ -5,8 +5,8 @@
 #include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/FileAttributes.h"
+#include "platform/files/FileFaults.h"
 #include "platform/files/FileStatements.h"
-#include "platform/files/VbFile.h"
 #include "platform/vbrt/FormatCurrency.h"
 #include "platform/vbrt/VbError.h"
 
@@ -19,8 +19,6 @@
 #include <algorithm>
 
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace ovpro {
 namespace {
@@ -37,30 +35,6 @@ struct BookFaultState
 BookFaultState &state()
 {
     return platform::Context::current().shared<BookFaultState>();
-}
-
-// What stands in the place of a file that is not a regular one; "" for a file or nothing there.
-QString standingInPlace(const QString &path)
-{
-    if (!platform::VbFile::isNoFile(path))
-        return {};
-    const QFileInfo info(path);
-    if (!info.exists())
-        return QStringLiteral("it is a link to nothing");
-    if (info.isDir())
-        return QStringLiteral("a folder stands in its place");
-    struct stat kind
-    {
-    };
-    if (::stat(QFile::encodeName(path).constData(), &kind) == 0) {
-        if (S_ISFIFO(kind.st_mode))
-            return QStringLiteral("a pipe stands in its place");
-        if (S_ISSOCK(kind.st_mode))
-            return QStringLiteral("a socket stands in its place");
-        if (S_ISCHR(kind.st_mode) || S_ISBLK(kind.st_mode))
-            return QStringLiteral("a device stands in its place");
-    }
-    return QStringLiteral("something that is not a file stands in its place");
 }
 
 // A day's log, its copy or the shift log that could not take the End Total of a day's close.
@@ -92,7 +66,7 @@ QString consequence(const BookFault &fault)
 
 QString WriteFaultReason(const QString &sPath, int nError)
 {
-    const QString standing = standingInPlace(sPath);
+    const QString standing = platform::StandingInPlace(sPath);
     if (!standing.isEmpty())
         return standing;
     // A file marked read-only is refused before anything is written to it, as on Windows.
@@ -106,7 +80,7 @@ QString WriteFaultReason(const QString &sPath, int nError)
 
 QString ReadFaultReason(const QString &sPath, int nError)
 {
-    const QString standing = standingInPlace(sPath);
+    const QString standing = platform::StandingInPlace(sPath);
     if (!standing.isEmpty())
         return standing;
     switch (nError) {

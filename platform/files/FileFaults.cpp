@@ -2,6 +2,7 @@
 
 #include "platform/files/FileStatements.h"
 #include "platform/files/FileSupport.h"
+#include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDir>
@@ -15,29 +16,15 @@
 namespace platform {
 namespace {
 
-// What stands at the path where a file or a folder (folder) is wanted; "" for what is wanted, or
-// nothing there.
-QString standingInPlace(const QString &path, bool folder)
+// What stands at the path where a folder is wanted; "" for a folder, or nothing there.
+QString standingInFolderPlace(const QString &path)
 {
-    struct stat kind
-    {
-    };
-    const QByteArray name = QFile::encodeName(path);
-    if (::lstat(name.constData(), &kind) != 0)
+    const QFileInfo info(path);
+    if (info.isDir())
         return {};
-    if (S_ISLNK(kind.st_mode) && ::stat(name.constData(), &kind) != 0)
-        return QStringLiteral("it is a link to nothing");
-    if (S_ISDIR(kind.st_mode))
-        return folder ? QString() : QStringLiteral("a folder stands in its place");
-    if (S_ISREG(kind.st_mode))
-        return folder ? QStringLiteral("a file stands in its place") : QString();
-    if (S_ISFIFO(kind.st_mode))
-        return QStringLiteral("a pipe stands in its place");
-    if (S_ISSOCK(kind.st_mode))
-        return QStringLiteral("a socket stands in its place");
-    if (S_ISCHR(kind.st_mode) || S_ISBLK(kind.st_mode))
-        return QStringLiteral("a device stands in its place");
-    return QStringLiteral("something that is not a file stands in its place");
+    if (info.isFile())
+        return QStringLiteral("a file stands in its place");
+    return StandingInPlace(path);
 }
 
 QString folderNotMade(const QString &folder, const QString &why)
@@ -48,9 +35,32 @@ QString folderNotMade(const QString &folder, const QString &why)
 
 } // namespace
 
+QString StandingInPlace(const QString &sPath)
+{
+    if (!VbFile::isNoFile(sPath))
+        return {};
+    const QFileInfo info(sPath);
+    if (!info.exists())
+        return QStringLiteral("it is a link to nothing");
+    if (info.isDir())
+        return QStringLiteral("a folder stands in its place");
+    struct stat kind
+    {
+    };
+    if (::stat(QFile::encodeName(sPath).constData(), &kind) == 0) {
+        if (S_ISFIFO(kind.st_mode))
+            return QStringLiteral("a pipe stands in its place");
+        if (S_ISSOCK(kind.st_mode))
+            return QStringLiteral("a socket stands in its place");
+        if (S_ISCHR(kind.st_mode) || S_ISBLK(kind.st_mode))
+            return QStringLiteral("a device stands in its place");
+    }
+    return QStringLiteral("something that is not a file stands in its place");
+}
+
 QString SystemFaultReason(const QString &sPath, int nSaid)
 {
-    if (const QString standing = standingInPlace(sPath, false); !standing.isEmpty())
+    if (const QString standing = StandingInPlace(sPath); !standing.isEmpty())
         return standing;
     return writeFailureWords(filedetail::systemFailure(nSaid, vbrt::errnum::PathFileAccessError));
 }
@@ -64,7 +74,7 @@ QString MakeFolder(const QString &sFolder)
         path = path.isEmpty() && name.isEmpty() ? QStringLiteral("/") : QDir(path).filePath(name);
         if (name.isEmpty())
             continue;
-        if (const QString standing = standingInPlace(path, true); !standing.isEmpty())
+        if (const QString standing = standingInFolderPlace(path); !standing.isEmpty())
             return folderNotMade(path, standing);
         if (QFileInfo(path).isDir())
             continue;
@@ -74,7 +84,7 @@ QString MakeFolder(const QString &sFolder)
         // Another program may make it meanwhile.
         if (QFileInfo(path).isDir())
             continue;
-        if (const QString standing = standingInPlace(path, true); !standing.isEmpty())
+        if (const QString standing = standingInFolderPlace(path); !standing.isEmpty())
             return folderNotMade(path, standing);
         return folderNotMade(path, SystemFaultReason(path, said));
     }

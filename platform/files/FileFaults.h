@@ -6,6 +6,10 @@
 // books' boxes word a write that failed (the console's WriteFaultReason).
 namespace platform {
 
+// What stands in the place of a file that is not a regular one, in words ("a folder stands in its
+// place", "a pipe ...", "it is a link to nothing"); "" for a file, or nothing there.
+QString StandingInPlace(const QString &sPath);
+
 // Why a call that makes, writes, syncs or puts in place the file at that path failed, from what
 // the system said to it (an errno): what stands in the file's place, or else the run time's number
 // by the one rule (systemFailure: no room, an I/O error, ...) in words.

@@ -241,6 +241,17 @@ void startMemberOneOnStation2(ovpro::frmOV_OneWin &window, bool prePaid)
         clickOnThePanel(window, "cmbStart");
 }
 
+// A post-paid session started on station 2: member 1's, or a walk-in's.
+void startPostPaidOnStation2(ovpro::frmOV_OneWin &window, bool member)
+{
+    if (member) {
+        startMemberOneOnStation2(window, false);
+        return;
+    }
+    selectStation(window, 2);
+    clickOnThePanel(window, "cmbStart");
+}
+
 // The members program beside the console, on its own connection to the members file: it deletes
 // a member and adds him again as its forms do.
 struct MembersProgram
@@ -2180,12 +2191,7 @@ private slots:
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
         const QString sign = c.start().Main()->OV_Options()->Strings()->Sign();
-        if (member)
-            startMemberOneOnStation2(*window, false);
-        else {
-            selectStation(*window, 2);
-            clickOnThePanel(*window, "cmbStart");
-        }
+        startPostPaidOnStation2(*window, member);
         c.env.clock.advanceSeconds(started.secsTo(ended));
         if (away) {
             selectStation(*window, 1);
@@ -2289,12 +2295,7 @@ private slots:
         c.env.clock.set(started);
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
-        if (member)
-            startMemberOneOnStation2(*window, false);
-        else {
-            selectStation(*window, 2);
-            clickOnThePanel(*window, "cmbStart");
-        }
+        startPostPaidOnStation2(*window, member);
         c.env.clock.advanceSeconds(started.secsTo(ended));
         clickOnThePanel(*window, "cmbFinish");
         ovan14::ctlOvan14 *panel = window->ovaScreen();

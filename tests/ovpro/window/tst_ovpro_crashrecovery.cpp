@@ -327,6 +327,12 @@ QStringList recordsOf(const QString &folder, const QString &file)
                                    : QStringList();
 }
 
+// What the recovery file still owes the books: notes, kept lines and End Totals.
+QStringList owedRecords(const QString &folder)
+{
+    return recordsOf(folder, QStringLiteral("arf.dat")).filter(QRegularExpression(QStringLiteral("^[!=~]")));
+}
+
 // A shift log begun at 08:00 on 15 December and open, longer than a full disk lets it grow when
 // it is long; false when it cannot be put there.
 bool putShiftLogBegunAtEight(const QString &programFolder, bool bLong)
@@ -2552,9 +2558,7 @@ private slots:
                 QVERIFY2(!common::IsEndTotalLine(record) || record != QLatin1String("End Total "), qPrintable(file));
         }
         // Nothing is owed any more: no note, no End Total.
-        const QStringList owed
-            = recordsOf(folder, QStringLiteral("arf.dat")).filter(QRegularExpression(QStringLiteral("^[!=~]")));
-        QVERIFY2(owed.isEmpty(), qPrintable(owed.join(QLatin1Char('\n'))));
+        QVERIFY2(owedRecords(folder).isEmpty(), qPrintable(owedRecords(folder).join(QLatin1Char('\n'))));
     }
 
     // An exit's End Total the shift log was told to lack goes only into the shift it closes: a
@@ -2789,9 +2793,7 @@ private slots:
         QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
         QCOMPARE(main, sales);
         QCOMPARE(copy, sales);
-        const QStringList owed
-            = recordsOf(folder, QStringLiteral("arf.dat")).filter(QRegularExpression(QStringLiteral("^[!=~]")));
-        QVERIFY2(owed.isEmpty(), qPrintable(owed.join(QLatin1Char('\n'))));
+        QVERIFY2(owedRecords(folder).isEmpty(), qPrintable(owedRecords(folder).join(QLatin1Char('\n'))));
     }
 
     // An exit whose recovery file cannot keep the End Total the shift log lacks until it holds it
