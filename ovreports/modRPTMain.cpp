@@ -128,8 +128,10 @@ bool InstallDefaults()
     if (!patronstore::InstallHallsDatabases(kProgramTitle))
         return false;
     const QString reports = clsRPTMain::DefaultDBPath();
-    if (QFileInfo::exists(reports))
+    if (QFileInfo::exists(reports)) {
+        db::removeLeftBeside(reports);
         return true;
+    }
     const QString database = QStringLiteral("reports database");
     if (const QString why = platform::MakeFolder(QFileInfo(reports).absolutePath()); !why.isEmpty()) {
         db::tellDatabaseNotMade(database, reports, why, kProgramTitle);

@@ -159,6 +159,8 @@ bool InstallHallsDatabases(const QString &sTitle)
     try {
         if (firstStart)
             CreateNewMembersDatabase(path);
+        else
+            db::removeLeftBeside(path);
         database = QStringLiteral("main database");
         path = ovdblib::defaultMainDatabasePath();
         ovdblib::ensureDefaultMainDatabase();

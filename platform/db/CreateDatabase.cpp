@@ -124,32 +124,6 @@ void removeBeside(const QByteArray &beside)
     ::unlink(beside.constData());
 }
 
-// The files beside the database's path that programs killed while they made it left: each one no
-// program holds locked any more goes, with its journal. A program holds the file it makes locked
-// from the moment it is made until it is gone, and the lock goes with the program, however it
-// ends.
-void removeLeftBeside(const QFileInfo &target)
-{
-    const QRegularExpression besideName(
-        QStringLiteral("^%1%2[0-9a-z]{%3}$")
-            .arg(QRegularExpression::escape(target.fileName()), QRegularExpression::escape(kBesideMark))
-            .arg(kBesideLetters));
-    const QDir folder(target.absolutePath());
-    const QStringList names = folder.entryList(
-        { target.fileName() + kBesideMark + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
-    for (const QString &name : names) {
-        if (!besideName.match(name).hasMatch())
-            continue;
-        const QByteArray beside = QFile::encodeName(folder.filePath(name));
-        const int handle = ::open(beside.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (handle < 0)
-            continue;
-        if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && standsAt(handle, beside))
-            removeBeside(beside);
-        ::close(handle);
-    }
-}
-
 // Makes a new file beside the path under a name of its own and takes its lock: its name and the
 // open handle that holds the lock. Another program that finds the file before the lock is taken
 // may take it for a file left behind and remove it: then another name is made. A file system that
@@ -183,6 +157,31 @@ QList<Statement> plain(const QStringList &statements)
 
 } // namespace
 
+// A program holds the file it makes locked from the moment it is made until it is gone, and the
+// lock goes with the program, however it ends.
+void removeLeftBeside(const QString &path)
+{
+    const QFileInfo target(path);
+    const QRegularExpression besideName(
+        QStringLiteral("^%1%2[0-9a-z]{%3}$")
+            .arg(QRegularExpression::escape(target.fileName()), QRegularExpression::escape(kBesideMark))
+            .arg(kBesideLetters));
+    const QDir folder(target.absolutePath());
+    const QStringList names = folder.entryList(
+        { target.fileName() + kBesideMark + QLatin1Char('*') }, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    for (const QString &name : names) {
+        if (!besideName.match(name).hasMatch())
+            continue;
+        const QByteArray beside = QFile::encodeName(folder.filePath(name));
+        const int handle = ::open(beside.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (handle < 0)
+            continue;
+        if (::flock(handle, LOCK_EX | LOCK_NB) == 0 && standsAt(handle, beside))
+            removeBeside(beside);
+        ::close(handle);
+    }
+}
+
 bool createNewDatabase(const QString &path, const QStringList &statements)
 {
     return createNewDatabase(path, plain(statements));
@@ -196,7 +195,7 @@ bool createNewDatabase(const QString &path, const QList<Statement> &statements)
     const QByteArray file = QFile::encodeName(target.absoluteFilePath());
     if (target.isDir())
         raiseSystem(file, EISDIR);
-    removeLeftBeside(target);
+    removeLeftBeside(path);
     if (target.exists())
         return false;
 

@@ -25,6 +25,11 @@ struct Statement
 bool createNewDatabase(const QString &path, const QList<Statement> &statements);
 bool createNewDatabase(const QString &path, const QStringList &statements);
 
+// What programs killed while they made the database at the path left beside it goes: each such
+// file no program holds locked any more, and its journal; a file another program is making now is
+// left to it. A making does this first; a start that makes nothing asks it itself.
+void removeLeftBeside(const QString &path);
+
 // The one box of a start that cannot make a database (sDatabase "members database") at sPath,
 // sReason why, in words with the system's reason: critical, titled sTitle, the program's title,
 // which it also names as ending.

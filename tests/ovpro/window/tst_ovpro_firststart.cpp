@@ -7,6 +7,7 @@
 // end with status 1.
 
 #include "ovdblib/MainDatabase.h"
+#include "ovlogimp/ReportsDatabase.h"
 #include "patronstore/MembersDatabase.h"
 #include "platform/AppPaths.h"
 #include "tests/ovpro/window/LedgerChild.h"
@@ -24,6 +25,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -174,8 +176,10 @@ QStringList boxesOf(const QString &said)
 // Starts the program of the suite named (its executable beside the tests) as the hall starts it,
 // with its user's folders (data, settings, run) in home, and waits until it ends: each box it shows
 // is answered with Return. With largest not negative, the disk takes no file of the program larger
-// than that (the program's file size limit).
-ProgramEnd runProgram(const QString &program, const QString &home, qint64 largest = -1)
+// than that (the program's file size limit). With awaited, the wait ends as soon as that holds,
+// and the program, still running, is killed ("awaited").
+ProgramEnd runProgram(
+    const QString &program, const QString &home, qint64 largest = -1, const std::function<bool()> &awaited = {})
 {
     const QDir user(home);
     for (const char *folder : { "data", "config", "run" })
@@ -214,6 +218,10 @@ ProgramEnd runProgram(const QString &program, const QString &home, qint64 larges
     ledgerchild::ChildWatch watch(process);
     QDeadlineTimer deadline(180000);
     while (process.state() != QProcess::NotRunning && !process.waitForFinished(200)) {
+        if (awaited && awaited()) {
+            end.how = QStringLiteral("awaited");
+            break;
+        }
         if (boxesOf(watch.errorText()).size() > 1) {
             end.how = QStringLiteral("still runs after a second box");
             break;
@@ -414,6 +422,57 @@ private slots:
             qPrintable(QStringLiteral("%1; its boxes:\n%2\nit said:\n%3")
                            .arg(end.how, end.boxes.join(QLatin1Char('\n')), end.said)));
         QVERIFY(!QFileInfo::exists(dll + QStringLiteral("/memdb.mdb")));
+    }
+
+    // What a making killed while another program finished the hall left beside a database (the
+    // file it made the database in, and its journal) goes at the next start of any program of the
+    // suite, though that start makes no database; what the reports program makes, at its start.
+    // The databases stay as they were.
+    void aSideFileAKilledMakingLeftGoesAtTheNextStartOfEachProgram_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::newRow("the console") << "ovpro";
+        QTest::newRow("the members program") << "ovmemdb";
+        QTest::newRow("the reports program") << "ovreports";
+        QTest::newRow("the log viewer") << "ovlogview";
+    }
+    void aSideFileAKilledMakingLeftGoesAtTheNextStartOfEachProgram()
+    {
+        QFETCH(QString, program);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QString hall = home.filePath(QStringLiteral("data/Quenlaris/Orvane"));
+        const QString dll = hall + QStringLiteral("/Dll");
+        const QString reports = hall + QStringLiteral("/Reports");
+        QVERIFY(QDir().mkpath(dll) && QDir().mkpath(reports));
+        QStringList databases { dll + QLatin1Char('/') + QLatin1String(patronstore::MembersDatabaseFileName),
+            dll + QLatin1Char('/') + QLatin1String(ovdblib::MainDatabaseFileName) };
+        QVERIFY(patronstore::CreateNewMembersDatabase(databases.at(0)));
+        QVERIFY(ovdblib::CreateNewMainDatabase(databases.at(1)));
+        if (program == QLatin1String("ovreports")) {
+            databases << reports + QLatin1Char('/') + QLatin1String(ovlogimp::ReportsDatabaseFileName);
+            QVERIFY(ovlogimp::CreateNewReportsDatabase(databases.at(2)));
+        }
+        writeARow(databases.at(0));
+        writeARow(databases.at(1));
+        // A killed making leaves the database it made beside the path, whole or not, and its journal.
+        for (const QString &database : std::as_const(databases)) {
+            QVERIFY(QFile::copy(database, database + QStringLiteral(".~k2w9q")));
+            QFile journal(database + QStringLiteral(".~k2w9q-journal"));
+            QVERIFY(journal.open(QIODevice::WriteOnly) && journal.write(QByteArray(512, '\x5a')) == 512);
+        }
+        const auto left = [&] {
+            return besideTheDatabases(dll) + QDir(reports).entryList({ QStringLiteral("*.mdb.*") }, QDir::Files);
+        };
+
+        const ProgramEnd end = runProgram(program, home.path(), -1, [&] { return left().isEmpty(); });
+        QVERIFY2(left().isEmpty(),
+            qPrintable(QStringLiteral("left: %1\n%2; its boxes:\n%3\nit said:\n%4")
+                           .arg(left().join(QLatin1Char(' ')), end.how, end.boxes.join(QLatin1Char('\n')), end.said)));
+        QCOMPARE(rowsWritten(databases.at(0)), 1);
+        QCOMPARE(rowsWritten(databases.at(1)), 1);
+        for (const QString &database : std::as_const(databases))
+            QVERIFY2(QFileInfo(database).isFile(), qPrintable(database));
     }
 };
 
