@@ -22,20 +22,6 @@ int32_t minutesNow(const char *pattern)
     return common::GetMinutesFromTime(vbrt::Format(platform::clock().now(), QLatin1String(pattern)));
 }
 
-constexpr qint64 kDay = 1440;
-
-// A moment's minute as the panels' times of day count it: its calendar day and its time of day,
-// the seconds dropped.
-qint64 wallMinute(const QDateTime &moment)
-{
-    return moment.date().toJulianDay() * kDay + moment.time().hour() * 60 + moment.time().minute();
-}
-
-int32_t minuteOfDay(const QDateTime &moment)
-{
-    return moment.time().hour() * 60 + moment.time().minute();
-}
-
 // The field of the pre-paid panel's state that keeps the time of day its countdown began.
 constexpr int kStateStartTime = 15;
 
@@ -47,14 +33,8 @@ QDateTime SessionBeganAt(
     const common::TypedTime start = common::TypedTime::read(sStartTime);
     const common::TypedTime end = common::TypedTime::read(sEndTime);
     const QDateTime ended = end.taken() && dEndedAt.isValid() ? dEndedAt : platform::clock().now();
-    const int32_t endMinute = end.taken() ? end.minutes() : minuteOfDay(ended);
-    // The time it ran is counted back from the end's own moment, which the same rule gives: the
-    // time run to the end from a moment two days before End, which stands for itself.
-    const QDateTime twoDaysBefore = ended.addDays(-2);
-    const qint64 endAt
-        = wallMinute(twoDaysBefore) + panes::minutesRun(minuteOfDay(twoDaysBefore), endMinute, twoDaysBefore, ended);
-    const qint64 began = endAt - panes::minutesRun(start.minutes(), endMinute, dStartedAt, ended);
-    return QDateTime(QDate::fromJulianDay(began / kDay), QTime(0, 0).addSecs(static_cast<int>(began % kDay) * 60));
+    const int32_t endMinute = end.taken() ? end.minutes() : ended.time().hour() * 60 + ended.time().minute();
+    return panes::sessionBegan(start.minutes(), endMinute, dStartedAt, ended);
 }
 
 QDateTime PrePaidSessionBeganAt(const QString &sState, const QDateTime &dStartedAt)

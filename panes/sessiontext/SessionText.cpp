@@ -23,6 +23,14 @@ qint64 clockMinute(const QDateTime &moment)
     return moment.date().toJulianDay() * kDay + moment.time().hour() * 60 + moment.time().minute();
 }
 
+// The minute an end typed as endMinute stands for: the last such time of day at or before the
+// moment End was pressed.
+qint64 endMoment(int32_t endMinute, const QDateTime &endedAt)
+{
+    const qint64 ended = clockMinute(endedAt);
+    return ended - pastWholeDays(ended - endMinute);
+}
+
 } // namespace
 
 qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt)
@@ -36,8 +44,7 @@ qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &start
     // A typed time stands for the moment of that time of day nearest its click, at most twelve
     // hours either way; an end is never after its End click, so an end typed back is the last
     // such time at or before the End.
-    const qint64 ended = clockMinute(endedAt);
-    const qint64 end = ended - pastWholeDays(ended - endMinute);
+    const qint64 end = endMoment(endMinute, endedAt);
     // The start is the last such time at or before twelve hours after its click: of two moments
     // twelve hours either side, the later.
     const qint64 began = clockMinute(startedAt);
@@ -45,6 +52,12 @@ qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &start
     // Nor is a start after the end: it is then the last such time at or before the end, however
     // many days back that is.
     return start <= end ? end - start : pastWholeDays(end - start);
+}
+
+QDateTime sessionBegan(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt)
+{
+    const qint64 began = endMoment(endMinute, endedAt) - minutesRun(startMinute, endMinute, startedAt, endedAt);
+    return QDateTime(QDate::fromJulianDay(began / kDay), QTime(0, 0).addSecs(static_cast<int>(began % kDay) * 60));
 }
 
 QString composeSessionText(const SessionLine &line)

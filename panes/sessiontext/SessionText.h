@@ -55,5 +55,9 @@ QString GetPCNameFromCaption(
 // back as that takes). The clicks count in whole minutes, as their times of day do. Without the
 // moment it began (a session known by its times of day alone) it ran less than a day.
 qint64 minutesRun(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt);
+// The minute the session began, by the same reading: the moment its end stands for less the time
+// it ran (minutesRun). endedAt is needed: the moment End was pressed, or the clock's now while it
+// runs.
+QDateTime sessionBegan(int32_t startMinute, int32_t endMinute, const QDateTime &startedAt, const QDateTime &endedAt);
 
 } // namespace panes
