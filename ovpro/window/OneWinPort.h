@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QObject;
 
@@ -67,6 +68,9 @@ public:
     virtual ITransferList &cboTransfer() = 0;
     // The window itself, as the owner of a dialog.
     virtual QObject *Me() = 0;
+    // Whether a window is open over the console (a step's question or dialog, a menu or a list
+    // dropped down); whenClosed is then called once it has closed, from the event loop.
+    virtual bool mbWaitForWindow(std::function<void()> whenClosed) = 0;
 };
 
 } // namespace ovpro

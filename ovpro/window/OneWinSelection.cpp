@@ -29,12 +29,13 @@ const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 const QString DifferentPanel = QStringLiteral("You have to selected a different PC-panel.");
 
 // The window is disabled and the hourglass shows while a handler runs; both come back on every
-// way out, before an error report too.
+// way out, before an error report too. The handler is a step of the window until it is over.
 class BusyWindow
 {
 public:
-    explicit BusyWindow(OneWinPort &port)
-        : m_port(port)
+    BusyWindow(OneWinPort &port, OneWinStations &stations)
+        : m_step(stations)
+        , m_port(port)
     {
         platform::pointer().setScreen(platform::PointerHourglass);
         m_port.EnableForm(false);
@@ -50,6 +51,7 @@ public:
     }
 
 private:
+    const OneWinStations::Step m_step;
     OneWinPort &m_port;
     bool m_released = false;
 };
@@ -98,7 +100,7 @@ void OneWinSelection::fgSystems_RowColChange()
 void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, int)
 {
     auto proc = kModule.procedure("fgSystems_AfterRowColChange");
-    BusyWindow busy(m_port);
+    BusyWindow busy(m_port, m_stations);
     runBusy(proc, busy, [&] {
         m_port.cboTransfer().setListIndex(-1);
         if (NewRow == OldRow)
@@ -170,7 +172,7 @@ void OneWinSelection::mShowStation(common::Procedure &proc, int16_t nStation, co
 void OneWinSelection::cboTransfer_DropDown()
 {
     auto proc = kModule.procedure("cboTransfer_Click");
-    BusyWindow busy(m_port);
+    BusyWindow busy(m_port, m_stations);
     runBusy(proc, busy, [&] {
         proc.step("00");
         m_port.cboTransfer().Clear();
@@ -185,7 +187,7 @@ void OneWinSelection::cboTransfer_DropDown()
 void OneWinSelection::cboTransfer_Click()
 {
     auto proc = kModule.procedure("cboTransfer_Click");
-    BusyWindow busy(m_port);
+    BusyWindow busy(m_port, m_stations);
     runBusy(proc, busy, [&] {
         proc.step("00");
         const QString entry = m_port.cboTransfer().Text();

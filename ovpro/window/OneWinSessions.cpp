@@ -314,6 +314,7 @@ void OneWinSessions::mShowStationCleared(int16_t nStation, clsOW_Member *objMemb
 
 void OneWinSessions::mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body)
 {
+    const OneWinStations::Step step(m_stations);
     auto proc = kModule.procedure(label);
     m_port.setMousePointer(Hourglass);
     proc.run([&] { body(proc); });
@@ -409,6 +410,7 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
 
 void OneWinSessions::ovaScreen_ClearClick()
 {
+    const OneWinStations::Step step(m_stations);
     m_stations.mRunHook(ovdblib::hiBeforeClear);
     const int16_t n = m_stations.mnSelectedStation();
     const auto member = m_stations.mobjGetOWMember(n);
@@ -535,21 +537,26 @@ void OneWinSessions::ovaB4Screen_EndClick(int16_t Index)
         TakePrePaidSession(*member, element);
         mAutoSaveAfterChange();
         proc.step("05");
-        // The ended station's panel comes to the front: the grid's selection change does that.
-        if (m_stations.mnSelectedStation() != n) {
-            m_stations.fgSystems().setRow(n);
-            m_stations.fgSystems().setCol(ColName);
-        }
+        // The ended station's panel comes to the front: the grid's selection change does that,
+        // and shows its transfer state.
+        m_stations.mWhenNoStepOpen([this, n] {
+            if (m_stations.mnSelectedStation() != n) {
+                m_stations.fgSystems().setRow(n);
+                m_stations.fgSystems().setCol(ColName);
+            }
+        });
         proc.step("06");
         m_stations.mSetRowState(n, RowStateEnded);
         proc.step("07");
-        m_stations.mSetTransferState(Index);
+        if (m_stations.mnSelectedStation() == n)
+            m_stations.mSetTransferState(Index);
         m_stations.mRunHook(ovdblib::hiAfterEnd);
     });
 }
 
 void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double, double, const QString &)
 {
+    const OneWinStations::Step step(m_stations);
     auto proc = kModule.procedure("ovaB4Screen_SaveClick");
     proc.run(
         [&] {
@@ -601,6 +608,7 @@ void OneWinSessions::ovaB4Screen_ClearClick(int16_t Index)
     // guard's report turned it post-paid, left saved on screen, frees nothing.
     if (member && !member->LocalDefault())
         return;
+    const OneWinStations::Step step(m_stations);
     m_stations.mRunHook(ovdblib::hiBeforeClear);
     attempt([&] {
         if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())

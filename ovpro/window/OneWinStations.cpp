@@ -86,6 +86,38 @@ void OneWinStations::mSetRowState(int16_t nRow, int16_t nPicture)
     }
 }
 
+OneWinStations::Step::Step(OneWinStations &stations)
+    : m_stations(stations)
+{
+    ++m_stations.m_nStepsUnderway;
+}
+
+OneWinStations::Step::~Step()
+{
+    if (--m_stations.m_nStepsUnderway == 0)
+        m_stations.mRunWaiting();
+}
+
+void OneWinStations::mWhenNoStepOpen(std::function<void()> action)
+{
+    m_waiting.push_back(std::move(action));
+    mRunWaiting();
+}
+
+void OneWinStations::mRunWaiting()
+{
+    // What one of them sets off (a selection is a step too) ends here, and the first goes on.
+    if (m_bRunningWaiting)
+        return;
+    m_bRunningWaiting = true;
+    while (!m_waiting.empty() && m_nStepsUnderway == 0 && !m_port.mbWaitForWindow([this] { mRunWaiting(); })) {
+        const std::function<void()> action = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        common::ignoringErrors(action);
+    }
+    m_bRunningWaiting = false;
+}
+
 void OneWinStations::mSetRowTime(int16_t nRow, const QString &sText)
 {
     common::ignoringErrors([&] { m_fgSystems.setTextMatrix(nRow, ColTime, sText); });

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 
 namespace panes {
@@ -104,6 +106,27 @@ public:
     // file brought back gets its element.
     bool mbLoadGridSystems();
 
+    // A step of the window under way for as long as it lives: an operator's command or a panel's
+    // event, with every window it opens. It works on the station it began on, as that station
+    // stood: what the console does by itself meanwhile waits (mWhenNoStepOpen).
+    class Step
+    {
+    public:
+        explicit Step(OneWinStations &stations);
+        ~Step();
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+    private:
+        OneWinStations &m_stations;
+    };
+    // What the console does by itself to the selection or the shared panels (a station whose
+    // pre-paid time ran out brought forward, a guard's report shown on the selected station's
+    // panel): at once while no step is under way and no window is open over the console,
+    // otherwise once the last of them is over, in the order asked. Reads the stations when it
+    // runs, not when asked.
+    void mWhenNoStepOpen(std::function<void()> action);
+
 private:
     clsOV_Main &m_objMain;
     platform::FlexGridModel &m_fgSystems;
@@ -114,6 +137,11 @@ private:
     int32_t m_nScreenMode = 1;
     QStringList m_vUserCaptions;
     guardlink::clsWardenMsg m_objWardenMsg;
+
+    void mRunWaiting();
+    int m_nStepsUnderway = 0;
+    bool m_bRunningWaiting = false;
+    std::deque<std::function<void()>> m_waiting;
 };
 
 // A pre-paid session passes between its panel and its station's record whole: the panel's state

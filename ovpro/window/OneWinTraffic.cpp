@@ -235,9 +235,14 @@ void OneWinTraffic::mApplyWardenActive(clsOW_Member &station, panes::LookUpCause
         panes::IPrePaidPanel &element = m_stations.b4Element(static_cast<int16_t>(nStation - 1));
         if (element.CanEnd())
             element.StopTime();
-    } else if (nStation == m_stations.mnSelectedStation()) {
-        if (m_port.mbGetOWDetailsForOvan(nStation, eCause))
-            m_port.ovaScreen()->ValidateGUI();
+    } else {
+        // The shared panel shows the report once no step works on what it shows.
+        m_stations.mWhenNoStepOpen([this, nStation, eCause] {
+            const auto member = m_stations.mobjGetOWMember(nStation);
+            if (member && !member->LocalDefault() && nStation == m_stations.mnSelectedStation()
+                && m_port.mbGetOWDetailsForOvan(nStation, eCause))
+                m_port.ovaScreen()->ValidateGUI();
+        });
     }
 }
 
@@ -251,8 +256,10 @@ void OneWinTraffic::mApplyWardenDeactive(clsOW_Member &station)
         m_port.mbLoadB4FromOWMember(nStation, station);
     // The selected station shows the session the report began on the panel of its kind, as a
     // selection would: whatever panel was on screen held the station's earlier session.
-    if (nStation == m_stations.mnSelectedStation() && m_showStation)
-        common::ignoringErrors([&] { m_showStation(nStation); });
+    m_stations.mWhenNoStepOpen([this, nStation] {
+        if (nStation == m_stations.mnSelectedStation() && m_showStation)
+            m_showStation(nStation);
+    });
 }
 
 void OneWinTraffic::mDoWardenUpdateForCheckedSystems(guardlink::EWardenMsg eStatus)

@@ -23,6 +23,7 @@
 #include "platform/widgets/VbGraphics.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -30,6 +31,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+
+#include <utility>
 
 namespace ovpro {
 
@@ -77,6 +80,8 @@ frmOV_OneWin::~frmOV_OneWin()
 
 void frmOV_OneWin::mCutOff()
 {
+    m_bCutOff = true;
+    mForgetOpenWindow();
     m_frame.tmrControl->stop();
     m_menus->disconnect();
     m_frame.ucSwitch->disconnect(this);
@@ -160,8 +165,47 @@ void frmOV_OneWin::mBuildControllers()
     connect(m_frame.tmrControl, &QTimer::timeout, this, [this] { m_controllers->timer.tmrControl_Timer(); });
 }
 
+bool frmOV_OneWin::mbWaitForWindow(std::function<void()> whenClosed)
+{
+    QWidget *open = QApplication::activePopupWidget();
+    if (!open)
+        open = QApplication::activeModalWidget();
+    if (!open)
+        return false;
+    m_whenWindowCloses = std::move(whenClosed);
+    if (open != m_openWindow) {
+        mForgetOpenWindow();
+        m_openWindow = open;
+        open->installEventFilter(this);
+        // One gone without being hidden first has closed as well.
+        m_openWindowGone = connect(open, &QObject::destroyed, this, [this] { mWindowClosed(); });
+    }
+    return true;
+}
+
+void frmOV_OneWin::mForgetOpenWindow()
+{
+    disconnect(m_openWindowGone);
+    if (m_openWindow)
+        m_openWindow->removeEventFilter(this);
+    m_openWindow = nullptr;
+}
+
+void frmOV_OneWin::mWindowClosed()
+{
+    mForgetOpenWindow();
+    // Called once the step that opened the window has gone on from it, which may open the next.
+    if (auto call = std::exchange(m_whenWindowCloses, {}))
+        QTimer::singleShot(0, this, [this, call = std::move(call)] {
+            if (!m_bCutOff)
+                call();
+        });
+}
+
 bool frmOV_OneWin::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_openWindow && event->type() == QEvent::Hide)
+        mWindowClosed();
     if (watched == m_frame.client && event->type() == QEvent::Resize && m_controllers->stations.oneWindow())
         m_layout->Form_Resize();
     if (watched == m_frame.fgSystems->viewport()

@@ -135,6 +135,7 @@ public:
     void EnableForm(bool bEnabled) override { setEnabled(bEnabled); }
     void showStatus(int16_t nPanel, const QString &sText) override;
     QObject *Me() override { return this; }
+    bool mbWaitForWindow(std::function<void()> whenClosed) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -153,6 +154,9 @@ private:
     bool mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body);
     // The station pop-up of a right click on the grid, now or once the window is enabled.
     void mPopUpWhenEnabled();
+    // The window mbWaitForWindow watches has closed, or is no longer watched.
+    void mWindowClosed();
+    void mForgetOpenWindow();
 
     clsOV_Main &m_objMain;
     Shared m_shared;
@@ -161,6 +165,12 @@ private:
     OneWinFrame m_frame;
     std::vector<QPointer<ovan21::ucB4Screen>> m_ovaB4Screen;
     bool m_bPopUpPending = false;
+    // Cut off by mCutOff: nothing reaches the controllers any more.
+    bool m_bCutOff = false;
+    // The window open over the console that mbWaitForWindow watches, and what its closing calls.
+    QPointer<QWidget> m_openWindow;
+    std::function<void()> m_whenWindowCloses;
+    QMetaObject::Connection m_openWindowGone;
 
     std::unique_ptr<OneWinControllers> m_controllers;
     OneWinMenus *m_menus = nullptr;

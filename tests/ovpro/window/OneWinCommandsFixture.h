@@ -235,6 +235,7 @@ public:
     void showStatus(int16_t nPanel, const QString &sText) override { statusTexts[nPanel] << sText; }
     ovpro::ITransferList &cboTransfer() override { return transferList; }
     QObject *Me() override { return surface->window(); }
+    bool mbWaitForWindow(std::function<void()>) override { return false; }
 
     FakePostPaid post;
     std::map<int, std::unique_ptr<FakePrePaid>> b4;

@@ -367,6 +367,7 @@ public:
     void showStatus(int16_t nPanel, const QString &sText) override { statusBar[nPanel] << sText; }
     ITransferList &cboTransfer() override { return transfer; }
     QObject *Me() override { return &owner; }
+    bool mbWaitForWindow(std::function<void()>) override { return false; }
 
 private:
     std::map<int, std::unique_ptr<PrePaidPanel>> elements;

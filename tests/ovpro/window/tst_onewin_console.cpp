@@ -56,6 +56,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -1109,6 +1110,219 @@ private slots:
             QVERIFY(station(2)->InUse());
         }
         QVERIFY(!c.start().Ended());
+    }
+
+    // A window a step opens (the Save's discount window and the negative-balance question on PC 1,
+    // the Transfer question of PC 1, the Add Time box of PC 2's pre-paid panel) is left open while
+    // PC 3's pre-paid hour runs out, or while PC 3's guard reports its PC locked: the step works
+    // on its own station as it stood, and PC 3 comes forward once the window has closed. With no
+    // window open, PC 3 comes forward at once, and PC 1, selected again, is booked as shown.
+    void aWindowLeftOpenKeepsItsStation_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("event");
+        for (const char *opened :
+            { "discount window", "negative-balance question", "Transfer question", "Add Time box" }) {
+            QTest::addRow("the %s left open while PC 3's hour runs out", opened) << opened << "runs out";
+            QTest::addRow("the %s left open while PC 3's guard reports its PC locked", opened) << opened << "locked";
+        }
+        QTest::newRow("no window open while PC 3's hour runs out") << "nothing"
+                                                                   << "runs out";
+    }
+    void aWindowLeftOpenKeepsItsStation()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QString, event);
+        const bool transfer = opened == QLatin1String("Transfer question");
+        const bool belowZero = opened == QLatin1String("negative-balance question");
+        const bool addTime = opened == QLatin1String("Add Time box");
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        // Member 1 has 1.00 left: PC 1's hour takes him below zero.
+        if (belowZero)
+            testsupport::dbpeek::exec(memberFile.path,
+                QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID=?"), { 1.0, QStringLiteral("1") });
+        const quint16 consolePort = withGuards(console);
+        testsupport::GuardPeer pc2(recoveryhall::guardAddress(2), c.setup.rootSetup.guardEndpoints.remotePort);
+        testsupport::GuardPeer pc3(recoveryhall::guardAddress(3), c.setup.rootSetup.guardEndpoints.remotePort);
+        c.env.pump.processRealEvents = true;
+        // The boxes are the program's own windows, each open until the operator answers it.
+        const platform::Services fakes = platform::services();
+        platform::installWidgetServices();
+        platform::Services keep = fakes;
+        keep.messageBox = nullptr;
+        keep.inputBox = nullptr;
+        platform::install(keep);
+        c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        const auto station = [&](int n) { return window->controllers().stations.oneWindow()->OWMembers()->item(n); };
+        const platform::FlexGridModel &grid = window->fgSystems()->grid();
+        const auto prePaidHere = [&](int n) {
+            selectStation(*window, n);
+            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+            QVERIFY(window->ucSwitch()->isPrePaid());
+        };
+
+        // PC 3 on a pre-paid hour; member 1's where a transfer could carry him off with it.
+        prePaidHere(3);
+        if (transfer)
+            lookUpMember(*window, QStringLiteral("1"));
+        startPrePaidByHand(*window, 3, QStringLiteral("60"));
+        if (QTest::currentTestFailed())
+            return;
+        if (addTime) {
+            // PC 2 on a pre-paid hour and a half.
+            prePaidHere(2);
+            startPrePaidByHand(*window, 2, QStringLiteral("90"));
+        } else {
+            // PC 1 post-paid from 10:00, member 1's where his balance is asked about.
+            selectStation(*window, 1);
+            if (belowZero)
+                lookUpMember(*window, QStringLiteral("1"));
+            clickOnThePanel(*window, "cmbStart");
+        }
+        if (QTest::currentTestFailed())
+            return;
+        c.env.clock.advanceMinutes(59);
+        // Time is added to a countdown that has counted.
+        if (addTime)
+            QTRY_COMPARE(window->ovaB4Screen(1)->TxtValue2nd(), QStringLiteral("31"));
+        QVERIFY(pc2.isBound() && pc3.isBound());
+        pc2.collect();
+        pc3.collect();
+        pc2.clear();
+        pc3.clear();
+
+        // PC 3's event, taken up by the console while the operator has not answered yet.
+        bool happened = false;
+        const auto pc3Event = [&] {
+            if (event == QLatin1String("runs out")) {
+                c.env.clock.advanceMinutes(2);
+            } else {
+                testsupport::GuardPeer guard(recoveryhall::guardAddress(3));
+                QVERIFY(guard.isBound());
+                QVERIFY(guard.send(
+                    QStringLiteral("3|1|0|-|-|0|-|client|%1").arg(recoveryhall::guardAddress(3)), consolePort));
+                QVERIFY(testsupport::GuardPeer::waitUntilRead(consolePort));
+            }
+            happened = QTest::qWaitFor(
+                [&] { return station(3)->WardenStatus() == guardlink::wmActive && !window->ovaB4Screen(2)->CanEnd(); },
+                20000);
+        };
+        QStringList asked;
+        bool answering = false;
+        QTimer operatorAnswers;
+        QObject::connect(&operatorAnswers, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || answering)
+                return;
+            answering = true;
+            asked << box->text();
+            if (!happened && asked.size() == 1)
+                pc3Event();
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+            answering = false;
+        });
+        operatorAnswers.start(10);
+
+        std::unique_ptr<QTimer> answer;
+        if (transfer) {
+            QComboBox &list = window->cboTransfer();
+            QVERIFY(list.isEnabled());
+            list.showPopup();
+            const int index = list.findText(QStringLiteral("PC 2"));
+            QVERIFY(index >= 0);
+            QAbstractItemView *items = list.view();
+            QTest::mouseClick(
+                items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(index, 0)).center());
+        } else if (addTime) {
+            answer = testsupport::whenModalShows<QInputDialog>([&](QInputDialog *box) {
+                pc3Event();
+                box->setTextValue(QStringLiteral("30"));
+                box->accept();
+            });
+            auto *button = window->ovaB4Screen(1)->findChild<QPushButton *>(QStringLiteral("cmdAddTime"));
+            QVERIFY(button && button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        } else {
+            endAndPrice(*window);
+            if (QTest::currentTestFailed())
+                return;
+            if (opened == QLatin1String("nothing")) {
+                pc3Event();
+                QVERIFY(happened);
+                QCOMPARE(grid.Row(), 3);
+                selectStation(*window, 1);
+            }
+            const QString shown = window->ovaScreen()->findChild<QLabel *>(QStringLiteral("lblTotal"))->text();
+            QVERIFY2(shown.endsWith(QLatin1String("3.93")), qPrintable(shown));
+            if (!belowZero) {
+                tickDiscount(*window);
+                answer = testsupport::whenModalShows<panes::frmDiscount>([&](panes::frmDiscount *dialog) {
+                    if (!happened)
+                        pc3Event();
+                    const QStringList seen = answerDiscount(dialog, { QStringLiteral("%=10") });
+                    QCOMPARE(seen, (QStringList { QStringLiteral("0.39"), QStringLiteral("3.54") }));
+                });
+            }
+            clickOnThePanel(*window, "cmbSave");
+        }
+        QVERIFY(happened);
+        // PC 3 comes forward once nothing is open; the operator took PC 1 back before its Save.
+        if (opened == QLatin1String("nothing")) {
+            QCOMPARE(grid.Row(), 1);
+        } else {
+            QTRY_COMPARE(grid.Row(), 3);
+            QVERIFY(window->ovaB4Screen(2)->isVisible());
+            QVERIFY(!window->ovaScreen()->isVisible());
+        }
+
+        const QStringList booked = sessionLinesOf(c.dailyLog());
+        if (transfer || addTime) {
+            QVERIFY(booked.isEmpty());
+            QCOMPARE(asked,
+                transfer ? QStringList { QStringLiteral("Transfer user from PC 1 to PC 2 ?\r\nPC 1 will be cleared.") }
+                         : QStringList());
+        }
+        if (transfer) {
+            QVERIFY(!station(1)->InUse());
+            QVERIFY(station(2)->InUse());
+            QVERIFY(!station(2)->LocalDefault());
+            QCOMPARE(station(2)->StartTime(), QStringLiteral("10:00"));
+            QCOMPARE(station(2)->MemberID(), QString());
+            QCOMPARE(station(3)->MemberID(), QStringLiteral("1"));
+            return;
+        }
+        if (addTime) {
+            // PC 2's guard is told its new time, and PC 3's, once locked, is never unlocked.
+            const auto told = [](testsupport::GuardPeer &guard, const char *what) {
+                guard.collect();
+                return guard.lines().filter(QRegularExpression(QLatin1String(what)));
+            };
+            QTRY_VERIFY(!told(pc2, "^2\\|2\\|").isEmpty());
+            QVERIFY2(told(pc3, "^3\\|2\\|").isEmpty(), qPrintable(pc3.lines().join(QLatin1Char('\n'))));
+            QCOMPARE(station(2)->EndTime(), QStringLiteral("2:00"));
+            return;
+        }
+        QCOMPARE(booked.size(), 1);
+        const QString line = booked.constFirst();
+        QVERIFY2(line.startsWith(QLatin1String("PC 1, 10:00,10:59,00:59|")), qPrintable(line));
+        if (belowZero) {
+            QCOMPARE(asked,
+                QStringList { QStringLiteral("Are you sure you want to create negative balance for this member?") });
+            QVERIFY2(line.endsWith(QStringLiteral("£3.93,1")), qPrintable(line));
+            QCOMPARE(accountOfMemberOne(memberFile), qMakePair(1.0 - 3.93, 2));
+            const QString details = testsupport::dbpeek::value(memberFile.path,
+                QStringLiteral("SELECT Comments FROM Transactions ORDER BY Transact_ID DESC LIMIT 1"), {})
+                                        .toString();
+            QVERIFY2(details.contains(QLatin1String("PC 1")), qPrintable(details));
+        } else {
+            QCOMPARE(asked, QStringList());
+            QVERIFY2(line.endsWith(QStringLiteral("|Example1%10:£3.93, £3.54,")), qPrintable(line));
+        }
     }
 
     // The console's start records the suite's programs that lie beside it where its add-ins
