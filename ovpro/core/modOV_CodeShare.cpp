@@ -425,9 +425,9 @@ QString LineLogFileName(clsOV_Main &objMain, const QString &sText, int16_t nMode
     const auto log = objMain.LogFile();
     const QString today = log->TodaysName();
     const QString last = log->RememberedName();
-    // A sale is booked on the day it was sold: a session begun on or before the day the log last
-    // wrote is that day's, which takes its line and rolls after it; one begun after its midnight
-    // is the new day's, which the day that ends rolls into first, closing without it.
+    // A session begun on or before the day the log last wrote is that day's while it is open,
+    // which takes its line and rolls after it; one begun after its midnight is the new day's,
+    // which the day that ends rolls into first, closing without it.
     const QDate lastDay = DayOfLogFile(last);
     if (nMode == 0 && common::IsSessionLine(sText) && dBegan.isValid() && lastDay.isValid()
         && last.compare(today, Qt::CaseInsensitive) != 0 && dBegan.date() <= lastDay)

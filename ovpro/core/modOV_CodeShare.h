@@ -90,9 +90,10 @@ bool KeptLineRecordDamaged(const QString &sRecord);
 // the file of the day the console started while ResetLogAtMidnight is off; otherwise today's,
 // but a session line (mode 0) whose session began (dBegan) before the midnight the log has not
 // rolled past yet goes into the day that ends. The log rolls only at a write, which may come
-// hours after that midnight: a sale is booked on the day it began, whenever that is. A record
-// with no such moment is today's. Deciding notices nothing. Raises what reading the settings
-// raises.
+// hours after that midnight, and closes the day that ends with its End Total: a session begun
+// before that midnight and saved after the roll is the new day's, since a closed day takes no
+// line. A record with no such moment is today's. Deciding notices nothing. Raises what reading
+// the settings raises.
 QString LineLogFileName(
     clsOV_Main &objMain, const QString &sText = {}, int16_t nMode = 0, const QDateTime &dBegan = {});
 // The file a record is about to go into, as LineLogFileName decides; when that is a new day's,
