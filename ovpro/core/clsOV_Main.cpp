@@ -6,6 +6,7 @@
 #include "ovdblib/clsOVRegPrint.h"
 #include "ovpro/core/BookFaults.h"
 #include "ovpro/core/DayLedger.h"
+#include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/clsUPDMain.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "platform/AppPaths.h"
@@ -81,8 +82,7 @@ void clsOV_Main::mTellUnclosed(const QStringList &whys)
         platform::MsgBox(whys.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
 }
 
-bool clsOV_Main::mCloseDay(
-    const QString &sFileName, CloseWhen eWhen, bool bShift, const QSet<QString> &keeping, QStringList &whys)
+bool clsOV_Main::mCloseDay(const QString &sFileName, CloseWhen eWhen, const QSet<QString> &keeping, QStringList &whys)
 {
     // A file that cannot take the close's line lacks the day's End Total: that is what it costs.
     BookFaults closing(BookStep::Close);
@@ -103,50 +103,105 @@ bool clsOV_Main::mCloseDay(
         }
         return true;
     };
+    const QString mainPath = platform::joinPath(logFolder, sFileName);
+    const std::optional<OpenTakings> open = mTakingsWithoutKeptLine(mainPath, BookFile::DayLog, keeping, whys);
+    if (open && takesLine(*open)) {
+        log->WhileWritable(
+            logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, EndTotalLine(*open, m_total), sFileName); });
+        if (!closed)
+            NoteWriterFault(*log, BookFile::DayLog);
+    }
+    mCloseCopy(sFileName, takesLine, keeping, whys);
+    return closed;
+}
+
+std::optional<OpenTakings> clsOV_Main::mTakingsWithoutKeptLine(
+    const QString &sPath, BookFile eFile, const QSet<QString> &keeping, QStringList &whys)
+{
     // A line of a refused Save that a file keeps is no sale of its day: it goes first, or the day
     // stays open while it is there.
-    const auto takenBack
-        = [&](const QString &path, BookFile file) { return !keeping.contains(path) || TakeBackKeptLine(path, file); };
-    const QString mainPath = platform::joinPath(logFolder, sFileName);
-    bool keeps = false;
-    if (keeping.contains(mainPath))
-        log->WhileWritable(logFolder, sFileName, [&] { keeps = !takenBack(mainPath, BookFile::DayLog); });
-    const std::optional<OpenTakings> open = keeps ? std::nullopt : mOpenTakings(mainPath, whys);
-    if (open && takesLine(*open)) {
-        const QString endTotal = EndTotalLine(*open, m_total);
-        // The shift log lacks the line until it holds it, whatever instant the exit is cut off at:
-        // the recovery file keeps it before the day's log takes it (its shift begun first, when
-        // one is to begin), or neither takes it, and the day and the shift stay open.
-        bool kept = true;
-        if (bShift) {
-            ShiftLogFile();
-            clsShiftLog::LacksEndTotal(endTotal, sFileName, BookPlace(mainPath));
-            emit EndTotalToKeep(kept);
-            if (!kept)
-                clsShiftLog::LetEndTotalGo();
-        }
-        if (kept) {
-            log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, endTotal, sFileName); });
-            if (!closed)
-                NoteWriterFault(*log, BookFile::DayLog);
-        }
-        // The shift log that cannot take it gets it when it can, as a sale it lacks; one the day's
-        // log did not take goes with the day open.
-        if (kept && bShift
-            && (!closed
-                || (takenBack(clsShiftLog::FullFilePath(), BookFile::ShiftLog) && ShiftLogFile()->AddToLog(endTotal))))
-            clsShiftLog::LetEndTotalGo();
+    if (keeping.contains(sPath)) {
+        bool takenBack = false;
+        if (eFile == BookFile::DayLog) {
+            const auto strings = OV_Options()->Strings();
+            if (!strings)
+                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            LogFile()->WhileWritable(strings->LogFileDefault(), QFileInfo(sPath).fileName(),
+                [&] { takenBack = TakeBackKeptLine(sPath, eFile); });
+        } else
+            takenBack = TakeBackKeptLine(sPath, eFile);
+        if (!takenBack)
+            return std::nullopt;
     }
+    return mOpenTakings(sPath, whys);
+}
+
+void clsOV_Main::mCloseCopy(const QString &sFileName, const std::function<bool(const OpenTakings &)> &takesLine,
+    const QSet<QString> &keeping, QStringList &whys)
+{
     // The copy holds the lines it was given, which need not be the main file's: its day is
     // closed with its own.
-    if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty()) {
-        const QString copyPath = platform::joinPath(copyFolder, sFileName);
-        const std::optional<OpenTakings> copy
-            = takenBack(copyPath, BookFile::Copy) ? mOpenTakings(copyPath, whys) : std::nullopt;
-        if (copy && takesLine(*copy) && !log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName))
-            NoteWriterFault(*log, BookFile::Copy);
+    const QString copyFolder = LogCopyFolder();
+    if (copyFolder.isEmpty())
+        return;
+    const std::optional<OpenTakings> copy
+        = mTakingsWithoutKeptLine(platform::joinPath(copyFolder, sFileName), BookFile::Copy, keeping, whys);
+    const auto log = LogFile();
+    if (copy && takesLine(*copy) && !log->WriteLog(copyFolder, EndTotalLine(*copy, m_total), sFileName))
+        NoteWriterFault(*log, BookFile::Copy);
+}
+
+bool clsOV_Main::mCloseDayAndShift(const QString &sFileName, QStringList &whys)
+{
+    // A file that cannot take the close's line lacks the End Total: that is what it costs.
+    BookFaults closing(BookStep::Close);
+    const auto strings = OV_Options()->Strings();
+    if (!strings)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    const auto log = LogFile();
+    const QString logFolder = strings->LogFileDefault();
+    const QString mainPath = platform::joinPath(logFolder, sFileName);
+    const QSet<QString> keeping = FilesKeepingLines();
+
+    // The day's End Total: the takings of the day's log after its last End Total. One whose
+    // takings cannot be read or added closes nothing, the copy and the shift included.
+    const std::optional<OpenTakings> day = mTakingsWithoutKeptLine(mainPath, BookFile::DayLog, keeping, whys);
+    if (!day)
+        return false;
+    const QString dayEndTotal = EndTotalLine(*day, m_total);
+
+    // The shift it closes is the shift log the last run left open, or one begun now. It lacks its
+    // End Total until it holds it, whatever instant the exit is cut off at: the recovery file
+    // keeps that before the day's log takes the day's, or nothing takes an End Total and the day
+    // and the shift stay open.
+    const auto shiftLog = ShiftLogFile();
+    const qint64 dayPlace = BookPlace(mainPath);
+    clsShiftLog::LacksEndTotal(dayEndTotal, sFileName, dayPlace);
+    if (m_recoveryFile && !m_recoveryFile->KeepEndTotal()) {
+        clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
+        return false;
     }
-    return closed;
+
+    bool closed = false;
+    log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, dayEndTotal, sFileName); });
+    if (!closed) {
+        NoteWriterFault(*log, BookFile::DayLog);
+        clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
+        return false;
+    }
+
+    // The shift log takes its own takings, those of its session lines since its opening or its
+    // last End Total, across midnight and restarts. One that cannot take it now gets it at a start
+    // that can, after the sales it lacks.
+    const QString shiftPath = clsShiftLog::FullFilePath();
+    if ((!keeping.contains(shiftPath) || TakeBackKeptLine(shiftPath, BookFile::ShiftLog))
+        && shiftLog->AppendOwnEndTotal(m_total))
+        clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
+
+    // The copy follows the day's log: closed only with it, with its own lines.
+    mCloseCopy(
+        sFileName, [](const OpenTakings &) { return true; }, keeping, whys);
+    return true;
 }
 
 bool clsOV_Main::WriteEndTotal()
@@ -168,12 +223,13 @@ bool clsOV_Main::WriteEndTotal()
     bool written = false;
     proc.run([&] {
         proc.step("02");
-        written = mCloseDay(fileName, CloseWhen::Always, true, FilesKeepingLines(), whys);
+        written = mCloseDayAndShift(fileName, whys);
     });
     mTellUnclosed(whys);
     if (!written)
         return false;
-    emit EndTotalWritten();
+    if (m_recoveryFile)
+        m_recoveryFile->EndTotalWritten();
     return true;
 }
 
@@ -210,7 +266,7 @@ void clsOV_Main::CloseEarlierDay()
         // recovery file named it.
         const QSet<QString> keeping = FilesKeepingLines();
         for (const auto &[day, name] : earlier)
-            mCloseDay(name, CloseWhen::SessionsOpen, false, keeping, whys);
+            mCloseDay(name, CloseWhen::SessionsOpen, keeping, whys);
     });
     mTellUnclosed(whys);
 }
@@ -224,7 +280,7 @@ void clsOV_Main::CloseRolledDay(const QString &sFileName)
         if (sFileName.compare(LineLogFileName(*this), Qt::CaseInsensitive) == 0)
             return;
         proc.step("02");
-        mCloseDay(sFileName, CloseWhen::NotClosed, false, FilesKeepingLines(), whys);
+        mCloseDay(sFileName, CloseWhen::NotClosed, FilesKeepingLines(), whys);
     });
     mTellUnclosed(whys);
 }
@@ -460,7 +516,7 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         // holds yet, whichever run wrote them. A line of that day being written now is already
         // in it: the console writes each record into the file LineLogFileName names, so no
         // record is pending here.
-        mCloseDay(sOldName, CloseWhen::Always, false, FilesKeepingLines(), whys);
+        mCloseDay(sOldName, CloseWhen::Always, FilesKeepingLines(), whys);
 
         proc.step("06");
         m_previousTotal = QStringLiteral("0");

@@ -6,6 +6,7 @@
 #include "ovcalc/clsCalcMain.h"
 #include "ovdblib/clsHooks.h"
 #include "ovdblib/clsRegMain.h"
+#include "ovpro/core/BookFaults.h"
 #include "ovpro/core/ComponentRegistry.h"
 #include "ovpro/core/DayLedger.h"
 #include "ovpro/core/ILiveUpdateClient.h"
@@ -28,6 +29,8 @@
 #include <optional>
 
 namespace ovpro {
+
+class clsOneWindow;
 
 // The programmatic identifier of the members service's front object.
 inline constexpr const char *MemberFactoryProgID = "PatronStore.clsMemberFactory";
@@ -73,12 +76,14 @@ public:
     // The previous and the running total, read as the log's amounts are and added; raises 6
     // when they add up beyond the currency's range.
     vbrt::Currency DeriveRunningTotal() const;
-    // The orderly exit's "End Total" lines: into the daily log and the shift log the takings of
-    // the session lines the daily log holds after its last "End Total" line (DayLedger.h), into
-    // the copy those of the copy's own. Once the main daily log has its line, EndTotalWritten.
-    // False when the main daily log did not take it, or when its lines could not be read or
-    // added: the operator is told once, naming the file, and no line is written, so those
-    // takings stay open for the next close.
+    // The orderly exit's "End Total" lines, each file's the takings of its own session lines
+    // after its last "End Total" line (DayLedger.h): the daily log's the day's, the shift log's
+    // the shift's (since its opening, across midnight and restarts), the copy's its own. Once
+    // the main daily log has its line, the recovery file hears of it (EndTotalWritten). False
+    // when the main daily log did not take it, when its lines could not be read or added, or
+    // when the recovery file could not keep the shift's End Total: the operator is told once,
+    // naming the file, and no line is written, the copy's included, so those takings stay open
+    // for the next close.
     bool WriteEndTotal();
     // A start's closing of the earlier days left open: every earlier day whose main file or copy
     // holds session lines after its last "End Total" line (its run was killed, or refreshed,
@@ -135,6 +140,10 @@ public:
 
     std::shared_ptr<clsShiftLog> ShiftLogFile();
     void setShiftLogFile(std::shared_ptr<clsShiftLog> v) { m_objShiftLog = std::move(v); }
+    // The stations' recovery file ("arf.dat"), which keeps an exit's End Total the shift log
+    // lacks until the shift log holds it: set by the collection that writes it while it lives.
+    // With none (no window) an exit writes its End Totals all the same.
+    void setRecoveryFile(clsOneWindow *objRecovery) { m_recoveryFile = objRecovery; }
 
     // The name of the day's log file when the console started; the daily log goes on into it
     // while ResetLogAtMidnight is off. Set by the start-up.
@@ -152,13 +161,6 @@ public:
     bool GuardLinkStarted() const { return mobjGuardLink && m_bGuardLinkStarted; }
 
 signals:
-    // The exit's "End Total" line is in the main daily log: the run's takings are in the books.
-    void EndTotalWritten();
-    // The exit's "End Total" line is about to go into the books, and the shift log lacks it until
-    // it holds it (clsShiftLog::LacksEndTotal): the recovery file keeps it first. Connect directly;
-    // bKept false when it could not, told with what that costs. With nothing connected (no window)
-    // it stays true.
-    void EndTotalToKeep(bool &bKept);
     // One message of a client guard, as the guard link delivered it. Connect directly: the link
     // refills the message for its next line.
     void WardenMsgArrived(const guardlink::clsWardenMsg &objWM);
@@ -182,13 +184,23 @@ private:
     // Closes the day of that daily log file: the "End Total" line of its main file's open
     // takings into the main file (read-only and hidden again after) and, with the copy on, that
     // of the copy's into the copy, each file as eWhen says. A file whose takings cannot be read
-    // or added gets no line (whys says why). With bShift the main file's line goes to the shift
-    // log too, kept in the recovery file from before the main file takes it until the shift log
-    // holds it; neither gets it when the recovery file cannot keep it. A file of keeping
-    // (FilesKeepingLines) has its kept line cut back first, or gets no line while it keeps it.
-    // True when the main file took its line.
-    bool mCloseDay(
-        const QString &sFileName, CloseWhen eWhen, bool bShift, const QSet<QString> &keeping, QStringList &whys);
+    // or added gets no line (whys says why). A file of keeping (FilesKeepingLines) has its kept
+    // line cut back first, or gets no line while it keeps it. True when the main file took its
+    // line.
+    bool mCloseDay(const QString &sFileName, CloseWhen eWhen, const QSet<QString> &keeping, QStringList &whys);
+    // The takings of that file of the books after its last "End Total" line, its kept line cut
+    // back first when it is a file of keeping; none while it keeps it, or when they cannot be
+    // read or added (whys says why).
+    std::optional<OpenTakings> mTakingsWithoutKeptLine(
+        const QString &sPath, BookFile eFile, const QSet<QString> &keeping, QStringList &whys);
+    // The copy's day closed with its own lines, when the copy is on and takesLine says so.
+    void mCloseCopy(const QString &sFileName, const std::function<bool(const OpenTakings &)> &takesLine,
+        const QSet<QString> &keeping, QStringList &whys);
+    // The exit's End Totals, in their order: the day's takings into the day's log, the recovery
+    // file keeping the shift's End Total first; the shift's own takings into the shift log it
+    // closes; the copy's own into the copy, once the day's log has its line. True when the day's
+    // log took its line.
+    bool mCloseDayAndShift(const QString &sFileName, QStringList &whys);
 
     ComponentRegistry &m_components;
     Setup m_setup;
@@ -203,6 +215,7 @@ private:
     QString m_total;
     QString m_previousTotal;
     std::shared_ptr<clsShiftLog> m_objShiftLog;
+    clsOneWindow *m_recoveryFile = nullptr;
     std::shared_ptr<guardlink::clsSwitch> mobjGuardLink;
     bool m_bGuardLinkStarted = false;
     std::shared_ptr<clsOV_Log> m_objLogFile;

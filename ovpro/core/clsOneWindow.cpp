@@ -125,38 +125,33 @@ bool tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &d
 
 clsOneWindow::clsOneWindow(clsOV_Main &objMain, SaveFileFactory saveFile)
     : m_objMain(objMain)
+    , m_mainAlive(&objMain)
     , m_saveFile(std::move(saveFile))
 {
-    m_endTotalWritten
-        = QObject::connect(&objMain, &clsOV_Main::EndTotalWritten, [this] { m_objMain_EndTotalWritten(); });
-    m_endTotalToKeep = QObject::connect(
-        &objMain, &clsOV_Main::EndTotalToKeep, [this](bool &bKept) { bKept = m_objMain_EndTotalToKeep(); });
+    objMain.setRecoveryFile(this);
 }
 
 clsOneWindow::~clsOneWindow()
 {
-    QObject::disconnect(m_endTotalWritten);
-    QObject::disconnect(m_endTotalToKeep);
+    // A root object released first has nothing to forget.
+    if (m_mainAlive)
+        m_mainAlive->setRecoveryFile(nullptr);
 }
 
-bool clsOneWindow::m_objMain_EndTotalToKeep()
+bool clsOneWindow::KeepEndTotal()
 {
     // Quiet: the exit tells it with the other files it could not write.
-    m_bEndTotalKept = mAutoSave(SavesAfterChanges() ? RecoveryContent::Stations : RecoveryContent::OwedAlone, true, {},
+    return mAutoSave(SavesAfterChanges() ? RecoveryContent::Stations : RecoveryContent::OwedAlone, true, {},
         QStringLiteral("No End Total line is written: the takings of the daily log and the shift log stay open "
                        "until an exit can keep the shift's End Total in the auto-recovery file."));
-    return m_bEndTotalKept;
 }
 
-void clsOneWindow::m_objMain_EndTotalWritten()
+void clsOneWindow::EndTotalWritten()
 {
-    const bool kept = std::exchange(m_bEndTotalKept, false);
-    if (m_bDeleteAtEndTotal)
-        DeleteARFile();
     // A file that stays (Save and Exit) keeps the End Total only while the shift log lacks it.
-    else if (kept && m_bFileOwesAlone)
+    if (m_bDeleteAtEndTotal || m_bFileOwesAlone)
         DeleteARFile();
-    else if (kept)
+    else
         mAutoSave(RecoveryContent::Stations, true);
 }
 

@@ -6,7 +6,7 @@
 #include "patronstore/SessionDebit.h"
 #include "platform/vbrt/Collection.h"
 
-#include <QMetaObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -122,6 +122,13 @@ public:
     // False again when the console runs on. A file that stays (Save and Exit) is written again
     // then, without the End Total it kept for the shift log once the shift log holds it.
     void setDeleteARFileAtEndTotal(bool bDelete) { m_bDeleteAtEndTotal = bDelete; }
+    // The exit's End Total is about to go into the books (clsOV_Main::WriteEndTotal): the file is
+    // written again with what it owes, the End Total the shift log lacks among it. False when it
+    // could not be, told with what that costs.
+    bool KeepEndTotal();
+    // The exit's End Total is in the day's log: the file goes (File > Exit), or is written again
+    // without the End Total once the shift log holds it (Save and Exit).
+    void EndTotalWritten();
 
     // "arf.dat" in the program folder.
     static QString ARFilePath();
@@ -138,19 +145,12 @@ private:
     // The note of the Save under way goes from the recovery file now, as after NotedLineDone.
     // False while the file on the disk still holds it (it could not be written).
     bool mLetNoteGo();
-    void m_objMain_EndTotalWritten();
-    // The file is written again with what it owes, the End Total the exit is about to write among
-    // it; false when it could not be.
-    bool m_objMain_EndTotalToKeep();
 
     clsOV_Main &m_objMain;
+    QPointer<clsOV_Main> m_mainAlive;
     SaveFileFactory m_saveFile;
     vbrt::CollectionPtr<clsOW_Member> m_colMembers;
-    QMetaObject::Connection m_endTotalWritten;
-    QMetaObject::Connection m_endTotalToKeep;
     bool m_bDeleteAtEndTotal = false;
-    // The exit's End Total is kept in the file until the shift log holds it.
-    bool m_bEndTotalKept = false;
     // A save failed and the operator was told; no save has succeeded since.
     bool m_bSaveFailureShown = false;
     // The note of the Save under way (NoteSessionLine), until NotedLineDone.

@@ -41,10 +41,11 @@ struct DayPlace
     qint64 place = 0;
 };
 
-// An End Total the file lacks, and the opening of the shift log it closes (its first record, as
-// the file held it at the exit; empty when the file could not be read), which tells that shift
-// log from one begun again since, and where the day's log takes the line (none in an older
-// file's record, kept only once the day's log held it).
+// An End Total the file lacks: the day's End Total line of the exit that owes it (the shift log
+// takes its own takings, read from its own lines when it takes it), the opening of the shift log
+// it closes (its first record, as the file held it at the exit; empty when the file could not be
+// read), which tells that shift log from one begun again since, and where the day's log takes
+// the day's line (none in an older file's record, kept only once the day's log held it).
 struct LackingEndTotal
 {
     QString line;
@@ -206,17 +207,39 @@ void clsShiftLog::CountLine(const QString &sLine)
         m_hasStationLine = true;
 }
 
-void clsShiftLog::LacksEndTotal(const QString &sLine, const QString &sDayFile, qint64 nDayPlace)
+bool clsShiftLog::AppendOwnEndTotal(const QString &sNoTakings)
 {
-    lackingEndTotals() << LackingEndTotal { sLine, recordsOnFile().value_or(QStringList()).value(0),
+    const QString path = FullFilePath();
+    OpenTakings own;
+    try {
+        own = TakingsAfterLastEndTotal(path);
+    } catch (const TakingsBeyondRange &e) {
+        NoteBookFault(
+            { BookFile::ShiftLog, path, QStringLiteral("its takings cannot be added up: ") + e.description() });
+        return false;
+    } catch (const vbrt::VbError &e) {
+        NoteBookFault({ BookFile::ShiftLog, path, WriteFaultReason(path, e.number()) });
+        return false;
+    }
+    return mbAppend(EndTotalLine(own, sNoTakings));
+}
+
+void clsShiftLog::LacksEndTotal(const QString &sDayLine, const QString &sDayFile, qint64 nDayPlace)
+{
+    lackingEndTotals() << LackingEndTotal { sDayLine, recordsOnFile().value_or(QStringList()).value(0),
         DayPlace { sDayFile, nDayPlace } };
 }
 
-void clsShiftLog::LetEndTotalGo()
+void clsShiftLog::LetEndTotalGo(const QString &sDayFile, qint64 nDayPlace)
 {
     QList<LackingEndTotal> &owed = lackingEndTotals();
-    if (!owed.isEmpty())
-        owed.removeLast();
+    for (qsizetype i = owed.size() - 1; i >= 0; --i) {
+        const std::optional<DayPlace> &day = owed.at(i).day;
+        if (day && day->file == sDayFile && day->place == nDayPlace) {
+            owed.removeAt(i);
+            return;
+        }
+    }
 }
 
 QStringList clsShiftLog::LackingEndTotalRecords()
@@ -262,7 +285,9 @@ void clsShiftLog::WriteLackingEndTotals(const QString &sLogFolder)
             && (records->isEmpty() || records->constFirst() != endTotal.opening
                 || common::IsEndTotalLine(records->constLast()));
     });
-    while (!owed.isEmpty() && mbAppend(owed.constFirst().line))
+    // With no takings of its own, the shift's End Total carries what the day's did then.
+    const QLatin1String head("End Total ");
+    while (!owed.isEmpty() && AppendOwnEndTotal(owed.constFirst().line.mid(head.size())))
         owed.removeFirst();
 }
 

@@ -34,18 +34,26 @@ public:
     // line the file kept from a refused Save): one holding "PC" makes the shift no blank one.
     void CountLine(const QString &sLine);
 
+    // The End Total line that closes the shift log's own takings: the session lines it holds after
+    // its opening or its last End Total, read back as the day's log's are (DayLedger.h), whatever
+    // day's log they went to; with none, what sNoTakings gives EndTotalLine. Written on the disk
+    // itself. False when the file cannot be read or take it, noted for the operator (it lacks
+    // the End Total).
+    static bool AppendOwnEndTotal(const QString &sNoTakings);
+
     // An exit's End Total goes into the file with the day's log's, however the exit is cut off
     // between the two or the file refuses it (told: it lacks the End Total): the recovery file
-    // keeps it from before the first End Total line is written until the file holds it, one record
-    // of the kind LackingEndTotal each (RecoveryFileRecords.h) with the opening of the shift log it
-    // closes and the day's log and place its line goes to, and a start writes it into that shift
-    // log alone, once the day's log holds it there. A piece of the console's run.
-    // The exit's End Total, before it goes at nDayPlace of the day's log sDayFile (its name in the
-    // log folder).
-    static void LacksEndTotal(const QString &sLine, const QString &sDayFile, qint64 nDayPlace);
-    // The End Total noted last goes: the file holds it, or the day's log did not take it, which
-    // leaves the day open and its shift with it.
-    static void LetEndTotalGo();
+    // keeps it from before the day's End Total line is written until the file holds its own, one
+    // record of the kind LackingEndTotal each (RecoveryFileRecords.h) with the opening of the
+    // shift log it closes and the day's End Total line and the place in the day's log it goes
+    // to, and a start writes the shift's own into that shift log alone, once the day's log holds
+    // the day's there. A piece of the console's run.
+    // The exit's End Total is owed: the day's sDayLine goes at nDayPlace of the day's log sDayFile
+    // (its name in the log folder), and the shift log as it is now lacks its own.
+    static void LacksEndTotal(const QString &sDayLine, const QString &sDayFile, qint64 nDayPlace);
+    // The End Total noted for that place of the day's log goes: the file holds it, or the day's
+    // log did not take the day's, which leaves the day open and its shift with it.
+    static void LetEndTotalGo(const QString &sDayFile, qint64 nDayPlace);
     static QStringList LackingEndTotalRecords();
     // A record of that kind read back (any other is passed over). One the console could not have
     // written, whose line is no "End Total " followed by an amount of money in whole cents, or
@@ -54,13 +62,13 @@ public:
     static void ReadLackingEndTotalRecord(const QString &sRecord);
     static bool EndTotalRecordDamaged(const QString &sRecord);
     // At a start, once the file holds every sale a note gives it: the End Totals it lacks go there
-    // in their order, each on the disk itself (the line it keeps from a refused Save cut back
-    // first), only once the day's log in sLogFolder holds each at its place (an exit cut off
-    // before leaves the day and the shift open for the next), and only while it is the very shift
-    // log each closes (its opening) and that shift is open: a file that ends with an End Total
-    // already (a sync refused at the exit leaves the line there), one begun again since, or none,
-    // takes none, and they are let go. Nothing here begins a shift log. One it cannot take is
-    // told, and it lacks that one and those after it still.
+    // in their order, each its own (AppendOwnEndTotal) on the disk itself (the line it keeps from a
+    // refused Save cut back first), only once the day's log in sLogFolder holds the day's End
+    // Total at its place (an exit cut off before leaves the day and the shift open for the next),
+    // and only while it is the very shift log each closes (its opening) and that shift is open: a
+    // file that ends with an End Total already (a sync refused at the exit leaves the line there),
+    // one begun again since, or none, takes none, and they are let go. Nothing here begins a
+    // shift log. One it cannot take is told, and it lacks that one and those after it still.
     static void WriteLackingEndTotals(const QString &sLogFolder);
 
 private:

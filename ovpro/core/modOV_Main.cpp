@@ -336,13 +336,13 @@ void modOV_Main::QuitProgram()
         return sessions;
     };
 
+    bool report = false;
     if (settings && settings->ForceSignOnOff()) {
         common::ignoringErrors([&] {
             while (m_login && !settings->SignOnStaff().isEmpty())
                 m_login->SignOnOff(SignOffMode);
         });
-        if (shiftHasSessions())
-            common::ignoringErrors([&] { CreateEndOfShiftReport(*m_objMain, m_forms); });
+        report = shiftHasSessions();
     } else {
         if (settings && !settings->SignOnStaff().isEmpty()
             && platform::MsgBox(QStringLiteral("Some members of staff are still signed on.") + kCrLf
@@ -352,17 +352,19 @@ void modOV_Main::QuitProgram()
             platform::pointer().setScreen(platform::PointerDefault);
             return;
         }
-        if (shiftHasSessions()
+        report = shiftHasSessions()
             && platform::MsgBox(QStringLiteral("Would you like to create End Of Shift report?"),
                    platform::vb::Question | platform::vb::YesNo, kModule.title())
-                == platform::vb::ResultYes)
-            common::ignoringErrors([&] { CreateEndOfShiftReport(*m_objMain, m_forms); });
+                == platform::vb::ResultYes;
     }
 
+    // The End Total closes the shift the report is made of, before the report begins the next.
     common::ignoringErrors([&] {
         if (m_objMain)
             m_objMain->WriteEndTotal();
     });
+    if (report)
+        common::ignoringErrors([&] { CreateEndOfShiftReport(*m_objMain, m_forms); });
     exiting.reset();
 
     common::ignoringErrors([&] {

@@ -2797,9 +2797,9 @@ private slots:
     }
 
     // An exit whose recovery file cannot keep the End Total the shift log lacks until it holds it
-    // writes no End Total into the daily log or the shift log, and says so in words: the day and
-    // the shift stay open, and the next exit closes both with that one End Total. A row is the
-    // fault the recovery file meets.
+    // writes no End Total into the daily log, its copy or the shift log, and says so in words: the
+    // day, its copy and the shift stay open, and the next exit closes each with that one End
+    // Total. A row is the fault the recovery file meets.
     void anExitWhoseRecoveryFileCannotKeepItsEndTotalWritesNone_data()
     {
         QTest::addColumn<bool>("autoRecovery");
@@ -2823,8 +2823,9 @@ private slots:
         prepareLedgerHall(autoRecovery);
         const QString folder = env.programFolder();
         const QString day = platform::joinPath(folder, QStringLiteral("15-12-2026.txt"));
+        const QString copy = platform::joinPath(folder, QStringLiteral("copy/15-12-2026.txt"));
         const LedgerRun refused = runScript(
-            env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), QStringLiteral("pay 2 20; %1; exit").arg(fault));
+            env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), QStringLiteral("copy on; pay 2 20; %1; exit").arg(fault));
         QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
         QCOMPARE(refused.stop, QStringLiteral("ended"));
         const QStringList boxes = boxesShown(refused);
@@ -2835,6 +2836,7 @@ private slots:
                 && boxes.constFirst().contains(QLatin1String("No End Total line is written")),
             qPrintable(boxes.join(QLatin1Char('\n'))));
         QCOMPARE(endTotalLines(day), QStringList());
+        QCOMPARE(endTotalLines(copy), QStringList());
         QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"))), QStringList());
 
         const LedgerRun next = runScript(env, refused.clock.addSecs(60), QStringLiteral("exit"));
@@ -2847,6 +2849,7 @@ private slots:
         QVERIFY(sold.SetUp(sales.constFirst()));
         const QStringList endTotal { QStringLiteral("End Total ") + vbrt::CStr(sold.Total()) };
         QCOMPARE(endTotalLines(day), endTotal);
+        QCOMPARE(endTotalLines(copy), endTotal);
         const QStringList shift = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
         QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"))), endTotal);
         QVERIFY2(shift.filter(QRegularExpression(QStringLiteral("^PC 2, "))).size() == 1
@@ -2985,6 +2988,72 @@ private slots:
             qPrintable(refusedBox));
         for (const QString &file : kBookFiles)
             QVERIFY2(pc3(recordsOf(env.programFolder(), file)) == 1, qPrintable(file));
+    }
+
+    // A shift log's End Total holds the takings of its own session lines since its opening,
+    // whatever days they were booked on: a shift that runs past midnight, or goes on after a
+    // restart on the next day, closes with every sale it holds, not the day's alone, at File >
+    // Exit, Save and Exit, or a start writing the End Total an exit could not (a full disk under
+    // the shift log); and Exit's End Total goes into the shift it closes before the end-of-shift
+    // report begins the next, whose log then holds its opening alone. A row is the runs of the
+    // console (separated by "|"), from 23:30 on 15 December, whether the shift log is one begun
+    // at 08:00 and longer than a full disk lets it grow, and the sales the shift log holds at the
+    // end (none: a shift just begun).
+    void aShiftClosesWithItsOwnTakings_data()
+    {
+        QTest::addColumn<QString>("runs");
+        QTest::addColumn<bool>("longShift");
+        QTest::addColumn<int>("sales");
+        const QString acrossMidnight = QStringLiteral("pay 1 20; start 2; start 3; clock 00:20; save 2; save 3; ");
+        QTest::newRow("a shift across midnight, File > Exit") << acrossMidnight + QStringLiteral("exit") << false << 3;
+        QTest::newRow("a shift across midnight, Save and Exit")
+            << acrossMidnight + QStringLiteral("save and exit") << false << 3;
+        QTest::newRow("a shift going on after a restart on the next day")
+            << "pay 1 20; kill | clock 09:00; pay 2 20; exit" << false << 2;
+        QTest::newRow("a shift across midnight closed by the next start, the disk full at Exit")
+            << acrossMidnight + QStringLiteral("disk full +3000; exit | kill") << true << 3;
+        QTest::newRow("a shift across midnight, File > Exit with the end-of-shift report")
+            << acrossMidnight + QStringLiteral("report at exit; exit") << false << 0;
+    }
+    void aShiftClosesWithItsOwnTakings()
+    {
+        QFETCH(QString, runs);
+        QFETCH(bool, longShift);
+        QFETCH(int, sales);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        if (longShift)
+            QVERIFY(putShiftLogBegunAtEight(folder, true));
+        QVERIFY(runLives(env, QDateTime(QDate(2026, 12, 15), QTime(23, 30)), runs) >= sales);
+
+        const QStringList shift = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+        const QString shown = shift.join(QLatin1Char('\n'));
+        vbrt::Currency takings;
+        int sessions = 0;
+        QStringList endTotals;
+        for (const QString &record : shift) {
+            ovpro::clsItemSession session;
+            if (common::IsEndTotalLine(record))
+                endTotals << record;
+            else if (common::IsSessionLine(record) && session.SetUp(record)) {
+                takings += session.Total();
+                ++sessions;
+            }
+        }
+        QVERIFY2(shift.value(0).startsWith(QLatin1Char('#')), qPrintable(shown));
+        QCOMPARE(sessions, sales);
+        if (sales == 0)
+            QVERIFY2(shift.size() == 1, qPrintable(shown));
+        else
+            QVERIFY2(endTotals == QStringList { QStringLiteral("End Total ") + vbrt::CStr(takings) }
+                    && shift.constLast() == endTotals.constFirst(),
+                qPrintable(shown));
+        // The day's own End Total is the day's: the books of each day add up.
+        QString unbalanced;
+        balancedSessions(folder, unbalanced);
+        QVERIFY2(unbalanced.isEmpty(), qPrintable(unbalanced));
+        QVERIFY2(owedRecords(folder).isEmpty(), qPrintable(owedRecords(folder).join(QLatin1Char('\n'))));
     }
 };
 
