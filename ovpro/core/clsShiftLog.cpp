@@ -11,11 +11,13 @@
 #include "platform/Context.h"
 #include "platform/Services.h"
 #include "platform/files/RecordReader.h"
+#include "platform/files/FileStatements.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
 #include "platform/files/VbFile.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -24,6 +26,9 @@
 
 namespace ovpro {
 namespace {
+
+const common::Module kModule(common::Deliverable::OVPro, "clsShiftLog");
+const QString kBadFileName = QStringLiteral("sft.bad");
 
 // What IsBlank counts: whether the shift saw a station, any line holding "PC" in any case (a
 // staff name holding the letters too), not whether it sold: a test of its own, not a session
@@ -80,18 +85,44 @@ std::optional<QStringList> recordsOnFile()
     return std::nullopt;
 }
 
-// An End Total line as the console writes it: "End Total " and the takings of session lines as it
-// writes an amount (a sign, digits, a point and digits), whole cents within the currency's range,
-// or nothing after it (a run that took nothing before any takings).
+// The takings of an End Total line as the console writes an amount (a sign, digits, a point and
+// digits), whole cents within the currency's range, or nothing (a run that took nothing before
+// any takings).
+bool isAmountOfMoney(const QString &sAmount)
+{
+    static const QRegularExpression written(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,2}0*)?$"));
+    return sAmount.isEmpty()
+        || (written.match(sAmount).hasMatch() && common::ignoringErrors([&] { common::ValMoney(sAmount); }));
+}
+
+// An End Total line as the console writes it: "End Total " and an amount of money.
 bool isEndTotalOfMoney(const QString &sLine)
 {
     const QLatin1String head("End Total ");
-    if (!sLine.startsWith(head))
-        return false;
-    const QString amount = sLine.mid(head.size());
-    static const QRegularExpression written(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,2}0*)?$"));
-    return amount.isEmpty()
-        || (written.match(amount).hasMatch() && common::ignoringErrors([&] { common::ValMoney(amount); }));
+    return sLine.startsWith(head) && isAmountOfMoney(sLine.mid(head.size()));
+}
+
+// What a shift log holds that the console could not have left there: lines before any opening
+// (the date and time its shift began), or an End Total line (as the log's readers take one, in
+// any case) that is no amount of money. Empty when it is whole.
+QString damageOf(const QStringList &records)
+{
+    if (records.isEmpty())
+        return {};
+    if (!records.constFirst().startsWith(QLatin1Char('#')))
+        return QStringLiteral("it does not begin with the date and time its shift began");
+    for (const QString &record : records) {
+        QString amount = record.mid(9);
+        if (amount.startsWith(QLatin1Char(' ')))
+            amount.remove(0, 1);
+        // A line of any length is shown by its start.
+        constexpr qsizetype kShownLength = 60;
+        if (common::IsEndTotalLine(record) && !isAmountOfMoney(amount))
+            return QStringLiteral("its line \"")
+                + (record.size() > kShownLength ? record.left(kShownLength) + QStringLiteral("...") : record)
+                + QStringLiteral("\" is no amount of money");
+    }
+    return {};
 }
 
 // The one reader of a record of the kind LackingEndTotal: its End Total, the day's log's place of
@@ -143,12 +174,38 @@ bool clsShiftLog::mbContinue()
     } catch (const vbrt::VbError &) {
         return false;
     }
-    // A shift log starts with the date and time it was begun.
-    if (records.isEmpty() || !records.constFirst().startsWith(QLatin1Char('#'))
-        || common::IsEndTotalLine(records.constLast()))
+    // A damaged shift log goes on as it is: a start keeps it beside (KeepDamaged) before it begins
+    // a new shift over it, and one that cannot keep it leaves it here.
+    if (records.isEmpty() || (damageOf(records).isEmpty() && common::IsEndTotalLine(records.constLast())))
         return false;
-    m_hasStationLine = std::any_of(records.cbegin() + 1, records.cend(), holdsStation);
+    m_hasStationLine = std::any_of(records.cbegin(), records.cend(), holdsStation);
     return true;
+}
+
+QString clsShiftLog::BadFilePath()
+{
+    return platform::joinPath(platform::dllFolder(), kBadFileName);
+}
+
+void clsShiftLog::KeepDamaged()
+{
+    const QString path = FullFilePath();
+    // A file that cannot be read is told when a line is written to it.
+    const QString damage = damageOf(recordsOnFile().value_or(QStringList()));
+    if (damage.isEmpty())
+        return;
+    QString told = QDir::toNativeSeparators(path) + QStringLiteral(" is damaged: ") + damage + QLatin1Char('.');
+    try {
+        platform::FileCopy(path, BadFilePath());
+        told += QStringLiteral("\r\nIt is kept as ") + kBadFileName + QStringLiteral(", and a new shift begins.");
+        mbBegin();
+    } catch (const vbrt::VbError &e) {
+        told += QStringLiteral("\r\nIt is not kept: ") + QDir::toNativeSeparators(BadFilePath())
+            + QStringLiteral(" cannot be written: ") + WriteFaultReason(BadFilePath(), e.number())
+            + QStringLiteral(". The shift goes on in it as it is until a start can keep it as ") + kBadFileName
+            + QLatin1Char('.');
+    }
+    platform::MsgBox(told, platform::vb::Exclamation, kModule.title());
 }
 
 QString clsShiftLog::FullFilePath()
@@ -158,15 +215,22 @@ QString clsShiftLog::FullFilePath()
 
 void clsShiftLog::Initialise()
 {
+    if (mbBegin())
+        m_hasStationLine = false;
+}
+
+bool clsShiftLog::mbBegin()
+{
     try {
         platform::VbFile file;
         file.openForOutput(FullFilePath());
         file.putBytes(Opening());
         file.close();
-        m_hasStationLine = false;
     } catch (const vbrt::VbError &e) {
         NoteBookFault({ BookFile::ShiftLog, FullFilePath(), WriteFaultReason(FullFilePath(), e.number()) });
+        return false;
     }
+    return true;
 }
 
 QByteArray clsShiftLog::Opening()

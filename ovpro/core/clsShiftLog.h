@@ -11,8 +11,9 @@ namespace ovpro {
 //
 // A shift outlives the console's runs that are broken off: creating the object goes on with the
 // shift log the last run left when that run ended in a Refresh or a crash. Only the first start
-// after an orderly exit, whose "End Total" line is the last of the file, and the end-of-shift
-// report (Initialise) begin a new shift.
+// after an orderly exit, whose "End Total" line is the last of the file, a start that keeps a
+// damaged shift log beside it (KeepDamaged) and the end-of-shift report (Initialise) begin a new
+// shift.
 class clsShiftLog
 {
 public:
@@ -20,6 +21,14 @@ public:
 
     // "sft.tmp" in the program's Dll folder, where every shift log is kept.
     static QString FullFilePath();
+    // "sft.bad" beside it: the damaged shift log a start kept.
+    static QString BadFilePath();
+    // At a start, once the file holds every sale a note gives it: a shift log the console could
+    // not have left (lines before any opening, or an End Total line that is no amount of money)
+    // is kept as "sft.bad" and a new shift begins, told in words. Where "sft.bad" cannot be
+    // written the box says why, and the shift goes on in the file as it is until a start can
+    // keep it.
+    static void KeepDamaged();
     // True while no line holding "PC" (in any case) was added since the last Initialise.
     bool IsBlank() const { return !m_hasStationLine; }
 
@@ -74,6 +83,8 @@ public:
 private:
     // Goes on with the shift log on file; false when a new one is to begin.
     bool mbContinue();
+    // Empties the file and writes its opening; the failure is noted for the operator.
+    static bool mbBegin();
     // The line at the file's end, on the disk itself; the failure is noted for the operator.
     static bool mbAppend(const QString &sLine);
 

@@ -7,6 +7,7 @@
 #include "ovlogon/clsLogonMain.h"
 #include "ovpro/core/BookFaults.h"
 #include "ovpro/core/clsOneWindow.h"
+#include "ovpro/core/clsShiftLog.h"
 #include "platform/AppPaths.h"
 #include "platform/InstanceLock.h"
 #include "platform/Services.h"
@@ -272,6 +273,8 @@ void modOV_Main::mInitLogFile()
         m_startUpLogFileName = m_objMain->StartLogFile();
         // A Save the console died in is completed into its day before that day is closed.
         clsOneWindow::SettleNotedLine(*m_objMain);
+        // A damaged shift log is kept beside with the sales the note gave it.
+        clsShiftLog::KeepDamaged();
         proc.step("03");
         m_objMain->CloseEarlierDay();
 

@@ -184,9 +184,9 @@ void OneWinCommands::mnuFileSaveExit_Click()
 
 void OneWinCommands::mnuExit_Click()
 {
-    if (askYesNo(QStringLiteral("Do you wish to exit?")) != platform::vb::ResultYes)
-        return;
     OneWinStations &stations = m_controllers.stations;
+    if (askYesNo(stations.ExitQuestion()) != platform::vb::ResultYes)
+        return;
     common::ignoringErrors([&] { m_layout.mSaveWindowPosition(); });
     common::ignoringErrors([&] { stations.oneWindow()->setDeleteARFileAtEndTotal(true); });
     bool ended = false;

@@ -335,7 +335,7 @@ void OneWinLayout::Form_QueryUnload(bool &Cancel, int UnloadMode)
     if (UnloadMode != 0)
         return;
     common::ignoringErrors([&] {
-        if (platform::MsgBox(QStringLiteral("Do you wish to exit?"), platform::vb::YesNo | platform::vb::Question)
+        if (platform::MsgBox(m_stations.ExitQuestion(), platform::vb::YesNo | platform::vb::Question)
             != platform::vb::ResultYes) {
             Cancel = true;
             return;

@@ -230,6 +230,23 @@ void OneWinStations::mShowPCsInUse()
     });
 }
 
+QString OneWinStations::ExitQuestion() const
+{
+    QString question = QStringLiteral("Do you wish to exit?");
+    QStringList inUse;
+    if (m_objOneWindow)
+        for (const auto &member : *m_objOneWindow->OWMembers())
+            if (member->InUse())
+                inUse << QStringLiteral("PC ") + QString::number(member->PCIndex());
+    if (inUse.size() == 1)
+        question += QStringLiteral("\r\n") + inUse.constFirst()
+            + QStringLiteral(" is in use: its session is not kept (Save and exit keeps it).");
+    else if (!inUse.isEmpty())
+        question += QStringLiteral("\r\n") + inUse.join(QStringLiteral(", "))
+            + QStringLiteral(" are in use: their sessions are not kept (Save and exit keeps them).");
+    return question;
+}
+
 bool OneWinStations::mbIsPCFree(const clsOW_Member &objMember) const
 {
     return !objMember.InUse();

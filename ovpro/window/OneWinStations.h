@@ -101,6 +101,9 @@ public:
     void mSetSystemIcon(const clsOW_Member &objMember);
     void mSetStatusBar(int16_t nPanel, const QString &sText);
     void mShowPCsInUse();
+    // The question Exit and the window's close box ask: "Do you wish to exit?", and with stations
+    // in use, which they are and that their sessions go (Save and exit keeps them).
+    QString ExitQuestion() const;
     bool mbIsPCFree(const clsOW_Member &objMember) const;
     // The grid's rows, one per station, filled from the records; a pre-paid session the recovery
     // file brought back gets its element.

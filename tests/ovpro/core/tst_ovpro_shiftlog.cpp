@@ -116,6 +116,43 @@ private slots:
         QCOMPARE(env.messageBox.calls.size(), 0);
     }
 
+    // A damaged shift log that "sft.bad" cannot take (a folder in its place) is told so, with
+    // why, and is not begun again over: the shift goes on in it, its sales after what it holds.
+    void aDamagedShiftLogThatCannotBeKeptGoesOn()
+    {
+        testsupport::TestEnvironment env;
+        const QString path = platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"));
+        const QString bad = platform::joinPath(env.dllFolder(), QStringLiteral("sft.bad"));
+        const QStringList left { quoted(QStringLiteral("PC 5, 08:10,08:50,00:40|,,|Example1:£4, £4,")) };
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(left.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
+        }
+        QVERIFY(QDir().mkdir(bad));
+
+        ovpro::clsShiftLog::KeepDamaged();
+
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        const QString told = env.messageBox.last().text;
+        QVERIFY2(told.startsWith(QDir::toNativeSeparators(path)
+                     + QStringLiteral(" is damaged: it does not begin with the date and time its shift began.\r\n"
+                                      "It is not kept: ")
+                     + QDir::toNativeSeparators(bad) + QStringLiteral(" cannot be written: ")),
+            qPrintable(told));
+        QVERIFY2(
+            told.endsWith(QStringLiteral(". The shift goes on in it as it is until a start can keep it as sft.bad.")),
+            qPrintable(told));
+        QCOMPARE(fileLines(path), left);
+
+        ovpro::clsShiftLog shift;
+        QVERIFY(!shift.IsBlank());
+        const QString next = QStringLiteral("PC 3, 10:50,11:00,0:10|,,|Example1:£1, £1,");
+        QVERIFY(shift.AddToLog(next));
+        QCOMPARE(fileLines(path), left + QStringList { quoted(next) });
+        QCOMPARE(env.messageBox.calls.size(), 1);
+    }
+
     // A line the full disk took only part of is taken back: the shift still reads blank, and the
     // next line stands on a line of its own.
     void aLineTheDiskCutIsTakenBack()

@@ -550,7 +550,9 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<bool>("arfAfter");
         QTest::addColumn<bool>("cancel");
-        const QString exitQ = QStringLiteral("Do you wish to exit?");
+        // PC 3 runs a session, which the exit does not keep.
+        const QString exitQ = QStringLiteral(
+            "Do you wish to exit?\r\nPC 3 is in use: its session is not kept (Save and exit keeps it).");
         const QString saveQ = QStringLiteral("Do you wish to save active sessions and exit?");
         QTest::newRow("exit, No") << "exit" << int(ResultNo) << false << exitQ << QStringList {} << true << false;
         QTest::newRow("exit, Yes: file deleted once the exit's End Total line is written")

@@ -643,7 +643,9 @@ private slots:
         QCOMPARE(c.start().Ended(), !staffSignedOn);
         QCOMPARE(QFile::exists(ovpro::clsOneWindow::ARFilePath()), staffSignedOn);
         QCOMPARE(c.env.messageBox.calls.size(), staffSignedOn ? 2 : 1);
-        QCOMPARE(c.env.messageBox.calls.first().text, QStringLiteral("Do you wish to exit?"));
+        QCOMPARE(c.env.messageBox.calls.first().text,
+            QStringLiteral(
+                "Do you wish to exit?\r\nPC 1 is in use: its session is not kept (Save and exit keeps it)."));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (staffSignedOn) {
             QVERIFY(window && window->isVisible());
@@ -653,6 +655,152 @@ private slots:
         QCOMPARE(c.events.list.constLast(), QStringLiteral("end"));
         QVERIFY(startuptest::fileLines(c.dailyLog()).constLast().contains(QStringLiteral("End Total ")));
         QVERIFY(window.isNull());
+    }
+
+    // File > Exit says which stations are in use and that their sessions go with it: a station
+    // paid for is none of them. No leaves every session running and in the recovery file; Yes
+    // ends the console as Exit does, the recovery file gone.
+    void exitNamesTheStationsInUse_data()
+    {
+        QTest::addColumn<bool>("postPaidOn2");
+        QTest::addColumn<bool>("prePaidOn5");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("question");
+        const QString exitQ = QStringLiteral("Do you wish to exit?");
+        const QString both = exitQ
+            + QStringLiteral("\r\nPC 2, PC 5 are in use: their sessions are not kept (Save and exit keeps them).");
+        QTest::newRow("PC 3 paid, none in use: the plain question, Yes ends")
+            << false << false << int(ResultYes) << exitQ;
+        QTest::newRow("PC 2 running post-paid, No: it runs on")
+            << true << false << int(ResultNo)
+            << exitQ + QStringLiteral("\r\nPC 2 is in use: its session is not kept (Save and exit keeps it).");
+        QTest::newRow("PC 5 running pre-paid, No: it runs on")
+            << false << true << int(ResultNo)
+            << exitQ + QStringLiteral("\r\nPC 5 is in use: its session is not kept (Save and exit keeps it).");
+        QTest::newRow("PC 2 and PC 5 running, No: both run on") << true << true << int(ResultNo) << both;
+        QTest::newRow("PC 2 and PC 5 running, Yes: the console ends without them")
+            << true << true << int(ResultYes) << both;
+    }
+    void exitNamesTheStationsInUse()
+    {
+        QFETCH(bool, postPaidOn2);
+        QFETCH(bool, prePaidOn5);
+        QFETCH(int, answer);
+        QFETCH(QString, question);
+        RealConsole console;
+        auto &c = console.c;
+        // The recovery file follows every change of a station.
+        platform::SaveSetting(
+            kSettingsApp, QStringLiteral("Settings"), QStringLiteral("Autorecovery"), QStringLiteral("5"));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        selectStation(*window, 3);
+        payPostPaid(c, *window, 20);
+        if (postPaidOn2) {
+            selectStation(*window, 2);
+            clickOnThePanel(*window, "cmbStart");
+        }
+        if (prePaidOn5) {
+            selectStation(*window, 5);
+            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+            QVERIFY(window->ucSwitch()->isPrePaid());
+            startPrePaidByHand(*window, 5, QStringLiteral("60"));
+            // The pre-paid panel's station is saved once the panel is done with its Start.
+            QTRY_VERIFY(!recoveryRecord(5).isEmpty());
+        }
+        c.env.messageBox.expect(answer);
+        // PC 3's sale makes the shift one to report on: no report.
+        if (answer == ResultYes)
+            c.env.messageBox.expect(ResultNo);
+
+        window->menus()->mnuExit->trigger();
+
+        QCOMPARE(c.env.messageBox.calls.value(0).text, question);
+        QCOMPARE(c.env.messageBox.pendingAnswers(), 0);
+        QCOMPARE(c.start().Ended(), answer == ResultYes);
+        if (answer == ResultYes) {
+            QVERIFY(!QFile::exists(ovpro::clsOneWindow::ARFilePath()));
+            return;
+        }
+        QCOMPARE(c.env.messageBox.calls.size(), 1);
+        QCOMPARE(console.made->window(), window);
+        for (const auto &[station, running] : { std::pair { 2, postPaidOn2 }, std::pair { 5, prePaidOn5 } }) {
+            QCOMPARE(window->controllers().stations.oneWindow()->OWMembers()->item(station)->InUse(), running);
+            QCOMPARE(recoveryRecord(station).isEmpty(), !running);
+        }
+    }
+
+    // A shift log the console could not have left (lines before its opening, an End Total that
+    // is no money) is told once in words at the start, kept whole as "sft.bad" and a new shift
+    // begun; a shift log a crash broke off goes on, and one an exit closed begins a new shift,
+    // without a word.
+    void aDamagedShiftLogIsToldAndKept_data()
+    {
+        QTest::addColumn<QStringList>("left");
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<bool>("goesOn");
+        const QString opening = QStringLiteral("#2026-12-14 08:00:00#");
+        const QString pc5 = QStringLiteral("\"PC 5, 08:10,08:50,00:40|,,|Example1:£4, £4,\"");
+        QTest::newRow("no opening line: told, kept, a new shift")
+            << QStringList { pc5 } << "it does not begin with the date and time its shift began" << false;
+        QTest::newRow("ending in End Total abc: told, kept, a new shift")
+            << QStringList { opening, pc5, QStringLiteral("\"End Total abc\"") }
+            << "its line \"End Total abc\" is no amount of money" << false;
+        QTest::newRow("whole, broken off by a crash: it goes on") << QStringList { opening, pc5 } << QString() << true;
+        QTest::newRow("whole, closed by an exit: a new shift")
+            << QStringList { opening, pc5, QStringLiteral("\"END TOTAL 4\"") } << QString() << false;
+    }
+    void aDamagedShiftLogIsToldAndKept()
+    {
+        QFETCH(QStringList, left);
+        QFETCH(QString, damage);
+        QFETCH(bool, goesOn);
+        RealConsole console;
+        auto &c = console.c;
+        const QString shiftLog = platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"));
+        const QString kept = platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.bad"));
+        const QByteArray bytes = left.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+        {
+            QFile file(shiftLog);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        if (!damage.isEmpty())
+            c.env.messageBox.expect(ResultOK);
+
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        QCOMPARE(c.env.messageBox.pendingAnswers(), 0);
+        QCOMPARE(c.env.messageBox.calls.size(), damage.isEmpty() ? 0 : 1);
+        if (!damage.isEmpty()) {
+            QCOMPARE(c.env.messageBox.last().text,
+                QDir::toNativeSeparators(shiftLog) + QStringLiteral(" is damaged: ") + damage
+                    + QStringLiteral(".\r\nIt is kept as sft.bad, and a new shift begins."));
+            QFile file(kept);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        } else {
+            QVERIFY(!QFileInfo::exists(kept));
+        }
+
+        // The shift's next sale follows PC 5's in the shift that goes on, or opens a new one.
+        selectStation(*window, 2);
+        payPostPaid(c, *window, 20);
+        const QStringList shift = testsupport::fileLines(shiftLog);
+        QCOMPARE(shift.size(), goesOn ? left.size() + 1 : 2);
+        if (goesOn)
+            QCOMPARE(shift.mid(0, left.size()), left);
+        else
+            QVERIFY2(QRegularExpression(QStringLiteral("^#2026-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d#$"))
+                         .match(shift.constFirst())
+                         .hasMatch(),
+                qPrintable(shift.constFirst()));
+        QVERIFY(shift.constLast().startsWith(QLatin1String("\"PC 2, ")));
+
+        // Told once: the next start finds a whole shift log.
+        const int told = c.env.messageBox.calls.size();
+        QVERIFY(startedAgainAfterAKill(console));
+        QCOMPARE(c.env.messageBox.calls.size(), told);
     }
 
     // The guards answer the pings of the window's start at once: their answers reach the
