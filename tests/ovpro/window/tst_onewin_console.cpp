@@ -1022,8 +1022,9 @@ private slots:
                 if (station.match(report.TextMatrix(row, col)).hasMatch())
                     stations << report.TextMatrix(row, col);
         QCOMPARE(stations.join(QLatin1String(", ")), listed.join(QLatin1String(", ")));
-        // The next shift starts empty.
-        QCOMPARE(testsupport::fileLines(platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"))).size(), 2);
+        // The next shift starts empty: its log holds its opening alone, Exit's End Total went into
+        // the shift the report was made of.
+        QCOMPARE(testsupport::fileLines(platform::joinPath(c.env.dllFolder(), QStringLiteral("sft.tmp"))).size(), 1);
     }
 
     // An end-of-shift report of a shift log that holds no date line (the disk was full when the
