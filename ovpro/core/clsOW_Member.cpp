@@ -22,9 +22,6 @@ int32_t minutesNow(const char *pattern)
     return common::GetMinutesFromTime(vbrt::Format(platform::clock().now(), QLatin1String(pattern)));
 }
 
-// The field of the pre-paid panel's state that keeps the time of day its countdown began.
-constexpr int kStateStartTime = 15;
-
 } // namespace
 
 QDateTime SessionBeganAt(
@@ -39,7 +36,7 @@ QDateTime SessionBeganAt(
 
 QDateTime PrePaidSessionBeganAt(const QString &sState, const QDateTime &dStartedAt)
 {
-    return SessionBeganAt(sState.split(QLatin1Char('~')).value(kStateStartTime), QString(), dStartedAt, {});
+    return SessionBeganAt(panes::panelStateField(sState, panes::StateStartTime), QString(), dStartedAt, {});
 }
 
 bool clsOW_Member::CanConnectToWarden() const
@@ -238,11 +235,20 @@ void clsOW_Member::CreateB4StateFromWarden(const guardlink::clsWardenMsg &objWM,
         // The panel counts the time run from the moment the session began, whole days included,
         // so that a report of as many minutes as the plan, a day and more included, ends at once.
         proc.step("04");
-        const QStringList fields { objWM.PrePaidName(), QStringLiteral("True"), QString::number(minutes / 60),
-            QString::number(minutes % 60), QString::number(start), QString::number(qint64(limit) * 60000), left,
-            m_endTime, QString(), QString(), QString(), QString(), QStringLiteral("0"), QStringLiteral("False"),
-            QStringLiteral("End"), m_startTime };
-        m_b4State = fields.join(QLatin1Char('~'));
+        QStringList fields = panes::emptyPanelState();
+        fields[panes::StateCategory] = objWM.PrePaidName();
+        fields[panes::StateTimeMode] = QStringLiteral("True");
+        fields[panes::StateFirstValue] = QString::number(minutes / 60);
+        fields[panes::StateSecondValue] = QString::number(minutes % 60);
+        fields[panes::StateStartTick] = QString::number(start);
+        fields[panes::StateLimitMs] = QString::number(qint64(limit) * 60000);
+        fields[panes::StateTimeSpent] = left;
+        fields[panes::StateTimeBought] = m_endTime;
+        fields[panes::StateDontWarden] = QStringLiteral("0");
+        fields[panes::StateReady] = QStringLiteral("False");
+        fields[panes::StateAction] = QStringLiteral("End");
+        fields[panes::StateStartTime] = m_startTime;
+        m_b4State = panes::joinPanelState(fields);
     });
 }
 

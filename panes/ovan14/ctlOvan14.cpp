@@ -413,6 +413,7 @@ QString ctlOvan14::OW_UserName() const
 
 void ctlOvan14::setOW_UserName(const QString &name)
 {
+    msPricedPlan = name;
     for (int i = 0; i < cboUser->count(); ++i) {
         if (cboUser->itemText(i) == name) {
             mbSkipUserClick = true;
@@ -654,13 +655,40 @@ bool ctlOvan14::mbShownTimeStands()
 {
     if (!mbInUse || lblTime->text().isEmpty() || (!msEndTime.isEmpty() && lblTime->text() == mvTotalGoods()))
         return true;
+    mTakeBackToUntimed();
+    ValidateGUI();
+    return false;
+}
+
+// The amounts shown after Time stand only while they are what the chosen rate plan and the goods
+// price now: a plan or a goods price edited and read again (a Refresh), or the panel's session
+// brought back with amounts priced before, prices it again here, where the operator sees it,
+// before a Save can book it; one whose plan the list no longer holds (a list read again without
+// it) goes back to an ended session not yet timed, rather than take whatever plan the shared
+// list shows. Gives whether the amounts shown stood.
+bool ctlOvan14::mbShownPriceStands()
+{
+    if (!mbInUse || lblTime->text().isEmpty() || lblTimeCharge->text().isEmpty())
+        return true;
+    if (cboUser->currentText() != msPricedPlan) {
+        mTakeBackToUntimed();
+        return false;
+    }
+    const QStringList shown { lblTimeCharge->text(), lblTotalGoods->text(), lblTotal->text() };
+    mCalculateAndDisplayTotals();
+    QString goods;
+    mConstructLogEntry(goods);
+    return shown == QStringList { lblTimeCharge->text(), lblTotalGoods->text(), lblTotal->text() };
+}
+
+// An ended session not yet timed: no time used, no rate plan and so no time charge.
+void ctlOvan14::mTakeBackToUntimed()
+{
     lblTime->clear();
     mEnableUser(false);
     mCalculateAndDisplayTotals();
     QString goods;
     mConstructLogEntry(goods);
-    ValidateGUI();
-    return false;
 }
 
 void ctlOvan14::mShowDiscount(double dTotal)
@@ -684,6 +712,7 @@ void ctlOvan14::cboUser_Click()
         proc.run([&] {
             if (cboUser->currentText().trimmed().isEmpty() || mbSkipUserClick)
                 return;
+            msPricedPlan = cboUser->currentText();
             mEnableSave();
             proc.step("01");
             mCalculateAndDisplayTotals();
@@ -771,6 +800,11 @@ void ctlOvan14::cmbSave_Click()
 {
     if (!mbTypedTimesTaken(true) || !mbShownTimeStands())
         return;
+    // A Save books only the amounts shown when it was clicked.
+    if (!mbShownPriceStands()) {
+        ValidateGUI();
+        return;
+    }
     Bracket bracket(this);
     common::Procedure proc = kModule.procedure("cmbSave_Click");
     proc.run([&] {
@@ -859,6 +893,7 @@ void ctlOvan14::ValidateGUI()
 
     cmbTime->setEnabled(true);
     cmbStart->setEnabled(!mbDisableStartAfterEnd);
+    mbShownPriceStands();
     if (lblTime->text().isEmpty()) {
         mSetStartColor(RunningColor);
         mEnableUser(false);

@@ -157,6 +157,8 @@ private:
     void mTimeBoxLeft(QLineEdit *box);
     bool mbTypedTimesTaken(bool bEndNeeded);
     bool mbShownTimeStands();
+    bool mbShownPriceStands();
+    void mTakeBackToUntimed();
     void mCalculateAndDisplayTotals();
     double mdValueFromCaption(const QString &caption) const;
     qint64 mMinutesRun(int32_t startMinute, int32_t endMinute) const;
@@ -180,6 +182,9 @@ private:
     QString msEndTime;
     QDateTime mStartedAt;
     QDateTime mEndedAt;
+    // The rate plan the amounts shown were priced with: the one last chosen, or the one the host
+    // names for the session it writes in.
+    QString msPricedPlan;
     double mdTotal = 0.0;
     bool mbInUse = false;
     double mdUserCharge = 0.0;

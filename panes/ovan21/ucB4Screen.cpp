@@ -1145,26 +1145,25 @@ QString ucB4Screen::OW_GetState()
     QString state;
     common::Procedure proc = kModule.procedure("OW_GetState");
     proc.run([&] {
-        const QStringList fields = {
-            mCategoryText(),
-            vbrt::CStr(m.timeMode),
-            m.txt1,
-            m.txt2,
-            QString::number(mlStartTick),
-            QString::number(mlLimitMs),
-            m.timeSpent,
-            m.b4Time,
-            m.totalTimeCharge,
-            m.timeCharge,
-            m.totalGoods,
-            m.total,
-            m.dontWarden ? QStringLiteral("1") : QStringLiteral("0"),
-            vbrt::CStr(m.readyEnabled),
-            m.action,
-            msStartTime,
-        };
+        QStringList fields = panes::emptyPanelState();
+        fields[panes::StateCategory] = mCategoryText();
+        fields[panes::StateTimeMode] = vbrt::CStr(m.timeMode);
+        fields[panes::StateFirstValue] = m.txt1;
+        fields[panes::StateSecondValue] = m.txt2;
+        fields[panes::StateStartTick] = QString::number(mlStartTick);
+        fields[panes::StateLimitMs] = QString::number(mlLimitMs);
+        fields[panes::StateTimeSpent] = m.timeSpent;
+        fields[panes::StateTimeBought] = m.b4Time;
+        fields[panes::StateTotalTimeCharge] = m.totalTimeCharge;
+        fields[panes::StateTimeCharge] = m.timeCharge;
+        fields[panes::StateTotalGoods] = m.totalGoods;
+        fields[panes::StateTotal] = m.total;
+        fields[panes::StateDontWarden] = m.dontWarden ? QStringLiteral("1") : QStringLiteral("0");
+        fields[panes::StateReady] = vbrt::CStr(m.readyEnabled);
+        fields[panes::StateAction] = m.action;
+        fields[panes::StateStartTime] = msStartTime;
         proc.step("03");
-        state = fields.join(QLatin1Char('~'));
+        state = panes::joinPanelState(fields);
     });
     return state;
 }
@@ -1176,16 +1175,16 @@ bool ucB4Screen::OW_SetState(const QString &sState, const QDateTime &startedAt)
     FrameBracket bracket(*this);
     common::Procedure proc = kModule.procedure("OW_SetState");
     proc.run([&] {
-        const QStringList f = sState.split(QLatin1Char('~'));
+        const QStringList f = panes::splitPanelState(sState);
         proc.step("01");
-        const int index = m.categories.indexOf(vbrt::field(f, 0));
+        const int index = m.categories.indexOf(vbrt::field(f, panes::StateCategory));
         proc.step("02");
         m.category = index;
         cboUser_Click();
         mHoldFrame();
         msCalcName = mCategoryText();
         proc.step("03");
-        if (vbrt::CBool(vbrt::field(f, 1))) {
+        if (vbrt::CBool(vbrt::field(f, panes::StateTimeMode))) {
             m.timeMode = true;
             optTime_Click();
         } else {
@@ -1195,34 +1194,34 @@ bool ucB4Screen::OW_SetState(const QString &sState, const QDateTime &startedAt)
         proc.step("04");
         // Every number is checked before the countdown can start on it: a state from a spoilt
         // file is refused here, once, rather than overflowing at every tick.
-        vbrt::Val(vbrt::field(f, 2));
-        vbrt::Val(vbrt::field(f, 3));
-        m.txt1 = vbrt::field(f, 2);
-        m.txt2 = vbrt::field(f, 3);
-        msLeftHours = vbrt::field(f, 2);
-        msLeftMinutes = vbrt::field(f, 3);
+        vbrt::Val(vbrt::field(f, panes::StateFirstValue));
+        vbrt::Val(vbrt::field(f, panes::StateSecondValue));
+        m.txt1 = vbrt::field(f, panes::StateFirstValue);
+        m.txt2 = vbrt::field(f, panes::StateSecondValue);
+        msLeftHours = vbrt::field(f, panes::StateFirstValue);
+        msLeftMinutes = vbrt::field(f, panes::StateSecondValue);
         // The stored start tick must read as a number, but the start is rebuilt from the start
         // time below: a tick count means nothing after a restart.
-        panes::panelStartTick(vbrt::field(f, 4));
-        mlLimitMs = panes::panelLimitMs(vbrt::field(f, 5));
+        panes::panelStartTick(vbrt::field(f, panes::StateStartTick));
+        mlLimitMs = panes::panelLimitMs(vbrt::field(f, panes::StateLimitMs));
         proc.step("05");
-        panes::panelMinutes(vbrt::field(f, 6));
-        panes::panelMinutes(vbrt::field(f, 7));
-        m.timeSpent = vbrt::field(f, 6);
-        m.b4Time = vbrt::field(f, 7);
+        panes::panelMinutes(vbrt::field(f, panes::StateTimeSpent));
+        panes::panelMinutes(vbrt::field(f, panes::StateTimeBought));
+        m.timeSpent = vbrt::field(f, panes::StateTimeSpent);
+        m.b4Time = vbrt::field(f, panes::StateTimeBought);
         proc.step("06");
-        m.totalTimeCharge = vbrt::field(f, 8);
-        m.timeCharge = vbrt::field(f, 9);
+        m.totalTimeCharge = vbrt::field(f, panes::StateTotalTimeCharge);
+        m.timeCharge = vbrt::field(f, panes::StateTimeCharge);
         proc.step("07");
-        m.totalGoods = vbrt::field(f, 10);
-        m.total = vbrt::field(f, 11);
+        m.totalGoods = vbrt::field(f, panes::StateTotalGoods);
+        m.total = vbrt::field(f, panes::StateTotal);
         proc.step("08");
-        mSetDontWarden(vbrt::CInt(vbrt::Val(vbrt::field(f, 12))) != 0);
+        mSetDontWarden(vbrt::CInt(vbrt::Val(vbrt::field(f, panes::StateDontWarden))) != 0);
         proc.step("09");
-        m.readyEnabled = vbrt::CBool(vbrt::field(f, 13));
-        m.action = vbrt::field(f, 14);
-        panes::panelMinutes(vbrt::field(f, 15));
-        msStartTime = vbrt::field(f, 15);
+        m.readyEnabled = vbrt::CBool(vbrt::field(f, panes::StateReady));
+        m.action = vbrt::field(f, panes::StateAction);
+        panes::panelMinutes(vbrt::field(f, panes::StateStartTime));
+        msStartTime = vbrt::field(f, panes::StateStartTime);
         proc.step("19");
         // The moment the session began holds the whole days it ran; its start's time of day
         // alone holds none.

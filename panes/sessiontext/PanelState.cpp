@@ -4,11 +4,26 @@
 #include "platform/vbrt/VbError.h"
 
 namespace panes {
-namespace {
 
-constexpr int FieldCount = 16;
+QStringList emptyPanelState()
+{
+    return QStringList(StateFieldCount);
+}
 
-} // namespace
+QString joinPanelState(const QStringList &fields)
+{
+    return fields.join(QLatin1Char('~'));
+}
+
+QStringList splitPanelState(const QString &state)
+{
+    return state.split(QLatin1Char('~'));
+}
+
+QString panelStateField(const QString &state, PanelStateField field)
+{
+    return splitPanelState(state).value(field);
+}
 
 int32_t panelMinutes(const QString &field)
 {
@@ -37,18 +52,18 @@ qint64 panelLimitMs(const QString &field)
 
 QStringList checkPanelState(const QString &state)
 {
-    const QStringList f = state.split(QLatin1Char('~'));
-    vbrt::field(f, FieldCount - 1);
-    vbrt::CBool(f.at(1));
-    vbrt::Val(f.at(2));
-    vbrt::Val(f.at(3));
-    panelStartTick(f.at(4));
-    panelLimitMs(f.at(5));
-    panelMinutes(f.at(6));
-    panelMinutes(f.at(7));
-    vbrt::CInt(vbrt::Val(f.at(12)));
-    vbrt::CBool(f.at(13));
-    panelMinutes(f.at(15));
+    const QStringList f = splitPanelState(state);
+    vbrt::field(f, StateFieldCount - 1);
+    vbrt::CBool(f.at(StateTimeMode));
+    vbrt::Val(f.at(StateFirstValue));
+    vbrt::Val(f.at(StateSecondValue));
+    panelStartTick(f.at(StateStartTick));
+    panelLimitMs(f.at(StateLimitMs));
+    panelMinutes(f.at(StateTimeSpent));
+    panelMinutes(f.at(StateTimeBought));
+    vbrt::CInt(vbrt::Val(f.at(StateDontWarden)));
+    vbrt::CBool(f.at(StateReady));
+    panelMinutes(f.at(StateStartTime));
     return f;
 }
 

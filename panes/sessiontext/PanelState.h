@@ -13,6 +13,36 @@
 // overflowing in the countdown every second.
 namespace panes {
 
+// The fields of the state, by their place in it: every writer and reader of the state names its
+// fields by these.
+enum PanelStateField : int {
+    StateCategory,
+    StateTimeMode,
+    StateFirstValue,
+    StateSecondValue,
+    StateStartTick,
+    StateLimitMs,
+    StateTimeSpent,
+    StateTimeBought,
+    StateTotalTimeCharge,
+    StateTimeCharge,
+    StateTotalGoods,
+    StateTotal,
+    StateDontWarden,
+    StateReady,
+    StateAction,
+    StateStartTime,
+    StateFieldCount
+};
+
+// A state with every field empty, for a writer to fill in by the names above.
+QStringList emptyPanelState();
+// The fields as one state, and a state's fields again.
+QString joinPanelState(const QStringList &fields);
+QStringList splitPanelState(const QString &state);
+// The state's field, "" when it has none.
+QString panelStateField(const QString &state, PanelStateField field);
+
 // The most minutes a panel counts: its time spent is a 16-bit count of minutes, so a time bought
 // or a limit beyond it could never be shown.
 inline constexpr int32_t MaxPanelMinutes = 32767;

@@ -941,12 +941,12 @@ void tst_ctlOvan14::hostRestoresAStation_data()
                            << uint(Button3DLight);
     QTest::newRow("priced") << "10:45"
                             << "00:45"
-                            << "£1.45" << true << true << true << true << true << true << true << true << false
+                            << "£1.35" << true << true << true << true << true << true << true << true << false
                             << uint(Button3DLight);
     // Paid and booked: it comes back as Save left it, with nothing to end, price or save again.
     QTest::newRow("saved") << "10:45"
                            << "00:45"
-                           << "£1.45" << false << false << false << false << false << false << true << false << false
+                           << "£1.35" << false << false << false << false << false << false << true << false << false
                            << uint(ButtonFace);
 }
 
@@ -975,8 +975,8 @@ void tst_ctlOvan14::hostRestoresAStation()
     p.panel.setOW_TotalGoods(charge.isEmpty() ? QString() : QStringLiteral("£5.00"));
     p.panel.setOW_UsersCharge(charge);
     p.panel.setOW_UserName(charge.isEmpty() ? QString() : QStringLiteral("Day"));
-    p.panel.setOW_TotalAll(charge.isEmpty() ? QString() : QStringLiteral("£6.45"));
-    p.panel.setLogString(QStringLiteral("PC 3, 10:00,10:45,00:45|5|Day:£1.45, £6.45"));
+    p.panel.setOW_TotalAll(charge.isEmpty() ? QString() : QStringLiteral("£6.35"));
+    p.panel.setLogString(QStringLiteral("PC 3, 10:00,10:45,00:45|5|Day:£1.35, £6.35"));
     p.panel.setInUse(inUse);
     p.panel.setGoodsCollection(record);
     p.panel.ValidateGUI();
@@ -994,12 +994,12 @@ void tst_ctlOvan14::hostRestoresAStation()
         colour(blue ? kRunning : platform::vbcolor::WindowBackground));
     QCOMPARE(p.get<QFrame>("Shape2")->palette().color(QPalette::Window), colour(shapes));
     QCOMPARE(p.get<QComboBox>("cboUser")->currentText(), charge.isEmpty() ? QString() : QStringLiteral("Day"));
-    // Nothing was priced anew: the texts are the record's.
+    // The record's texts stand, being what its plan and goods price.
     QCOMPARE(p.panel.OW_StartTime(), QStringLiteral("10:00"));
     QCOMPARE(p.panel.OW_EndTime(), end);
     QCOMPARE(p.panel.OW_TotalTime(), used);
     QCOMPARE(p.panel.OW_UsersCharge(), charge);
-    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,10:45,00:45|5|Day:£1.45, £6.45"));
+    QCOMPARE(p.panel.LogString(), QStringLiteral("PC 3, 10:00,10:45,00:45|5|Day:£1.35, £6.35"));
     QCOMPARE(p.panel.InUse(), inUse);
     QCOMPARE(p.panel.goodsPane()->GetLogString(), QStringLiteral("5"));
     QVERIFY(env.messageBox.calls.isEmpty());

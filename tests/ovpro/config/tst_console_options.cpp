@@ -10,6 +10,7 @@
 #include "tests/ovpro/core/StartupFixture.h"
 
 #include "ovdblib/clsMain.h"
+#include "common/ovComFuncs.h"
 #include "ovdblib/clsRegMain.h"
 #include "ovlogon/StaffPassword.h"
 #include "ovlogon/frmOV_ProgramLogin.h"
@@ -19,6 +20,7 @@
 #include "ovpro/config/widgets/frmOV_Rates.h"
 #include "ovpro/config/widgets/frmOV_SettingsTest.h"
 #include "ovpro/config/widgets/frmOV_WardenConfig.h"
+#include "ovpro/core/clsItemSession.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinControllers.h"
@@ -26,16 +28,19 @@
 #include "panes/ovan14/ctlOvan14.h"
 #include "panes/ovpos/PosGrid.h"
 #include "panes/ovpos/ucPOS.h"
+#include "platform/files/RecordReader.h"
 #include "platform/widgets/FlexGrid.h"
 #include "tests/support/ConsoleFakes.h"
 #include "tests/support/GuardPeer.h"
 #include "tests/support/widgets/Children.h"
 #include "tests/support/widgets/ModalDriver.h"
+#include "tests/ovpro/window/WindowClicks.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -93,6 +98,15 @@ QStringList sessionLines(const QString &log)
         if (line.startsWith(QLatin1String("\"PC ")))
             lines << line;
     return lines;
+}
+
+// What the post-paid panel shows of its session: time used, time charge, goods and total.
+QString shownOnThePanel(ovpro::frmOV_OneWin &window)
+{
+    QStringList shown;
+    for (const char *name : { "lblTime", "lblTimeCharge", "lblTotalGoods", "lblTotal" })
+        shown << child<QLabel>(window.ovaScreen(), name)->text();
+    return shown.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -302,6 +316,163 @@ private slots:
         });
         window->menus()->mnuOptions->trigger();
         QCOMPARE(enabled, QList<bool>({ true, false, true, false, true, true }));
+    }
+
+    // A price the post-paid panel showed after Time, changed under it in Tools > Options... by
+    // the administrator: Example1's 60- and 120-minute rows re-priced at 8 and 9, the Cola sold
+    // re-priced at 2.50, or Example1 removed. PC 2's session, ended 10:00-11:06 and priced at
+    // Example1's £6.00 with a Cola at £1.50, comes back from File > Refresh priced again where
+    // the operator sees it, Save on (the Cola sold keeps the price it was sold at); with its plan
+    // gone, timed no longer: Save off until Time and a plan price it again. Without a Refresh the
+    // console prices by what it read at its start.
+    // Whatever the road, the Save books the amounts the panel showed when it was clicked.
+    void aPriceChangedAfterTimeIsShownBeforeItIsBooked_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("refresh");
+        // Time used, time charge, goods and total, once the change is made (and refreshed).
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Example1 re-priced, then File > Refresh: priced again at £9.00")
+            << "plan" << true << QString::fromUtf8("01:06 £9.00 £1.50 £10.50");
+        QTest::newRow("the Cola re-priced, then File > Refresh: sold at the price it was sold at")
+            << "goods" << true << QString::fromUtf8("01:06 £6.00 £1.50 £7.50");
+        QTest::newRow("Example1 removed, then File > Refresh: timed no longer")
+            << "removed" << true << QString::fromUtf8(" £0.00 £1.50 £1.50");
+        QTest::newRow("nothing changed, then File > Refresh: as priced")
+            << "none" << true << QString::fromUtf8("01:06 £6.00 £1.50 £7.50");
+        QTest::newRow("Example1 re-priced, no Refresh: as priced, by the plans read at the start")
+            << "plan" << false << QString::fromUtf8("01:06 £6.00 £1.50 £7.50");
+    }
+    void aPriceChangedAfterTimeIsShownBeforeItIsBooked()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, refresh);
+        QFETCH(QString, shown);
+        startuptest::Console c;
+        const QString database = platform::joinPath(c.env.dllFolder(), QStringLiteral("ovdb21.mdb"));
+        testsupport::dbpeek::exec(database, QStringLiteral("UPDATE Account SET Password=? WHERE Account_ID=1"),
+            { ovlogon::hashPassword(QStringLiteral("secret")) });
+        testsupport::dbpeek::exec(database,
+            QStringLiteral("INSERT INTO Goods (Goods_ID, Goods_Caption, Goods_Rate) VALUES (1, 'Cola', 1.5)"), {});
+        {
+            ovdblib::clsRegMain settings;
+            settings.GetRegSettings(ovdblib::eOrvane);
+            const auto item = settings.OVRegItem();
+            item->setUsePrint(false);
+            item->setBlueDefault(true);
+            item->setHidePatronAccnt(true);
+            settings.SaveRegSettings(ovdblib::eOrvane);
+        }
+        c.env.clock.set(QDateTime(QDate(2026, 12, 14), QTime(10, 0)));
+        testsupport::FakeNetworkState network;
+        ovpro::OneWinWindow *made = nullptr;
+        startWithTheRealWindow(c, network, made);
+        QVERIFY(made && made->window());
+        QPointer<ovpro::frmOV_OneWin> first = made->window();
+
+        // PC 2: started, a Cola sold, ended 66 minutes on, timed and priced at Example1.
+        selectStation(*first, 2);
+        clickOnThePanel(*first, "cmbStart");
+        auto *pos = child<ovpos::ucPOS>(first->ovaScreen(), "ucPOS1");
+        QCOMPARE(pos->grid()->grid().TextMatrix(1, 1), QStringLiteral("Cola"));
+        pos->grid()->grid().setRow(1);
+        pos->grid()->grid().setCol(2);
+        QTest::keyClicks(pos->grid(), QStringLiteral("1"));
+        if (pos->grid()->isEditing())
+            QTest::keyClick(pos->grid()->editor(), Qt::Key_Return);
+        c.env.clock.advanceMinutes(66);
+        endAndPrice(*first);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(shownOnThePanel(*first), QString::fromUtf8("01:06 £6.00 £1.50 £7.50"));
+
+        // Tools > Options..., as the administrator.
+        auto logon = logOnAs(QStringLiteral("Admin"), QStringLiteral("secret"));
+        c.env.messageBox.answerAllWith(platform::vb::ResultOK);
+        bool changed = false;
+        auto options = testsupport::whenModalShows<frmOV_Options>([&](frmOV_Options *dialog) {
+            const windowcheck::LeftOpen guard(dialog);
+            QApplication::setActiveWindow(dialog);
+            dialog->tabs()->setCurrentIndex(1);
+            auto *categories = child<platform::FlexGrid>(dialog, "fgCalcNames");
+            QCOMPARE(categories->grid().TextMatrix(1, 0), QStringLiteral("Example1"));
+            if (change == QLatin1String("plan")) {
+                bool rated = false;
+                auto editor = testsupport::whenModalShows<frmOV_Rates>([&](frmOV_Rates *rates) {
+                    const windowcheck::LeftOpen guard(rates);
+                    auto *matrix = child<platform::FlexGrid>(rates, "fgChargeMatrix");
+                    QCOMPARE(matrix->grid().TextMatrix(6, 1), QStringLiteral("60"));
+                    QCOMPARE(matrix->grid().TextMatrix(7, 1), QStringLiteral("120"));
+                    windowcheck::typeIntoCell(matrix, 6, 2, QStringLiteral("8"));
+                    windowcheck::typeIntoCell(matrix, 7, 2, QStringLiteral("9"));
+                    child<QPushButton>(rates, "cmdApply")->click();
+                    rated = true;
+                });
+                QTest::mouseClick(
+                    categories->viewport(), Qt::LeftButton, {}, categories->cellButtonRect(1, 1).center());
+                QVERIFY(rated);
+                QApplication::setActiveWindow(dialog);
+            } else if (change == QLatin1String("goods")) {
+                windowcheck::typeIntoCell(
+                    child<platform::FlexGrid>(dialog, "fgPointOfSales"), 1, 2, QStringLiteral("2.5"));
+            } else if (change == QLatin1String("removed")) {
+                QTest::mouseClick(categories->viewport(), Qt::LeftButton, {},
+                    categories->visualRect(categories->model()->index(1, 0)).center());
+                QCOMPARE(categories->grid().Row(), 1);
+                child<QPushButton>(dialog, "cmdRemoveRow_1")->click();
+                QCOMPARE(categories->grid().TextMatrix(1, 0), QStringLiteral("Example2"));
+            }
+            child<QPushButton>(dialog, "cmdApply_1")->click();
+            child<QPushButton>(dialog, "cmdOK")->click();
+            changed = !dialog->isVisible();
+        });
+        first->menus()->mnuOptions->trigger();
+        QVERIFY(changed);
+        if (change == QLatin1String("goods"))
+            QCOMPARE(testsupport::dbpeek::column(database, QStringLiteral("SELECT Goods_Rate FROM Goods")),
+                QStringList { QStringLiteral("2.5") });
+        c.env.messageBox.calls.clear();
+
+        ovpro::frmOV_OneWin *window = first.data();
+        if (refresh) {
+            first->menus()->mnuRefresh->trigger();
+            QTRY_VERIFY(made->window() && made->window() != first.data());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            window = made->window();
+            selectStation(*window, 2);
+        }
+        auto *save = child<QPushButton>(window->ovaScreen(), "cmbSave");
+        QCOMPARE(shownOnThePanel(*window), shown);
+        const bool timed = !shown.startsWith(QLatin1Char(' '));
+        QCOMPARE(save->isEnabled(), timed);
+        if (!timed) {
+            // Timed again and priced by the first plan the list holds now.
+            clickOnThePanel(*window, "cmbTime");
+            auto *plans = child<QComboBox>(window->ovaScreen(), "cboUser");
+            QVERIFY(plans->isEnabled() && plans->findText(QStringLiteral("Example1")) < 0);
+            plans->setFocus();
+            QTest::keyClick(plans, Qt::Key_Down);
+            QCOMPARE(plans->currentText(), QStringLiteral("Example2"));
+        }
+
+        // Booked: what the panel showed at the click.
+        const QString atClick = shownOnThePanel(*window);
+        clickOnThePanel(*window, "cmbSave");
+        QStringList booked;
+        for (const QString &line : sessionLines(c.dailyLog())) {
+            ovpro::clsItemSession session;
+            QVERIFY(session.SetUp(platform::RecordReader::unquoteLine(line)));
+            if (session.PC_No() != QLatin1String("PC 2"))
+                continue;
+            const QString sign = QString::fromUtf8("£");
+            booked << session.TotalTime() + QLatin1Char(' ') + sign
+                    + common::FormatMoney(session.UserCharge().toDouble()) + QLatin1Char(' ') + sign
+                    + common::FormatMoney(session.TotalGoods().toDouble()) + QLatin1Char(' ') + sign
+                    + common::FormatMoney(session.Total().toDouble());
+        }
+        QCOMPARE(booked, QStringList { atClick });
+        QVERIFY(!window->controllers().stations.oneWindow()->OWMembers()->item(2)->InUse());
+        QCOMPARE(c.env.messageBox.calls.size(), 0);
     }
 
     // Advanced > Browse for the copy's folder after midnight, before anything wrote the new day:

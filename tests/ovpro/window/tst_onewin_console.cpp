@@ -69,6 +69,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <numeric>
 
@@ -3037,7 +3038,8 @@ private slots:
     // began, and into its copy: one begun before that midnight into the day that ends, which
     // closes after it; one begun after it into the new day, and the day that ends closes without
     // it. A session begins when Start is pressed (a guard's, when its report says), or at the
-    // start typed over it, read as the time it ran reads it; of every kind of session alike. PC 1
+    // start typed over it, read as the time it ran reads it; of every kind of session alike,
+    // however long it is left ended and priced before it is paid. PC 1
     // is paid at 22:50 on the 16th, nothing is written from then on until the row's session is
     // paid, and then File > Exit: each day's End Total lines hold that day's sales alone, in the
     // day's log and in its copy, and the shift log holds every sale once. With the one log (no
@@ -3057,42 +3059,55 @@ private slots:
         QTest::addColumn<bool>("rolls");
         QTest::addColumn<QString>("day");
         QTest::addColumn<bool>("imported");
+        // The moment End is pressed and the session timed and priced, when the panel is left so
+        // until it is paid; none: at the moment it is paid.
+        QTest::addColumn<QDateTime>("ended");
         const auto on
             = [](int day, int hour, int minute) { return QDateTime(QDate(2026, 12, day), QTime(hour, minute)); };
         const QString ending = QStringLiteral("16-12-2026.txt");
         const QString next = QStringLiteral("17-12-2026.txt");
         const auto morning = [&](const char *name, const char *kind) {
-            QTest::newRow(name) << kind << on(17, 10, 0) << "" << on(17, 10, 45) << true << next << false;
+            QTest::newRow(name) << kind << on(17, 10, 0) << "" << on(17, 10, 45) << true << next << false
+                                << QDateTime();
         };
         QTest::newRow("a walk-in begun at 10:00 the next morning: the new day's, in the Income History too")
-            << "walk-in" << on(17, 10, 0) << "" << on(17, 10, 45) << true << next << true;
+            << "walk-in" << on(17, 10, 0) << "" << on(17, 10, 45) << true << next << true << QDateTime();
         morning("member 1's session begun at 10:00 the next morning: the new day's", "member");
         morning("a pre-paid session of an hour and a half begun at 10:00 the next morning: the new day's", "pre-paid");
         morning("a guard's session begun at 10:00 the next morning: the new day's", "guard");
         morning("a session begun at 10:00 the next morning and moved to PC 3: the new day's", "transfer");
         QTest::newRow("the start typed 09:30 over a Start at 10:00 the next morning: the new day's")
-            << "walk-in" << on(17, 10, 0) << "09:30" << on(17, 10, 45) << true << next << false;
+            << "walk-in" << on(17, 10, 0) << "09:30" << on(17, 10, 45) << true << next << false << QDateTime();
         QTest::newRow("the start typed 01:00 over a Start at 23:50: begun after midnight, the new day's")
-            << "walk-in" << on(16, 23, 50) << "01:00" << on(17, 10, 45) << true << next << false;
+            << "walk-in" << on(16, 23, 50) << "01:00" << on(17, 10, 45) << true << next << false << QDateTime();
         QTest::newRow("a session of a day and more begun at 08:00 the next morning, paid the morning after: "
                       "the new day's, the day between has no log")
-            << "walk-in" << on(17, 8, 0) << "" << on(18, 9, 0) << true << "18-12-2026.txt" << false;
+            << "walk-in" << on(17, 8, 0) << "" << on(18, 9, 0) << true << "18-12-2026.txt" << false << QDateTime();
         // Rows that book right whatever the start's hour says.
         QTest::newRow("a walk-in begun at 00:30 after midnight: the new day's")
-            << "walk-in" << on(17, 0, 30) << "" << on(17, 0, 50) << true << next << false;
+            << "walk-in" << on(17, 0, 30) << "" << on(17, 0, 50) << true << next << false << QDateTime();
         QTest::newRow("a walk-in begun at 23:30, paid at 00:40 after midnight: the day that ends")
-            << "walk-in" << on(16, 23, 30) << "" << on(17, 0, 40) << true << ending << false;
+            << "walk-in" << on(16, 23, 30) << "" << on(17, 0, 40) << true << ending << false << QDateTime();
         QTest::newRow("a session of a day and more begun at 09:00, paid the next morning: the day that ends")
-            << "walk-in" << on(16, 9, 0) << "" << on(17, 10, 45) << true << ending << false;
+            << "walk-in" << on(16, 9, 0) << "" << on(17, 10, 45) << true << ending << false << QDateTime();
         QTest::newRow("a guard's session begun at 23:50, reported after midnight: the day that ends")
-            << "guard" << on(16, 23, 50) << "" << on(17, 0, 40) << true << ending << false;
+            << "guard" << on(16, 23, 50) << "" << on(17, 0, 40) << true << ending << false << QDateTime();
         QTest::newRow("the start typed 23:50 over a Start at 00:20 after midnight: the day that ends")
-            << "walk-in" << on(17, 0, 20) << "23:50" << on(17, 10, 45) << true << ending << false;
+            << "walk-in" << on(17, 0, 20) << "23:50" << on(17, 10, 45) << true << ending << false << QDateTime();
         QTest::newRow("the start typed 21:50 over a Start at 10:00, End at 10:05: never after its end, the day "
                       "that ends")
-            << "walk-in" << on(17, 10, 0) << "21:50" << on(17, 10, 5) << true << ending << false;
+            << "walk-in" << on(17, 10, 0) << "21:50" << on(17, 10, 5) << true << ending << false << QDateTime();
+        QTest::newRow("a pre-paid session of an hour and a half begun at 23:30, paid at 00:40 after midnight: the day "
+                      "that ends")
+            << "pre-paid" << on(16, 23, 30) << "" << on(17, 0, 40) << true << ending << false << QDateTime();
+        QTest::newRow("a session begun at 09:00 two days before the log's last day, paid the morning after it: the "
+                      "day that ends")
+            << "walk-in" << on(14, 9, 0) << "" << on(17, 10, 45) << true << ending << false << QDateTime();
+        QTest::newRow("the start typed 21:50 over a Start at 10:00, End at 10:05, left priced and paid a day later: "
+                      "the day that ends")
+            << "walk-in" << on(17, 10, 0) << "21:50" << on(18, 10, 30) << true << ending << false << on(17, 10, 5);
         QTest::newRow("one log: a walk-in begun at 10:00 the next morning stays in the log the console started with")
-            << "walk-in" << on(17, 10, 0) << "" << on(17, 10, 45) << false << ending << false;
+            << "walk-in" << on(17, 10, 0) << "" << on(17, 10, 45) << false << ending << false << QDateTime();
     }
     void aSaleIsBookedOnTheDayItsSessionBegan()
     {
@@ -3103,6 +3118,7 @@ private slots:
         QFETCH(bool, rolls);
         QFETCH(QString, day);
         QFETCH(bool, imported);
+        QFETCH(QDateTime, ended);
         RealConsole console;
         auto &c = console.c;
         std::optional<onewintest::MemberOne> memberFile;
@@ -3116,7 +3132,8 @@ private slots:
         recoveryhall::switchLogCopyOn(copyFolder);
         // The wall clock and the panels' tick count go on together.
         const auto clockTo = [&](const QDateTime &when) { c.env.clock.advanceMs(c.env.clock.now().msecsTo(when)); };
-        c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(8, 0)));
+        // The console starts on the 16th at 08:00, or before a session begun earlier.
+        c.env.clock.set(std::min(begun, QDateTime(QDate(2026, 12, 16), QTime(8, 0))));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
 
@@ -3168,7 +3185,7 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
-        clockTo(paid);
+        clockTo(ended.isValid() ? ended : paid);
         selectStation(*window, station);
         if (kind == QLatin1String("pre-paid")) {
             window->ovaB4Screen(1)->tmrB4Timer_Timer();
@@ -3178,6 +3195,7 @@ private slots:
             if (!typedStart.isEmpty())
                 typeOver(window->ovaScreen()->findChild<QLineEdit *>(QStringLiteral("txtStart")), typedStart);
             endAndPrice(*window, true);
+            clockTo(paid);
             clickOnThePanel(*window, "cmbSave");
         }
         if (QTest::currentTestFailed())
