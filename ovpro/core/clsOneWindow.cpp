@@ -6,6 +6,7 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/NotedLine.h"
 #include "ovpro/core/RecoveryFileRecords.h"
+#include "ovpro/core/UnwrittenRecords.h"
 #include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
@@ -85,8 +86,8 @@ void removeLeftoverRewrites()
 // Records of the recovery file that could not be restored, told together in words; the file is
 // kept as "arf.bad" first, so the next save does not take what they hold with it. Where it cannot
 // be, the report says why, and the records stay in the recovery file (the caller carries them on).
-// The debit of a note that cannot be trusted is not taken without its line: each is told in
-// words, naming the member and the amount. True when the file is kept as "arf.bad".
+// The debit of a note that cannot be trusted is not taken without its line, nor one no Save
+// writes: each is told in words, naming the member and the amount. True when the file is kept as "arf.bad".
 bool tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &damaged)
 {
     int notKept = 0;
@@ -99,6 +100,8 @@ bool tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &d
     for (const QString &text : damaged.mid(0, kShownRecords))
         shown << (text.size() > kShownLength ? text.left(kShownLength) + QStringLiteral("...") : text);
     for (const QString &text : damaged) {
+        if (const QString unwritten = UnwrittenDebitWords(text); !unwritten.isEmpty())
+            shown << unwritten;
         const std::optional<NotedLine> note = ReadNoteRecord(text);
         if (note && note->debit) {
             shown << MemberDebitFault(objMain.OV_Options()->CurrencySign(), note->debit->memberID, note->debit->amount,
