@@ -990,6 +990,77 @@ private slots:
         }
     }
 
+    // A start completes a member's debit a Save killed before its commit left noted, and a restore
+    // puts a copy of the members database in its place right after that completion's commit. A
+    // copy another program holds past the console's wait cannot say whether it holds the debit:
+    // the debit stays owed, told once, and the recovery file keeps its note for the next start,
+    // which finds it in the copy and takes nothing again. A copy no program holds is asked, holds
+    // it, and nothing is told. His account ends debited once.
+    void aStartsCompletionTheFileAtThePathCannotConfirmStaysOwed_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("the copy held by another program: owed, told, kept") << true;
+        QTest::newRow("the copy free: it holds the debit, nothing told") << false;
+    }
+    void aStartsCompletionTheFileAtThePathCannotConfirmStaysOwed()
+    {
+        QFETCH(bool, held);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const QString dayLog = platform::joinPath(env.programFolder(), QStringLiteral("16-12-2026.txt"));
+        const QString recovery = platform::joinPath(env.programFolder(), QStringLiteral("arf.dat"));
+        const auto debitNotes = [&] {
+            return QFileInfo::exists(recovery)
+                ? platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line)
+                      .filter(QRegularExpression(QStringLiteral("^!!")))
+                : QStringList();
+        };
+        const ledgerchild::LedgerRun saved = ledgerchild::runScript(
+            env, start, QStringLiteral("members; member 2 1; start 2; clock 14:20; kill after sft.tmp 2; save 2"));
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
+        QCOMPARE(debitNotes().size(), 1);
+        const QStringList lines = memberLines(dayLog);
+        QCOMPARE(lines.size(), 1);
+
+        // The control timer's save, once the auto-recovery period has passed, writes the recovery
+        // file with what the start left it owing.
+        const ledgerchild::LedgerRun completing = ledgerchild::runScript(env, saved.clock.addSecs(60),
+            QStringLiteral("short lock waits; members; %1replace members in start after memdb.mdb; free 2; clock "
+                           "14:30; timer; kill")
+                .arg(held ? "members held once replaced; " : ""));
+        QVERIFY2(completing.failure.isEmpty(), qPrintable(completing.failure + completing.stderrText));
+        QCOMPARE(completing.stop, QStringLiteral("ready"));
+        QVERIFY2(!completing.stderrText.contains(QLatin1String("failed: ")), qPrintable(completing.stderrText));
+        // The member pane, over the copy held, says so in its own box.
+        QStringList boxes = boxesTold(completing);
+        boxes.removeIf([](const QString &text) {
+            return text.startsWith(QLatin1String("The database is in use by another program."));
+        });
+        QVERIFY2(boxes.size() == (held ? 1 : 0), qPrintable(completing.stderrText));
+        if (held) {
+            QVERIFY2(boxes.constFirst().startsWith(QLatin1String("The account of member 1 cannot be debited "))
+                    && boxes.constFirst().contains(
+                        QLatin1String("the members database was replaced as his debit was written, and the file "
+                                      "now in its place cannot be read: the members database is held by another "
+                                      "program"))
+                    && boxes.constFirst().contains(QLatin1String("The auto-recovery file keeps the debit")),
+                qPrintable(boxes.constFirst()));
+        }
+        QCOMPARE(debitNotes().size(), held ? 1 : 0);
+
+        const ledgerchild::LedgerRun next = ledgerchild::runScript(
+            env, completing.clock.addSecs(60), QStringLiteral("members; free 2; clock 14:40; timer; kill"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        QCOMPARE(debitNotes().size(), 0);
+        QCOMPARE(memberLines(dayLog), lines);
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(lines.constFirst())).toDouble());
+        QCOMPARE(account.transactions, 2);
+        QCOMPARE(account.minutes, 20);
+    }
+
     // A debit whose journal the members database cannot make (the disk full, an I/O error: the
     // open that would create it fails) refuses the Save in words with what the system said to
     // that open, not to a later one. The station stays in use with its member; saved again once
