@@ -5,6 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "ovpro/core/NotedLine.h"
+#include "ovpro/core/UnwrittenRecords.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/modOV_CodeShare.h"
@@ -23,6 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const QString &record : platform::RecordReader::readAll(path, platform::RecordReader::Mode::Line)) {
             // The notes of a Save under way and the lines files keep are read before the stations.
             (void)ovpro::ReadNoteRecord(record);
+            (void)ovpro::UnwrittenDebitWords(record);
             ovpro::ReadKeptLineRecord(record);
             (void)ovpro::clsShiftLog::EndTotalRecordDamaged(record);
             try {

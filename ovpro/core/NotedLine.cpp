@@ -4,6 +4,7 @@
 #include "common/modErrorHandling.h"
 #include "ovpro/core/DayLedger.h"
 #include "ovpro/core/RecoveryFileRecords.h"
+#include "ovpro/core/UnwrittenRecords.h"
 #include "platform/AppPaths.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
@@ -55,6 +56,19 @@ qint64 zerosFrom(platform::VbFile &file, qint64 nFrom)
     return end;
 }
 
+// What in a member's debit no Save writes, in words; "" for a debit a Save writes: an amount it
+// takes off a balance (in whole cents, not below zero, within money) and the minutes he used.
+QString debitNotWritten(const patronstore::DebitNote &debit)
+{
+    if (debit.amount < vbrt::Currency())
+        return QStringLiteral("the amount is below zero");
+    if (const QString amount = AmountNotWritten(debit.amount); !amount.isEmpty())
+        return QStringLiteral("the amount is ") + amount;
+    if (debit.minutes < 0)
+        return QStringLiteral("the minutes are below zero");
+    return {};
+}
+
 } // namespace
 
 QString NoteRecord(const NotedLine &note)
@@ -83,7 +97,7 @@ std::optional<NotedLine> ReadNoteRecord(const QString &sRecord)
     NotedLine note;
     if (debited) {
         note.debit = patronstore::DebitNote::read(fields->takeFirst());
-        if (!note.debit)
+        if (!note.debit || !debitNotWritten(*note.debit).isEmpty())
             return std::nullopt;
     }
     note.file = fields->at(0);
@@ -97,6 +111,23 @@ std::optional<NotedLine> ReadNoteRecord(const QString &sRecord)
     if (!ok || !sizeRead || size != note.line.size() || note.file.isEmpty() || note.line.isEmpty())
         return std::nullopt;
     return note;
+}
+
+QString UnwrittenDebitWords(const QString &sRecord)
+{
+    if (RecoveryKindOf(sRecord) != RecoveryKind::DebitNote)
+        return {};
+    const std::optional<QStringList> fields = RecoveryFields(sRecord, 1);
+    const std::optional<patronstore::DebitNote> debit
+        = fields ? patronstore::DebitNote::read(fields->constFirst()) : std::nullopt;
+    const QString why = debit ? debitNotWritten(*debit) : QString();
+    if (why.isEmpty())
+        return {};
+    return QStringLiteral("The account of member ") + debit->memberID
+        + QStringLiteral(" is not debited for the session of ") + debit->details
+        + QStringLiteral(": its noted debit of ") + vbrt::CStr(debit->amount) + QStringLiteral(" and ")
+        + QString::number(debit->minutes) + QStringLiteral(" minutes is none a Save writes (") + why
+        + QStringLiteral(").");
 }
 
 PlaceRead ReadNotedPlace(const QString &sPath, qint64 nFrom, const QString &sLine)

@@ -1,6 +1,7 @@
 #include "ovpro/core/RecoveryFileRecords.h"
 
 #include "common/LoggedMoney.h"
+#include "ovpro/core/UnwrittenRecords.h"
 #include "panes/sessiontext/PanelState.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Currency.h"
@@ -115,11 +116,23 @@ int RecoveryStation(const QString &sRecord)
     return vbrt::toWhole<int>(number);
 }
 
+QString AmountNotWritten(vbrt::Currency curAmount)
+{
+    constexpr qint64 kUnitsPerCent = vbrt::Currency::kUnitsPerWhole / 100;
+    const qint64 units = curAmount.units();
+    if (units % kUnitsPerCent != 0)
+        return QStringLiteral("not in whole cents");
+    // As many cents as the currency holds whole amounts: a session's other amounts have room
+    // beside it.
+    if (qAbs(units / kUnitsPerCent) > std::numeric_limits<qint64>::max() / vbrt::Currency::kUnitsPerWhole)
+        return QStringLiteral("beyond money");
+    return {};
+}
+
 namespace {
 
-// A price the console sells at: whole cents exactly (the goods list keeps its prices so; a price
-// the currency would round to them, such as 1e-300, is none), as many as the currency holds
-// counted in cents, which leaves the session's other amounts room beside it: a price beyond that
+// A price the console sells at: an amount it writes (the goods list keeps its prices in whole
+// cents; a price the currency would round to them, such as 1e-300, is none): a price beyond that
 // would refuse every Save of its station.
 bool isPriceInWholeCents(const QString &sPrice)
 {
@@ -127,11 +140,8 @@ bool isPriceInWholeCents(const QString &sPrice)
     const double price = sPrice.toDouble(&number);
     if (!number || !vbrt::Currency::fits(price))
         return false;
-    constexpr qint64 kUnitsPerCent = vbrt::Currency::kUnitsPerWhole / 100;
     const vbrt::Currency amount = vbrt::Currency::fromDouble(price);
-    const qint64 units = amount.units();
-    return units % kUnitsPerCent == 0 && amount.toDouble() == price
-        && qAbs(units / kUnitsPerCent) <= std::numeric_limits<qint64>::max() / vbrt::Currency::kUnitsPerWhole;
+    return AmountNotWritten(amount).isEmpty() && amount.toDouble() == price;
 }
 
 // The goods line a "$" record holds and what it comes to, as the goods pane carries it (the

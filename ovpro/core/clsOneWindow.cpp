@@ -6,6 +6,7 @@
 #include "ovpro/core/clsOV_Main.h"
 #include "ovpro/core/NotedLine.h"
 #include "ovpro/core/RecoveryFileRecords.h"
+#include "ovpro/core/UnwrittenRecords.h"
 #include "ovpro/core/clsShiftLog.h"
 #include "ovpro/core/modOV_CodeShare.h"
 #include "panes/sessiontext/PanelState.h"
@@ -85,8 +86,8 @@ void removeLeftoverRewrites()
 // Records of the recovery file that could not be restored, told together in words; the file is
 // kept as "arf.bad" first, so the next save does not take what they hold with it. Where it cannot
 // be, the report says why, and the records stay in the recovery file (the caller carries them on).
-// The debit of a note that cannot be trusted is not taken without its line: each is told in
-// words, naming the member and the amount. True when the file is kept as "arf.bad".
+// The debit of a note that cannot be trusted is not taken without its line, nor one no Save
+// writes: each is told in words, naming the member and the amount. True when the file is kept as "arf.bad".
 bool tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &damaged)
 {
     int notKept = 0;
@@ -99,6 +100,8 @@ bool tellDamaged(clsOV_Main &objMain, const QString &sPath, const QStringList &d
     for (const QString &text : damaged.mid(0, kShownRecords))
         shown << (text.size() > kShownLength ? text.left(kShownLength) + QStringLiteral("...") : text);
     for (const QString &text : damaged) {
+        if (const QString unwritten = UnwrittenDebitWords(text); !unwritten.isEmpty())
+            shown << unwritten;
         const std::optional<NotedLine> note = ReadNoteRecord(text);
         if (note && note->debit) {
             shown << MemberDebitFault(objMain.OV_Options()->CurrencySign(), note->debit->memberID, note->debit->amount,
@@ -515,6 +518,76 @@ bool settleNote(clsOV_Main &objMain, const NotedLine &note)
     return shiftHoldsSale;
 }
 
+// What the file owes a file of the books or the members database, the one rule its writes, its
+// removal and a start's reading of it ask.
+//
+// The records every write puts after its stations, the file going only when there are none: the
+// notes a start could not complete and those whose debit the members database could not confirm
+// (keptNotes), the lines refused Saves left in files, the End Totals the shift log lacks, and the
+// damaged records "arf.bad" could not keep (unkept, as they read).
+QStringList owedRecords(const QStringList &keptNotes, const QStringList &unkept)
+{
+    QStringList owed = keptNotes;
+    owed << KeptLineRecords() << clsShiftLog::LackingEndTotalRecords();
+    for (const QString &record : unkept)
+        owed << RecoveryRecordOf(RecoveryKind::Unkept, { record });
+    return owed;
+}
+
+// What a record a start reads from the file owes: a record it keeps among those above, a damaged
+// one, or nothing (a note settled, a station, the total).
+enum class Owing { Nothing, Owed, Damaged };
+Owing owingOf(clsOV_Main &objMain, const QString &sRecord)
+{
+    switch (RecoveryKindOf(sRecord)) {
+    case RecoveryKind::Note:
+    case RecoveryKind::DebitNote: {
+        // Completed when the log was opened, unless a file still lacks its line or the members
+        // database its debit; one that cannot be trusted is damaged.
+        bool trusted = false;
+        bool lacks = false;
+        common::ignoringErrors([&] {
+            const std::optional<NotedLine> note = ReadNoteRecord(sRecord);
+            const QList<NotedFile> files = note ? notedFiles(objMain, *note) : QList<NotedFile>();
+            trusted = !files.isEmpty();
+            lacks = std::any_of(files.cbegin(), files.cend(), lacksLine)
+                || (trusted && note->debit && owedDebits().contains(note->debit->text()));
+        });
+        return lacks ? Owing::Owed : trusted ? Owing::Nothing : Owing::Damaged;
+    }
+    case RecoveryKind::KeptLine:
+        // Taken up when the log was opened, unless its file does not bear it out.
+        return KeptLineRecordDamaged(sRecord) ? Owing::Damaged : Owing::Owed;
+    case RecoveryKind::LackingEndTotal:
+        // Taken up before an earlier day is closed, unless it is no money.
+        return clsShiftLog::EndTotalRecordDamaged(sRecord) ? Owing::Damaged : Owing::Owed;
+    case RecoveryKind::Unkept:
+        // One an earlier start could not keep is told again, and carried until "arf.bad" keeps it.
+        return Owing::Damaged;
+    case RecoveryKind::Station:
+    case RecoveryKind::Total:
+    case RecoveryKind::GoodsSold:
+        break;
+    }
+    return Owing::Nothing;
+}
+
+// The notes of a start's records the file owes, kept whether or not its stations are restored;
+// the index of each damaged record of the kinds it owes goes into damaged.
+QStringList owedNotes(clsOV_Main &objMain, const QStringList &records, QList<qsizetype> &damaged)
+{
+    QStringList owed;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const QString &text = records.at(i);
+        const Owing owing = owingOf(objMain, text);
+        if (owing == Owing::Damaged)
+            damaged << i;
+        else if (owing == Owing::Owed && IsNoteRecord(text))
+            owed << text;
+    }
+    return owed;
+}
+
 } // namespace
 
 void clsOneWindow::TakeBackNotedLine(clsOW_Member &objStation)
@@ -615,14 +688,8 @@ bool clsOneWindow::mAutoSave(RecoveryContent eContent, bool bQuiet, const QStrin
                 for (const ovdblib::clsPOSItem &sold : member->GoodsSold())
                     write(RecoveryRecordOf(RecoveryKind::GoodsSold, GoodsSoldFields(member->PCIndex(), sold)));
             }
-            for (const QString &kept : std::as_const(m_keptNotes))
-                write(kept);
-            for (const QString &record : KeptLineRecords())
+            for (const QString &record : owedRecords(m_keptNotes, m_unkeptRecords))
                 write(record);
-            for (const QString &record : clsShiftLog::LackingEndTotalRecords())
-                write(record);
-            for (const QString &record : std::as_const(m_unkeptRecords))
-                write(RecoveryRecordOf(RecoveryKind::Unkept, { record }));
             if (!note.isEmpty())
                 write(note);
             proc.step("03");
@@ -677,38 +744,6 @@ bool restoresFileOfThatAge(const QString &sPath)
                                            "incorrectly. Proceed?"),
                platform::vb::Question | platform::vb::YesNo, kModule.title())
         == platform::vb::ResultYes;
-}
-
-// What the file owes a file of the books or the members database, kept whether or not its
-// stations are restored: each note whose line a file, or whose debit the members database, still
-// lacks (the start completed the others when the log was opened), for the next start. A note that
-// cannot be trusted, or a kept line its file does not bear out (both read when the log was
-// opened), is a damaged record: its index goes into damaged.
-QStringList owedNotes(clsOV_Main &objMain, const QStringList &records, QList<qsizetype> &damaged)
-{
-    QStringList owed;
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        const QString &text = records.at(i);
-        if ((RecoveryKindOf(text) == RecoveryKind::KeptLine && KeptLineRecordDamaged(text))
-            || clsShiftLog::EndTotalRecordDamaged(text) || RecoveryKindOf(text) == RecoveryKind::Unkept)
-            damaged << i;
-        if (!IsNoteRecord(text))
-            continue;
-        bool trusted = false;
-        bool lacks = false;
-        common::ignoringErrors([&] {
-            const std::optional<NotedLine> note = ReadNoteRecord(text);
-            const QList<NotedFile> files = note ? notedFiles(objMain, *note) : QList<NotedFile>();
-            trusted = !files.isEmpty();
-            lacks = std::any_of(files.cbegin(), files.cend(), lacksLine)
-                || (trusted && note->debit && owedDebits().contains(note->debit->text()));
-        });
-        if (lacks)
-            owed << text;
-        else if (!trusted)
-            damaged << i;
-    }
-    return owed;
 }
 
 // The quantities by position of a station's record.
@@ -888,11 +923,8 @@ void clsOneWindow::AutoRecover()
 
 bool clsOneWindow::DeleteARFile()
 {
-    // What the file still owes a file of the books or the members database stays for the next
-    // start: the notes a start could not complete, the lines refused Saves left in files, the
-    // End Totals the shift log lacks, and the damaged records "arf.bad" could not keep.
-    if (m_keptNotes.isEmpty() && KeptLineRecords().isEmpty() && clsShiftLog::LackingEndTotalRecords().isEmpty()
-        && m_unkeptRecords.isEmpty())
+    // What the file still owes stays for the next start.
+    if (owedRecords(m_keptNotes, m_unkeptRecords).isEmpty())
         return platform::removeFileQuietly(ARFilePath()) || !QFileInfo::exists(ARFilePath());
     return mAutoSave(RecoveryContent::OwedAlone, true);
 }

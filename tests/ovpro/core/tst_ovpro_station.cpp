@@ -706,6 +706,34 @@ private slots:
         QCOMPARE(sold, QStringList { QStringLiteral("Lemonade 1 2.5") });
     }
 
+    // A station number that is no whole number above 0 names no station of the hall: the record
+    // is passed over without a word, as one beyond the hall's, and no station takes its session
+    // or its goods line, the nearest whole number's included. A row is the number written.
+    void aNumberOfNoStationRestoresNone_data()
+    {
+        QTest::addColumn<QString>("station");
+        QTest::newRow("2.5, between PC 2 and PC 3") << "2.5";
+        QTest::newRow("2.4999, just above PC 2") << "2.4999";
+        QTest::newRow("1.5, between PC 1 and PC 2") << "1.5";
+        QTest::newRow("0.5, below PC 1") << "0.5";
+        QTest::newRow("0") << "0";
+        QTest::newRow("-2") << "-2";
+    }
+    void aNumberOfNoStationRestoresNone()
+    {
+        QFETCH(QString, station);
+        Hall hall;
+        writeRecoveryFile({ station + QStringLiteral("@False@10:00@--:--@0:45@Standard@1.5@0,0,0@2.5@4@"),
+            QLatin1Char('$') + station + QStringLiteral("@1@2.5@Lemonade"), QStringLiteral("#4") });
+
+        hall.stations().AutoRecover();
+
+        QCOMPARE(hall.env.messageBox.calls.size(), 0);
+        for (int n = 1; n <= hall.stations().OWMembers()->count(); ++n)
+            QVERIFY2(!hall.station(n)->InUse(), qPrintable(QStringLiteral("PC %1 is in use").arg(n)));
+        QCOMPARE(hall.root().PreviousTotal(), QStringLiteral("4"));
+    }
+
     // One damaged record between good ones: the good ones, the takings among them, come back;
     // the damaged one is reported once and the file is kept as "arf.bad", which the next save
     // leaves alone.

@@ -131,6 +131,9 @@
 //                             beside it, then renamed over it) right after the next write a Save
 //                             makes to the file F (named as in "kill after"): "memdb.mdb" is right
 //                             after the debit's commit
+//             replace members in start after F
+//                             the same right after the next write the start makes to the file F;
+//                             a step before the start
 //             replace members at commit
 //                             the same at the next commit a Save asks of the members database,
 //                             before the database begins it
@@ -951,6 +954,10 @@ public:
                 m_startWritesLeft = words.size() > 5 ? words.value(5).toInt() : 1;
                 continue;
             }
+            if (words.mid(0, 5) == QStringList { "replace", "members", "in", "start", "after" }) {
+                m_replaceInStartAfter = words.value(5);
+                continue;
+            }
             if (verb == QLatin1String("put") && words.size() >= 3) {
                 const QString why
                     = putInPlace(words.mid(1, words.size() - 2).join(QLatin1Char(' ')), words.constLast());
@@ -1537,6 +1544,10 @@ private:
     void fileWritten(const QString &path)
     {
         traced("wrote", path);
+        if (m_starting && !m_replaceInStartAfter.isEmpty() && isFile(path, m_replaceInStartAfter)) {
+            m_replaceInStartAfter.clear();
+            replaceMembers();
+        }
         if (m_starting && !m_killInStart.isEmpty() && isFile(path, m_killInStart)) {
             if (--m_startWritesLeft == 0)
                 mendAllAndSayReady();
@@ -1619,7 +1630,8 @@ private:
     // A restore the script named whose instant has not come: the row would prove nothing.
     bool replacementWaits() const
     {
-        return !m_replaceAfter.isEmpty() || m_replaceAtCommit || !m_replaceAtSync.isEmpty();
+        return !m_replaceAfter.isEmpty() || m_replaceAtCommit || !m_replaceAtSync.isEmpty()
+            || !m_replaceInStartAfter.isEmpty();
     }
     // A restore of the members file: a copy made beside it, renamed over it.
     void replaceMembers()
@@ -1898,6 +1910,8 @@ private:
     };
     std::optional<FailNewAfter> m_failNewAfter;
     QString m_replaceAfter;
+    // "replace members in start after F".
+    QString m_replaceInStartAfter;
     bool m_replaceAtCommit = false;
     // "members held once replaced".
     bool m_holdReplaced = false;

@@ -7,6 +7,7 @@
 #include "patronstore/MembersDatabase.h"
 #include "platform/AppPaths.h"
 #include "platform/files/RecordReader.h"
+#include "platform/files/RecordWriter.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/vbrt/FormatCurrency.h"
 #include "tests/ovpro/window/LedgerChild.h"
@@ -19,8 +20,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -410,6 +413,123 @@ private slots:
         QCOMPARE(account.balance, booked ? 35.0 : 40.0);
         QCOMPARE(account.transactions, booked ? 2 : 1);
         QCOMPARE(account.minutes, booked ? 30 : 0);
+    }
+
+    // A debit's note no Save writes, as a hand may leave one in the recovery file: its amount not
+    // in whole cents, below zero or beyond money, or its minutes below zero, in the note of a Save
+    // under way or in the one that keeps an owed debit with the day's log alone. The start debits
+    // nothing: it tells it once, in words, with the other damaged records, keeps it in "arf.bad",
+    // and the line stays booked as the books hold it. A row is the amount and minutes written
+    // over the Save's, the form of the note, and what the box says of it.
+    void aDebitNoteNoSaveWritesDebitsNothing_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("minutes");
+        QTest::addColumn<bool>("owed");
+        QTest::addColumn<QString>("why");
+        for (const bool owed : { false, true }) {
+            const char *form = owed ? "an owed debit" : "a Save under way";
+            QTest::addRow("%s of an amount not in whole cents", form)
+                << "5.123"
+                << "20" << owed << " and 20 minutes is none a Save writes (the amount is not in whole cents)";
+            QTest::addRow("%s of an amount below zero", form)
+                << "-5"
+                << "20" << owed << " and 20 minutes is none a Save writes (the amount is below zero)";
+            QTest::addRow("%s of an amount beyond money", form)
+                << "922337203685477"
+                << "20" << owed << " and 20 minutes is none a Save writes (the amount is beyond money)";
+            QTest::addRow("%s of minutes below zero", form)
+                << ""
+                << "-30" << owed << " and -30 minutes is none a Save writes (the minutes are below zero)";
+        }
+    }
+    void aDebitNoteNoSaveWritesDebitsNothing()
+    {
+        QFETCH(QString, amount);
+        QFETCH(QString, minutes);
+        QFETCH(bool, owed);
+        QFETCH(QString, why);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const QString folder = env.programFolder();
+        const QString dayLog = platform::joinPath(folder, QStringLiteral("16-12-2026.txt"));
+        const QString shiftLog = platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"));
+        // Member 1's Save of PC 2, killed once the books hold its line (the shift log's second write
+        // in the Save) and before his debit is committed: the recovery file notes the line with
+        // his debit.
+        const ledgerchild::LedgerRun saved = ledgerchild::runScript(
+            env, start, QStringLiteral("members; member 2 1; start 2; clock 14:20; kill after sft.tmp 2; save 2"));
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
+        const QStringList lines = memberLines(dayLog);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(memberLines(shiftLog), lines);
+        QCOMPARE(accountOfMemberOne(env.dllFolder()).balance, 40.0);
+
+        // The note's debit field (member, minutes, amount, details, date), written over by hand;
+        // an owed debit's note names the day's log alone.
+        const QString recovery = platform::joinPath(folder, QStringLiteral("arf.dat"));
+        QStringList records = platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line);
+        const auto noted = std::find_if(records.cbegin(), records.cend(),
+            [](const QString &record) { return record.startsWith(QLatin1String("!!")); });
+        const qsizetype at = noted == records.cend() ? -1 : noted - records.cbegin();
+        QVERIFY2(at >= 0, qPrintable(records.join(QLatin1Char('\n'))));
+        QStringList fields = records.at(at).mid(2).split(QLatin1Char('@'));
+        QStringList debit = fields.at(0).split(QLatin1Char(','));
+        QCOMPARE(debit.size(), 5);
+        const QString details = QUrl::fromPercentEncoding(debit.at(3).toLatin1());
+        debit[1] = minutes;
+        if (!amount.isEmpty())
+            debit[2] = amount;
+        why.prepend(debit.at(2));
+        fields[0] = debit.join(QLatin1Char(','));
+        if (owed) {
+            fields[3].clear();
+            fields[4].clear();
+        }
+        records[at] = QStringLiteral("!!") + fields.join(QLatin1Char('@'));
+        const QString written = records.at(at);
+        QFile file(recovery);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (const QString &record : std::as_const(records))
+            file.write(platform::RecordWriter::textRecord(record).toUtf8() + "\r\n");
+        file.close();
+
+        // The start, and the control timer's save once the auto-recovery period has passed.
+        const ledgerchild::LedgerRun next = ledgerchild::runScript(
+            env, saved.clock.addSecs(60), QStringLiteral("members; free 2; clock 14:30; timer; kill"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+        QCOMPARE(next.stop, QStringLiteral("ready"));
+        const QStringList boxes = boxesTold(next);
+        QVERIFY2(boxes.size() == 1, qPrintable(next.stderrText));
+        const QString told = QStringLiteral("The account of member 1 is not debited for the session of ") + details
+            + QStringLiteral(": its noted debit of ") + why + QLatin1Char('.');
+        QVERIFY2(boxes.constFirst().startsWith(QLatin1String("1 record(s) of the auto-recovery file could not be "
+                                                             "restored:"))
+                && boxes.constFirst().contains(told)
+                && boxes.constFirst().contains(QLatin1String("The file is kept as arf.bad.")),
+            qPrintable(boxes.constFirst()));
+        QVERIFY(platform::RecordReader::readAll(
+            platform::joinPath(folder, QStringLiteral("arf.bad")), platform::RecordReader::Mode::Line)
+                    .contains(written));
+        QCOMPARE(memberLines(dayLog), lines);
+        QCOMPARE(memberLines(shiftLog), lines);
+        Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, 40.0);
+        QCOMPARE(account.transactions, 1);
+        QCOMPARE(account.minutes, 0);
+
+        // Told once: the recovery file the timer wrote no longer holds it, and the start after it
+        // finds nothing more to say, nor to debit.
+        QVERIFY(!platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line).contains(written));
+        const ledgerchild::LedgerRun third
+            = ledgerchild::runScript(env, next.clock.addSecs(60), QStringLiteral("members; free 2; kill"));
+        QVERIFY2(third.failure.isEmpty(), qPrintable(third.failure + third.stderrText));
+        QVERIFY2(boxesTold(third).isEmpty(), qPrintable(third.stderrText));
+        QCOMPARE(memberLines(dayLog), lines);
+        account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, 40.0);
+        QCOMPARE(account.minutes, 0);
     }
 
     // A member's Save killed right after its note; the next start writes his line into the books,
@@ -868,6 +988,77 @@ private slots:
             QCOMPARE(account.transactions, charged ? 2 : 1);
             QCOMPARE(account.minutes, 20);
         }
+    }
+
+    // A start completes a member's debit a Save killed before its commit left noted, and a restore
+    // puts a copy of the members database in its place right after that completion's commit. A
+    // copy another program holds past the console's wait cannot say whether it holds the debit:
+    // the debit stays owed, told once, and the recovery file keeps its note for the next start,
+    // which finds it in the copy and takes nothing again. A copy no program holds is asked, holds
+    // it, and nothing is told. His account ends debited once.
+    void aStartsCompletionTheFileAtThePathCannotConfirmStaysOwed_data()
+    {
+        QTest::addColumn<bool>("held");
+        QTest::newRow("the copy held by another program: owed, told, kept") << true;
+        QTest::newRow("the copy free: it holds the debit, nothing told") << false;
+    }
+    void aStartsCompletionTheFileAtThePathCannotConfirmStaysOwed()
+    {
+        QFETCH(bool, held);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
+        const QString dayLog = platform::joinPath(env.programFolder(), QStringLiteral("16-12-2026.txt"));
+        const QString recovery = platform::joinPath(env.programFolder(), QStringLiteral("arf.dat"));
+        const auto debitNotes = [&] {
+            return QFileInfo::exists(recovery)
+                ? platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line)
+                      .filter(QRegularExpression(QStringLiteral("^!!")))
+                : QStringList();
+        };
+        const ledgerchild::LedgerRun saved = ledgerchild::runScript(
+            env, start, QStringLiteral("members; member 2 1; start 2; clock 14:20; kill after sft.tmp 2; save 2"));
+        QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
+        QCOMPARE(debitNotes().size(), 1);
+        const QStringList lines = memberLines(dayLog);
+        QCOMPARE(lines.size(), 1);
+
+        // The control timer's save, once the auto-recovery period has passed, writes the recovery
+        // file with what the start left it owing.
+        const ledgerchild::LedgerRun completing = ledgerchild::runScript(env, saved.clock.addSecs(60),
+            QStringLiteral("short lock waits; members; %1replace members in start after memdb.mdb; free 2; clock "
+                           "14:30; timer; kill")
+                .arg(held ? "members held once replaced; " : ""));
+        QVERIFY2(completing.failure.isEmpty(), qPrintable(completing.failure + completing.stderrText));
+        QCOMPARE(completing.stop, QStringLiteral("ready"));
+        QVERIFY2(!completing.stderrText.contains(QLatin1String("failed: ")), qPrintable(completing.stderrText));
+        // The member pane, over the copy held, says so in its own box.
+        QStringList boxes = boxesTold(completing);
+        boxes.removeIf([](const QString &text) {
+            return text.startsWith(QLatin1String("The database is in use by another program."));
+        });
+        QVERIFY2(boxes.size() == (held ? 1 : 0), qPrintable(completing.stderrText));
+        if (held) {
+            QVERIFY2(boxes.constFirst().startsWith(QLatin1String("The account of member 1 cannot be debited "))
+                    && boxes.constFirst().contains(
+                        QLatin1String("the members database was replaced as his debit was written, and the file "
+                                      "now in its place cannot be read: the members database is held by another "
+                                      "program"))
+                    && boxes.constFirst().contains(QLatin1String("The auto-recovery file keeps the debit")),
+                qPrintable(boxes.constFirst()));
+        }
+        QCOMPARE(debitNotes().size(), held ? 1 : 0);
+
+        const ledgerchild::LedgerRun next = ledgerchild::runScript(
+            env, completing.clock.addSecs(60), QStringLiteral("members; free 2; clock 14:40; timer; kill"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        QCOMPARE(debitNotes().size(), 0);
+        QCOMPARE(memberLines(dayLog), lines);
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, (vbrt::Currency::fromDouble(40) - amountOf(lines.constFirst())).toDouble());
+        QCOMPARE(account.transactions, 2);
+        QCOMPARE(account.minutes, 20);
     }
 
     // A debit whose journal the members database cannot make (the disk full, an I/O error: the
