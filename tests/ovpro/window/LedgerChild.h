@@ -109,6 +109,32 @@ struct LedgerRun
     QStringList events;
 };
 
+// The texts of the boxes a run of the child showed, but for the questions the operator answers on
+// the way (File > Exit's, Save and Exit's, the end-of-shift report's, the one about an old
+// recovery file). A box's lines end in "\r\n"; the first line end without "\r" ends the box (what
+// follows is the child's own word).
+inline QStringList boxesShown(const LedgerRun &run)
+{
+    QStringList boxes = run.stderrText.split(QStringLiteral("box: ")).mid(1);
+    for (QString &box : boxes) {
+        for (qsizetype at = box.indexOf(QLatin1Char('\n')); at >= 0; at = box.indexOf(QLatin1Char('\n'), at + 1)) {
+            if (at == 0 || box.at(at - 1) != QLatin1Char('\r')) {
+                box.truncate(at);
+                break;
+            }
+        }
+        box = box.trimmed();
+    }
+    boxes.removeIf([](const QString &text) {
+        return text.startsWith(QLatin1String("Do you wish to exit?"))
+            || text.startsWith(QLatin1String("Do you wish to save active sessions and exit?"))
+            || text.startsWith(QLatin1String("Are you sure you want to exit?"))
+            || text.startsWith(QLatin1String("Auto-recovery file is more than 3 hours old."))
+            || text.startsWith(QLatin1String("Would you like to create End Of Shift report?"));
+    });
+    return boxes;
+}
+
 // whilePaused: what another program does while the child waits at a "making pause" step; it goes
 // on after that.
 inline LedgerRun runScript(testsupport::TestEnvironment &env, const QDateTime &start, const QString &steps,

@@ -34,6 +34,7 @@
 
 namespace {
 
+using ledgerchild::boxesShown;
 using ledgerchild::ChildWatch;
 using ledgerchild::LedgerRun;
 using ledgerchild::runLives;
@@ -254,20 +255,6 @@ QStringList endTotalLines(const QString &path)
             lines << record;
     }
     return lines;
-}
-
-// The texts of the boxes a run of the child showed, but for the questions the operator answers
-// on the way (File > Exit's, Save and Exit's, the one about an old recovery file).
-QStringList boxesShown(const LedgerRun &run)
-{
-    QStringList boxes = run.stderrText.split(QStringLiteral("box: ")).mid(1);
-    boxes.removeIf([](const QString &text) {
-        return text.startsWith(QLatin1String("Do you wish to exit?"))
-            || text.startsWith(QLatin1String("Do you wish to save active sessions and exit?"))
-            || text.startsWith(QLatin1String("Auto-recovery file is more than 3 hours old."))
-            || text.startsWith(QLatin1String("Would you like to create End Of Shift report?"));
-    });
-    return boxes;
 }
 
 // The faults that leave the line of a refused Save kept in one file of the books (the day's log,

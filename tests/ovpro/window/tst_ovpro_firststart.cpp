@@ -34,15 +34,6 @@ namespace {
 
 const QDateTime kStart(QDate(2026, 12, 16), QTime(9, 0));
 
-// The boxes a run of the child showed.
-QStringList boxesTold(const ledgerchild::LedgerRun &run)
-{
-    QStringList boxes = run.stderrText.split(QStringLiteral("box: ")).mid(1);
-    for (QString &box : boxes)
-        box = box.trimmed();
-    return boxes;
-}
-
 // What is wrong with the hall's two databases: each must be at its path with its tables and the
 // rows a new hall starts with.
 QString databasesNotWhole(const testsupport::TestEnvironment &env)
@@ -69,7 +60,7 @@ QString databasesNotWhole(const testsupport::TestEnvironment &env)
 QString startsWithoutABox(testsupport::TestEnvironment &env)
 {
     const ledgerchild::LedgerRun run = ledgerchild::runScript(env, kStart, QStringLiteral("free 1; kill"));
-    if (!run.failure.isEmpty() || run.stop != QLatin1String("ready") || !boxesTold(run).isEmpty())
+    if (!run.failure.isEmpty() || run.stop != QLatin1String("ready") || !ledgerchild::boxesShown(run).isEmpty())
         return QStringLiteral("%1 %2\n%3").arg(run.stop, run.failure, run.stderrText);
     return {};
 }
@@ -316,7 +307,8 @@ private slots:
                     == besideBefore,
             qPrintable(besideBefore.join(QLatin1Char(' '))));
         QCOMPARE(besideAfter, besideBefore);
-        QVERIFY2(first.failure.isEmpty() && first.stop == QLatin1String("ready") && boxesTold(first).isEmpty(),
+        QVERIFY2(
+            first.failure.isEmpty() && first.stop == QLatin1String("ready") && ledgerchild::boxesShown(first).isEmpty(),
             qPrintable(
                 QStringLiteral("the first console: %1 %2\n%3").arg(first.stop, first.failure, first.stderrText)));
         const QString notWhole = databasesNotWhole(env);
@@ -355,7 +347,7 @@ private slots:
             QStringLiteral("making ") + step.arg(QStringLiteral("Dll/") + database) + QStringLiteral("; free 1; kill"));
         QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + refused.stderrText));
         QCOMPARE(refused.stop, QStringLiteral("ended"));
-        const QStringList boxes = boxesTold(refused);
+        const QStringList boxes = ledgerchild::boxesShown(refused);
         QCOMPARE(boxes.size(), 1);
         const QString path = platform::joinPath(env.dllFolder(), database);
         QCOMPARE(boxes.constFirst(),

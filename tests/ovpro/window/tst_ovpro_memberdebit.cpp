@@ -121,17 +121,6 @@ QStringList daysNotClosed(const QString &folder)
     return faults;
 }
 
-// The boxes a run of the child showed, but for File > Exit's questions the operator answers.
-QStringList boxesTold(const ledgerchild::LedgerRun &run)
-{
-    QStringList boxes = run.stderrText.split(QStringLiteral("box: ")).mid(1);
-    boxes.removeIf([](const QString &text) {
-        return text.startsWith(QLatin1String("Do you wish to exit?"))
-            || text.startsWith(QLatin1String("Would you like to create End Of Shift report?"));
-    });
-    return boxes;
-}
-
 // The amount of a session line.
 vbrt::Currency amountOf(const QString &line)
 {
@@ -148,7 +137,7 @@ void nextStartBooksHisSaleOnce(testsupport::TestEnvironment &env, const QDateTim
     const ledgerchild::LedgerRun next
         = ledgerchild::runScript(env, clock, QStringLiteral("members; %1; exit").arg(QLatin1String(steps)));
     QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
-    QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+    QVERIFY2(ledgerchild::boxesShown(next).isEmpty(), qPrintable(next.stderrText));
     const QStringList his = memberLinesOfDays(folder);
     QCOMPARE(his.size(), 1);
     QCOMPARE(memberLinesOfDays(platform::joinPath(folder, QStringLiteral("copy"))), his);
@@ -396,7 +385,7 @@ private slots:
         // Whatever the day's log holds, the debit waits until the shift log holds the line too.
         QCOMPARE(memberLines(dayLog).size(), booked ? 1 : 0);
         QCOMPARE(accountOfMemberOne(env.dllFolder()).balance, booked && !shiftFolder ? 35.0 : 40.0);
-        const QStringList boxes = first.stderrText.split(QStringLiteral("box: ")).mid(1);
+        const QStringList boxes = ledgerchild::boxesShown(first);
         QVERIFY2(boxes.size() == (told.isEmpty() ? 0 : 1), qPrintable(first.stderrText));
         for (const QString &text : told)
             QVERIFY2(boxes.constFirst().contains(text), qPrintable(boxes.constFirst()));
@@ -500,7 +489,7 @@ private slots:
             env, saved.clock.addSecs(60), QStringLiteral("members; free 2; clock 14:30; timer; kill"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
         QCOMPARE(next.stop, QStringLiteral("ready"));
-        const QStringList boxes = boxesTold(next);
+        const QStringList boxes = ledgerchild::boxesShown(next);
         QVERIFY2(boxes.size() == 1, qPrintable(next.stderrText));
         const QString told = QStringLiteral("The account of member 1 is not debited for the session of ") + details
             + QStringLiteral(": its noted debit of ") + why + QLatin1Char('.');
@@ -525,7 +514,7 @@ private slots:
         const ledgerchild::LedgerRun third
             = ledgerchild::runScript(env, next.clock.addSecs(60), QStringLiteral("members; free 2; kill"));
         QVERIFY2(third.failure.isEmpty(), qPrintable(third.failure + third.stderrText));
-        QVERIFY2(boxesTold(third).isEmpty(), qPrintable(third.stderrText));
+        QVERIFY2(ledgerchild::boxesShown(third).isEmpty(), qPrintable(third.stderrText));
         QCOMPARE(memberLines(dayLog), lines);
         account = accountOfMemberOne(env.dllFolder());
         QCOMPARE(account.balance, 40.0);
@@ -585,7 +574,7 @@ private slots:
         Account account = accountOfMemberOne(env.dllFolder());
         QCOMPARE(account.balance, 40.0);
         QCOMPARE(account.transactions, 1);
-        const QString told = boxesTold(refused).join(QLatin1Char('\n'));
+        const QString told = ledgerchild::boxesShown(refused).join(QLatin1Char('\n'));
         QVERIFY2(told.contains(QLatin1String("The account of member 1 cannot be debited "))
                 && told.contains(
                     QLatin1String("The auto-recovery file keeps each sale a file lacks, and the debit with its sale")),
@@ -597,7 +586,7 @@ private slots:
             = ledgerchild::runScript(env, refused.clock.addSecs(60), QStringLiteral("members; free 2; kill"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
         QCOMPARE(next.stop, QStringLiteral("ready"));
-        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        QVERIFY2(ledgerchild::boxesShown(next).isEmpty(), qPrintable(next.stderrText));
         const QStringList lines = memberLines(dayLog);
         QCOMPARE(lines.size(), 1);
         QCOMPARE(memberLines(platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"))), lines);
@@ -857,7 +846,7 @@ private slots:
         QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
         QCOMPARE(saved.stop, QStringLiteral("ready"));
         QVERIFY2(!saved.stderrText.contains(QLatin1String("failed: ")), qPrintable(saved.stderrText));
-        QStringList boxes = boxesTold(saved);
+        QStringList boxes = ledgerchild::boxesShown(saved);
         boxes.removeIf([](const QString &text) {
             return text.startsWith(QLatin1String("Are you sure you want to create negative balance"));
         });
@@ -944,7 +933,7 @@ private slots:
         QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
         QCOMPARE(saved.stop, QStringLiteral("ready"));
         QVERIFY2(!saved.stderrText.contains(QLatin1String("failed: ")), qPrintable(saved.stderrText));
-        QStringList boxes = boxesTold(saved);
+        QStringList boxes = ledgerchild::boxesShown(saved);
         boxes.removeIf([](const QString &text) {
             return text.startsWith(QLatin1String("Are you sure you want to create negative balance"))
                 || text.startsWith(QLatin1String("End of Shift report created in"));
@@ -978,7 +967,7 @@ private slots:
                 = ledgerchild::runScript(env, clock.addSecs(60), QStringLiteral("members; free 2; kill"));
             QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
             QCOMPARE(next.stop, QStringLiteral("ready"));
-            QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+            QVERIFY2(ledgerchild::boxesShown(next).isEmpty(), qPrintable(next.stderrText));
             clock = next.clock;
             QCOMPARE(memberLines(dayLog), lines);
             QCOMPARE(memberLines(shiftLog), endsShift ? QStringList() : lines);
@@ -1033,7 +1022,7 @@ private slots:
         QCOMPARE(completing.stop, QStringLiteral("ready"));
         QVERIFY2(!completing.stderrText.contains(QLatin1String("failed: ")), qPrintable(completing.stderrText));
         // The member pane, over the copy held, says so in its own box.
-        QStringList boxes = boxesTold(completing);
+        QStringList boxes = ledgerchild::boxesShown(completing);
         boxes.removeIf([](const QString &text) {
             return text.startsWith(QLatin1String("The database is in use by another program."));
         });
@@ -1052,7 +1041,7 @@ private slots:
         const ledgerchild::LedgerRun next = ledgerchild::runScript(
             env, completing.clock.addSecs(60), QStringLiteral("members; free 2; clock 14:40; timer; kill"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
-        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        QVERIFY2(ledgerchild::boxesShown(next).isEmpty(), qPrintable(next.stderrText));
         QCOMPARE(debitNotes().size(), 0);
         QCOMPARE(memberLines(dayLog), lines);
         const Account account = accountOfMemberOne(env.dllFolder());

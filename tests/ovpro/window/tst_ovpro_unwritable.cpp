@@ -23,6 +23,7 @@
 
 namespace {
 
+using ledgerchild::boxesShown;
 using ledgerchild::LedgerRun;
 using ledgerchild::runScript;
 
@@ -43,28 +44,6 @@ void prepareHall()
     set("Settings", "UsePrint", QStringLiteral("False"));
     set("AdvancedOptions", "WriteLogOnStart", QStringLiteral("False"));
     set("Settings", "Autorecovery", QStringLiteral("5"));
-}
-
-// The boxes a run of the child showed, but for the questions the operator answers on the way. A
-// box's lines end in "\r\n"; the first line end without "\r" ends the box (what follows is the
-// child's own word).
-QStringList boxesShown(const LedgerRun &run)
-{
-    QStringList boxes = run.stderrText.split(QStringLiteral("box: ")).mid(1);
-    for (QString &box : boxes) {
-        for (qsizetype at = box.indexOf(QLatin1Char('\n')); at >= 0; at = box.indexOf(QLatin1Char('\n'), at + 1)) {
-            if (at == 0 || box.at(at - 1) != QLatin1Char('\r')) {
-                box.truncate(at);
-                break;
-            }
-        }
-        box = box.trimmed();
-    }
-    boxes.removeIf([](const QString &text) {
-        return text.startsWith(QLatin1String("Auto-recovery file is more than 3 hours old."))
-            || text.startsWith(QLatin1String("Are you sure you want to exit?"));
-    });
-    return boxes;
 }
 
 // Every file of the hall's folder (its instance lock's folder aside) and its bytes.
