@@ -82,15 +82,20 @@ void clsOV_Main::mTellUnclosed(const QStringList &whys)
         platform::MsgBox(whys.join(QStringLiteral("\r\n")), platform::vb::Exclamation, kModule.title());
 }
 
+QString clsOV_Main::mLogFolder()
+{
+    const auto strings = OV_Options()->Strings();
+    if (!strings)
+        vbrt::raise(vbrt::errnum::ObjectNotSet);
+    return strings->LogFileDefault();
+}
+
 bool clsOV_Main::mCloseDay(const QString &sFileName, CloseWhen eWhen, const QSet<QString> &keeping, QStringList &whys)
 {
     // A file that cannot take the close's line lacks the day's End Total: that is what it costs.
     BookFaults closing(BookStep::Close);
-    const auto strings = OV_Options()->Strings();
-    if (!strings)
-        vbrt::raise(vbrt::errnum::ObjectNotSet);
     const auto log = LogFile();
-    const QString logFolder = strings->LogFileDefault();
+    const QString logFolder = mLogFolder();
     bool closed = false;
     const auto takesLine = [eWhen](const OpenTakings &open) {
         switch (eWhen) {
@@ -123,11 +128,8 @@ std::optional<OpenTakings> clsOV_Main::mTakingsWithoutKeptLine(
     if (keeping.contains(sPath)) {
         bool takenBack = false;
         if (eFile == BookFile::DayLog) {
-            const auto strings = OV_Options()->Strings();
-            if (!strings)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
-            LogFile()->WhileWritable(strings->LogFileDefault(), QFileInfo(sPath).fileName(),
-                [&] { takenBack = TakeBackKeptLine(sPath, eFile); });
+            LogFile()->WhileWritable(
+                mLogFolder(), QFileInfo(sPath).fileName(), [&] { takenBack = TakeBackKeptLine(sPath, eFile); });
         } else
             takenBack = TakeBackKeptLine(sPath, eFile);
         if (!takenBack)
@@ -155,11 +157,8 @@ bool clsOV_Main::mCloseDayAndShift(const QString &sFileName, QStringList &whys)
 {
     // A file that cannot take the close's line lacks the End Total: that is what it costs.
     BookFaults closing(BookStep::Close);
-    const auto strings = OV_Options()->Strings();
-    if (!strings)
-        vbrt::raise(vbrt::errnum::ObjectNotSet);
     const auto log = LogFile();
-    const QString logFolder = strings->LogFileDefault();
+    const QString logFolder = mLogFolder();
     const QString mainPath = platform::joinPath(logFolder, sFileName);
     const QSet<QString> keeping = FilesKeepingLines();
 
@@ -240,13 +239,10 @@ void clsOV_Main::CloseEarlierDay()
     QStringList whys;
     proc.run([&] {
         proc.step("01");
-        const auto strings = OV_Options()->Strings();
-        if (!strings)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
         const QDate today = platform::clock().now().date();
         // The days of the main files and of the copies: a day may be open in either. A folder in
         // a day file's place is a day that cannot be read, told of like one.
-        QStringList folders { strings->LogFileDefault() };
+        QStringList folders { mLogFolder() };
         if (const QString copyFolder = LogCopyFolder(); !copyFolder.isEmpty())
             folders << copyFolder;
         std::map<QDate, QString, std::greater<>> earlier;
@@ -504,11 +500,8 @@ void clsOV_Main::m_objLogFile_FileNameChanged(const QString &sOldName, const QSt
         proc.step("00");
         if (!OV_RegSettings()->OVRegItem()->ResetLogAtMidnight())
             return;
-        const auto strings = OV_Options()->Strings();
-        if (!strings)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
         const auto log = LogFile();
-        const QString logFolder = strings->LogFileDefault();
+        const QString logFolder = mLogFolder();
         const QString copyFolder = LogCopyFolder();
 
         proc.step("03");

@@ -188,6 +188,8 @@ private:
     // line cut back first, or gets no line while it keeps it. True when the main file took its
     // line.
     bool mCloseDay(const QString &sFileName, CloseWhen eWhen, const QSet<QString> &keeping, QStringList &whys);
+    // The folder of the daily log's main files; 91 without the settings strings.
+    QString mLogFolder();
     // The takings of that file of the books after its last "End Total" line, its kept line cut
     // back first when it is a file of keeping; none while it keeps it, or when they cannot be
     // read or added (whys says why).

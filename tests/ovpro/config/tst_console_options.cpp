@@ -100,6 +100,18 @@ QStringList sessionLines(const QString &log)
     return lines;
 }
 
+// One Cola, the first goods row, typed into the panel's goods pane as the operator types it.
+void sellOneCola(QWidget *panel)
+{
+    auto *pos = child<ovpos::ucPOS>(panel, "ucPOS1");
+    QCOMPARE(pos->grid()->grid().TextMatrix(1, 1), QStringLiteral("Cola"));
+    pos->grid()->grid().setRow(1);
+    pos->grid()->grid().setCol(2);
+    QTest::keyClicks(pos->grid(), QStringLiteral("1"));
+    if (pos->grid()->isEditing())
+        QTest::keyClick(pos->grid()->editor(), Qt::Key_Return);
+}
+
 // What the post-paid panel shows of its session: time used, time charge, goods and total.
 QString shownOnThePanel(ovpro::frmOV_OneWin &window)
 {
@@ -283,13 +295,7 @@ private slots:
         QCOMPARE(oldPlace.datagrams().size(), 0);
 
         // The goods item is sold on the panel, and the new category prices the session.
-        auto *pos = child<ovpos::ucPOS>(panel, "ucPOS1");
-        QCOMPARE(pos->grid()->grid().TextMatrix(1, 1), QStringLiteral("Cola"));
-        pos->grid()->grid().setRow(1);
-        pos->grid()->grid().setCol(2);
-        QTest::keyClicks(pos->grid(), QStringLiteral("1"));
-        if (pos->grid()->isEditing())
-            QTest::keyClick(pos->grid()->editor(), Qt::Key_Return);
+        sellOneCola(panel);
         c.env.clock.advanceMinutes(30);
         child<QPushButton>(panel, "cmbFinish")->click();
         child<QPushButton>(panel, "cmbTime")->click();
@@ -373,13 +379,7 @@ private slots:
         // PC 2: started, a Cola sold, ended 66 minutes on, timed and priced at Example1.
         selectStation(*first, 2);
         clickOnThePanel(*first, "cmbStart");
-        auto *pos = child<ovpos::ucPOS>(first->ovaScreen(), "ucPOS1");
-        QCOMPARE(pos->grid()->grid().TextMatrix(1, 1), QStringLiteral("Cola"));
-        pos->grid()->grid().setRow(1);
-        pos->grid()->grid().setCol(2);
-        QTest::keyClicks(pos->grid(), QStringLiteral("1"));
-        if (pos->grid()->isEditing())
-            QTest::keyClick(pos->grid()->editor(), Qt::Key_Return);
+        sellOneCola(first->ovaScreen());
         c.env.clock.advanceMinutes(66);
         endAndPrice(*first);
         if (QTest::currentTestFailed())

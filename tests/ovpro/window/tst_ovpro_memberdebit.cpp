@@ -121,6 +121,14 @@ QStringList daysNotClosed(const QString &folder)
     return faults;
 }
 
+// The debit notes ("!!" records) of the recovery file at that path; none when it is not there.
+QStringList debitNotesIn(const QString &recovery)
+{
+    return QFileInfo::exists(recovery) ? platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line)
+                                             .filter(QRegularExpression(QStringLiteral("^!!")))
+                                       : QStringList();
+}
+
 // The amount of a session line.
 vbrt::Currency amountOf(const QString &line)
 {
@@ -554,12 +562,7 @@ private slots:
         platform::SaveSetting(QStringLiteral("Quenlaris\\Orvane\\P"), QStringLiteral("Settings"),
             QStringLiteral("Autorecovery"), QStringLiteral("0"));
         // The member's debit notes in the recovery file.
-        const auto debitNotes = [&] {
-            return QFileInfo::exists(recovery)
-                ? platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line)
-                      .filter(QRegularExpression(QStringLiteral("^!!")))
-                : QStringList();
-        };
+        const auto debitNotes = [&] { return debitNotesIn(recovery); };
         const ledgerchild::LedgerRun saved = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 16), QTime(14, 0)),
             QStringLiteral("members; member 2 1; start 2; clock 14:20; kill after arf.dat; save 2"));
         QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
@@ -917,12 +920,7 @@ private slots:
             env.programFolder(), start.toString(QStringLiteral("dd-MM-yyyy")) + QStringLiteral(".txt"));
         const QString shiftLog = platform::joinPath(env.dllFolder(), QStringLiteral("sft.tmp"));
         const QString recovery = platform::joinPath(env.programFolder(), QStringLiteral("arf.dat"));
-        const auto debitNotes = [&] {
-            return QFileInfo::exists(recovery)
-                ? platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line)
-                      .filter(QRegularExpression(QStringLiteral("^!!")))
-                : QStringList();
-        };
+        const auto debitNotes = [&] { return debitNotesIn(recovery); };
         const bool charged = balance >= 40;
         // Below the session's price, the operator keeps the balance from going below zero.
         const QString kept = charged ? QString() : QStringLiteral("negative no; members balance %1; ").arg(balance);
@@ -999,12 +997,7 @@ private slots:
         const QDateTime start(QDate(2026, 12, 16), QTime(14, 0));
         const QString dayLog = platform::joinPath(env.programFolder(), QStringLiteral("16-12-2026.txt"));
         const QString recovery = platform::joinPath(env.programFolder(), QStringLiteral("arf.dat"));
-        const auto debitNotes = [&] {
-            return QFileInfo::exists(recovery)
-                ? platform::RecordReader::readAll(recovery, platform::RecordReader::Mode::Line)
-                      .filter(QRegularExpression(QStringLiteral("^!!")))
-                : QStringList();
-        };
+        const auto debitNotes = [&] { return debitNotesIn(recovery); };
         const ledgerchild::LedgerRun saved = ledgerchild::runScript(
             env, start, QStringLiteral("members; member 2 1; start 2; clock 14:20; kill after sft.tmp 2; save 2"));
         QVERIFY2(saved.failure.isEmpty(), qPrintable(saved.failure + saved.stderrText));
