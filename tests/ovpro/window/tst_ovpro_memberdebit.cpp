@@ -1122,10 +1122,10 @@ private slots:
     }
 
     // A debit whose journal the members database cannot make (the disk full, an I/O error: the
-    // open that would create it fails) refuses the Save in words with what the system said to
-    // that open, not to a later one. The station stays in use with its member; saved again once
-    // the journal can be made, the sale is booked and debited once. A link in the journal's
-    // place, which the database does not follow, is told by its own reason.
+    // open that would create it fails) refuses the Save in words naming the journal, with what the
+    // system said to that open, not to a later one. The station stays in use with its member;
+    // saved again once the journal can be made, the sale is booked and debited once. A link in the
+    // journal's place, which the database does not follow, is told by its own reason.
     void aDebitWhoseJournalCannotBeMadeIsToldWithTheSystemsReason_data()
     {
         QTest::addColumn<QString>("fault");
@@ -1133,13 +1133,16 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("the disk full") << "fail make Dll/memdb.mdb-journal full"
                                        << "mend make Dll/memdb.mdb-journal"
-                                       << "No space left on device";
+                                       << "the members database's journal <journal> cannot be made (the disk is full)";
         QTest::newRow("an I/O error") << "fail make Dll/memdb.mdb-journal io"
                                       << "mend make Dll/memdb.mdb-journal"
-                                      << "Input/output error";
-        QTest::newRow("a link to nothing in its place") << "put dangling link Dll/memdb.mdb-journal"
-                                                        << "take Dll/memdb.mdb-journal"
-                                                        << "Too many levels of symbolic links";
+                                      << "the members database's journal <journal> cannot be made (the disk did not "
+                                         "take what was written (a device I/O error))";
+        QTest::newRow("a link to nothing in its place")
+            << "put dangling link Dll/memdb.mdb-journal"
+            << "take Dll/memdb.mdb-journal"
+            << "the members database or its journal cannot be opened (unable to open database file: Too many levels "
+               "of symbolic links)";
     }
     void aDebitWhoseJournalCannotBeMadeIsToldWithTheSystemsReason()
     {
@@ -1157,10 +1160,10 @@ private slots:
         QCOMPARE(run.stop, QStringLiteral("ready"));
         QCOMPARE(run.stderrText.count(QLatin1String("box: ")), 1);
         QVERIFY2(run.stderrText.contains(QLatin1String("box: The account of member 1 cannot be debited "))
-                && run.stderrText.contains(
-                    QStringLiteral(": the members database or its journal cannot be opened (unable to open database "
-                                   "file: %1).\r\nPC 2 stays in use.")
-                        .arg(reason)),
+                && run.stderrText.contains(QStringLiteral(": %1.\r\nPC 2 stays in use.")
+                                               .arg(QString(reason).replace(QLatin1String("<journal>"),
+                                                   QDir::toNativeSeparators(platform::joinPath(
+                                                       env.dllFolder(), QStringLiteral("memdb.mdb-journal")))))),
             qPrintable(run.stderrText));
 
         const QString dayLog = platform::joinPath(
