@@ -123,6 +123,14 @@ QString MembersFaultReason(const QString &sEngineText)
     static const QRegularExpression noTable(QStringLiteral("no such table: (\\w+)"));
     if (const QRegularExpressionMatch missing = noTable.match(sEngineText); missing.hasMatch())
         return DamagedMembersDatabase(QStringLiteral("it has no table ") + missing.captured(1));
+    // A journal the system made no file for beside the database: the database layer names it and
+    // words the system's reason by the rule every making is told by.
+    static const QRegularExpression journalNotMade(
+        QStringLiteral("unable to open database file: the journal ([^\\r\\n]+) cannot be made: ([^\\r\\n]+?)\\.?\\r?$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+    if (const QRegularExpressionMatch journal = journalNotMade.match(sEngineText); journal.hasMatch())
+        return QStringLiteral("the members database's journal ") + journal.captured(1)
+            + QStringLiteral(" cannot be made (") + journal.captured(2) + QLatin1Char(')');
     // A failed read or write the system gave a reason for that says more than the database's words:
     // a folder where the journal is made, a disk that lets no file grow.
     static const QList<std::pair<int, QString>> system {

@@ -102,10 +102,11 @@ PreparedStatement::~PreparedStatement()
 void PreparedStatement::raiseEngineError()
 {
     const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
-    const int system = detail::systemReason(m_db, text);
+    QString journal;
+    const int system = detail::systemReason(m_db, text, &journal);
     if (m_statement)
         sqlite3_reset(m_statement);
-    detail::raiseSqlError(QSqlError(QString(), text, QSqlError::StatementError), system);
+    detail::raiseSqlError(QSqlError(QString(), text, QSqlError::StatementError), system, journal);
 }
 
 void PreparedStatement::Execute(const QVariantList &params)

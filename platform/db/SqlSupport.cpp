@@ -1,9 +1,12 @@
 #include "platform/db/SqlSupport.h"
 
+#include "platform/files/FileFaults.h"
 #include "platform/vbrt/VbError.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -73,12 +76,15 @@ QString engineText(const QSqlError &error)
     return text.trimmed();
 }
 
-void raiseSqlError(const QSqlError &error, int nSystemError)
+void raiseSqlError(const QSqlError &error, int nSystemError, const QString &sJournal)
 {
     QString text = engineText(error);
     // The database's words for a file it could not open, read or write say nothing of why: the
     // system's reason follows them.
-    if (nSystemError != 0
+    if (nSystemError != 0 && !sJournal.isEmpty())
+        text += QStringLiteral(": the journal ") + QDir::toNativeSeparators(sJournal)
+            + QStringLiteral(" cannot be made: ") + platform::SystemFaultReason(sJournal, nSystemError);
+    else if (nSystemError != 0
         && (text.contains(QLatin1String("unable to open database file"), Qt::CaseInsensitive)
             || text.contains(QLatin1String("disk I/O error"), Qt::CaseInsensitive)))
         text += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(nSystemError));
@@ -100,12 +106,13 @@ sqlite3 *engineOf(const QSqlDriver *driver)
 void raiseQueryError(const QSqlQuery &query)
 {
     int system = 0;
+    QString journal;
     if (sqlite3 *database = engineOf(query.driver()))
-        system = systemReason(database, engineText(query.lastError()));
-    raiseSqlError(query.lastError(), system);
+        system = systemReason(database, engineText(query.lastError()), &journal);
+    raiseSqlError(query.lastError(), system, journal);
 }
 
-int systemReason(sqlite3 *database, const QString &sEngineText)
+int systemReason(sqlite3 *database, const QString &sEngineText, QString *pJournal)
 {
     const int said = sqlite3_system_errno(database);
     // A journal it cannot make, SQLite tries to open once more, to read it, and keeps what the
@@ -134,8 +141,12 @@ int systemReason(sqlite3 *database, const QString &sEngineText)
         if (made >= 0)
             ::unlink(own.constData());
     }
-    if (made < 0)
-        return errno;
+    if (made < 0) {
+        const int refused = errno;
+        if (pJournal)
+            *pJournal = QFile::decodeName(journal);
+        return refused;
+    }
     ::close(made);
     return said;
 }

@@ -77,7 +77,8 @@ void leaveNode(QSettings &store)
 // cut short by a full disk in place of the whole one, losing every setting after the cut. So
 // before anything goes into the store, the disk has to show room for the whole new file (the old
 // file, what the change adds with every character escaped, and a margin): without it nothing is
-// written (61). Should the write fail all the same, the file's bytes of before go back.
+// written (61). Should the write fail all the same, the file's bytes of before go back, and the
+// failure is told by what the system says to that write.
 void rewrite(qint64 growth, const std::function<void(QSettings &)> &change)
 {
     const QFileInfo info(settingsFile());
@@ -101,14 +102,18 @@ void rewrite(qint64 growth, const std::function<void(QSettings &)> &change)
     }
     // The store has gone first: it writes what it still holds when it goes.
     if (!written) {
-        if (existed) {
-            try {
-                writeWholeFile(info.filePath(), before);
-            } catch (const vbrt::VbError &) {
-                // The disk took the new file's part; the report below says the save failed.
-            }
+        // The store keeps no word of what the system said. The file's bytes of before go back by a
+        // write of the same kind (new content beside the file, put in place), and what the system
+        // says to that is why the store's failed; a file that was not there is not left there.
+        int refused = vbrt::errnum::PathFileAccessError;
+        try {
+            writeWholeFile(info.filePath(), before);
+            if (!existed)
+                QFile::remove(info.filePath());
+        } catch (const vbrt::VbError &e) {
+            refused = e.number();
         }
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
+        vbrt::raise(refused);
     }
 }
 

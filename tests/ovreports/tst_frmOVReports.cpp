@@ -23,6 +23,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -40,6 +41,9 @@
 #include <optional>
 
 #include <cerrno>
+#include <cstdarg>
+
+#include <fcntl.h>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -51,14 +55,22 @@ namespace vb = platform::vb;
 
 namespace {
 
-// The syncs the disk refuses, seen where the program calls the system: this program defines
-// fdatasync in front of the C library's, to which it passes every other call. While a test names
-// a folder, every fdatasync of a file in it fails with the error given and puts nothing on the
-// disk. The program's own thread only: the refusal lives in the test's context.
+// The syncs the disk refuses, and the files it makes none of, seen where the program calls the
+// system: this program defines fdatasync and open in front of the C library's, to which it passes
+// every other call. While a test names a folder, every fdatasync of a file in it fails with the
+// error given and puts nothing on the disk. The program's own thread only: the refusal lives in
+// the test's context.
 struct RefusedSyncs
 {
     QString folder;
     int error = 0;
+    // While set, the file whose new content the disk makes none of: an open that would make it
+    // beside the file (a file without a name in its folder, or one named as the file and a
+    // suffix) fails with the error given, as a disk that makes no file there, once the first
+    // `spared` such files are made (a disk another program fills after the room was seen). Other
+    // files of the folder are made.
+    QString unmade;
+    int spared = 0;
 };
 
 RefusedSyncs *refusedSyncs()
@@ -73,7 +85,7 @@ RefusedSyncs *refusedSyncs()
 extern "C" int fdatasync(int fd)
 {
     static const auto next = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fdatasync"));
-    if (const RefusedSyncs *refused = refusedSyncs(); refused && refused->error != 0) {
+    if (const RefusedSyncs *refused = refusedSyncs(); refused && refused->error != 0 && !refused->folder.isEmpty()) {
         char target[4096];
         const ssize_t size
             = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(fd)).constData(), target, sizeof target);
@@ -83,6 +95,61 @@ extern "C" int fdatasync(int fd)
         }
     }
     return next(fd);
+}
+
+namespace {
+
+using OpenFunction = int (*)(const char *, int, ...);
+
+int openRefused(OpenFunction next, const char *path, int flags, mode_t mode)
+{
+    if (RefusedSyncs *refused = refusedSyncs(); refused && !refused->unmade.isEmpty()) {
+        const QString opened = QFileInfo(QString::fromLocal8Bit(path)).absoluteFilePath();
+        const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
+        const QFileInfo unmade(refused->unmade);
+        if ((unnamed && QDir(opened).canonicalPath() == QDir(unmade.absolutePath()).canonicalPath())
+            || ((flags & O_CREAT) && opened.startsWith(unmade.absoluteFilePath() + QLatin1Char('.')))) {
+            if (refused->spared > 0) {
+                --refused->spared;
+                return next(path, flags, mode);
+            }
+            errno = refused->error;
+            return -1;
+        }
+    }
+    return next(path, flags, mode);
+}
+
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(arguments, int)) : 0;
+}
+
+} // namespace
+
+// Named by their symbols: the C library's headers may make open64 a function of their own, or
+// give a program's open that name.
+extern "C" int openFile(const char *path, int flags, ...) __asm__("open");
+extern "C" int openFile64(const char *path, int flags, ...) __asm__("open64");
+
+int openFile(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    static const auto next = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
+    return openRefused(next, path, flags, mode);
+}
+
+int openFile64(const char *path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    static const auto next = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open64"));
+    return openRefused(next, path, flags, mode);
 }
 
 namespace {
@@ -267,10 +334,10 @@ private slots:
     }
 
     // A first start whose settings the disk will not take (full, or an I/O error where the settings
-    // file is put on the disk) says so in one box, in words: the settings file, the system's reason
-    // and what it costs. The program goes on with the reports database it found, as the suite's
-    // other programs go on without the settings they could not write; the settings file stays as
-    // it was.
+    // file is put on the disk, or where its new content is made beside it once the program has
+    // seen the room for it) says so in one box, in words: the settings file, the system's reason and what it
+    // costs. The program goes on with the reports database it found, as the suite's other programs
+    // go on without the settings they could not write; the settings file stays as it was.
     void aFirstStartWhoseSettingsCannotBeWrittenSaysWhyAndGoesOn_data()
     {
         QTest::addColumn<QString>("disk");
@@ -279,6 +346,11 @@ private slots:
                                        << "the disk is full";
         QTest::newRow("an I/O error") << "io"
                                       << "the disk did not take what was written (a device I/O error)";
+        QTest::newRow("the disk full where the settings are made") << "unmade full"
+                                                                   << "the disk is full";
+        QTest::newRow("an I/O error where the settings are made")
+            << "unmade io"
+            << "the disk did not take what was written (a device I/O error)";
     }
     void aFirstStartWhoseSettingsCannotBeWrittenSaysWhyAndGoesOn()
     {
@@ -296,8 +368,11 @@ private slots:
             if (disk == QLatin1String("full")) {
                 full.emplace(before.size() + 4096);
                 QVERIFY(full->isActive());
+            } else if (disk.startsWith(QLatin1String("unmade "))) {
+                // The room the program makes sure of first is made; what follows is not.
+                refused = { {}, disk.endsWith(QLatin1String("full")) ? ENOSPC : EIO, settings, 1 };
             } else {
-                refused = { QFileInfo(settings).absolutePath(), EIO };
+                refused = { QFileInfo(settings).absolutePath(), EIO, {}, 0 };
             }
             running.start();
             refused = {};

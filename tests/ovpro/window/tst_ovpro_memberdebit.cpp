@@ -412,6 +412,66 @@ private slots:
         QCOMPARE(account.minutes, booked ? 30 : 0);
     }
 
+    // An owed debit a start settles while the disk makes no journal beside the members database
+    // (full, or an I/O error): the start tells the journal by name and the system's reason, and
+    // the recovery file keeps the debit; the start once the disk makes it again takes it, once.
+    void anOwedDebitWhoseJournalCannotBeMadeIsToldWhy_data()
+    {
+        QTest::addColumn<QString>("disk");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the disk full") << "full"
+                                       << "the disk is full";
+        QTest::newRow("an I/O error") << "io"
+                                      << "the disk did not take what was written (a device I/O error)";
+    }
+    void anOwedDebitWhoseJournalCannotBeMadeIsToldWhy()
+    {
+        QFETCH(QString, disk);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        prepareHall();
+        const QString folder = env.programFolder();
+        const QString dayLog = platform::joinPath(folder, QStringLiteral("16-12-2026.txt"));
+        // Member 1's Save of PC 7, £5 for 30 minutes, its line in the day's log and its debit owed.
+        const QByteArray log = "#2026-12-16 14:00:00#\r\n";
+        QFile file(dayLog);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(log);
+        file.close();
+        const QString line = QStringLiteral("PC 7, 13:50,14:20,00:30|,,,,|Example1:\u00a35, \u00a35,1");
+        QFile recovery(platform::joinPath(folder, QStringLiteral("arf.dat")));
+        QVERIFY(recovery.open(QIODevice::WriteOnly));
+        recovery.write(QStringLiteral("\"!!1,30,5,PC%207,2026-12-16 14:20:00@16-12-2026.txt@%1@@0@%2@%3\"\r\n")
+                           .arg(log.size())
+                           .arg(line.size())
+                           .arg(line)
+                           .toUtf8());
+        recovery.close();
+        const QString journal = platform::joinPath(env.dllFolder(), QStringLiteral("memdb.mdb-journal"));
+
+        const ledgerchild::LedgerRun refused = ledgerchild::runScript(env, QDateTime(QDate(2026, 12, 16), QTime(15, 0)),
+            QStringLiteral("members; fail make Dll/memdb.mdb-journal %1; kill").arg(disk));
+        QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + refused.stderrText));
+        QCOMPARE(refused.stop, QStringLiteral("ready"));
+        const QStringList boxes = boxesTold(refused);
+        QVERIFY2(boxes.size() == 1, qPrintable(refused.stderrText));
+        QVERIFY2(boxes.constFirst().contains(QStringLiteral("The account of member 1 cannot be debited \u00a35.00: the "
+                                                            "members database's journal %1 cannot be made (%2).\r\n")
+                                                 .arg(QDir::toNativeSeparators(journal), reason))
+                && boxes.constFirst().contains(QLatin1String("The auto-recovery file keeps the debit")),
+            qPrintable(boxes.constFirst()));
+        QCOMPARE(accountOfMemberOne(env.dllFolder()).balance, 40.0);
+
+        const ledgerchild::LedgerRun next
+            = ledgerchild::runScript(env, refused.clock.addSecs(60), QStringLiteral("members; kill"));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
+        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        QCOMPARE(memberLines(dayLog), QStringList { line });
+        const Account account = accountOfMemberOne(env.dllFolder());
+        QCOMPARE(account.balance, 35.0);
+        QCOMPARE(account.transactions, 2);
+    }
+
     // A debit's note no Save writes, as a hand may leave one in the recovery file: its amount not
     // in whole cents, below zero or beyond money, or its minutes below zero, in the note of a Save
     // under way or in the one that keeps an owed debit with the day's log alone. The start debits
@@ -1044,10 +1104,10 @@ private slots:
     }
 
     // A debit whose journal the members database cannot make (the disk full, an I/O error: the
-    // open that would create it fails) refuses the Save in words with what the system said to
-    // that open, not to a later one. The station stays in use with its member; saved again once
-    // the journal can be made, the sale is booked and debited once. A link in the journal's
-    // place, which the database does not follow, is told by its own reason.
+    // open that would create it fails) refuses the Save in words naming the journal, with what the
+    // system said to that open, not to a later one. The station stays in use with its member;
+    // saved again once the journal can be made, the sale is booked and debited once. A link in the
+    // journal's place, which the database does not follow, is told by its own reason.
     void aDebitWhoseJournalCannotBeMadeIsToldWithTheSystemsReason_data()
     {
         QTest::addColumn<QString>("fault");
@@ -1055,13 +1115,16 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::newRow("the disk full") << "fail make Dll/memdb.mdb-journal full"
                                        << "mend make Dll/memdb.mdb-journal"
-                                       << "No space left on device";
+                                       << "the members database's journal <journal> cannot be made (the disk is full)";
         QTest::newRow("an I/O error") << "fail make Dll/memdb.mdb-journal io"
                                       << "mend make Dll/memdb.mdb-journal"
-                                      << "Input/output error";
-        QTest::newRow("a link to nothing in its place") << "put dangling link Dll/memdb.mdb-journal"
-                                                        << "take Dll/memdb.mdb-journal"
-                                                        << "Too many levels of symbolic links";
+                                      << "the members database's journal <journal> cannot be made (the disk did not "
+                                         "take what was written (a device I/O error))";
+        QTest::newRow("a link to nothing in its place")
+            << "put dangling link Dll/memdb.mdb-journal"
+            << "take Dll/memdb.mdb-journal"
+            << "the members database or its journal cannot be opened (unable to open database file: Too many levels "
+               "of symbolic links)";
     }
     void aDebitWhoseJournalCannotBeMadeIsToldWithTheSystemsReason()
     {
@@ -1079,10 +1142,10 @@ private slots:
         QCOMPARE(run.stop, QStringLiteral("ready"));
         QCOMPARE(run.stderrText.count(QLatin1String("box: ")), 1);
         QVERIFY2(run.stderrText.contains(QLatin1String("box: The account of member 1 cannot be debited "))
-                && run.stderrText.contains(
-                    QStringLiteral(": the members database or its journal cannot be opened (unable to open database "
-                                   "file: %1).\r\nPC 2 stays in use.")
-                        .arg(reason)),
+                && run.stderrText.contains(QStringLiteral(": %1.\r\nPC 2 stays in use.")
+                                               .arg(QString(reason).replace(QLatin1String("<journal>"),
+                                                   QDir::toNativeSeparators(platform::joinPath(
+                                                       env.dllFolder(), QStringLiteral("memdb.mdb-journal")))))),
             qPrintable(run.stderrText));
 
         const QString dayLog = platform::joinPath(
