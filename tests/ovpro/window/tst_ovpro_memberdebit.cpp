@@ -453,7 +453,7 @@ private slots:
             QStringLiteral("members; fail make Dll/memdb.mdb-journal %1; kill").arg(disk));
         QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + refused.stderrText));
         QCOMPARE(refused.stop, QStringLiteral("ready"));
-        const QStringList boxes = boxesTold(refused);
+        const QStringList boxes = ledgerchild::boxesShown(refused);
         QVERIFY2(boxes.size() == 1, qPrintable(refused.stderrText));
         QVERIFY2(boxes.constFirst().contains(QStringLiteral("The account of member 1 cannot be debited \u00a35.00: the "
                                                             "members database's journal %1 cannot be made (%2).\r\n")
@@ -465,7 +465,7 @@ private slots:
         const ledgerchild::LedgerRun next
             = ledgerchild::runScript(env, refused.clock.addSecs(60), QStringLiteral("members; kill"));
         QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + next.stderrText));
-        QVERIFY2(boxesTold(next).isEmpty(), qPrintable(next.stderrText));
+        QVERIFY2(ledgerchild::boxesShown(next).isEmpty(), qPrintable(next.stderrText));
         QCOMPARE(memberLines(dayLog), QStringList { line });
         const Account account = accountOfMemberOne(env.dllFolder());
         QCOMPARE(account.balance, 35.0);
