@@ -2,9 +2,11 @@
 
 #include "common/LoggedMoney.h"
 #include "common/modErrorHandling.h"
+#include "common/ovComFuncs.h"
 #include "ovpro/core/DayLedger.h"
 #include "ovpro/core/RecoveryFileRecords.h"
 #include "ovpro/core/UnwrittenRecords.h"
+#include "ovpro/core/clsItemSession.h"
 #include "platform/AppPaths.h"
 #include "platform/files/RecordWriter.h"
 #include "platform/files/TextCodec.h"
@@ -56,9 +58,31 @@ qint64 zerosFrom(platform::VbFile &file, qint64 nFrom)
     return end;
 }
 
-// What in a member's debit no Save writes, in words; "" for a debit a Save writes: an amount it
-// takes off a balance (in whole cents, not below zero, within money) and the minutes he used.
-QString debitNotWritten(const patronstore::DebitNote &debit)
+// The sale a note's line books, as the ledger reads its amount (DayLedger.h) and as a Save works
+// out the minutes of its time for the member's debit (clsOW_Member::DeriveTotalMinutesUsed); none
+// for a line that carries none. Read without a word: what a line cannot give is the note's damage.
+struct LineSale
+{
+    vbrt::Currency amount;
+    int32_t minutes = 0;
+};
+std::optional<LineSale> saleOf(const QString &sLine)
+{
+    common::ReportCollector quiet(common::Deliverable::OVPro);
+    clsItemSession session;
+    if (!session.SetUp(sLine))
+        return std::nullopt;
+    const LineSale sale { session.Total(), common::GetMinutesFromTime(session.TotalTime()) };
+    if (!quiet.reports().isEmpty())
+        return std::nullopt;
+    return sale;
+}
+
+// What in a member's debit no Save writes beside its line, in words; "" for a debit a Save
+// writes: an amount it takes off a balance (in whole cents, not below zero, within money) and the
+// minutes he used, each the line's, since a Save notes its line's charge and time. With no line
+// (a record cut short), the debit alone is judged.
+QString debitNotWritten(const patronstore::DebitNote &debit, const std::optional<QString> &line)
 {
     if (debit.amount < vbrt::Currency())
         return QStringLiteral("the amount is below zero");
@@ -66,6 +90,15 @@ QString debitNotWritten(const patronstore::DebitNote &debit)
         return QStringLiteral("the amount is ") + amount;
     if (debit.minutes < 0)
         return QStringLiteral("the minutes are below zero");
+    if (!line)
+        return {};
+    const std::optional<LineSale> sale = saleOf(*line);
+    if (!sale)
+        return QStringLiteral("its line is no sale");
+    if (debit.amount != sale->amount)
+        return QStringLiteral("the amount is not its line's, ") + vbrt::CStr(sale->amount);
+    if (debit.minutes != sale->minutes)
+        return QStringLiteral("the minutes are not its line's, ") + QString::number(sale->minutes);
     return {};
 }
 
@@ -97,7 +130,7 @@ std::optional<NotedLine> ReadNoteRecord(const QString &sRecord)
     NotedLine note;
     if (debited) {
         note.debit = patronstore::DebitNote::read(fields->takeFirst());
-        if (!note.debit || !debitNotWritten(*note.debit).isEmpty())
+        if (!note.debit || !debitNotWritten(*note.debit, fields->at(kFieldsBeforeLine)).isEmpty())
             return std::nullopt;
     }
     note.file = fields->at(0);
@@ -120,7 +153,12 @@ QString UnwrittenDebitWords(const QString &sRecord)
     const std::optional<QStringList> fields = RecoveryFields(sRecord, 1);
     const std::optional<patronstore::DebitNote> debit
         = fields ? patronstore::DebitNote::read(fields->constFirst()) : std::nullopt;
-    const QString why = debit ? debitNotWritten(*debit) : QString();
+    // The line is the record's last field, its size before it; a record cut short holds none.
+    std::optional<QString> line;
+    if (const std::optional<QStringList> whole = RecoveryFields(sRecord, kFieldsBeforeLine + 1);
+        whole && whole->at(kFieldsBeforeLine) == QString::number(whole->constLast().size()))
+        line = whole->constLast();
+    const QString why = debit ? debitNotWritten(*debit, line) : QString();
     if (why.isEmpty())
         return {};
     return QStringLiteral("The account of member ") + debit->memberID

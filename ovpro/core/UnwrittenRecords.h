@@ -16,8 +16,9 @@ namespace ovpro {
 QString AmountNotWritten(vbrt::Currency curAmount);
 
 // A debit's note, ordinary or owed, whose debit no Save writes (its amount not in whole cents,
-// below zero or beyond money, or its minutes below zero): what it would debit and why it debits
-// nothing, in words; "" for any other record. ReadNoteRecord takes no such note.
+// below zero or beyond money, or its minutes below zero, or either not its line's: a Save notes
+// its line's charge and time): what it would debit and why it debits nothing, in words; "" for
+// any other record. ReadNoteRecord takes no such note.
 QString UnwrittenDebitWords(const QString &sRecord);
 
 } // namespace ovpro

@@ -473,11 +473,12 @@ private slots:
     }
 
     // A debit's note no Save writes, as a hand may leave one in the recovery file: its amount not
-    // in whole cents, below zero or beyond money, or its minutes below zero, in the note of a Save
-    // under way or in the one that keeps an owed debit with the day's log alone. The start debits
-    // nothing: it tells it once, in words, with the other damaged records, keeps it in "arf.bad",
-    // and the line stays booked as the books hold it. A row is the amount and minutes written
-    // over the Save's, the form of the note, and what the box says of it.
+    // in whole cents, below zero or beyond money, or its minutes below zero, or either not its
+    // line's (a Save notes its line's charge and time: PC 2's £2 for 20 minutes), in the note
+    // of a Save under way or in the one that keeps an owed debit with the day's log alone. The
+    // start debits nothing: it tells it once, in words, with the other damaged records, keeps it
+    // in "arf.bad", and the line stays booked as the books hold it. A row is the amount and
+    // minutes written over the Save's, the form of the note, and what the box says of it.
     void aDebitNoteNoSaveWritesDebitsNothing_data()
     {
         QTest::addColumn<QString>("amount");
@@ -498,6 +499,18 @@ private slots:
             QTest::addRow("%s of minutes below zero", form)
                 << ""
                 << "-30" << owed << " and -30 minutes is none a Save writes (the minutes are below zero)";
+            QTest::addRow("%s of an amount more than its line's", form)
+                << "35"
+                << "20" << owed << " and 20 minutes is none a Save writes (the amount is not its line's, 2)";
+            QTest::addRow("%s of an amount less than its line's", form)
+                << "1"
+                << "20" << owed << " and 20 minutes is none a Save writes (the amount is not its line's, 2)";
+            QTest::addRow("%s of an amount of -0", form)
+                << "-0"
+                << "20" << owed << " and 20 minutes is none a Save writes (the amount is not its line's, 2)";
+            QTest::addRow("%s of minutes not its line's", form)
+                << ""
+                << "30" << owed << " and 30 minutes is none a Save writes (the minutes are not its line's, 20)";
         }
     }
     void aDebitNoteNoSaveWritesDebitsNothing()
@@ -538,7 +551,7 @@ private slots:
         debit[1] = minutes;
         if (!amount.isEmpty())
             debit[2] = amount;
-        why.prepend(debit.at(2));
+        why.prepend(vbrt::CStr(common::ValMoney(debit.at(2))));
         fields[0] = debit.join(QLatin1Char(','));
         if (owed) {
             fields[3].clear();
