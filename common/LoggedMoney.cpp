@@ -3,6 +3,8 @@
 #include "platform/vbrt/TypedMoney.h"
 #include "platform/vbrt/VbError.h"
 
+#include <QRegularExpression>
+
 #include <string>
 
 namespace common {
@@ -113,6 +115,26 @@ vbrt::Currency CleanUpMoney(const QString &text)
 bool IsEndTotalLine(const QString &record)
 {
     return record.left(9).compare(QLatin1String("End Total"), Qt::CaseInsensitive) == 0;
+}
+
+bool IsEndTotalOfMoney(const QString &record)
+{
+    if (!IsEndTotalLine(record))
+        return false;
+    QString amount = record.mid(9);
+    if (amount.startsWith(QLatin1Char(' ')))
+        amount.remove(0, 1);
+    static const QRegularExpression written(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,2}0*)?$"));
+    if (amount.isEmpty())
+        return true;
+    if (!written.match(amount).hasMatch())
+        return false;
+    try {
+        ValMoney(amount);
+    } catch (const vbrt::VbError &) {
+        return false;
+    }
+    return true;
 }
 
 bool IsSessionLine(const QString &record)

@@ -30,6 +30,14 @@ vbrt::Currency CleanUpMoney(const QString &text);
 // takings at the same lines.
 bool IsEndTotalLine(const QString &record);
 
+// Whether an "End Total" line closes the takings before it: what follows "End Total" (after one
+// blank) is an amount as the console writes one (a sign, digits, a point and the cents, within the
+// currency's range), or nothing (a run that took nothing before any takings). One that is no
+// money ("End Total abc", "End Total 1e3", "End Total NaN") is a hand's or damage, and closes
+// nothing: the day's ledger and the shift log read past it, and the recovery file's record of
+// an End Total the shift log lacks holding one is damaged.
+bool IsEndTotalOfMoney(const QString &record);
+
 // Whether a record of the daily log is a session line, the line a Save writes: it begins with
 // "PC", the station's name, in those capitals. The console's ledger, the note of a Save, the
 // shift log, the midnight roll and the log import all ask here, so each takes the same lines for

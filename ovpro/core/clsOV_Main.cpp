@@ -62,7 +62,10 @@ vbrt::Currency clsOV_Main::DeriveRunningTotal() const
 std::optional<OpenTakings> clsOV_Main::mOpenTakings(const QString &sPath, QStringList &whys)
 {
     try {
-        return TakingsAfterLastEndTotal(sPath);
+        OpenTakings open = TakingsAfterLastEndTotal(sPath);
+        if (const QString told = UntoldEndTotalsOfNoMoney(sPath, open.endTotalsOfNoMoney); !told.isEmpty())
+            whys << told;
+        return open;
     } catch (const TakingsBeyondRange &e) {
         whys << QStringLiteral("The takings of the daily log cannot be added up: ") + e.description()
                 + QStringLiteral("\r\n")

@@ -171,9 +171,10 @@ private:
     void m_objLogFile_FileNameChanged(const QString &sOldName, const QString &sNewName);
     // The takings of the daily log file at that path after its last "End Total" line; none when
     // its lines cannot be read or added, and then what to tell the operator (naming the file) is
-    // added to whys.
+    // added to whys, as are End Total lines of no money no reading of the run told yet.
     std::optional<OpenTakings> mOpenTakings(const QString &sPath, QStringList &whys);
-    // Tells the operator, in one box, of every file whose takings could not be read or added.
+    // Tells the operator, in one box, of every file whose takings could not be read or added, or
+    // hold an End Total line of no money.
     void mTellUnclosed(const QStringList &whys);
     // Which files a day's close gives its "End Total" line: every file (Exit, the midnight roll);
     // one with session lines after its last such line (a start closing an earlier day, which

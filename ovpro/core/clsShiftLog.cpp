@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -85,23 +84,6 @@ std::optional<QStringList> recordsOnFile()
     return std::nullopt;
 }
 
-// The takings of an End Total line as the console writes an amount (a sign, digits, a point and
-// digits), whole cents within the currency's range, or nothing (a run that took nothing before
-// any takings).
-bool isAmountOfMoney(const QString &sAmount)
-{
-    static const QRegularExpression written(QStringLiteral("^-?[0-9]+(\\.[0-9]{1,2}0*)?$"));
-    return sAmount.isEmpty()
-        || (written.match(sAmount).hasMatch() && common::ignoringErrors([&] { common::ValMoney(sAmount); }));
-}
-
-// An End Total line as the console writes it: "End Total " and an amount of money.
-bool isEndTotalOfMoney(const QString &sLine)
-{
-    const QLatin1String head("End Total ");
-    return sLine.startsWith(head) && isAmountOfMoney(sLine.mid(head.size()));
-}
-
 // What a shift log holds that the console could not have left there: lines before any opening
 // (the date and time its shift began), or an End Total line (as the log's readers take one, in
 // any case) that is no amount of money. Empty when it is whole.
@@ -112,15 +94,8 @@ QString damageOf(const QStringList &records)
     if (!records.constFirst().startsWith(QLatin1Char('#')))
         return QStringLiteral("it does not begin with the date and time its shift began");
     for (const QString &record : records) {
-        QString amount = record.mid(9);
-        if (amount.startsWith(QLatin1Char(' ')))
-            amount.remove(0, 1);
-        // A line of any length is shown by its start.
-        constexpr qsizetype kShownLength = 60;
-        if (common::IsEndTotalLine(record) && !isAmountOfMoney(amount))
-            return QStringLiteral("its line \"")
-                + (record.size() > kShownLength ? record.left(kShownLength) + QStringLiteral("...") : record)
-                + QStringLiteral("\" is no amount of money");
+        if (common::IsEndTotalLine(record) && !common::IsEndTotalOfMoney(record))
+            return EndTotalOfNoMoneyWords(record);
     }
     return {};
 }
@@ -144,7 +119,8 @@ std::optional<LackingEndTotal> endTotalOfRecord(const QString &sRecord)
         const QStringList older = RecoveryFields(sRecord, 1).value_or(RecoveryFields(sRecord).value());
         owed = { older.constFirst(), older.value(1), std::nullopt };
     }
-    if (!isEndTotalOfMoney(owed.line))
+    // The line as the console writes it, in these capitals.
+    if (!owed.line.startsWith(QLatin1String("End Total ")) || !common::IsEndTotalOfMoney(owed.line))
         owed.line.clear();
     return owed;
 }

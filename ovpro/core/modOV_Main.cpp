@@ -6,6 +6,7 @@
 #include "ovdblib/enuOVPrograms.h"
 #include "ovlogon/clsLogonMain.h"
 #include "ovpro/core/BookFaults.h"
+#include "ovpro/core/DayLedger.h"
 #include "ovpro/core/clsOneWindow.h"
 #include "ovpro/core/clsShiftLog.h"
 #include "platform/AppPaths.h"
@@ -291,6 +292,11 @@ void modOV_Main::mInitLogFile()
             && platform::Dir(platform::joinPath(copyFolder, m_startUpLogFileName), platform::vb::Normal).isEmpty()
             && !log->CreateFile(copyFolder, m_startUpLogFileName))
             NoteWriterFault(*log, BookFile::Copy);
+        // An End Total line a hand left in today's books closes nothing, and is told here.
+        QStringList today { platform::joinPath(folder, m_startUpLogFileName) };
+        if (!copyFolder.isEmpty())
+            today << platform::joinPath(copyFolder, m_startUpLogFileName);
+        TellEndTotalsOfNoMoney(today);
 
         proc.step("06");
         AppendData(*m_objMain, QString(), 0);

@@ -710,6 +710,11 @@ private slots:
         for (int i = 0; i < 300; ++i)
             none += record(half, "\r\n");
         QTest::newRow("no End Total line in more than a stretch") << none << 300 << "150" << false;
+        QTest::newRow("End Total lines that are no money close nothing: read back to the last that is") << QByteArray(
+            "#2006-02-20 09:00:00#\r\n" + record(hundred, "\r\n") + record(QStringLiteral("End Total 100"), "\r\n")
+            + record(half, "\r\n") + record(QStringLiteral("End Total abc"), "\r\n") + record(half, "\r\n")
+            + record(QStringLiteral("End Total 1e3"), "\r\n") + record(half, "\r\n")
+            + record(QStringLiteral("end total NaN"), "\r\n")) << 3 << "1.5" << true;
         QTest::newRow("an End Total line that ends the file without a line end")
             << QByteArray("\"" + hundred.toUtf8() + "\"\r\n\"End Total 100\"") << 0 << "0" << true;
     }

@@ -804,6 +804,65 @@ private slots:
         QCOMPARE(c.env.messageBox.calls.size(), told);
     }
 
+    // An End Total line that is no money in today's log, as a hand may leave one after PC 5's
+    // £7.50: the start tells it once in words, the line stays where it is, and it closes nothing:
+    // the Exit's End Total counts PC 5, and nothing before the last End Total that is money. A
+    // row is the amount of the line; a real one closes PC 5, and nothing is told.
+    void aDaysEndTotalOfNoMoneyIsToldAndClosesNothing_data()
+    {
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<bool>("told");
+        QTest::addColumn<double>("exitCounts");
+        QTest::newRow("End Total abc") << "abc" << true << 7.5;
+        QTest::newRow("End Total 1e3") << "1e3" << true << 7.5;
+        QTest::newRow("End Total NaN") << "NaN" << true << 7.5;
+        QTest::newRow("End Total 7.5, money: a close, no word") << "7.5" << false << 0.0;
+    }
+    void aDaysEndTotalOfNoMoneyIsToldAndClosesNothing()
+    {
+        QFETCH(QString, amount);
+        QFETCH(bool, told);
+        QFETCH(double, exitCounts);
+        RealConsole console;
+        auto &c = console.c;
+        const QString dayLog = c.dailyLog();
+        const QString line = QStringLiteral("\"End Total %1\"").arg(amount);
+        const QStringList left { c.env.clock.now().toString(QStringLiteral("#yyyy-MM-dd 08:00:00#")),
+            QStringLiteral("\"PC 3, 08:00,08:30,00:30|,,|Example1:£4, £4,\""), QStringLiteral("\"End Total 4\""),
+            QStringLiteral("\"PC 5, 08:10,08:50,00:40|,,|Example1:£7.50, £7.50,\""), line };
+        const QByteArray bytes = left.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
+        {
+            QFile file(dayLog);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        }
+        if (told)
+            c.env.messageBox.expect(ResultOK);
+
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        QCOMPARE(boxTexts(c.env.messageBox),
+            told ? QStringList { QDir::toNativeSeparators(dayLog) + QStringLiteral(" is damaged: its line \"End Total ")
+                + amount
+                + QStringLiteral("\" is no amount of money.\r\nSuch a line stays where it is and "
+                                 "closes no takings: the next End Total counts the sales before "
+                                 "it.") }
+                 : QStringList());
+
+        // Exit, with no station in use and nothing sold this shift: one question, nothing told again.
+        const int shown = c.env.messageBox.calls.size();
+        c.env.messageBox.expect(ResultYes);
+        window->menus()->mnuExit->trigger();
+        QVERIFY(c.start().Ended());
+        QCOMPARE(c.env.messageBox.calls.size(), shown + 1);
+        QCOMPARE(c.env.messageBox.pendingAnswers(), 0);
+        const QStringList lines = testsupport::fileLines(dayLog);
+        QCOMPARE(lines.mid(0, left.size()), left);
+        const QString last = platform::RecordReader::unquoteLine(lines.constLast());
+        QVERIFY2(last.startsWith(QLatin1String("End Total ")) && vbrt::Val(last.mid(10)) == exitCounts,
+            qPrintable(lines.join(QLatin1Char('\n'))));
+    }
+
     // The guards answer the pings of the window's start at once: their answers reach the
     // stations, because the console keeps the one guard link it pinged through.
     void guardAnswersToTheFirstPingsArrive()
