@@ -1475,6 +1475,109 @@ private slots:
         }
     }
 
+    // PC 3's pre-paid half hour, member 1's, from 10:00:26: 11 s before it is up the operator
+    // clicks Add Time on its panel and leaves the box, a real one, open 20 minutes. The time runs
+    // out when it is up, the box still open: PC 3's guard is told to lock it then. 30 typed then
+    // unlocks PC 3 for 30 minutes more, counted on from the session's start, locked when they are
+    // up, and the session is booked and debited for its hour; Escape leaves it ended as it was,
+    // booked and debited for its half hour.
+    void aStationsTimeRunsOutWithItsOwnAddTimeBoxOpen_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("booked");
+        QTest::newRow("30 typed: 30 more from then, the hour charged") << "30"
+                                                                       << "PC 3, 01:00,00:00,01:00||Example1:£4, £4,1";
+        QTest::newRow("Escape: ended when it was up, the half hour charged")
+            << ""
+            << "PC 3, 00:30,00:00,00:30||Example1:£3, £3,1";
+    }
+    void aStationsTimeRunsOutWithItsOwnAddTimeBoxOpen()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, booked);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        withGuards(console);
+        testsupport::GuardPeer pc3(recoveryhall::guardAddress(3), c.setup.rootSetup.guardEndpoints.remotePort);
+        QVERIFY(pc3.isBound());
+        c.env.pump.processRealEvents = true;
+        // The Add Time box is the program's own, open until the operator answers it.
+        const platform::Services fakes = platform::services();
+        platform::installWidgetServices();
+        platform::Services keep = fakes;
+        keep.inputBox = nullptr;
+        platform::install(keep);
+        c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 26)));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        const auto pc3Record = window->controllers().stations.oneWindow()->OWMembers()->item(3);
+        const QPair<double, int> account = accountOfMemberOne(memberFile);
+        selectStation(*window, 3);
+        QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+        QVERIFY(window->ucSwitch()->isPrePaid());
+        lookUpMember(*window, QStringLiteral("1"));
+        startPrePaidByHand(*window, 3, QStringLiteral("30"));
+        if (QTest::currentTestFailed())
+            return;
+        ovan21::ucB4Screen *panel = window->ovaB4Screen(2);
+        // 10:30:15, 11 s left.
+        c.env.clock.advanceSeconds(29 * 60 + 49);
+        QTRY_COMPARE(panel->TxtValue2nd(), QStringLiteral("00"));
+        QVERIFY(panel->CanEnd());
+        const auto told = [&pc3](const char *what) {
+            pc3.collect();
+            return pc3.lines().filter(QRegularExpression(QLatin1String(what)));
+        };
+        const auto lockedNow = [&] {
+            return pc3Record->WardenStatus() == guardlink::wmActive && !panel->CanEnd() && !told("^3\\|1\\|").isEmpty();
+        };
+        pc3.collect();
+        pc3.clear();
+
+        bool lockedWhileOpen = false;
+        auto operatorAnswers = testsupport::whenModalShows<QInputDialog>([&](QInputDialog *box) {
+            c.env.clock.advanceMinutes(20);
+            lockedWhileOpen = QTest::qWaitFor(lockedNow, 20000);
+            pc3.clear();
+            if (answer.isEmpty()) {
+                box->reject();
+                return;
+            }
+            box->setTextValue(answer);
+            box->accept();
+        });
+        auto *addTime = panel->findChild<QPushButton *>(QStringLiteral("cmdAddTime"));
+        QVERIFY(addTime && addTime->isEnabled());
+        QTest::mouseClick(addTime, Qt::LeftButton);
+        QVERIFY(lockedWhileOpen);
+
+        if (answer.isEmpty()) {
+            // Nothing added: the panel stays ended, and the PC locked.
+            QVERIFY(!panel->isCountingDown());
+            QVERIFY(!panel->CanEnd());
+            QCOMPARE(told("^3\\|"), QStringList());
+        } else {
+            // 30 minutes more of an hour, and the lock when they are up.
+            QTRY_COMPARE(told("^3\\|").size(), 1);
+            QVERIFY2(told("^3\\|").constFirst().startsWith(QLatin1String("3|2|30|-|Example1|60|")),
+                qPrintable(told("^3\\|").constFirst()));
+            QVERIFY(panel->CanEnd());
+            pc3.clear();
+            c.env.clock.advanceMinutes(29);
+            QTRY_COMPARE(panel->TxtValue2nd(), QStringLiteral("01"));
+            QVERIFY(panel->CanEnd());
+            c.env.clock.advanceMinutes(1);
+            QTRY_VERIFY(lockedNow());
+        }
+        auto *save = panel->findChild<QPushButton *>(QStringLiteral("cmbSave"));
+        QVERIFY(save && save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(boxTexts(c.env.messageBox), QStringList());
+        QCOMPARE(sessionLinesOf(c.dailyLog()), QStringList { booked });
+        bookedOnceToMemberOne(c.dailyLog(), memberFile, account.first, account.second + 1);
+    }
+
     // The console's start records the suite's programs that lie beside it where its add-ins
     // list looks for them ("Quenlaris\Install"), so a fresh hall's View menu offers them, and
     // choosing one starts it. A record an installer or the owner made stays as it is (an entry
