@@ -50,6 +50,7 @@
 #include "tests/ovpro/window/WindowClicks.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -729,6 +730,84 @@ private slots:
             QCOMPARE(window->controllers().stations.oneWindow()->OWMembers()->item(station)->InUse(), running);
             QCOMPARE(recoveryRecord(station).isEmpty(), !running);
         }
+    }
+
+    // "Do you wish to exit?", a real box, names PC 2 and PC 4 in use; while it is open PC 7's
+    // guard reports a customer logged on. Yes then does not exit but asks again, naming the
+    // stations in use now; No leaves all three running. By File > Exit and by the window's close
+    // box alike; with nothing changed while it is open, Yes exits at once.
+    void theExitQuestionAnswersWhatItNamed_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("logsOn");
+        QTest::newRow("File > Exit, PC 7 logs on while asked: asked again, No keeps them") << "menu" << true;
+        QTest::newRow("the close box, PC 7 logs on while asked: asked again, No keeps them") << "close box" << true;
+        QTest::newRow("File > Exit, nothing changes while asked: Yes exits") << "menu" << false;
+    }
+    void theExitQuestionAnswersWhatItNamed()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, logsOn);
+        RealConsole console;
+        auto &c = console.c;
+        const quint16 consolePort = withGuards(console);
+        recoveryhall::placeGuards(7);
+        c.env.pump.processRealEvents = true;
+        // The questions are the program's own boxes, each open until the operator answers it.
+        const platform::Services fakes = platform::services();
+        platform::installWidgetServices();
+        platform::Services keep = fakes;
+        keep.messageBox = nullptr;
+        platform::install(keep);
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        const auto station = [&](int n) { return window->controllers().stations.oneWindow()->OWMembers()->item(n); };
+        for (int n : { 2, 4 }) {
+            selectStation(*window, n);
+            clickOnThePanel(*window, "cmbStart");
+        }
+        QVERIFY(station(2)->InUse() && station(4)->InUse());
+
+        QStringList asked;
+        bool answering = false;
+        bool reported = !logsOn;
+        QTimer operatorAnswers;
+        QObject::connect(&operatorAnswers, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || answering)
+                return;
+            answering = true;
+            asked << box->text();
+            if (!reported)
+                reported = guardUnlocks(consolePort, 7, 0) && QTest::qWaitFor([&] { return station(7)->InUse(); });
+            box->button(asked.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+            answering = false;
+        });
+        operatorAnswers.start(10);
+        if (way == QLatin1String("menu")) {
+            window->menus()->mnuExit->trigger();
+        } else {
+            // What the window system sends the window when its close box is clicked.
+            QCloseEvent closeBox;
+            QCoreApplication::sendEvent(window->windowHandle(), &closeBox);
+        }
+        operatorAnswers.stop();
+
+        QVERIFY(reported);
+        const QString exitQ = QStringLiteral("Do you wish to exit?\r\n");
+        const QString sessionsGo
+            = QStringLiteral(" are in use: their sessions are not kept (Save and exit keeps them).");
+        QStringList questions { exitQ + QStringLiteral("PC 2, PC 4") + sessionsGo };
+        if (logsOn)
+            questions << exitQ + QStringLiteral("PC 2, PC 4, PC 7") + sessionsGo;
+        QCOMPARE(asked, questions);
+        QCOMPARE(c.start().Ended(), !logsOn);
+        if (!logsOn)
+            return;
+        QCOMPARE(console.made->window(), window);
+        QVERIFY(window->isVisible());
+        for (int n : { 2, 4, 7 })
+            QVERIFY2(station(n)->InUse(), qPrintable(QStringLiteral("PC %1").arg(n)));
     }
 
     // A shift log the console could not have left (lines before its opening, an End Total that
