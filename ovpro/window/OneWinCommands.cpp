@@ -185,7 +185,7 @@ void OneWinCommands::mnuFileSaveExit_Click()
 void OneWinCommands::mnuExit_Click()
 {
     OneWinStations &stations = m_controllers.stations;
-    if (askYesNo(stations.ExitQuestion()) != platform::vb::ResultYes)
+    if (!stations.ExitConfirmed())
         return;
     common::ignoringErrors([&] { m_layout.mSaveWindowPosition(); });
     common::ignoringErrors([&] { stations.oneWindow()->setDeleteARFileAtEndTotal(true); });

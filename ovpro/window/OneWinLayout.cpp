@@ -8,7 +8,6 @@
 #include "ovpro/window/OneWinPort.h"
 #include "ovpro/window/OneWinStations.h"
 #include "panes/roles/StationPanel.h"
-#include "platform/Services.h"
 #include "platform/SwitchDispatch.h"
 
 #include <QCloseEvent>
@@ -335,8 +334,7 @@ void OneWinLayout::Form_QueryUnload(bool &Cancel, int UnloadMode)
     if (UnloadMode != 0)
         return;
     common::ignoringErrors([&] {
-        if (platform::MsgBox(m_stations.ExitQuestion(), platform::vb::YesNo | platform::vb::Question)
-            != platform::vb::ResultYes) {
+        if (!m_stations.ExitConfirmed()) {
             Cancel = true;
             return;
         }

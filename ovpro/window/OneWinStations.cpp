@@ -8,6 +8,7 @@
 #include "ovpro/window/OneWinPort.h"
 #include "ovpro/window/OneWinRules.h"
 #include "panes/roles/StationPanel.h"
+#include "platform/Services.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/VbError.h"
 
@@ -245,6 +246,17 @@ QString OneWinStations::ExitQuestion() const
         question += QStringLiteral("\r\n") + inUse.join(QStringLiteral(", "))
             + QStringLiteral(" are in use: their sessions are not kept (Save and exit keeps them).");
     return question;
+}
+
+bool OneWinStations::ExitConfirmed() const
+{
+    for (;;) {
+        const QString asked = ExitQuestion();
+        if (platform::MsgBox(asked, platform::vb::YesNo | platform::vb::Question) != platform::vb::ResultYes)
+            return false;
+        if (ExitQuestion() == asked)
+            return true;
+    }
 }
 
 bool OneWinStations::mbIsPCFree(const clsOW_Member &objMember) const

@@ -102,8 +102,11 @@ public:
     void mSetStatusBar(int16_t nPanel, const QString &sText);
     void mShowPCsInUse();
     // The question Exit and the window's close box ask: "Do you wish to exit?", and with stations
-    // in use, which they are and that their sessions go (Save and exit keeps them).
-    QString ExitQuestion() const;
+    // in use, which they are and that their sessions go (Save and exit keeps them). Its Yes
+    // answers only the stations it named: when those in use change while it is open (a guard
+    // begins a session), Yes asks again, naming those in use then. True for a Yes to the stations
+    // in use as they stand.
+    bool ExitConfirmed() const;
     bool mbIsPCFree(const clsOW_Member &objMember) const;
     // The grid's rows, one per station, filled from the records; a pre-paid session the recovery
     // file brought back gets its element.
@@ -131,6 +134,8 @@ public:
     void mWhenNoStepOpen(std::function<void()> action);
 
 private:
+    QString ExitQuestion() const;
+
     clsOV_Main &m_objMain;
     platform::FlexGridModel &m_fgSystems;
     OneWinPort &m_port;

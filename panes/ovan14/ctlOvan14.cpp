@@ -660,13 +660,13 @@ bool ctlOvan14::mbShownTimeStands()
     return false;
 }
 
-// The amounts shown after Time stand only while they are what the chosen rate plan and the goods
-// price now: a plan or a goods price edited and read again (a Refresh), or the panel's session
-// brought back with amounts priced before, prices it again here, where the operator sees it,
-// before a Save can book it; one whose plan the list no longer holds (a list read again without
-// it) goes back to an ended session not yet timed, rather than take whatever plan the shared
-// list shows. Gives whether the amounts shown stood.
-bool ctlOvan14::mbShownPriceStands()
+// Prices the timed session shown again, as the chosen rate plan and the goods price it now: a plan
+// or a goods price edited and read again (a Refresh), or the panel's session brought back with
+// amounts priced before, is priced here, where the operator sees it, before a Save can book it;
+// one whose plan the list no longer holds (a list read again without it) goes back to an ended
+// session not yet timed, rather than take whatever plan the shared list shows. Gives whether the
+// amounts shown were what it prices.
+bool ctlOvan14::mbReprice()
 {
     if (!mbInUse || lblTime->text().isEmpty() || lblTimeCharge->text().isEmpty())
         return true;
@@ -801,7 +801,7 @@ void ctlOvan14::cmbSave_Click()
     if (!mbTypedTimesTaken(true) || !mbShownTimeStands())
         return;
     // A Save books only the amounts shown when it was clicked.
-    if (!mbShownPriceStands()) {
+    if (!mbReprice()) {
         ValidateGUI();
         return;
     }
@@ -893,7 +893,7 @@ void ctlOvan14::ValidateGUI()
 
     cmbTime->setEnabled(true);
     cmbStart->setEnabled(!mbDisableStartAfterEnd);
-    mbShownPriceStands();
+    mbReprice();
     if (lblTime->text().isEmpty()) {
         mSetStartColor(RunningColor);
         mEnableUser(false);

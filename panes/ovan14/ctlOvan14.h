@@ -157,7 +157,7 @@ private:
     void mTimeBoxLeft(QLineEdit *box);
     bool mbTypedTimesTaken(bool bEndNeeded);
     bool mbShownTimeStands();
-    bool mbShownPriceStands();
+    bool mbReprice();
     void mTakeBackToUntimed();
     void mCalculateAndDisplayTotals();
     double mdValueFromCaption(const QString &caption) const;

@@ -1040,18 +1040,19 @@ void ucB4Screen::cmdAddTime_Click()
 {
     if (!mbTimerRan)
         return;
-    tmrB4Timer->stop();
+    // The countdown runs on while the box is open: the station's time runs out when it is up, and
+    // its guard locks it then, however long the answer takes. What the answer adds is worked out
+    // from the panel as it stands once the box has closed: the time spent and left then.
     common::Procedure proc = kModule.procedure("cmdAddTime_Click");
-    const bool done = proc.run([&] {
-        proc.step("01");
-        const int32_t spent = common::GetMinutesFromTime(m.timeSpent, kLib);
-        // The time bought stays within what a panel counts: the time spent, the time left and
-        // the time added.
-        const int32_t most = panes::MaxPanelMinutes - spent - mGetMinutesFromInputs();
-        int32_t added = 0;
+    bool added = false;
+    proc.run([&] {
+        proc.step("00");
+        const auto spentNow = [this] { return common::GetMinutesFromTime(m.timeSpent, kLib); };
+        int32_t minutes = 0;
         // The answer is read in digits alone, as the money boxes read whole units. A text that
-        // is no whole number of minutes within that is refused, naming the box and what it
-        // takes, and asked for again as it was typed; 0, an empty answer or Cancel add nothing.
+        // is no whole number of minutes within what a panel counts (the time spent, the time left
+        // and the time added) is refused, naming the box and what it takes, and asked for again
+        // as it was typed; 0, an empty answer or Cancel add nothing.
         QString answer;
         for (;;) {
             answer = platform::inputBox().ask(
@@ -1061,19 +1062,23 @@ void ucB4Screen::cmdAddTime_Click()
             const vbrt::TypedMoney typed = vbrt::TypedMoney::read(answer, vbrt::MoneyForm::Digits);
             if (typed.outcome() == vbrt::TypedMoney::Outcome::Empty)
                 return;
-            const qint64 minutes = typed.amount().units() / vbrt::Currency::kUnitsPerWhole;
-            if (typed.taken() && minutes <= most) {
-                added = static_cast<int32_t>(minutes);
+            const int32_t most = panes::MaxPanelMinutes - spentNow() - mGetMinutesFromInputs();
+            const qint64 typedMinutes = typed.amount().units() / vbrt::Currency::kUnitsPerWhole;
+            if (typed.taken() && typedMinutes <= most) {
+                minutes = static_cast<int32_t>(typedMinutes);
                 break;
             }
             platform::MsgBox(kAddTimeBox + QStringLiteral(": \"") + answer
                     + QStringLiteral("\" is not a whole number of minutes from 1 to %1.").arg(most),
                 platform::vb::Exclamation, kModule.title());
         }
-        if (added == 0)
+        // A session saved or cleared while the box was open takes no more time.
+        if (minutes == 0 || !mbTimerRan || !m.addTimeEnabled)
             return;
+        proc.step("01");
+        const int32_t spent = spentNow();
         proc.step("02");
-        const int32_t left = added + mGetMinutesFromInputs();
+        const int32_t left = minutes + mGetMinutesFromInputs();
         m.b4Time = common::FormatMyTime(-1, left + spent, kLib);
         proc.step("03");
         proc.step("05");
@@ -1097,9 +1102,12 @@ void ucB4Screen::cmdAddTime_Click()
         mSetInputsEnabled(false);
         m.middleText = QStringLiteral(":");
         m.shapeColor = platform::vbcolor::Button3DLight;
+        added = true;
     });
     mShow();
-    if (done)
+    // Ended or run out, the panel runs again with the time added; with none added, it stays as it
+    // stands.
+    if (added)
         tmrB4Timer->start();
 }
 

@@ -6,8 +6,10 @@
 #include "panes/ovan21/SessionText.h"
 #include "panes/ovan21/ucB4Screen.h"
 #include "platform/widgets/VbGraphics.h"
+#include "platform/widgets/WidgetServices.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
+#include "tests/support/widgets/ModalDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -254,6 +257,8 @@ private slots:
     void addTime_data();
     void addTime();
     void addTimeBeforeTheFirstTickDoesNothing();
+    void theCountdownRunsWhileItsAddTimeBoxIsOpen_data();
+    void theCountdownRunsWhileItsAddTimeBoxIsOpen();
     void saveWithTenPercentDiscount();
     void aNewSessionStartsWithNoGoods_data();
     void aNewSessionStartsWithNoGoods();
@@ -813,6 +818,82 @@ void tst_ucB4Screen::addTimeBeforeTheFirstTickDoesNothing()
     p.click("cmdAddTime");
     QVERIFY(env.inputBox.calls.isEmpty());
     QVERIFY(p.panel.isCountingDown());
+}
+
+// The panel's own Add Time box, a real one, is left open with ten minutes of an hour left: the
+// countdown runs on behind it, and the time runs out when it is up (End raised then, the box still
+// open). What the answer adds is worked out from the panel as it stands once the box has closed;
+// nothing added leaves an ended panel ended.
+void tst_ucB4Screen::theCountdownRunsWhileItsAddTimeBoxIsOpen_data()
+{
+    QTest::addColumn<int>("openMinutes");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("bought");
+    QTest::addColumn<QString>("nextTick");
+    QTest::newRow("open 5 minutes, 30 typed: added to the 5 left then")
+        << 5 << "30" << QStringList { "Minute 5", "AddTime 35 90" } << "01:30"
+        << "00:34";
+    QTest::newRow("open 20 minutes: the time runs out; 30 typed then runs 30 more")
+        << 20 << "30" << QStringList { "End", "AddTime 30 90" } << "01:30"
+        << "00:29";
+    QTest::newRow("open 20 minutes: the time runs out; Escape leaves it ended")
+        << 20 << "" << QStringList { "End" } << "01:00"
+        << "";
+    QTest::newRow("open 20 minutes: the time runs out; 0 leaves it ended")
+        << 20 << "0" << QStringList { "End" } << "01:00"
+        << "";
+}
+
+void tst_ucB4Screen::theCountdownRunsWhileItsAddTimeBoxIsOpen()
+{
+    QFETCH(int, openMinutes);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, events);
+    QFETCH(QString, bought);
+    QFETCH(QString, nextTick);
+    testsupport::TestEnvironment env;
+    const platform::Services fakes = platform::services();
+    platform::installWidgetServices();
+    platform::Services keep = fakes;
+    keep.inputBox = nullptr;
+    platform::install(keep);
+    Panel p;
+    p.startFor(QStringLiteral("1"), QStringLiteral("00"));
+    p.tickAfter(env, 1);
+    p.tickAfter(env, 2999);
+    QCOMPARE(p.boxes(), QStringLiteral("00:10"));
+    const int before = p.events.log.size();
+
+    // The countdown's own ticks, on the clock moved on while the operator has not answered.
+    bool counted = false;
+    auto operatorAnswers = testsupport::whenModalShows<QInputDialog>([&](QInputDialog *box) {
+        env.clock.advanceMinutes(openMinutes);
+        counted = QTest::qWaitFor(
+            [&] { return p.boxes() == (openMinutes < 10 ? QStringLiteral("00:05") : QStringLiteral("00:00")); }, 20000);
+        if (answer.isEmpty()) {
+            box->reject();
+            return;
+        }
+        box->setTextValue(answer);
+        box->accept();
+    });
+    QTest::mouseClick(p.get<QPushButton>("cmdAddTime"), Qt::LeftButton);
+
+    QVERIFY(counted);
+    QCOMPARE(p.events.log.mid(before), events);
+    QCOMPARE(p.text("lblB4Time"), bought);
+    if (nextTick.isEmpty()) {
+        QVERIFY(!p.panel.isCountingDown());
+        QVERIFY(!p.panel.CanEnd());
+        QVERIFY(p.get<QPushButton>("cmbSave")->isEnabled());
+        QCOMPARE(p.panel.TimeUsed(), QStringLiteral("01:00"));
+        return;
+    }
+    QVERIFY(p.panel.isCountingDown());
+    QVERIFY(p.panel.CanEnd());
+    p.tickAfter(env, 1);
+    QCOMPARE(p.boxes(), nextTick);
 }
 
 void tst_ucB4Screen::saveWithTenPercentDiscount()

@@ -50,6 +50,7 @@
 #include "tests/ovpro/window/WindowClicks.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCheckBox>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -729,6 +730,84 @@ private slots:
             QCOMPARE(window->controllers().stations.oneWindow()->OWMembers()->item(station)->InUse(), running);
             QCOMPARE(recoveryRecord(station).isEmpty(), !running);
         }
+    }
+
+    // "Do you wish to exit?", a real box, names PC 2 and PC 4 in use; while it is open PC 7's
+    // guard reports a customer logged on. Yes then does not exit but asks again, naming the
+    // stations in use now; No leaves all three running. By File > Exit and by the window's close
+    // box alike; with nothing changed while it is open, Yes exits at once.
+    void theExitQuestionAnswersWhatItNamed_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("logsOn");
+        QTest::newRow("File > Exit, PC 7 logs on while asked: asked again, No keeps them") << "menu" << true;
+        QTest::newRow("the close box, PC 7 logs on while asked: asked again, No keeps them") << "close box" << true;
+        QTest::newRow("File > Exit, nothing changes while asked: Yes exits") << "menu" << false;
+    }
+    void theExitQuestionAnswersWhatItNamed()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, logsOn);
+        RealConsole console;
+        auto &c = console.c;
+        const quint16 consolePort = withGuards(console);
+        recoveryhall::placeGuards(7);
+        c.env.pump.processRealEvents = true;
+        // The questions are the program's own boxes, each open until the operator answers it.
+        const platform::Services fakes = platform::services();
+        platform::installWidgetServices();
+        platform::Services keep = fakes;
+        keep.messageBox = nullptr;
+        platform::install(keep);
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        const auto station = [&](int n) { return window->controllers().stations.oneWindow()->OWMembers()->item(n); };
+        for (int n : { 2, 4 }) {
+            selectStation(*window, n);
+            clickOnThePanel(*window, "cmbStart");
+        }
+        QVERIFY(station(2)->InUse() && station(4)->InUse());
+
+        QStringList asked;
+        bool answering = false;
+        bool reported = !logsOn;
+        QTimer operatorAnswers;
+        QObject::connect(&operatorAnswers, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || answering)
+                return;
+            answering = true;
+            asked << box->text();
+            if (!reported)
+                reported = guardUnlocks(consolePort, 7, 0) && QTest::qWaitFor([&] { return station(7)->InUse(); });
+            box->button(asked.size() == 1 ? QMessageBox::Yes : QMessageBox::No)->click();
+            answering = false;
+        });
+        operatorAnswers.start(10);
+        if (way == QLatin1String("menu")) {
+            window->menus()->mnuExit->trigger();
+        } else {
+            // What the window system sends the window when its close box is clicked.
+            QCloseEvent closeBox;
+            QCoreApplication::sendEvent(window->windowHandle(), &closeBox);
+        }
+        operatorAnswers.stop();
+
+        QVERIFY(reported);
+        const QString exitQ = QStringLiteral("Do you wish to exit?\r\n");
+        const QString sessionsGo
+            = QStringLiteral(" are in use: their sessions are not kept (Save and exit keeps them).");
+        QStringList questions { exitQ + QStringLiteral("PC 2, PC 4") + sessionsGo };
+        if (logsOn)
+            questions << exitQ + QStringLiteral("PC 2, PC 4, PC 7") + sessionsGo;
+        QCOMPARE(asked, questions);
+        QCOMPARE(c.start().Ended(), !logsOn);
+        if (!logsOn)
+            return;
+        QCOMPARE(console.made->window(), window);
+        QVERIFY(window->isVisible());
+        for (int n : { 2, 4, 7 })
+            QVERIFY2(station(n)->InUse(), qPrintable(QStringLiteral("PC %1").arg(n)));
     }
 
     // A shift log the console could not have left (lines before its opening, an End Total that
@@ -1532,6 +1611,109 @@ private slots:
             QCOMPARE(asked, QStringList());
             QVERIFY2(line.endsWith(QStringLiteral("|Example1%10:£3.93, £3.54,")), qPrintable(line));
         }
+    }
+
+    // PC 3's pre-paid half hour, member 1's, from 10:00:26: 11 s before it is up the operator
+    // clicks Add Time on its panel and leaves the box, a real one, open 20 minutes. The time runs
+    // out when it is up, the box still open: PC 3's guard is told to lock it then. 30 typed then
+    // unlocks PC 3 for 30 minutes more, counted on from the session's start, locked when they are
+    // up, and the session is booked and debited for its hour; Escape leaves it ended as it was,
+    // booked and debited for its half hour.
+    void aStationsTimeRunsOutWithItsOwnAddTimeBoxOpen_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("booked");
+        QTest::newRow("30 typed: 30 more from then, the hour charged") << "30"
+                                                                       << "PC 3, 01:00,00:00,01:00||Example1:£4, £4,1";
+        QTest::newRow("Escape: ended when it was up, the half hour charged")
+            << ""
+            << "PC 3, 00:30,00:00,00:30||Example1:£3, £3,1";
+    }
+    void aStationsTimeRunsOutWithItsOwnAddTimeBoxOpen()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QString, booked);
+        RealConsole console;
+        auto &c = console.c;
+        const onewintest::MemberOne memberFile = withMemberOne(console);
+        withGuards(console);
+        testsupport::GuardPeer pc3(recoveryhall::guardAddress(3), c.setup.rootSetup.guardEndpoints.remotePort);
+        QVERIFY(pc3.isBound());
+        c.env.pump.processRealEvents = true;
+        // The Add Time box is the program's own, open until the operator answers it.
+        const platform::Services fakes = platform::services();
+        platform::installWidgetServices();
+        platform::Services keep = fakes;
+        keep.inputBox = nullptr;
+        platform::install(keep);
+        c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 26)));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        const auto pc3Record = window->controllers().stations.oneWindow()->OWMembers()->item(3);
+        const QPair<double, int> account = accountOfMemberOne(memberFile);
+        selectStation(*window, 3);
+        QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+        QVERIFY(window->ucSwitch()->isPrePaid());
+        lookUpMember(*window, QStringLiteral("1"));
+        startPrePaidByHand(*window, 3, QStringLiteral("30"));
+        if (QTest::currentTestFailed())
+            return;
+        ovan21::ucB4Screen *panel = window->ovaB4Screen(2);
+        // 10:30:15, 11 s left.
+        c.env.clock.advanceSeconds(29 * 60 + 49);
+        QTRY_COMPARE(panel->TxtValue2nd(), QStringLiteral("00"));
+        QVERIFY(panel->CanEnd());
+        const auto told = [&pc3](const char *what) {
+            pc3.collect();
+            return pc3.lines().filter(QRegularExpression(QLatin1String(what)));
+        };
+        const auto lockedNow = [&] {
+            return pc3Record->WardenStatus() == guardlink::wmActive && !panel->CanEnd() && !told("^3\\|1\\|").isEmpty();
+        };
+        pc3.collect();
+        pc3.clear();
+
+        bool lockedWhileOpen = false;
+        auto operatorAnswers = testsupport::whenModalShows<QInputDialog>([&](QInputDialog *box) {
+            c.env.clock.advanceMinutes(20);
+            lockedWhileOpen = QTest::qWaitFor(lockedNow, 20000);
+            pc3.clear();
+            if (answer.isEmpty()) {
+                box->reject();
+                return;
+            }
+            box->setTextValue(answer);
+            box->accept();
+        });
+        auto *addTime = panel->findChild<QPushButton *>(QStringLiteral("cmdAddTime"));
+        QVERIFY(addTime && addTime->isEnabled());
+        QTest::mouseClick(addTime, Qt::LeftButton);
+        QVERIFY(lockedWhileOpen);
+
+        if (answer.isEmpty()) {
+            // Nothing added: the panel stays ended, and the PC locked.
+            QVERIFY(!panel->isCountingDown());
+            QVERIFY(!panel->CanEnd());
+            QCOMPARE(told("^3\\|"), QStringList());
+        } else {
+            // 30 minutes more of an hour, and the lock when they are up.
+            QTRY_COMPARE(told("^3\\|").size(), 1);
+            QVERIFY2(told("^3\\|").constFirst().startsWith(QLatin1String("3|2|30|-|Example1|60|")),
+                qPrintable(told("^3\\|").constFirst()));
+            QVERIFY(panel->CanEnd());
+            pc3.clear();
+            c.env.clock.advanceMinutes(29);
+            QTRY_COMPARE(panel->TxtValue2nd(), QStringLiteral("01"));
+            QVERIFY(panel->CanEnd());
+            c.env.clock.advanceMinutes(1);
+            QTRY_VERIFY(lockedNow());
+        }
+        auto *save = panel->findChild<QPushButton *>(QStringLiteral("cmbSave"));
+        QVERIFY(save && save->isEnabled());
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(boxTexts(c.env.messageBox), QStringList());
+        QCOMPARE(sessionLinesOf(c.dailyLog()), QStringList { booked });
+        bookedOnceToMemberOne(c.dailyLog(), memberFile, account.first, account.second + 1);
     }
 
     // The console's start records the suite's programs that lie beside it where its add-ins
