@@ -210,10 +210,13 @@ void OneWinSelection::cboTransfer_Click()
         if (platform::MsgBox(question, platform::vb::YesNo + platform::vb::Question, kModule.title())
             != platform::vb::ResultYes)
             return;
-        // While the question was open a guard may have opened a session on the destination;
-        // moving another one onto it would lose that session.
+        // The question was open while both stations went on: the transfer meets them as they
+        // stand now. A source the list would no longer offer (its pre-paid time ran out) moves
+        // nowhere, and a destination a guard opened a session on takes no other.
+        const bool postPaidSide = m_ucSwitch.dispGet(platform::switchdisp::IsPostPaid);
+        const auto sourceElement = static_cast<int16_t>(source - 1);
         const auto destination = m_stations.mobjOWMemberOrRaise(target);
-        if (destination->InUse()) {
+        if (!m_stations.mbTransferable(postPaidSide ? int16_t(-1) : sourceElement) || destination->InUse()) {
             platform::MsgBox(DifferentPanel, platform::vb::Information, kModule.title());
             return;
         }
@@ -221,8 +224,6 @@ void OneWinSelection::cboTransfer_Click()
         m_port.mbGetOWDetailsFromOvan(source);
         proc.step("04");
         m_stations.oneWindow()->TarnsferOWMember(source, target);
-        const bool postPaidSide = m_ucSwitch.dispGet(platform::switchdisp::IsPostPaid);
-        const auto sourceElement = static_cast<int16_t>(source - 1);
         int32_t remaining = 0;
         if (postPaidSide) {
             m_port.ovaScreen()->ClearAll();

@@ -539,7 +539,7 @@ void OneWinSessions::ovaB4Screen_EndClick(int16_t Index)
         proc.step("05");
         // The ended station's panel comes to the front: the grid's selection change does that,
         // and shows its transfer state.
-        m_stations.mWhenNoStepOpen([this, n] {
+        m_stations.mWhenNoStepOpen(n, [this, n](clsOW_Member &) {
             if (m_stations.mnSelectedStation() != n) {
                 m_stations.fgSystems().setRow(n);
                 m_stations.fgSystems().setCol(ColName);

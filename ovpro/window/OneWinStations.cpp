@@ -98,9 +98,10 @@ OneWinStations::Step::~Step()
         m_stations.mRunWaiting();
 }
 
-void OneWinStations::mWhenNoStepOpen(std::function<void()> action)
+void OneWinStations::mWhenNoStepOpen(int16_t nStation, std::function<void(clsOW_Member &objMember)> action)
 {
-    m_waiting.push_back(std::move(action));
+    const auto member = mobjOWMemberOrRaise(nStation);
+    m_waiting.push_back({ nStation, member->Session(), std::move(action) });
     mRunWaiting();
 }
 
@@ -111,9 +112,13 @@ void OneWinStations::mRunWaiting()
         return;
     m_bRunningWaiting = true;
     while (!m_waiting.empty() && m_nStepsUnderway == 0 && !m_port.mbWaitForWindow([this] { mRunWaiting(); })) {
-        const std::function<void()> action = std::move(m_waiting.front());
+        const Waiting waiting = std::move(m_waiting.front());
         m_waiting.pop_front();
-        common::ignoringErrors(action);
+        common::ignoringErrors([&] {
+            const auto member = m_objOneWindow->OWMembers()->item(waiting.station);
+            if (member->Session() == waiting.session)
+                waiting.action(*member);
+        });
     }
     m_bRunningWaiting = false;
 }
@@ -136,21 +141,27 @@ void OneWinStations::mRunHook(ovdblib::EHookID eHook)
 void OneWinStations::mSetStationInUse(int16_t nStation, bool bInUse)
 {
     const auto member = mobjOWMemberOrRaise(nStation);
-    member->setInUse(bInUse);
-    if (bInUse)
-        m_fgSystems.setCell(platform::flexcpChecked, nStation, ColCheck, platform::flexUnchecked);
+    if (!bInUse) {
+        member->setInUse(false);
+        return;
+    }
+    member->BeginSession();
+    m_fgSystems.setCell(platform::flexcpChecked, nStation, ColCheck, platform::flexUnchecked);
 }
 
 void OneWinStations::mSetTransferState(int16_t nPanel)
 {
+    m_port.cboTransfer().EnableList(mbTransferable(nPanel));
+}
+
+bool OneWinStations::mbTransferable(int16_t nPanel)
+{
     if (nPanel == -1) {
         const panes::IPostPaidPanel *panel = m_port.ovaScreen();
-        m_port.cboTransfer().EnableList(PostPaidTransferEnabled(panel->OW_EndTime(), panel->InUse()));
-        return;
+        return PostPaidTransferEnabled(panel->OW_EndTime(), panel->InUse());
     }
     const panes::IPrePaidPanel &element = b4Element(nPanel);
-    m_port.cboTransfer().EnableList(
-        PrePaidTransferEnabled(element.TxtValue1st(), element.TxtValue2nd(), element.InUse()));
+    return PrePaidTransferEnabled(element.TxtValue1st(), element.TxtValue2nd(), element.InUse());
 }
 
 bool OneWinStations::mbEnableDontRunWarden() const
