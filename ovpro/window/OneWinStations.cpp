@@ -8,8 +8,11 @@
 #include "ovpro/window/OneWinPort.h"
 #include "ovpro/window/OneWinRules.h"
 #include "panes/roles/StationPanel.h"
+#include "platform/Services.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/VbError.h"
+
+#include <utility>
 
 namespace ovpro {
 namespace {
@@ -18,6 +21,8 @@ using namespace ovpro::onewin;
 using namespace ovpro::onewincols;
 
 constexpr int GridRowHeightTwips = 270;
+constexpr int16_t Hourglass = 11;
+constexpr int16_t DefaultPointer = 0;
 constexpr platform::OleColor EndedRowColour = 0x8080FFu;
 
 const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
@@ -96,6 +101,44 @@ OneWinStations::Step::~Step()
 {
     if (--m_stations.m_nStepsUnderway == 0)
         m_stations.mRunWaiting();
+}
+
+void OneWinStations::mRunStep(const char *label, StepShows eShows, const std::function<void(common::Procedure &)> &body)
+{
+    const Step step(*this);
+    auto proc = kModule.procedure(label);
+    switch (eShows) {
+    case StepShows::Nothing:
+        proc.run([&] { body(proc); },
+            [&](const vbrt::VbError &) {
+                m_port.setMousePointer(DefaultPointer);
+                return false;
+            });
+        break;
+    case StepShows::Hourglass:
+        m_port.setMousePointer(Hourglass);
+        proc.run([&] { body(proc); });
+        m_port.setMousePointer(DefaultPointer);
+        break;
+    case StepShows::BusyWindow: {
+        platform::pointer().setScreen(platform::PointerHourglass);
+        m_port.EnableForm(false);
+        bool busy = true;
+        const auto release = [&] {
+            if (!std::exchange(busy, false))
+                return;
+            common::ignoringErrors([&] { m_port.EnableForm(true); });
+            platform::pointer().setScreen(platform::PointerDefault);
+        };
+        proc.run([&] { body(proc); },
+            [&](const vbrt::VbError &) {
+                release();
+                return false;
+            });
+        release();
+        break;
+    }
+    }
 }
 
 void OneWinStations::mWhenNoStepOpen(int16_t nStation, std::function<void(clsOW_Member &objMember)> action)

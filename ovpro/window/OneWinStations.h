@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 
+namespace common {
+class Procedure;
+}
 namespace panes {
 class IPrePaidPanel;
 }
@@ -113,20 +116,21 @@ public:
     // file brought back gets its element.
     bool mbLoadGridSystems();
 
-    // A step of the window under way for as long as it lives: an operator's command or a panel's
-    // event, with every window it opens. It works on the station it began on, as that station
-    // stood: what the console does by itself meanwhile waits (mWhenNoStepOpen).
-    class Step
-    {
-    public:
-        explicit Step(OneWinStations &stations);
-        ~Step();
-        Step(const Step &) = delete;
-        Step &operator=(const Step &) = delete;
-
-    private:
-        OneWinStations &m_stations;
+    // What a handler of the window shows while it runs.
+    enum class StepShows {
+        // Nothing; the window's pointer is put back should the handler fail.
+        Nothing,
+        // The window's hourglass.
+        Hourglass,
+        // The window disabled under the screen's hourglass, both taken back before a failure is
+        // reported.
+        BusyWindow,
     };
+    // Every handler of the window's stations (a panel's event, the selection, the transfer list)
+    // runs through here: as a step of the window for as long as it runs, with every window it
+    // opens. It works on the station it began on, as that station stood: what the console does by
+    // itself meanwhile waits (mWhenNoStepOpen). A failure is reported under the handler's label.
+    void mRunStep(const char *label, StepShows eShows, const std::function<void(common::Procedure &)> &body);
     // What the console does by itself for station nStation to the selection or the shared panels
     // (the station brought forward once its pre-paid time ran out, a guard's report shown on its
     // panel while it is selected): at once while no step is under way and no window is open over
@@ -147,6 +151,18 @@ private:
     QStringList m_vUserCaptions;
     guardlink::clsWardenMsg m_objWardenMsg;
 
+    // A step of the window under way for as long as it lives (mRunStep).
+    class Step
+    {
+    public:
+        explicit Step(OneWinStations &stations);
+        ~Step();
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+    private:
+        OneWinStations &m_stations;
+    };
     // An action of mWhenNoStepOpen, with the session it was asked for.
     struct Waiting
     {

@@ -377,7 +377,7 @@ bool frmOV_OneWin::Initialise()
 
 bool frmOV_OneWin::mbSet_Enviroment()
 {
-    return mbWithHourglass("mbSet_Enviroment", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbSet_Enviroment", [&](common::Procedure &proc) {
         proc.step("00");
         const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
         // The saved place is the outer frame's and the saved size the window's inside it
@@ -515,7 +515,7 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
 
 bool frmOV_OneWin::mbScreenInit()
 {
-    return mbWithHourglass("mbScreenInit", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbScreenInit", [&](common::Procedure &proc) {
         const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
         const QString sign = m_objMain.OV_Options()->CurrencySign();
         OneWinStations &stations = m_controllers->stations;
@@ -562,7 +562,7 @@ bool frmOV_OneWin::mbScreenInit()
 
 bool frmOV_OneWin::mbB4ScreenInit(int16_t nIndex)
 {
-    return mbWithHourglass("mbB4ScreenInit", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbB4ScreenInit", [&](common::Procedure &proc) {
         proc.step("00");
         ovan21::ucB4Screen &element = mB4(nIndex);
         element.setSign(m_objMain.OV_Options()->CurrencySign());
@@ -575,7 +575,7 @@ bool frmOV_OneWin::mbB4ScreenInit(int16_t nIndex)
 
 bool frmOV_OneWin::mbSet_Values()
 {
-    return mbWithHourglass("mbSet_Values", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbSet_Values", [&](common::Procedure &proc) {
         OneWinStations &stations = m_controllers->stations;
         proc.step("00");
         stations.setUserCaptions(m_objMain.OV_Options()->UserCaptionsArray());
@@ -593,7 +593,7 @@ bool frmOV_OneWin::mbSet_Values()
 
 bool frmOV_OneWin::mbB4AssignValues(int16_t nIndex)
 {
-    return mbWithHourglass("mbB4AssignValues", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbB4AssignValues", [&](common::Procedure &proc) {
         proc.step("00");
         ovan21::ucB4Screen &element = mB4(nIndex);
         const auto member = m_controllers->stations.mobjOWMemberOrRaise(static_cast<int16_t>(nIndex + 1));
@@ -608,7 +608,7 @@ bool frmOV_OneWin::mbB4AssignValues(int16_t nIndex)
 
 bool frmOV_OneWin::mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMember)
 {
-    return mbWithHourglass("mbLoadB4FromOWMember", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbLoadB4FromOWMember", [&](common::Procedure &proc) {
         proc.step("02");
         if (m_objMain.OV_RegSettings()->OVRegItem()->BlueDefault()) {
             proc.step("03");
@@ -625,7 +625,7 @@ bool frmOV_OneWin::mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMembe
 
 bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause eCause)
 {
-    return mbWithHourglass("mbGetOWDetailsForOvan", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbGetOWDetailsForOvan", [&](common::Procedure &proc) {
         OneWinStations &stations = m_controllers->stations;
         proc.step("02");
         const auto member = stations.oneWindow()->OWMembers()->item(nStation);
@@ -643,7 +643,7 @@ bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause eC
 
 bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
 {
-    return mbWithHourglass("mbGetOWDetailsFromOvan", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbGetOWDetailsFromOvan", [&](common::Procedure &proc) {
         proc.step("01");
         const auto member = m_controllers->stations.oneWindow()->OWMembers()->item(nStation);
         proc.step("03");
@@ -676,7 +676,7 @@ void frmOV_OneWin::chkDontPrintBills_Click()
         [&] { m_objMain.OV_RegSettings()->OVRegItem()->setUsePrint(!m_frame.chkDontPrintBills->isChecked()); });
 }
 
-bool frmOV_OneWin::mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body)
+bool frmOV_OneWin::mbRunProcedure(const char *label, const std::function<bool(common::Procedure &)> &body)
 {
     auto proc = kModule.procedure(label);
     bool result = false;

@@ -149,9 +149,11 @@ private:
     void mLoadB4Element(int16_t nIndex);
     // Element nIndex, for the procedures that cannot go on without it (340 otherwise).
     ovan21::ucB4Screen &mB4(int16_t nIndex);
-    // The frame of the window's set-up procedures: the hourglass while the body runs, an error
-    // reported under the procedure's label; the body's own result, false after an error.
-    bool mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body);
+    // The frame of the window's own procedures (its set-up, a station's session between its record
+    // and the panels): the hourglass while the body runs, an error reported under the procedure's
+    // label; the body's own result, false after an error. No step of the window: what waits for
+    // one waits for the handler that calls it (OneWinStations::mRunStep).
+    bool mbRunProcedure(const char *label, const std::function<bool(common::Procedure &)> &body);
     // The station pop-up of a right click on the grid, now or once the window is enabled.
     void mPopUpWhenEnabled();
     // The window mbWaitForWindow watches has closed, or is no longer watched.
