@@ -11,6 +11,7 @@
 #include "ovpro/window/OneWinLayout.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
+#include "ovpro/window/OpenWindowWatch.h"
 #include "ovpro/window/PostPaidSession.h"
 #include "ovpro/window/StationPictures.h"
 #include "panes/ovan14/PanelLibrary.h"
@@ -23,7 +24,6 @@
 #include "platform/widgets/VbGraphics.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,6 +57,7 @@ frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Shared shared, QWidget *parent)
     setObjectName(QStringLiteral("frmOV_OneWin"));
     setWindowTitle(kModule.title());
     m_imgSystems = StationPictures();
+    m_windowWatch = new OpenWindowWatch(this);
     // The menu bar, the toolbar and the pop-up come first: the window's own commands live there.
     m_menus = new OneWinMenus(this);
     m_frame = OneWinFrame::build(
@@ -80,8 +81,7 @@ frmOV_OneWin::~frmOV_OneWin()
 
 void frmOV_OneWin::mCutOff()
 {
-    m_bCutOff = true;
-    mForgetOpenWindow();
+    m_windowWatch->CutOff();
     m_frame.tmrControl->stop();
     m_menus->disconnect();
     m_frame.ucSwitch->disconnect(this);
@@ -167,45 +167,11 @@ void frmOV_OneWin::mBuildControllers()
 
 bool frmOV_OneWin::mbWaitForWindow(std::function<void()> whenClosed)
 {
-    QWidget *open = QApplication::activePopupWidget();
-    if (!open)
-        open = QApplication::activeModalWidget();
-    if (!open)
-        return false;
-    m_whenWindowCloses = std::move(whenClosed);
-    if (open != m_openWindow) {
-        mForgetOpenWindow();
-        m_openWindow = open;
-        open->installEventFilter(this);
-        // One gone without being hidden first has closed as well.
-        m_openWindowGone = connect(open, &QObject::destroyed, this, [this] { mWindowClosed(); });
-    }
-    return true;
-}
-
-void frmOV_OneWin::mForgetOpenWindow()
-{
-    disconnect(m_openWindowGone);
-    if (m_openWindow)
-        m_openWindow->removeEventFilter(this);
-    m_openWindow = nullptr;
-}
-
-void frmOV_OneWin::mWindowClosed()
-{
-    mForgetOpenWindow();
-    // Called once the step that opened the window has gone on from it, which may open the next.
-    if (auto call = std::exchange(m_whenWindowCloses, {}))
-        QTimer::singleShot(0, this, [this, call = std::move(call)] {
-            if (!m_bCutOff)
-                call();
-        });
+    return m_windowWatch->mbWaitForWindow(std::move(whenClosed));
 }
 
 bool frmOV_OneWin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_openWindow && event->type() == QEvent::Hide)
-        mWindowClosed();
     if (watched == m_frame.client && event->type() == QEvent::Resize && m_controllers->stations.oneWindow())
         m_layout->Form_Resize();
     if (watched == m_frame.fgSystems->viewport()

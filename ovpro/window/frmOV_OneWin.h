@@ -47,6 +47,7 @@ class OneWinControllers;
 class OneWinSessions;
 class OneWinLayout;
 class OneWinMenus;
+class OpenWindowWatch;
 
 // The console's main window: every PC of the hall as a row of the station grid, the panel of
 // the selected station beside it, the member account pane below, the menus and the toolbar.
@@ -156,9 +157,6 @@ private:
     bool mbRunProcedure(const char *label, const std::function<bool(common::Procedure &)> &body);
     // The station pop-up of a right click on the grid, now or once the window is enabled.
     void mPopUpWhenEnabled();
-    // The window mbWaitForWindow watches has closed, or is no longer watched.
-    void mWindowClosed();
-    void mForgetOpenWindow();
 
     clsOV_Main &m_objMain;
     Shared m_shared;
@@ -167,12 +165,8 @@ private:
     OneWinFrame m_frame;
     std::vector<QPointer<ovan21::ucB4Screen>> m_ovaB4Screen;
     bool m_bPopUpPending = false;
-    // Cut off by mCutOff: nothing reaches the controllers any more.
-    bool m_bCutOff = false;
-    // The window open over the console that mbWaitForWindow watches, and what its closing calls.
-    QPointer<QWidget> m_openWindow;
-    std::function<void()> m_whenWindowCloses;
-    QMetaObject::Connection m_openWindowGone;
+    // The window open over the console, which mbWaitForWindow watches.
+    OpenWindowWatch *m_windowWatch = nullptr;
 
     std::unique_ptr<OneWinControllers> m_controllers;
     OneWinMenus *m_menus = nullptr;
