@@ -59,6 +59,7 @@ void clsOW_Member::Clear()
         m_startedAt = QDateTime();
         m_endedAt = QDateTime();
         m_inUse = false;
+        ++m_session;
     });
     common::ignoringErrors([&] {
         if (m_POSs) {

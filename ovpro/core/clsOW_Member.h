@@ -58,7 +58,24 @@ public:
     void setTotal(const QString &v) { m_total = v; }
 
     bool InUse() const { return m_inUse; }
-    void setInUse(bool v) { m_inUse = v; }
+    // Taking a free station into use begins a session on it, setting it free ends one.
+    void setInUse(bool v)
+    {
+        if (v != m_inUse)
+            ++m_session;
+        m_inUse = v;
+    }
+    // A session begins on the station: on a free one, or over the one it runs (Start pressed
+    // again).
+    void BeginSession()
+    {
+        m_inUse = true;
+        ++m_session;
+    }
+    // Which session the station holds: a number that changes whenever one begins on it or leaves
+    // it (saved, cleared, moved away by a transfer), so that what was asked for one session can
+    // tell, later, whether the station still holds it.
+    uint32_t Session() const { return m_session; }
 
     QString LogString() const { return m_logString; }
     void setLogString(const QString &v) { m_logString = v; }
@@ -91,7 +108,8 @@ public:
     void setEndedAt(const QDateTime &v) { m_endedAt = v; }
 
     // Ends the session: texts emptied, not in use, quantities 0 (the goods stay), no state and
-    // no guard status. Number, connection and panel kind stay.
+    // no guard status; the station holds a session of its own no more. Number, connection and
+    // panel kind stay.
     void Clear();
     // A fresh copy of the goods passed, quantities included.
     void BuildPOSCollection(const vbrt::CollectionPtr<ovdblib::clsPOSItem> &colGoods);
@@ -134,6 +152,7 @@ private:
     bool m_localDefault = false;
     QString m_total;
     bool m_inUse = false;
+    uint32_t m_session = 0;
     QString m_logString;
     vbrt::CollectionPtr<ovdblib::clsPOSItem> m_POSs;
     QString m_userName;

@@ -28,41 +28,7 @@ const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
 const QString DifferentPanel = QStringLiteral("You have to selected a different PC-panel.");
 
-// The window is disabled and the hourglass shows while a handler runs; both come back on every
-// way out, before an error report too. The handler is a step of the window until it is over.
-class BusyWindow
-{
-public:
-    BusyWindow(OneWinPort &port, OneWinStations &stations)
-        : m_step(stations)
-        , m_port(port)
-    {
-        platform::pointer().setScreen(platform::PointerHourglass);
-        m_port.EnableForm(false);
-    }
-    ~BusyWindow() { release(); }
-    void release()
-    {
-        if (m_released)
-            return;
-        m_released = true;
-        common::ignoringErrors([&] { m_port.EnableForm(true); });
-        platform::pointer().setScreen(platform::PointerDefault);
-    }
-
-private:
-    const OneWinStations::Step m_step;
-    OneWinPort &m_port;
-    bool m_released = false;
-};
-
-template <typename Body> void runBusy(common::Procedure &proc, BusyWindow &busy, Body &&body)
-{
-    proc.run(std::forward<Body>(body), [&](const vbrt::VbError &) {
-        busy.release();
-        return false;
-    });
-}
+using StepShows = OneWinStations::StepShows;
 
 } // namespace
 
@@ -99,9 +65,7 @@ void OneWinSelection::fgSystems_RowColChange()
 
 void OneWinSelection::fgSystems_AfterRowColChange(int OldRow, int, int NewRow, int)
 {
-    auto proc = kModule.procedure("fgSystems_AfterRowColChange");
-    BusyWindow busy(m_port, m_stations);
-    runBusy(proc, busy, [&] {
+    m_stations.mRunStep("fgSystems_AfterRowColChange", StepShows::BusyWindow, [&](common::Procedure &proc) {
         m_port.cboTransfer().setListIndex(-1);
         if (NewRow == OldRow)
             return;
@@ -171,9 +135,7 @@ void OneWinSelection::mShowStation(common::Procedure &proc, int16_t nStation, co
 
 void OneWinSelection::cboTransfer_DropDown()
 {
-    auto proc = kModule.procedure("cboTransfer_Click");
-    BusyWindow busy(m_port, m_stations);
-    runBusy(proc, busy, [&] {
+    m_stations.mRunStep("cboTransfer_Click", StepShows::BusyWindow, [&](common::Procedure &proc) {
         proc.step("00");
         m_port.cboTransfer().Clear();
         proc.step("01");
@@ -186,9 +148,7 @@ void OneWinSelection::cboTransfer_DropDown()
 
 void OneWinSelection::cboTransfer_Click()
 {
-    auto proc = kModule.procedure("cboTransfer_Click");
-    BusyWindow busy(m_port, m_stations);
-    runBusy(proc, busy, [&] {
+    m_stations.mRunStep("cboTransfer_Click", StepShows::BusyWindow, [&](common::Procedure &proc) {
         proc.step("00");
         const QString entry = m_port.cboTransfer().Text();
         if (entry.trimmed().isEmpty())
@@ -210,10 +170,13 @@ void OneWinSelection::cboTransfer_Click()
         if (platform::MsgBox(question, platform::vb::YesNo + platform::vb::Question, kModule.title())
             != platform::vb::ResultYes)
             return;
-        // While the question was open a guard may have opened a session on the destination;
-        // moving another one onto it would lose that session.
+        // The question was open while both stations went on: the transfer meets them as they
+        // stand now. A source the list would no longer offer (its pre-paid time ran out) moves
+        // nowhere, and a destination a guard opened a session on takes no other.
+        const bool postPaidSide = m_ucSwitch.dispGet(platform::switchdisp::IsPostPaid);
+        const auto sourceElement = static_cast<int16_t>(source - 1);
         const auto destination = m_stations.mobjOWMemberOrRaise(target);
-        if (destination->InUse()) {
+        if (!m_stations.mbTransferable(postPaidSide ? int16_t(-1) : sourceElement) || destination->InUse()) {
             platform::MsgBox(DifferentPanel, platform::vb::Information, kModule.title());
             return;
         }
@@ -221,8 +184,6 @@ void OneWinSelection::cboTransfer_Click()
         m_port.mbGetOWDetailsFromOvan(source);
         proc.step("04");
         m_stations.oneWindow()->TarnsferOWMember(source, target);
-        const bool postPaidSide = m_ucSwitch.dispGet(platform::switchdisp::IsPostPaid);
-        const auto sourceElement = static_cast<int16_t>(source - 1);
         int32_t remaining = 0;
         if (postPaidSide) {
             m_port.ovaScreen()->ClearAll();

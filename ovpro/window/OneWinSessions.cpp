@@ -32,7 +32,8 @@ using namespace ovpro::onewincols;
 
 const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
 
-constexpr int16_t Hourglass = 11;
+using StepShows = OneWinStations::StepShows;
+
 constexpr int16_t DefaultPointer = 0;
 
 // Every step is tried: a Clear must always leave the station free.
@@ -312,21 +313,12 @@ void OneWinSessions::mShowStationCleared(int16_t nStation, clsOW_Member *objMemb
     attempt([&] { m_stations.mSetTransferState(nPanel); });
 }
 
-void OneWinSessions::mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body)
-{
-    const OneWinStations::Step step(m_stations);
-    auto proc = kModule.procedure(label);
-    m_port.setMousePointer(Hourglass);
-    proc.run([&] { body(proc); });
-    m_port.setMousePointer(DefaultPointer);
-}
-
 // ---------------------------------------------------------------------------------------------
 // The post-paid panel
 
 void OneWinSessions::ovaScreen_StartCick()
 {
-    mWithHourglass("ovaScreen_StartCick", [&](common::Procedure &proc) {
+    m_stations.mRunStep("ovaScreen_StartCick", StepShows::Hourglass, [&](common::Procedure &proc) {
         proc.step("01");
         m_stations.mRunHook(ovdblib::hiBeforeStart);
         proc.step("02");
@@ -352,7 +344,7 @@ void OneWinSessions::ovaScreen_StartCick()
 
 void OneWinSessions::ovaScreen_EndClick()
 {
-    mWithHourglass("ovaScreen_EndCick", [&](common::Procedure &proc) {
+    m_stations.mRunStep("ovaScreen_EndCick", StepShows::Hourglass, [&](common::Procedure &proc) {
         proc.step("01");
         m_stations.mRunHook(ovdblib::hiBeforeEnd);
         proc.step("02");
@@ -375,7 +367,7 @@ void OneWinSessions::ovaScreen_EndClick()
 
 void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QString &)
 {
-    mWithHourglass("ovaScreen_SaveClick", [&](common::Procedure &proc) {
+    m_stations.mRunStep("ovaScreen_SaveClick", StepShows::Hourglass, [&](common::Procedure &proc) {
         panes::IPostPaidPanel &panel = *m_port.ovaScreen();
         proc.step("01");
         m_stations.mRunHook(ovdblib::hiBeforeSave);
@@ -410,23 +402,24 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
 
 void OneWinSessions::ovaScreen_ClearClick()
 {
-    const OneWinStations::Step step(m_stations);
-    m_stations.mRunHook(ovdblib::hiBeforeClear);
-    const int16_t n = m_stations.mnSelectedStation();
-    const auto member = m_stations.mobjGetOWMember(n);
-    attempt([&] {
-        if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
-            mbWriteComment(n, 2, m_port.ovaScreen()->LogString());
+    m_stations.mRunStep("ovaScreen_ClearClick", StepShows::Nothing, [&](common::Procedure &) {
+        m_stations.mRunHook(ovdblib::hiBeforeClear);
+        const int16_t n = m_stations.mnSelectedStation();
+        const auto member = m_stations.mobjGetOWMember(n);
+        attempt([&] {
+            if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
+                mbWriteComment(n, 2, m_port.ovaScreen()->LogString());
+        });
+        const auto station = [&]() -> clsOW_Member & {
+            if (!member)
+                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            return *member;
+        };
+        attempt([&] { m_memberPane.mClearStation(station()); });
+        attempt([&] { mAutoSaveAfterChange(); });
+        mShowStationCleared(n, member.get(), -1);
+        m_stations.mRunHook(ovdblib::hiAfterClear);
     });
-    const auto station = [&]() -> clsOW_Member & {
-        if (!member)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
-        return *member;
-    };
-    attempt([&] { m_memberPane.mClearStation(station()); });
-    attempt([&] { mAutoSaveAfterChange(); });
-    mShowStationCleared(n, member.get(), -1);
-    m_stations.mRunHook(ovdblib::hiAfterClear);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -434,7 +427,7 @@ void OneWinSessions::ovaScreen_ClearClick()
 
 void OneWinSessions::ovaB4Screen_StartCick(int16_t Index, QString &sTime)
 {
-    mWithHourglass("ovaB4Screen_StartCick", [&](common::Procedure &proc) {
+    m_stations.mRunStep("ovaB4Screen_StartCick", StepShows::Hourglass, [&](common::Procedure &proc) {
         proc.step("01");
         m_stations.mRunHook(ovdblib::hiBeforeStart);
         proc.step("02");
@@ -466,7 +459,7 @@ void OneWinSessions::ovaB4Screen_StartCick(int16_t Index, QString &sTime)
 
 void OneWinSessions::ovaB4Screen_AddTimeCick(int16_t Index, int32_t lMinutesToUse, int32_t lNewTimeLimit)
 {
-    mWithHourglass("ovaB4Screen_AddTimeCick", [&](common::Procedure &proc) {
+    m_stations.mRunStep("ovaB4Screen_AddTimeCick", StepShows::Hourglass, [&](common::Procedure &proc) {
         proc.step("01");
         const int32_t m = lMinutesToUse < 0 ? 0 : lMinutesToUse;
         panes::IPrePaidPanel &element = m_stations.b4Element(Index);
@@ -498,7 +491,7 @@ void OneWinSessions::ovaB4Screen_MinuteElapsed(int16_t Index, int32_t lMinutesLe
 
 void OneWinSessions::ovaB4Screen_DontRunWarden(int16_t Index, int32_t nValue, int32_t lTimeLeft, int32_t lTimeLimit)
 {
-    mWithHourglass("ovaB4Screen_DontRunWarden", [&](common::Procedure &proc) {
+    m_stations.mRunStep("ovaB4Screen_DontRunWarden", StepShows::Hourglass, [&](common::Procedure &proc) {
         proc.step("01");
         const int16_t n = static_cast<int16_t>(Index + 1);
         panes::IPrePaidPanel &element = m_stations.b4Element(Index);
@@ -519,7 +512,7 @@ void OneWinSessions::ovaB4Screen_DontRunWarden(int16_t Index, int32_t nValue, in
 
 void OneWinSessions::ovaB4Screen_EndClick(int16_t Index)
 {
-    mWithHourglass("ovaB4Screen_EndClick", [&](common::Procedure &proc) {
+    m_stations.mRunStep("ovaB4Screen_EndClick", StepShows::Hourglass, [&](common::Procedure &proc) {
         proc.step("01");
         m_stations.mRunHook(ovdblib::hiBeforeEnd);
         proc.step("02");
@@ -539,7 +532,7 @@ void OneWinSessions::ovaB4Screen_EndClick(int16_t Index)
         proc.step("05");
         // The ended station's panel comes to the front: the grid's selection change does that,
         // and shows its transfer state.
-        m_stations.mWhenNoStepOpen([this, n] {
+        m_stations.mWhenNoStepOpen(n, [this, n](clsOW_Member &) {
             if (m_stations.mnSelectedStation() != n) {
                 m_stations.fgSystems().setRow(n);
                 m_stations.fgSystems().setCol(ColName);
@@ -556,48 +549,41 @@ void OneWinSessions::ovaB4Screen_EndClick(int16_t Index)
 
 void OneWinSessions::ovaB4Screen_SaveClick(int16_t Index, double dTotal, double, double, const QString &)
 {
-    const OneWinStations::Step step(m_stations);
-    auto proc = kModule.procedure("ovaB4Screen_SaveClick");
-    proc.run(
-        [&] {
-            proc.step("01");
-            const int16_t n = static_cast<int16_t>(Index + 1);
-            panes::IPrePaidPanel &element = m_stations.b4Element(Index);
-            const auto member = m_stations.mobjOWMemberOrRaise(n);
-            proc.step("02");
-            if (m_stations.options().UseWarden && element.DontRunWarden()) {
-                member->setWardenStatus(guardlink::wmActive);
-                mSendWardenMsg(element.Caption(), guardlink::wmActive, 0, element.ChargeName(), 0);
-            }
-            proc.step("03");
-            m_stations.mRunHook(ovdblib::hiBeforeSave);
-            proc.step("04");
-            const QDateTime began = PrePaidSessionBeganAt(element.OW_GetState(), element.OW_StartedAt());
-            mReadyToNote(*member, element.LogString(), began);
-            proc.step("05");
-            std::unique_ptr<patronstore::SessionDebit> debit;
-            if (!mbBeginDebit(n, *member, element.TimeUsed(), dTotal, element.Caption(), debit))
-                return;
-            m_stations.mSetStationInUse(n, false);
-            const QString previousTotal = m_objMain.Total();
-            mAddToTakings(dTotal);
-            proc.step("06");
-            if (!mbWriteSessionLine(n, *member, element.LogString(), began, previousTotal, debit.get()))
-                return;
-            mAutoSaveAfterChange();
-            proc.step("07");
-            m_stations.mSetSystemIcon(*member);
-            m_stations.mShowPCsInUse();
-            m_stations.mSetRowTime(n, QString());
-            DoPrint(m_objMain, element.LogString(), member->POSs());
-            m_stations.mSetTransferState(Index);
-            m_stations.mRunHook(ovdblib::hiAfterSave);
-            m_port.setMousePointer(DefaultPointer);
-        },
-        [&](const vbrt::VbError &) {
-            m_port.setMousePointer(DefaultPointer);
-            return false;
-        });
+    m_stations.mRunStep("ovaB4Screen_SaveClick", StepShows::Nothing, [&](common::Procedure &proc) {
+        proc.step("01");
+        const int16_t n = static_cast<int16_t>(Index + 1);
+        panes::IPrePaidPanel &element = m_stations.b4Element(Index);
+        const auto member = m_stations.mobjOWMemberOrRaise(n);
+        proc.step("02");
+        if (m_stations.options().UseWarden && element.DontRunWarden()) {
+            member->setWardenStatus(guardlink::wmActive);
+            mSendWardenMsg(element.Caption(), guardlink::wmActive, 0, element.ChargeName(), 0);
+        }
+        proc.step("03");
+        m_stations.mRunHook(ovdblib::hiBeforeSave);
+        proc.step("04");
+        const QDateTime began = PrePaidSessionBeganAt(element.OW_GetState(), element.OW_StartedAt());
+        mReadyToNote(*member, element.LogString(), began);
+        proc.step("05");
+        std::unique_ptr<patronstore::SessionDebit> debit;
+        if (!mbBeginDebit(n, *member, element.TimeUsed(), dTotal, element.Caption(), debit))
+            return;
+        m_stations.mSetStationInUse(n, false);
+        const QString previousTotal = m_objMain.Total();
+        mAddToTakings(dTotal);
+        proc.step("06");
+        if (!mbWriteSessionLine(n, *member, element.LogString(), began, previousTotal, debit.get()))
+            return;
+        mAutoSaveAfterChange();
+        proc.step("07");
+        m_stations.mSetSystemIcon(*member);
+        m_stations.mShowPCsInUse();
+        m_stations.mSetRowTime(n, QString());
+        DoPrint(m_objMain, element.LogString(), member->POSs());
+        m_stations.mSetTransferState(Index);
+        m_stations.mRunHook(ovdblib::hiAfterSave);
+        m_port.setMousePointer(DefaultPointer);
+    });
 }
 
 void OneWinSessions::ovaB4Screen_ClearClick(int16_t Index)
@@ -608,21 +594,22 @@ void OneWinSessions::ovaB4Screen_ClearClick(int16_t Index)
     // guard's report turned it post-paid, left saved on screen, frees nothing.
     if (member && !member->LocalDefault())
         return;
-    const OneWinStations::Step step(m_stations);
-    m_stations.mRunHook(ovdblib::hiBeforeClear);
-    attempt([&] {
-        if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
-            mbWriteComment(n, 2, m_stations.b4Element(Index).LogString());
+    m_stations.mRunStep("ovaB4Screen_ClearClick", StepShows::Nothing, [&](common::Procedure &) {
+        m_stations.mRunHook(ovdblib::hiBeforeClear);
+        attempt([&] {
+            if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
+                mbWriteComment(n, 2, m_stations.b4Element(Index).LogString());
+        });
+        const auto station = [&]() -> clsOW_Member & {
+            if (!member)
+                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            return *member;
+        };
+        attempt([&] { m_memberPane.mClearStation(station()); });
+        attempt([&] { mAutoSaveAfterChange(); });
+        mShowStationCleared(n, member.get(), Index);
+        m_stations.mRunHook(ovdblib::hiAfterClear);
     });
-    const auto station = [&]() -> clsOW_Member & {
-        if (!member)
-            vbrt::raise(vbrt::errnum::ObjectNotSet);
-        return *member;
-    };
-    attempt([&] { m_memberPane.mClearStation(station()); });
-    attempt([&] { mAutoSaveAfterChange(); });
-    mShowStationCleared(n, member.get(), Index);
-    m_stations.mRunHook(ovdblib::hiAfterClear);
 }
 
 } // namespace ovpro

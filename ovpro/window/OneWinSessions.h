@@ -111,9 +111,6 @@ private:
     // A cleared station's grid row, in-use count, switch, time and transfer list (nPanel: -1 the
     // post-paid panel, otherwise the pre-paid element); every step is tried.
     void mShowStationCleared(int16_t nStation, clsOW_Member *objMember, int16_t nPanel);
-    // The frame of the panels' handlers: the hourglass while the body runs, an error reported
-    // under the handler's label, the pointer back however the body ends.
-    void mWithHourglass(const char *label, const std::function<void(common::Procedure &)> &body);
 
     clsOV_Main &m_objMain;
     OneWinStations &m_stations;

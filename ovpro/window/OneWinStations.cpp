@@ -12,6 +12,8 @@
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/VbError.h"
 
+#include <utility>
+
 namespace ovpro {
 namespace {
 
@@ -19,6 +21,8 @@ using namespace ovpro::onewin;
 using namespace ovpro::onewincols;
 
 constexpr int GridRowHeightTwips = 270;
+constexpr int16_t Hourglass = 11;
+constexpr int16_t DefaultPointer = 0;
 constexpr platform::OleColor EndedRowColour = 0x8080FFu;
 
 const common::Module kModule(common::Deliverable::OVPro, "frmOV_OneWin");
@@ -99,9 +103,48 @@ OneWinStations::Step::~Step()
         m_stations.mRunWaiting();
 }
 
-void OneWinStations::mWhenNoStepOpen(std::function<void()> action)
+void OneWinStations::mRunStep(const char *label, StepShows eShows, const std::function<void(common::Procedure &)> &body)
 {
-    m_waiting.push_back(std::move(action));
+    const Step step(*this);
+    auto proc = kModule.procedure(label);
+    switch (eShows) {
+    case StepShows::Nothing:
+        proc.run([&] { body(proc); },
+            [&](const vbrt::VbError &) {
+                m_port.setMousePointer(DefaultPointer);
+                return false;
+            });
+        break;
+    case StepShows::Hourglass:
+        m_port.setMousePointer(Hourglass);
+        proc.run([&] { body(proc); });
+        m_port.setMousePointer(DefaultPointer);
+        break;
+    case StepShows::BusyWindow: {
+        platform::pointer().setScreen(platform::PointerHourglass);
+        m_port.EnableForm(false);
+        bool busy = true;
+        const auto release = [&] {
+            if (!std::exchange(busy, false))
+                return;
+            common::ignoringErrors([&] { m_port.EnableForm(true); });
+            platform::pointer().setScreen(platform::PointerDefault);
+        };
+        proc.run([&] { body(proc); },
+            [&](const vbrt::VbError &) {
+                release();
+                return false;
+            });
+        release();
+        break;
+    }
+    }
+}
+
+void OneWinStations::mWhenNoStepOpen(int16_t nStation, std::function<void(clsOW_Member &objMember)> action)
+{
+    const auto member = mobjOWMemberOrRaise(nStation);
+    m_waiting.push_back({ nStation, member->Session(), std::move(action) });
     mRunWaiting();
 }
 
@@ -112,9 +155,13 @@ void OneWinStations::mRunWaiting()
         return;
     m_bRunningWaiting = true;
     while (!m_waiting.empty() && m_nStepsUnderway == 0 && !m_port.mbWaitForWindow([this] { mRunWaiting(); })) {
-        const std::function<void()> action = std::move(m_waiting.front());
+        const Waiting waiting = std::move(m_waiting.front());
         m_waiting.pop_front();
-        common::ignoringErrors(action);
+        common::ignoringErrors([&] {
+            const auto member = m_objOneWindow->OWMembers()->item(waiting.station);
+            if (member->Session() == waiting.session)
+                waiting.action(*member);
+        });
     }
     m_bRunningWaiting = false;
 }
@@ -137,21 +184,27 @@ void OneWinStations::mRunHook(ovdblib::EHookID eHook)
 void OneWinStations::mSetStationInUse(int16_t nStation, bool bInUse)
 {
     const auto member = mobjOWMemberOrRaise(nStation);
-    member->setInUse(bInUse);
-    if (bInUse)
-        m_fgSystems.setCell(platform::flexcpChecked, nStation, ColCheck, platform::flexUnchecked);
+    if (!bInUse) {
+        member->setInUse(false);
+        return;
+    }
+    member->BeginSession();
+    m_fgSystems.setCell(platform::flexcpChecked, nStation, ColCheck, platform::flexUnchecked);
 }
 
 void OneWinStations::mSetTransferState(int16_t nPanel)
 {
+    m_port.cboTransfer().EnableList(mbTransferable(nPanel));
+}
+
+bool OneWinStations::mbTransferable(int16_t nPanel)
+{
     if (nPanel == -1) {
         const panes::IPostPaidPanel *panel = m_port.ovaScreen();
-        m_port.cboTransfer().EnableList(PostPaidTransferEnabled(panel->OW_EndTime(), panel->InUse()));
-        return;
+        return PostPaidTransferEnabled(panel->OW_EndTime(), panel->InUse());
     }
     const panes::IPrePaidPanel &element = b4Element(nPanel);
-    m_port.cboTransfer().EnableList(
-        PrePaidTransferEnabled(element.TxtValue1st(), element.TxtValue2nd(), element.InUse()));
+    return PrePaidTransferEnabled(element.TxtValue1st(), element.TxtValue2nd(), element.InUse());
 }
 
 bool OneWinStations::mbEnableDontRunWarden() const

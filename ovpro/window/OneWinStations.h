@@ -13,6 +13,9 @@
 #include <functional>
 #include <memory>
 
+namespace common {
+class Procedure;
+}
 namespace panes {
 class IPrePaidPanel;
 }
@@ -88,10 +91,14 @@ public:
     void mSetRowState(int16_t nRow, int16_t nPicture);
     void mSetRowTime(int16_t nRow, const QString &sText);
     void mRunHook(ovdblib::EHookID eHook);
-    // In use also clears the row's check box.
+    // In use begins a session on the station and clears the row's check box.
     void mSetStationInUse(int16_t nStation, bool bInUse);
     // -1: the post-paid panel; otherwise a pre-paid element's index.
     void mSetTransferState(int16_t nPanel);
+    // Whether the session the panel shows may be moved to another station (-1: the post-paid
+    // panel; otherwise a pre-paid element's index): the transfer list is offered by it, and a
+    // transfer asks it again once its question is answered.
+    bool mbTransferable(int16_t nPanel);
     bool mbEnableDontRunWarden() const;
     // Fills the window's guard message and gives the line for the guard; a station number of 0
     // names the selected station.
@@ -112,26 +119,29 @@ public:
     // file brought back gets its element.
     bool mbLoadGridSystems();
 
-    // A step of the window under way for as long as it lives: an operator's command or a panel's
-    // event, with every window it opens. It works on the station it began on, as that station
-    // stood: what the console does by itself meanwhile waits (mWhenNoStepOpen).
-    class Step
-    {
-    public:
-        explicit Step(OneWinStations &stations);
-        ~Step();
-        Step(const Step &) = delete;
-        Step &operator=(const Step &) = delete;
-
-    private:
-        OneWinStations &m_stations;
+    // What a handler of the window shows while it runs.
+    enum class StepShows {
+        // Nothing; the window's pointer is put back should the handler fail.
+        Nothing,
+        // The window's hourglass.
+        Hourglass,
+        // The window disabled under the screen's hourglass, both taken back before a failure is
+        // reported.
+        BusyWindow,
     };
-    // What the console does by itself to the selection or the shared panels (a station whose
-    // pre-paid time ran out brought forward, a guard's report shown on the selected station's
-    // panel): at once while no step is under way and no window is open over the console,
-    // otherwise once the last of them is over, in the order asked. Reads the stations when it
-    // runs, not when asked.
-    void mWhenNoStepOpen(std::function<void()> action);
+    // Every handler of the window's stations (a panel's event, the selection, the transfer list)
+    // runs through here: as a step of the window for as long as it runs, with every window it
+    // opens. It works on the station it began on, as that station stood: what the console does by
+    // itself meanwhile waits (mWhenNoStepOpen). A failure is reported under the handler's label.
+    void mRunStep(const char *label, StepShows eShows, const std::function<void(common::Procedure &)> &body);
+    // What the console does by itself for station nStation to the selection or the shared panels
+    // (the station brought forward once its pre-paid time ran out, a guard's report shown on its
+    // panel while it is selected): at once while no step is under way and no window is open over
+    // the console, otherwise once the last of them is over, in the order asked. It meets the
+    // station as it stands then: it is done only while the station still holds the session it
+    // held when asked, so one saved, cleared, transferred or begun again meanwhile takes nothing
+    // of it.
+    void mWhenNoStepOpen(int16_t nStation, std::function<void(clsOW_Member &objMember)> action);
 
 private:
     QString ExitQuestion() const;
@@ -146,10 +156,29 @@ private:
     QStringList m_vUserCaptions;
     guardlink::clsWardenMsg m_objWardenMsg;
 
+    // A step of the window under way for as long as it lives (mRunStep).
+    class Step
+    {
+    public:
+        explicit Step(OneWinStations &stations);
+        ~Step();
+        Step(const Step &) = delete;
+        Step &operator=(const Step &) = delete;
+
+    private:
+        OneWinStations &m_stations;
+    };
+    // An action of mWhenNoStepOpen, with the session it was asked for.
+    struct Waiting
+    {
+        int16_t station = 0;
+        uint32_t session = 0;
+        std::function<void(clsOW_Member &)> action;
+    };
     void mRunWaiting();
     int m_nStepsUnderway = 0;
     bool m_bRunningWaiting = false;
-    std::deque<std::function<void()>> m_waiting;
+    std::deque<Waiting> m_waiting;
 };
 
 // A pre-paid session passes between its panel and its station's record whole: the panel's state

@@ -236,10 +236,10 @@ void OneWinTraffic::mApplyWardenActive(clsOW_Member &station, panes::LookUpCause
         if (element.CanEnd())
             element.StopTime();
     } else {
-        // The shared panel shows the report once no step works on what it shows.
-        m_stations.mWhenNoStepOpen([this, nStation, eCause] {
-            const auto member = m_stations.mobjGetOWMember(nStation);
-            if (member && !member->LocalDefault() && nStation == m_stations.mnSelectedStation()
+        // The shared panel shows the report once no step works on what it shows, while the
+        // station still holds the session reported.
+        m_stations.mWhenNoStepOpen(nStation, [this, nStation, eCause](clsOW_Member &member) {
+            if (!member.LocalDefault() && nStation == m_stations.mnSelectedStation()
                 && m_port.mbGetOWDetailsForOvan(nStation, eCause))
                 m_port.ovaScreen()->ValidateGUI();
         });
@@ -256,7 +256,7 @@ void OneWinTraffic::mApplyWardenDeactive(clsOW_Member &station)
         m_port.mbLoadB4FromOWMember(nStation, station);
     // The selected station shows the session the report began on the panel of its kind, as a
     // selection would: whatever panel was on screen held the station's earlier session.
-    m_stations.mWhenNoStepOpen([this, nStation] {
+    m_stations.mWhenNoStepOpen(nStation, [this, nStation](clsOW_Member &) {
         if (nStation == m_stations.mnSelectedStation() && m_showStation)
             m_showStation(nStation);
     });

@@ -11,6 +11,7 @@
 #include "ovpro/window/OneWinLayout.h"
 #include "ovpro/window/OneWinMenus.h"
 #include "ovpro/window/OneWinRules.h"
+#include "ovpro/window/OpenWindowWatch.h"
 #include "ovpro/window/PostPaidSession.h"
 #include "ovpro/window/StationPictures.h"
 #include "panes/ovan14/PanelLibrary.h"
@@ -23,7 +24,6 @@
 #include "platform/widgets/VbGraphics.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -57,6 +57,7 @@ frmOV_OneWin::frmOV_OneWin(clsOV_Main &objMain, Shared shared, QWidget *parent)
     setObjectName(QStringLiteral("frmOV_OneWin"));
     setWindowTitle(kModule.title());
     m_imgSystems = StationPictures();
+    m_windowWatch = new OpenWindowWatch(this);
     // The menu bar, the toolbar and the pop-up come first: the window's own commands live there.
     m_menus = new OneWinMenus(this);
     m_frame = OneWinFrame::build(
@@ -80,8 +81,7 @@ frmOV_OneWin::~frmOV_OneWin()
 
 void frmOV_OneWin::mCutOff()
 {
-    m_bCutOff = true;
-    mForgetOpenWindow();
+    m_windowWatch->CutOff();
     m_frame.tmrControl->stop();
     m_menus->disconnect();
     m_frame.ucSwitch->disconnect(this);
@@ -167,45 +167,11 @@ void frmOV_OneWin::mBuildControllers()
 
 bool frmOV_OneWin::mbWaitForWindow(std::function<void()> whenClosed)
 {
-    QWidget *open = QApplication::activePopupWidget();
-    if (!open)
-        open = QApplication::activeModalWidget();
-    if (!open)
-        return false;
-    m_whenWindowCloses = std::move(whenClosed);
-    if (open != m_openWindow) {
-        mForgetOpenWindow();
-        m_openWindow = open;
-        open->installEventFilter(this);
-        // One gone without being hidden first has closed as well.
-        m_openWindowGone = connect(open, &QObject::destroyed, this, [this] { mWindowClosed(); });
-    }
-    return true;
-}
-
-void frmOV_OneWin::mForgetOpenWindow()
-{
-    disconnect(m_openWindowGone);
-    if (m_openWindow)
-        m_openWindow->removeEventFilter(this);
-    m_openWindow = nullptr;
-}
-
-void frmOV_OneWin::mWindowClosed()
-{
-    mForgetOpenWindow();
-    // Called once the step that opened the window has gone on from it, which may open the next.
-    if (auto call = std::exchange(m_whenWindowCloses, {}))
-        QTimer::singleShot(0, this, [this, call = std::move(call)] {
-            if (!m_bCutOff)
-                call();
-        });
+    return m_windowWatch->mbWaitForWindow(std::move(whenClosed));
 }
 
 bool frmOV_OneWin::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_openWindow && event->type() == QEvent::Hide)
-        mWindowClosed();
     if (watched == m_frame.client && event->type() == QEvent::Resize && m_controllers->stations.oneWindow())
         m_layout->Form_Resize();
     if (watched == m_frame.fgSystems->viewport()
@@ -377,7 +343,7 @@ bool frmOV_OneWin::Initialise()
 
 bool frmOV_OneWin::mbSet_Enviroment()
 {
-    return mbWithHourglass("mbSet_Enviroment", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbSet_Enviroment", [&](common::Procedure &proc) {
         proc.step("00");
         const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
         // The saved place is the outer frame's and the saved size the window's inside it
@@ -515,7 +481,7 @@ bool frmOV_OneWin::mbLoadControls(int16_t nIndex)
 
 bool frmOV_OneWin::mbScreenInit()
 {
-    return mbWithHourglass("mbScreenInit", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbScreenInit", [&](common::Procedure &proc) {
         const auto settings = m_objMain.OV_RegSettings()->OVRegItem();
         const QString sign = m_objMain.OV_Options()->CurrencySign();
         OneWinStations &stations = m_controllers->stations;
@@ -562,7 +528,7 @@ bool frmOV_OneWin::mbScreenInit()
 
 bool frmOV_OneWin::mbB4ScreenInit(int16_t nIndex)
 {
-    return mbWithHourglass("mbB4ScreenInit", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbB4ScreenInit", [&](common::Procedure &proc) {
         proc.step("00");
         ovan21::ucB4Screen &element = mB4(nIndex);
         element.setSign(m_objMain.OV_Options()->CurrencySign());
@@ -575,7 +541,7 @@ bool frmOV_OneWin::mbB4ScreenInit(int16_t nIndex)
 
 bool frmOV_OneWin::mbSet_Values()
 {
-    return mbWithHourglass("mbSet_Values", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbSet_Values", [&](common::Procedure &proc) {
         OneWinStations &stations = m_controllers->stations;
         proc.step("00");
         stations.setUserCaptions(m_objMain.OV_Options()->UserCaptionsArray());
@@ -593,7 +559,7 @@ bool frmOV_OneWin::mbSet_Values()
 
 bool frmOV_OneWin::mbB4AssignValues(int16_t nIndex)
 {
-    return mbWithHourglass("mbB4AssignValues", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbB4AssignValues", [&](common::Procedure &proc) {
         proc.step("00");
         ovan21::ucB4Screen &element = mB4(nIndex);
         const auto member = m_controllers->stations.mobjOWMemberOrRaise(static_cast<int16_t>(nIndex + 1));
@@ -608,7 +574,7 @@ bool frmOV_OneWin::mbB4AssignValues(int16_t nIndex)
 
 bool frmOV_OneWin::mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMember)
 {
-    return mbWithHourglass("mbLoadB4FromOWMember", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbLoadB4FromOWMember", [&](common::Procedure &proc) {
         proc.step("02");
         if (m_objMain.OV_RegSettings()->OVRegItem()->BlueDefault()) {
             proc.step("03");
@@ -625,7 +591,7 @@ bool frmOV_OneWin::mbLoadB4FromOWMember(int16_t nStation, clsOW_Member &objMembe
 
 bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause eCause)
 {
-    return mbWithHourglass("mbGetOWDetailsForOvan", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbGetOWDetailsForOvan", [&](common::Procedure &proc) {
         OneWinStations &stations = m_controllers->stations;
         proc.step("02");
         const auto member = stations.oneWindow()->OWMembers()->item(nStation);
@@ -643,7 +609,7 @@ bool frmOV_OneWin::mbGetOWDetailsForOvan(int16_t nStation, panes::LookUpCause eC
 
 bool frmOV_OneWin::mbGetOWDetailsFromOvan(int16_t nStation)
 {
-    return mbWithHourglass("mbGetOWDetailsFromOvan", [&](common::Procedure &proc) {
+    return mbRunProcedure("mbGetOWDetailsFromOvan", [&](common::Procedure &proc) {
         proc.step("01");
         const auto member = m_controllers->stations.oneWindow()->OWMembers()->item(nStation);
         proc.step("03");
@@ -676,7 +642,7 @@ void frmOV_OneWin::chkDontPrintBills_Click()
         [&] { m_objMain.OV_RegSettings()->OVRegItem()->setUsePrint(!m_frame.chkDontPrintBills->isChecked()); });
 }
 
-bool frmOV_OneWin::mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body)
+bool frmOV_OneWin::mbRunProcedure(const char *label, const std::function<bool(common::Procedure &)> &body)
 {
     auto proc = kModule.procedure(label);
     bool result = false;

@@ -47,6 +47,7 @@ class OneWinControllers;
 class OneWinSessions;
 class OneWinLayout;
 class OneWinMenus;
+class OpenWindowWatch;
 
 // The console's main window: every PC of the hall as a row of the station grid, the panel of
 // the selected station beside it, the member account pane below, the menus and the toolbar.
@@ -149,14 +150,13 @@ private:
     void mLoadB4Element(int16_t nIndex);
     // Element nIndex, for the procedures that cannot go on without it (340 otherwise).
     ovan21::ucB4Screen &mB4(int16_t nIndex);
-    // The frame of the window's set-up procedures: the hourglass while the body runs, an error
-    // reported under the procedure's label; the body's own result, false after an error.
-    bool mbWithHourglass(const char *label, const std::function<bool(common::Procedure &)> &body);
+    // The frame of the window's own procedures (its set-up, a station's session between its record
+    // and the panels): the hourglass while the body runs, an error reported under the procedure's
+    // label; the body's own result, false after an error. No step of the window: what waits for
+    // one waits for the handler that calls it (OneWinStations::mRunStep).
+    bool mbRunProcedure(const char *label, const std::function<bool(common::Procedure &)> &body);
     // The station pop-up of a right click on the grid, now or once the window is enabled.
     void mPopUpWhenEnabled();
-    // The window mbWaitForWindow watches has closed, or is no longer watched.
-    void mWindowClosed();
-    void mForgetOpenWindow();
 
     clsOV_Main &m_objMain;
     Shared m_shared;
@@ -165,12 +165,8 @@ private:
     OneWinFrame m_frame;
     std::vector<QPointer<ovan21::ucB4Screen>> m_ovaB4Screen;
     bool m_bPopUpPending = false;
-    // Cut off by mCutOff: nothing reaches the controllers any more.
-    bool m_bCutOff = false;
-    // The window open over the console that mbWaitForWindow watches, and what its closing calls.
-    QPointer<QWidget> m_openWindow;
-    std::function<void()> m_whenWindowCloses;
-    QMetaObject::Connection m_openWindowGone;
+    // The window open over the console, which mbWaitForWindow watches.
+    OpenWindowWatch *m_windowWatch = nullptr;
 
     std::unique_ptr<OneWinControllers> m_controllers;
     OneWinMenus *m_menus = nullptr;

@@ -60,6 +60,8 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -1714,6 +1716,303 @@ private slots:
         QCOMPARE(boxTexts(c.env.messageBox), QStringList());
         QCOMPARE(sessionLinesOf(c.dailyLog()), QStringList { booked });
         bookedOnceToMemberOne(c.dailyLog(), memberFile, account.first, account.second + 1);
+    }
+
+    // An event that came while a window or a step was open over the console (a guard's report, a
+    // pre-paid hour running out) is applied once nothing is open, to the station as it stands
+    // then. PC 1's lock reported while its own Save asks (the discount window, the negative-balance
+    // question) brings nothing of the saved session back onto the panel to be booked again; PC 3's
+    // hour running out while its own Transfer question is open leaves the ended session where it
+    // is, refused in the transfer's words; PC 3 cleared by Reset all meanwhile is not brought
+    // forward. A menu dropped down holds events back as a window does; a step that lets events run
+    // (a transfer telling the guards) holds back what comes meanwhile; and what waited comes
+    // forward in the order it came.
+    void anEventThatWaitedMeetsTheStationAsItStands_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("PC 1's lock reported while its discount window is open, 10 % and OK: booked once, left saved")
+            << "discount window";
+        QTest::newRow("PC 1's lock reported while its member's negative-balance question is open, Yes: booked once, "
+                      "left saved")
+            << "negative-balance question";
+        QTest::newRow("PC 3's hour runs out while its own Transfer question is open, Yes: refused, nothing moves")
+            << "PC 3's Transfer question";
+        QTest::newRow("PC 3's hour runs out while the Reset all question is open, Yes: PC 3 cleared is not brought "
+                      "forward")
+            << "Reset all question";
+        QTest::newRow(
+            "PC 3's, then PC 4's hour runs out while the File menu is dropped down: they come forward in that "
+            "order once it closes")
+            << "File menu";
+        QTest::newRow("PC 1's lock reported while its Transfer question is open, PC 3's hour running out while the "
+                      "guards are told, Yes: the session runs on PC 2, PC 3 comes forward after the transfer")
+            << "PC 1's Transfer question";
+    }
+    void anEventThatWaitedMeetsTheStationAsItStands()
+    {
+        QFETCH(QString, opened);
+        const bool discount = opened == QLatin1String("discount window");
+        const bool belowZero = opened == QLatin1String("negative-balance question");
+        const bool ownTransfer = opened == QLatin1String("PC 3's Transfer question");
+        const bool resetAll = opened == QLatin1String("Reset all question");
+        const bool fileMenu = opened == QLatin1String("File menu");
+        const bool pc1Transfer = opened == QLatin1String("PC 1's Transfer question");
+        RealConsole console;
+        auto &c = console.c;
+        // Member 1, with 1.00 left, where his balance is asked about.
+        std::optional<onewintest::MemberOne> memberFile;
+        if (belowZero) {
+            memberFile.emplace(withMemberOne(console));
+            testsupport::dbpeek::exec(memberFile->path,
+                QStringLiteral("UPDATE Accounts SET Ballance=? WHERE Member_ID=?"), { 1.0, QStringLiteral("1") });
+        }
+        const quint16 consolePort = withGuards(console);
+        testsupport::GuardPeer pc2(recoveryhall::guardAddress(2), c.setup.rootSetup.guardEndpoints.remotePort);
+        QVERIFY(pc2.isBound());
+        c.env.pump.processRealEvents = true;
+        // The boxes are the program's own windows, each open until the operator answers it.
+        const platform::Services fakes = platform::services();
+        platform::installWidgetServices();
+        platform::Services keep = fakes;
+        keep.messageBox = nullptr;
+        keep.inputBox = nullptr;
+        platform::install(keep);
+        c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+        ovpro::frmOV_OneWin *window = startedWindow(console);
+        QVERIFY(window);
+        const auto station = [&](int n) { return window->controllers().stations.oneWindow()->OWMembers()->item(n); };
+        platform::FlexGridModel &grid = window->fgSystems()->grid();
+        const auto prePaidHour = [&](int n, const char *minutes) {
+            selectStation(*window, n);
+            QTest::mouseClick(window->ucSwitch(), Qt::LeftButton);
+            QVERIFY(window->ucSwitch()->isPrePaid());
+            startPrePaidByHand(*window, n, QLatin1String(minutes));
+        };
+        // The station's pre-paid time runs out on the clock: its panel ends and its guard is told.
+        const auto runsOut = [&](int n, int minutes) {
+            c.env.clock.advanceMinutes(minutes);
+            return QTest::qWaitFor(
+                [&] {
+                    return station(n)->WardenStatus() == guardlink::wmActive
+                        && !window->ovaB4Screen(static_cast<int16_t>(n - 1))->CanEnd();
+                },
+                20000);
+        };
+        // The station's guard reports its PC locked: the customer logged off.
+        const auto reportsLock = [&](int n) {
+            testsupport::GuardPeer guard(recoveryhall::guardAddress(n));
+            return guard.isBound()
+                && guard.send(
+                    QStringLiteral("%1|1|60|-|-|0|-|client|%2").arg(n).arg(recoveryhall::guardAddress(n)), consolePort)
+                && testsupport::GuardPeer::waitUntilRead(consolePort);
+        };
+        // What waited has had its turn once a call posted after it has.
+        const auto waitedHadItsTurn = [] {
+            auto turned = std::make_shared<bool>(false);
+            QTimer::singleShot(0, [turned] { *turned = true; });
+            return QTest::qWaitFor([turned] { return *turned; });
+        };
+        const auto panelButton = [&](const char *name) {
+            return window->ovaScreen()->findChild<QPushButton *>(QLatin1String(name))->isEnabled();
+        };
+        const auto pickFromTheTransferList = [&](const QString &entry) {
+            QComboBox &list = window->cboTransfer();
+            QVERIFY(list.isEnabled());
+            list.showPopup();
+            const int index = list.findText(entry);
+            QVERIFY(index >= 0);
+            QAbstractItemView *items = list.view();
+            QTest::mouseClick(
+                items->viewport(), Qt::LeftButton, {}, items->visualRect(items->model()->index(index, 0)).center());
+        };
+        const auto openMenu = [&](QMenu *menu) {
+            QMenuBar *bar = window->menuBar();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+            QTRY_VERIFY(QApplication::activePopupWidget() == menu);
+        };
+        QList<int> broughtForward;
+        QObject::connect(
+            &grid, &platform::FlexGridModel::AfterRowColChange, window, [&](int oldRow, int, int newRow, int) {
+                if (newRow != oldRow)
+                    broughtForward.push_back(newRow);
+            });
+
+        // The operator reads each box as it opens; what happens while the first is open happens,
+        // then Yes (or OK).
+        QStringList asked;
+        std::function<void()> whileAsked;
+        bool answering = false;
+        QTimer operatorAnswers;
+        QObject::connect(&operatorAnswers, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || answering)
+                return;
+            answering = true;
+            asked << box->text();
+            if (const auto meanwhile = std::exchange(whileAsked, {}))
+                meanwhile();
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
+            answering = false;
+        });
+        operatorAnswers.start(10);
+
+        if (discount || belowZero) {
+            // PC 1 post-paid from 10:00, ended and priced at 10:55; its Save asks.
+            selectStation(*window, 1);
+            if (belowZero)
+                lookUpMember(*window, QStringLiteral("1"));
+            clickOnThePanel(*window, "cmbStart");
+            c.env.clock.advanceMinutes(55);
+            endAndPrice(*window);
+            if (QTest::currentTestFailed())
+                return;
+            const QString shown = window->ovaScreen()->findChild<QLabel *>(QStringLiteral("lblTotal"))->text();
+            QVERIFY2(shown.endsWith(QLatin1String("3.67")), qPrintable(shown));
+            // The report comes a minute on, while the operator has not answered yet.
+            bool reported = false;
+            const auto pc1Locks = [&] {
+                c.env.clock.advanceMinutes(1);
+                reported = reportsLock(1) && station(1)->EndTime() == QLatin1String("10:56");
+            };
+            std::unique_ptr<QTimer> answer;
+            if (discount) {
+                tickDiscount(*window);
+                answer = testsupport::whenModalShows<panes::frmDiscount>([&](panes::frmDiscount *dialog) {
+                    pc1Locks();
+                    const QStringList seen = answerDiscount(dialog, { QStringLiteral("%=10") });
+                    QCOMPARE(seen, (QStringList { QStringLiteral("0.37"), QStringLiteral("3.30") }));
+                });
+            } else {
+                whileAsked = pc1Locks;
+            }
+            clickOnThePanel(*window, "cmbSave");
+            QVERIFY(reported);
+            QVERIFY(waitedHadItsTurn());
+
+            // Booked once as shown, and the panel stays saved, as it does when PC 1 is selected again:
+            // nothing left to end, price or save a second time.
+            const QStringList booked = sessionLinesOf(c.dailyLog());
+            QCOMPARE(booked.size(), 1);
+            QVERIFY2(booked.constFirst().startsWith(QLatin1String("PC 1, 10:00,10:55,00:55|")),
+                qPrintable(booked.constFirst()));
+            QVERIFY2(booked.constFirst().endsWith(discount ? QStringLiteral("|Example1%10:£3.67, £3.3,")
+                                                           : QStringLiteral("|Example1:£3.67, £3.67,1")),
+                qPrintable(booked.constFirst()));
+            QCOMPARE(asked,
+                belowZero ? QStringList { QStringLiteral(
+                    "Are you sure you want to create negative balance for this member?") }
+                          : QStringList());
+            for (const int shownAgain : { 0, 1 }) {
+                if (shownAgain) {
+                    selectStation(*window, 2);
+                    selectStation(*window, 1);
+                }
+                QCOMPARE(grid.Row(), 1);
+                QVERIFY(!panelButton("cmbFinish") && !panelButton("cmbTime") && !panelButton("cmbSave"));
+                QCOMPARE(window->statusPanelText(3), QStringLiteral("PC in Use: 0"));
+            }
+            QVERIFY(!station(1)->InUse());
+            QCOMPARE(sessionLinesOf(c.dailyLog()).size(), 1);
+            if (belowZero)
+                QCOMPARE(accountOfMemberOne(*memberFile), qMakePair(1.0 - 3.67, 2));
+            return;
+        }
+
+        // PC 3 on a pre-paid hour from 10:00 (and PC 4 on an hour and a half); PC 1, post-paid,
+        // selected, running where it is transferred.
+        prePaidHour(3, "60");
+        if (fileMenu)
+            prePaidHour(4, "90");
+        if (!ownTransfer) {
+            selectStation(*window, 1);
+            if (pc1Transfer)
+                clickOnThePanel(*window, "cmbStart");
+        }
+        if (QTest::currentTestFailed())
+            return;
+        c.env.clock.advanceMinutes(59);
+        broughtForward.clear();
+        pc2.collect();
+        pc2.clear();
+        const int selected = grid.Row();
+
+        if (fileMenu) {
+            // Nothing moves while the menu is down.
+            openMenu(window->menus()->mnuFile);
+            QVERIFY(runsOut(3, 2));
+            QVERIFY(runsOut(4, 30));
+            QCOMPARE(grid.Row(), 1);
+            QVERIFY(window->ovaScreen()->isVisible());
+            QTest::keyClick(window->menus()->mnuFile, Qt::Key_Escape);
+            QTRY_COMPARE(grid.Row(), 4);
+            QCOMPARE(broughtForward, (QList<int> { 3, 4 }));
+            QVERIFY(window->ovaB4Screen(3)->isVisible());
+            QVERIFY(!window->ovaScreen()->isVisible());
+            return;
+        }
+
+        bool happened = false;
+        if (resetAll) {
+            whileAsked = [&] { happened = runsOut(3, 2); };
+            openMenu(window->menus()->mnuAction);
+            QMenu *action = window->menus()->mnuAction;
+            QTest::mouseClick(
+                action, Qt::LeftButton, {}, action->actionGeometry(window->menus()->mnuActionResetAll).center());
+            QVERIFY(happened);
+            QVERIFY(waitedHadItsTurn());
+            QCOMPARE(asked, QStringList { QStringLiteral("Are you sure you want to reset all active PC-panels?") });
+            QVERIFY(!station(3)->InUse());
+            QCOMPARE(grid.Row(), 1);
+            QVERIFY(broughtForward.isEmpty());
+            QVERIFY(window->ovaScreen()->isVisible());
+            return;
+        }
+
+        if (ownTransfer) {
+            whileAsked = [&] { happened = runsOut(3, 2); };
+        } else {
+            // PC 1's guard reports its lock while the question is open; PC 3's hour runs out while
+            // the transfer lets events run, telling the guards.
+            whileAsked = [&] {
+                if (!reportsLock(1) || station(1)->EndTime() != QLatin1String("10:59"))
+                    return;
+                c.env.pump.at(c.env.pump.calls + 1, [&] { happened = runsOut(3, 2); });
+            };
+        }
+        pickFromTheTransferList(QStringLiteral("PC 2"));
+        QVERIFY(happened);
+        QVERIFY(waitedHadItsTurn());
+        pc2.collect();
+        QVERIFY(sessionLinesOf(c.dailyLog()).isEmpty());
+        if (ownTransfer) {
+            // The ended session stays on PC 3, which its guard locked; PC 2 stays free, its guard
+            // told nothing.
+            QCOMPARE(asked,
+                (QStringList { QStringLiteral("Transfer user from PC 3 to PC 2 ?\r\nPC 3 will be cleared."),
+                    QStringLiteral("You have to selected a different PC-panel.") }));
+            QVERIFY(station(3)->InUse());
+            QVERIFY(station(3)->LocalDefault());
+            QVERIFY(!station(2)->InUse());
+            QVERIFY2(pc2.lines().isEmpty(), qPrintable(pc2.lines().join(QLatin1Char('\n'))));
+            QCOMPARE(grid.Row(), selected);
+            QCOMPARE(window->ovaB4Screen(2)->TimeUsed(), QStringLiteral("01:00"));
+            return;
+        }
+        // The session runs on PC 2 as it ran on PC 1, whose guard locked it; PC 3, ended meanwhile,
+        // comes forward once the transfer is over, on its own panel, which no switch may change.
+        QCOMPARE(asked, QStringList { QStringLiteral("Transfer user from PC 1 to PC 2 ?\r\nPC 1 will be cleared.") });
+        QVERIFY(!station(1)->InUse());
+        QVERIFY(station(2)->InUse());
+        QVERIFY(!station(2)->LocalDefault());
+        QCOMPARE(station(2)->StartTime(), QStringLiteral("10:00"));
+        QCOMPARE(station(2)->EndTime(), QString());
+        QCOMPARE(pc2.lines().filter(QRegularExpression(QStringLiteral("^2\\|2\\|"))).size(), 1);
+        QTRY_COMPARE(grid.Row(), 3);
+        QCOMPARE(broughtForward, QList<int> { 3 });
+        QVERIFY(window->ovaB4Screen(2)->isVisible());
+        QVERIFY(!window->ovaScreen()->isVisible());
+        QVERIFY(!window->ucSwitch()->isEnabled());
     }
 
     // The console's start records the suite's programs that lie beside it where its add-ins
