@@ -153,7 +153,7 @@ void clsOV_Main::mCloseCopy(const QString &sFileName, const std::function<bool(c
         NoteWriterFault(*log, BookFile::Copy);
 }
 
-bool clsOV_Main::mCloseDayAndShift(const QString &sFileName, QStringList &whys)
+bool clsOV_Main::mCloseDayAndShift(const QString &sFileName, bool bReportFollows, bool &bShiftClosed, QStringList &whys)
 {
     // A file that cannot take the close's line lacks the End Total: that is what it costs.
     BookFaults closing(BookStep::Close);
@@ -186,15 +186,26 @@ bool clsOV_Main::mCloseDayAndShift(const QString &sFileName, QStringList &whys)
     if (!closed) {
         NoteWriterFault(*log, BookFile::DayLog);
         clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
+        // A line the disk did not confirm may still be in the day's log, where a start would
+        // take it for the day's close and close the shift by it: one whose report is to follow
+        // stays open for the exit that closes it.
+        if (bReportFollows && m_recoveryFile)
+            m_recoveryFile->EndTotalNotOwed();
         return false;
     }
 
     // The shift log takes its own takings, those of its session lines since its opening or its
     // last End Total, across midnight and restarts. One that cannot take it now gets it at a start
-    // that can, after the sales it lacks.
+    // that can, after the sales it lacks; unless its report is to follow: a start would close it
+    // and begin the next shift without that report, so it stays open for the exit that closes it
+    // to make the report. A line the disk did not confirm closes it all the same: the next start
+    // reads it there.
     const QString shiftPath = clsShiftLog::FullFilePath();
-    if ((!keeping.contains(shiftPath) || TakeBackKeptLine(shiftPath, BookFile::ShiftLog))
-        && shiftLog->AppendOwnEndTotal(m_total))
+    bShiftClosed = (!keeping.contains(shiftPath) || TakeBackKeptLine(shiftPath, BookFile::ShiftLog))
+        && shiftLog->AppendOwnEndTotal(m_total);
+    if (!bShiftClosed && bReportFollows)
+        bShiftClosed = clsShiftLog::IsClosed();
+    if (bShiftClosed || bReportFollows)
         clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
 
     // The copy follows the day's log: closed only with it, with its own lines.
@@ -203,7 +214,7 @@ bool clsOV_Main::mCloseDayAndShift(const QString &sFileName, QStringList &whys)
     return true;
 }
 
-bool clsOV_Main::WriteEndTotal()
+bool clsOV_Main::WriteEndTotal(bool bReportFollows)
 {
     auto proc = kModule.procedure("WriteEndTotal");
     BookFaults faults;
@@ -220,16 +231,17 @@ bool clsOV_Main::WriteEndTotal()
         return false;
     QStringList whys;
     bool written = false;
+    bool shiftClosed = false;
     proc.run([&] {
         proc.step("02");
-        written = mCloseDayAndShift(fileName, whys);
+        written = mCloseDayAndShift(fileName, bReportFollows, shiftClosed, whys);
     });
     mTellUnclosed(whys);
     if (!written)
         return false;
     if (m_recoveryFile)
         m_recoveryFile->EndTotalWritten();
-    return true;
+    return shiftClosed;
 }
 
 void clsOV_Main::CloseEarlierDay()

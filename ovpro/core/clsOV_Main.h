@@ -79,12 +79,15 @@ public:
     // The orderly exit's "End Total" lines, each file's the takings of its own session lines
     // after its last "End Total" line (DayLedger.h): the daily log's the day's, the shift log's
     // the shift's (since its opening, across midnight and restarts), the copy's its own. Once
-    // the main daily log has its line, the recovery file hears of it (EndTotalWritten). False
-    // when the main daily log did not take it, when its lines could not be read or added, or
-    // when the recovery file could not keep the shift's End Total: the operator is told once,
-    // naming the file, and no line is written, the copy's included, so those takings stay open
-    // for the next close.
-    bool WriteEndTotal();
+    // the main daily log has its line, the recovery file hears of it (EndTotalWritten). When the
+    // main daily log did not take it, when its lines could not be read or added, or when the
+    // recovery file could not keep the shift's End Total, the operator is told once, naming the
+    // file, and no line is written, the copy's and the shift's included, so those takings stay
+    // open for the next close. A shift log that cannot take its own gets it at the next start
+    // that can; with bReportFollows (the end-of-shift report is to be made of the shift once it
+    // is closed) it stays open instead, for the exit that closes it to make the report. True
+    // once the shift log ends with the shift's End Total: the shift is closed.
+    bool WriteEndTotal(bool bReportFollows);
     // A start's closing of the earlier days left open: every earlier day whose main file or copy
     // holds session lines after its last "End Total" line (its run was killed, or refreshed,
     // before the day rolled, or an earlier start could not read it) gets that line there, each
@@ -201,8 +204,8 @@ private:
     // The exit's End Totals, in their order: the day's takings into the day's log, the recovery
     // file keeping the shift's End Total first; the shift's own takings into the shift log it
     // closes; the copy's own into the copy, once the day's log has its line. True when the day's
-    // log took its line.
-    bool mCloseDayAndShift(const QString &sFileName, QStringList &whys);
+    // log took its line; bShiftClosed once the shift log ends with the shift's.
+    bool mCloseDayAndShift(const QString &sFileName, bool bReportFollows, bool &bShiftClosed, QStringList &whys);
 
     ComponentRegistry &m_components;
     Setup m_setup;
