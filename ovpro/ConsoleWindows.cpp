@@ -41,6 +41,11 @@ QString LogReportWindow::EndOfShiftRptFullPath() const
     return m_form ? m_form->EndOfShiftRptFullPath() : QString();
 }
 
+QString LogReportWindow::SaveFault() const
+{
+    return m_form ? m_form->SaveFault() : QString();
+}
+
 void LogReportWindow::Show()
 {
     if (!m_form)

@@ -29,6 +29,7 @@ public:
     int16_t PROGRAM_ID() const override;
     bool Initialise(const QString &sFilePath, bool bEndOfShift, int lLogedOnID) override;
     QString EndOfShiftRptFullPath() const override;
+    QString SaveFault() const override;
     void Show() override;
 
 private:

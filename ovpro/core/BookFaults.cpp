@@ -66,16 +66,13 @@ QString consequence(const BookFault &fault)
 
 QString WriteFaultReason(const QString &sPath, int nError)
 {
-    const QString standing = platform::StandingInPlace(sPath);
-    if (!standing.isEmpty())
-        return standing;
     // A file marked read-only is refused before anything is written to it, as on Windows.
     bool marked = false;
     if (nError == vbrt::errnum::PathFileAccessError && QFileInfo(sPath).isFile())
         common::ignoringErrors([&] { marked = (platform::GetAttr(sPath) & platform::vb::ReadOnly) != 0; });
     if (marked)
         return QStringLiteral("it is marked read-only");
-    return platform::writeFailureWords(nError);
+    return platform::WriteFaultWords(sPath, nError);
 }
 
 QString ReadFaultReason(const QString &sPath, int nError)

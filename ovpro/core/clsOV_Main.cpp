@@ -93,13 +93,13 @@ QString clsOV_Main::mLogFolder()
     return strings->LogFileDefault();
 }
 
-bool clsOV_Main::mCloseDay(const QString &sFileName, CloseWhen eWhen, const QSet<QString> &keeping, QStringList &whys)
+bool clsOV_Main::mCloseDay(
+    const QString &sFileName, CloseWhen eWhen, const QSet<QString> &keeping, QStringList &whys, ShiftClose *pShift)
 {
-    // A file that cannot take the close's line lacks the day's End Total: that is what it costs.
+    // A file that cannot take the close's line lacks the End Total: that is what it costs.
     BookFaults closing(BookStep::Close);
     const auto log = LogFile();
     const QString logFolder = mLogFolder();
-    bool closed = false;
     const auto takesLine = [eWhen](const OpenTakings &open) {
         switch (eWhen) {
         case CloseWhen::SessionsOpen:
@@ -111,16 +111,49 @@ bool clsOV_Main::mCloseDay(const QString &sFileName, CloseWhen eWhen, const QSet
         }
         return true;
     };
+
+    // The day's End Total: the takings of the day's log after its last End Total. One whose
+    // takings cannot be read or added closes nothing, the copy and the shift included.
     const QString mainPath = platform::joinPath(logFolder, sFileName);
-    const std::optional<OpenTakings> open = mTakingsWithoutKeptLine(mainPath, BookFile::DayLog, keeping, whys);
-    if (open && takesLine(*open)) {
-        log->WhileWritable(
-            logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, EndTotalLine(*open, m_total), sFileName); });
-        if (!closed)
+    const std::optional<OpenTakings> day = mTakingsWithoutKeptLine(mainPath, BookFile::DayLog, keeping, whys);
+    if (!day)
+        return false;
+    if (takesLine(*day)) {
+        const QString dayEndTotal = EndTotalLine(*day, m_total);
+        const qint64 dayPlace = BookPlace(mainPath);
+        // The shift the exit closes is the shift log the last run left open, or one begun now. It
+        // lacks its End Total until it holds it, whatever instant the exit is cut off at: the
+        // recovery file keeps that before the day's log takes the day's, or nothing takes an End
+        // Total and the day and the shift stay open.
+        if (pShift) {
+            ShiftLogFile();
+            clsShiftLog::LacksEndTotal(dayEndTotal, sFileName, dayPlace);
+            if (m_recoveryFile && !m_recoveryFile->KeepEndTotal()) {
+                clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
+                return false;
+            }
+        }
+        bool closed = false;
+        log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, dayEndTotal, sFileName); });
+        if (!closed) {
             NoteWriterFault(*log, BookFile::DayLog);
+            if (pShift) {
+                clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
+                // A line the disk did not confirm may still be in the day's log, where a start
+                // would take it for the day's close and close the shift by it: one whose report is
+                // to follow stays open for the exit that closes it.
+                if (pShift->reportFollows && m_recoveryFile)
+                    m_recoveryFile->EndTotalNotOwed();
+            }
+            return false;
+        }
+        if (pShift)
+            pShift->closed = mCloseShift(sFileName, dayPlace, pShift->reportFollows, keeping);
     }
+
+    // The copy follows the day's log: closed, with its own lines, once the day's log is.
     mCloseCopy(sFileName, takesLine, keeping, whys);
-    return closed;
+    return true;
 }
 
 std::optional<OpenTakings> clsOV_Main::mTakingsWithoutKeptLine(
@@ -156,57 +189,26 @@ void clsOV_Main::mCloseCopy(const QString &sFileName, const std::function<bool(c
         NoteWriterFault(*log, BookFile::Copy);
 }
 
-bool clsOV_Main::mCloseDayAndShift(const QString &sFileName, QStringList &whys)
+bool clsOV_Main::mCloseShift(
+    const QString &sDayFile, qint64 nDayPlace, bool bReportFollows, const QSet<QString> &keeping)
 {
-    // A file that cannot take the close's line lacks the End Total: that is what it costs.
-    BookFaults closing(BookStep::Close);
-    const auto log = LogFile();
-    const QString logFolder = mLogFolder();
-    const QString mainPath = platform::joinPath(logFolder, sFileName);
-    const QSet<QString> keeping = FilesKeepingLines();
-
-    // The day's End Total: the takings of the day's log after its last End Total. One whose
-    // takings cannot be read or added closes nothing, the copy and the shift included.
-    const std::optional<OpenTakings> day = mTakingsWithoutKeptLine(mainPath, BookFile::DayLog, keeping, whys);
-    if (!day)
-        return false;
-    const QString dayEndTotal = EndTotalLine(*day, m_total);
-
-    // The shift it closes is the shift log the last run left open, or one begun now. It lacks its
-    // End Total until it holds it, whatever instant the exit is cut off at: the recovery file
-    // keeps that before the day's log takes the day's, or nothing takes an End Total and the day
-    // and the shift stay open.
-    const auto shiftLog = ShiftLogFile();
-    const qint64 dayPlace = BookPlace(mainPath);
-    clsShiftLog::LacksEndTotal(dayEndTotal, sFileName, dayPlace);
-    if (m_recoveryFile && !m_recoveryFile->KeepEndTotal()) {
-        clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
-        return false;
-    }
-
-    bool closed = false;
-    log->WhileWritable(logFolder, sFileName, [&] { closed = log->WriteLog(logFolder, dayEndTotal, sFileName); });
-    if (!closed) {
-        NoteWriterFault(*log, BookFile::DayLog);
-        clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
-        return false;
-    }
-
     // The shift log takes its own takings, those of its session lines since its opening or its
     // last End Total, across midnight and restarts. One that cannot take it now gets it at a start
-    // that can, after the sales it lacks.
+    // that can, after the sales it lacks; unless its report is to follow: a start would close it
+    // and begin the next shift without that report, so it stays open for the exit that closes it
+    // to make the report. A line the disk did not confirm closes it all the same: the next start
+    // reads it there.
     const QString shiftPath = clsShiftLog::FullFilePath();
-    if ((!keeping.contains(shiftPath) || TakeBackKeptLine(shiftPath, BookFile::ShiftLog))
-        && shiftLog->AppendOwnEndTotal(m_total))
-        clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
-
-    // The copy follows the day's log: closed only with it, with its own lines.
-    mCloseCopy(
-        sFileName, [](const OpenTakings &) { return true; }, keeping, whys);
-    return true;
+    bool closed = (!keeping.contains(shiftPath) || TakeBackKeptLine(shiftPath, BookFile::ShiftLog))
+        && clsShiftLog::AppendOwnEndTotal(m_total);
+    if (!closed && bReportFollows)
+        closed = clsShiftLog::IsClosed();
+    if (closed || bReportFollows)
+        clsShiftLog::LetEndTotalGo(sDayFile, nDayPlace);
+    return closed;
 }
 
-bool clsOV_Main::WriteEndTotal()
+bool clsOV_Main::WriteEndTotal(bool bReportFollows)
 {
     auto proc = kModule.procedure("WriteEndTotal");
     BookFaults faults;
@@ -223,16 +225,18 @@ bool clsOV_Main::WriteEndTotal()
         return false;
     QStringList whys;
     bool written = false;
+    ShiftClose shift;
+    shift.reportFollows = bReportFollows;
     proc.run([&] {
         proc.step("02");
-        written = mCloseDayAndShift(fileName, whys);
+        written = mCloseDay(fileName, CloseWhen::Always, FilesKeepingLines(), whys, &shift);
     });
     mTellUnclosed(whys);
     if (!written)
         return false;
     if (m_recoveryFile)
         m_recoveryFile->EndTotalWritten();
-    return true;
+    return shift.closed;
 }
 
 void clsOV_Main::CloseEarlierDay()

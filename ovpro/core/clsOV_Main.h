@@ -79,12 +79,15 @@ public:
     // The orderly exit's "End Total" lines, each file's the takings of its own session lines
     // after its last "End Total" line (DayLedger.h): the daily log's the day's, the shift log's
     // the shift's (since its opening, across midnight and restarts), the copy's its own. Once
-    // the main daily log has its line, the recovery file hears of it (EndTotalWritten). False
-    // when the main daily log did not take it, when its lines could not be read or added, or
-    // when the recovery file could not keep the shift's End Total: the operator is told once,
-    // naming the file, and no line is written, the copy's included, so those takings stay open
-    // for the next close.
-    bool WriteEndTotal();
+    // the main daily log has its line, the recovery file hears of it (EndTotalWritten). When the
+    // main daily log did not take it, when its lines could not be read or added, or when the
+    // recovery file could not keep the shift's End Total, the operator is told once, naming the
+    // file, and no line is written, the copy's and the shift's included, so those takings stay
+    // open for the next close. A shift log that cannot take its own gets it at the next start
+    // that can; with bReportFollows (the end-of-shift report is to be made of the shift once it
+    // is closed) it stays open instead, for the exit that closes it to make the report. True
+    // once the shift log ends with the shift's End Total: the shift is closed.
+    bool WriteEndTotal(bool bReportFollows);
     // A start's closing of the earlier days left open: every earlier day whose main file or copy
     // holds session lines after its last "End Total" line (its run was killed, or refreshed,
     // before the day rolled, or an earlier start could not read it) gets that line there, each
@@ -182,13 +185,25 @@ private:
     // lines or none at all (a day closed again after its End Total went back with a refused
     // Save's line, so that it ends as the roll left it).
     enum class CloseWhen { Always, SessionsOpen, NotClosed };
-    // Closes the day of that daily log file: the "End Total" line of its main file's open
-    // takings into the main file (read-only and hidden again after) and, with the copy on, that
-    // of the copy's into the copy, each file as eWhen says. A file whose takings cannot be read
-    // or added gets no line (whys says why). A file of keeping (FilesKeepingLines) has its kept
-    // line cut back first, or gets no line while it keeps it. True when the main file took its
-    // line.
-    bool mCloseDay(const QString &sFileName, CloseWhen eWhen, const QSet<QString> &keeping, QStringList &whys);
+    // The shift an exit's close of the day closes with it.
+    struct ShiftClose
+    {
+        // The end-of-shift report is to be made of it once it is closed (WriteEndTotal).
+        bool reportFollows = false;
+        // Set once the shift log ends with the shift's End Total.
+        bool closed = false;
+    };
+    // The one close of a day (the exit's, the midnight roll's, a start's of an earlier day): the
+    // "End Total" line of the main file's open takings into the main file (read-only and hidden
+    // again after), as eWhen says, then, with the copy on, that of the copy's own into the copy,
+    // as eWhen says of them. The copy follows the day's log: a main file whose takings cannot be
+    // read or added (whys says why), that keeps a line of keeping (FilesKeepingLines) it cannot
+    // cut back, or that refuses its line leaves its copy open too, for the close that closes it.
+    // With pShift (the exit's) the day's End Total is kept by the recovery file for the shift log
+    // before the day's log takes it (one it cannot keep closes nothing), and the shift log takes
+    // its own after it (mCloseShift). False when the day's log is left open so.
+    bool mCloseDay(const QString &sFileName, CloseWhen eWhen, const QSet<QString> &keeping, QStringList &whys,
+        ShiftClose *pShift = nullptr);
     // The folder of the daily log's main files; 91 without the settings strings.
     QString mLogFolder();
     // The takings of that file of the books after its last "End Total" line, its kept line cut
@@ -199,11 +214,9 @@ private:
     // The copy's day closed with its own lines, when the copy is on and takesLine says so.
     void mCloseCopy(const QString &sFileName, const std::function<bool(const OpenTakings &)> &takesLine,
         const QSet<QString> &keeping, QStringList &whys);
-    // The exit's End Totals, in their order: the day's takings into the day's log, the recovery
-    // file keeping the shift's End Total first; the shift's own takings into the shift log it
-    // closes; the copy's own into the copy, once the day's log has its line. True when the day's
-    // log took its line.
-    bool mCloseDayAndShift(const QString &sFileName, QStringList &whys);
+    // The shift's own takings into the shift log it closes, once the day's log holds the exit's
+    // End Total at nDayPlace of sDayFile: true once the shift log ends with its End Total.
+    bool mCloseShift(const QString &sDayFile, qint64 nDayPlace, bool bReportFollows, const QSet<QString> &keeping);
 
     ComponentRegistry &m_components;
     Setup m_setup;

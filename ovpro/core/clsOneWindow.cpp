@@ -158,6 +158,13 @@ void clsOneWindow::EndTotalWritten()
         mAutoSave(RecoveryContent::Stations, true);
 }
 
+bool clsOneWindow::EndTotalNotOwed()
+{
+    if (m_bFileOwesAlone)
+        return DeleteARFile();
+    return mAutoSave(RecoveryContent::Stations, true);
+}
+
 QString clsOneWindow::ARFilePath()
 {
     return platform::joinPath(platform::programFolder(), kFileName);

@@ -129,6 +129,11 @@ public:
     // The exit's End Total is in the day's log: the file goes (File > Exit), or is written again
     // without the End Total once the shift log holds it (Save and Exit).
     void EndTotalWritten();
+    // The exit's End Total is owed no more: the day's log did not take the day's, and the shift
+    // it closes stays open for the exit that closes it to make its report. The file is written
+    // again as before the exit kept it, so no start closes that shift by it. False when it could
+    // not be.
+    bool EndTotalNotOwed();
 
     // "arf.dat" in the program folder.
     static QString ARFilePath();

@@ -10,6 +10,7 @@
 #include "platform/AppPaths.h"
 #include "platform/Context.h"
 #include "platform/Services.h"
+#include "platform/files/FileFaults.h"
 #include "platform/files/RecordReader.h"
 #include "platform/files/FileStatements.h"
 #include "platform/files/RecordWriter.h"
@@ -21,6 +22,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <optional>
 
 namespace ovpro {
@@ -182,6 +185,24 @@ void clsShiftLog::KeepDamaged()
             + QLatin1Char('.');
     }
     platform::MsgBox(told, platform::vb::Exclamation, kModule.title());
+}
+
+bool clsShiftLog::IsClosed()
+{
+    const std::optional<QStringList> records = recordsOnFile();
+    return records && !records->isEmpty() && common::IsEndTotalLine(records->constLast());
+}
+
+QString clsShiftLog::KeepUnreported(const QString &sReportPath)
+{
+    const QFileInfo report(sReportPath);
+    const QString kept = platform::joinPath(report.path(), report.completeBaseName() + QStringLiteral("_unsaved.txt"));
+    // Renamed, not copied: a full disk takes that too.
+    if (::rename(QFile::encodeName(FullFilePath()).constData(), QFile::encodeName(kept).constData()) == 0)
+        return QStringLiteral("The shift's log is kept as ") + QDir::toNativeSeparators(kept)
+            + QStringLiteral(": the daily report's File > Open Log file makes its report from it.");
+    return QStringLiteral("The shift's log cannot be kept as ") + QDir::toNativeSeparators(kept) + QStringLiteral(": ")
+        + platform::SystemFaultReason(kept, errno) + QStringLiteral(". The next start begins a new shift over it.");
 }
 
 QString clsShiftLog::FullFilePath()

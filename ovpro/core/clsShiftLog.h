@@ -31,6 +31,15 @@ public:
     static void KeepDamaged();
     // True while no line holding "PC" (in any case) was added since the last Initialise.
     bool IsBlank() const { return !m_hasStationLine; }
+    // The file ends with an End Total line: its shift is closed, and the next start begins a new
+    // one over it.
+    static bool IsClosed();
+    // A closed shift whose end-of-shift report could not be saved at sReportPath: the file is
+    // kept beside it, under the report's name ending "_unsaved.txt" in place of ".sft" (a log
+    // the report opens), so the next start begins the new shift beside it. What the operator is
+    // told of it: where it is kept, or why it could not be and that the next start begins a new
+    // shift over it.
+    static QString KeepUnreported(const QString &sReportPath);
 
     // Empties the file and writes its opening as its first record.
     void Initialise();

@@ -684,8 +684,21 @@ void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms)
         proc.step("03");
         // A line the shift log keeps from a refused Save is no sale of the shift's.
         TakeBackKeptLine(path, BookFile::ShiftLog);
-        if (!forms.logReport->Initialise(path, true, -1))
+        if (!forms.logReport->Initialise(path, true, -1)) {
+            // A report that could not be saved is told with what becomes of its shift: one the
+            // exit closed would be begun over by the next start, so it is kept beside; one still
+            // open goes on.
+            const QString fault = forms.logReport->SaveFault();
+            if (!fault.isEmpty())
+                platform::MsgBox(QStringLiteral("The End of Shift report is not saved: ") + fault
+                        + QStringLiteral("\r\n")
+                        + (clsShiftLog::IsClosed()
+                                ? clsShiftLog::KeepUnreported(forms.logReport->EndOfShiftRptFullPath())
+                                : QStringLiteral(
+                                    "The shift goes on: the next End of Shift report lists its sessions.")),
+                    platform::vb::Exclamation, kModule.title());
             return;
+        }
         proc.step("04");
         shiftLog->Initialise();
         proc.step("05");

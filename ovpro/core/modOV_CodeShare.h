@@ -137,7 +137,9 @@ bool IsMemberUsed(const vbrt::CollectionPtr<clsOW_Member> &colMembers, const QSt
 
 // The daily report of the log file the console is writing, after a staff logon for the report.
 void CreateDailyReport(clsOV_Main &objMain, modOV_Login &login, ConsoleForms &forms);
-// The end-of-shift report of the shift log; a new shift log starts once it is saved.
+// The end-of-shift report of the shift log; a new shift log starts once it is saved. One that
+// cannot be saved is told in words with what becomes of its shift: one still open goes on, one
+// closed (its End Total the log's last line) is kept beside (clsShiftLog::KeepUnreported).
 void CreateEndOfShiftReport(clsOV_Main &objMain, ConsoleForms &forms);
 
 // The daily log file the console writes into now: today's with the reset at midnight on,

@@ -367,14 +367,22 @@ void modOV_Main::QuitProgram()
                 == platform::vb::ResultYes;
     }
 
-    // The End Total closes the shift the report is made of, before the report begins the next.
+    // The End Total closes the shift the report is made of, before the report begins the next. A
+    // shift the exit could not close stays open, and so has no report yet: one now would begin
+    // the next shift over it.
+    bool shiftClosed = false;
     common::ignoringErrors([&] {
         if (m_objMain)
-            m_objMain->WriteEndTotal();
+            shiftClosed = m_objMain->WriteEndTotal(report);
     });
-    if (report)
+    if (report && shiftClosed)
         common::ignoringErrors([&] { CreateEndOfShiftReport(*m_objMain, m_forms); });
     exiting.reset();
+    if (report && !shiftClosed)
+        platform::MsgBox(QStringLiteral("No End of Shift report is made: the shift's End Total could not be written, "
+                                        "so the shift stays open.")
+                + kCrLf + QStringLiteral("Its report is made at the exit that closes it."),
+            platform::vb::Exclamation, kModule.title());
 
     common::ignoringErrors([&] {
         if (m_frmOneWin)

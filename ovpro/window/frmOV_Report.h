@@ -26,6 +26,7 @@ public:
     ~frmOV_Report() override;
 
     QString EndOfShiftRptFullPath() const { return m_form->EndOfShiftRptFullPath(); }
+    QString SaveFault() const { return m_form->SaveFault(); }
     bool LoadBlank(int lLogedOnID) { return m_form->LoadBlank(lLogedOnID); }
     bool Initialise(const QString &sFilePath, bool bEndOfShift, int lLogedOnID)
     {

@@ -6,10 +6,12 @@
 #include "platform/AppPaths.h"
 #include "platform/Services.h"
 #include "platform/VbColor.h"
+#include "platform/files/FileFaults.h"
 #include "platform/files/RecordReader.h"
 #include "platform/grid/FlexGridModel.h"
 #include "platform/vbrt/Convert.h"
 #include "platform/vbrt/Format.h"
+#include "platform/vbrt/VbError.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -107,6 +109,7 @@ bool frmOV_ReportForm::LoadBlank(int lLogedOnID)
 
 bool frmOV_ReportForm::Initialise(const QString &sFilePath, bool bEndOfShift, int lLogedOnID)
 {
+    m_saveFault.clear();
     if (sFilePath.trimmed().isEmpty()) {
         pointer().setScreen(PointerDefault);
         return false;
@@ -381,22 +384,20 @@ void frmOV_ReportForm::mAddTotals()
 
 bool frmOV_ReportForm::mbSaveReport(const QString &sFullPath, bool bTabs)
 {
+    m_saveFault.clear();
     if (fileIsThere(sFullPath)
         && MsgBox(QStringLiteral("File exist. Overwrite?"), vb::YesNo + vb::Question, Title()) == vb::ResultNo)
         return false;
-    auto proc = procedure("mbSaveReport");
     bool written = false;
-    proc.run(
-        [&] {
-            proc.step("01");
-            m_grid.SaveGrid(sFullPath, m_endOfShift ? flexFileAll : bTabs ? flexFileTabText : flexFileCommaText);
-            written = true;
-        },
-        [&](const vbrt::VbError &e) {
-            // A report that did not reach the disk is said so, with where it was to go.
-            proc.report(e.number(), e.description() + QStringLiteral("\r\n") + sFullPath);
-            return true;
-        });
+    try {
+        m_grid.SaveGrid(sFullPath, m_endOfShift ? flexFileAll : bTabs ? flexFileTabText : flexFileCommaText);
+        written = true;
+    } catch (const vbrt::VbError &e) {
+        // A report that did not reach the disk is the hall's to put right: the file and why, in
+        // words, never a number.
+        m_saveFault = QDir::toNativeSeparators(sFullPath) + QStringLiteral(" cannot be written: ")
+            + WriteFaultWords(sFullPath, e.number()) + QLatin1Char('.');
+    }
     if (m_endOfShift) {
         m_endOfShift = false;
         mSetCaptionsAndRights();
@@ -480,7 +481,8 @@ void frmOV_ReportForm::mnuFileSaveAs_Click()
         const bool tabs = !m_endOfShift && fileDialog().chosenFilter() == 1;
         if (QFileInfo(path).suffix().isEmpty())
             path += m_endOfShift ? QStringLiteral(".sft") : tabs ? QStringLiteral(".txt") : QStringLiteral(".csv");
-        mbSaveReport(path, tabs);
+        if (!mbSaveReport(path, tabs) && !m_saveFault.isEmpty())
+            MsgBox(QStringLiteral("The report is not saved: ") + m_saveFault, vb::Exclamation, Title());
     });
     pointer().setScreen(PointerDefault);
 }

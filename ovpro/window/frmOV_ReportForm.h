@@ -65,11 +65,16 @@ public:
     ~frmOV_ReportForm() override;
 
     QString EndOfShiftRptFullPath() const { return m_eosPath; }
+    // Why the last save of the report could not write its file, in words: the file and what the
+    // system said; empty when it did, or was declined.
+    QString SaveFault() const { return m_saveFault; }
 
     // An empty report for the account (-1: none).
     bool LoadBlank(int lLogedOnID);
     // Reads the log into the grid. In end-of-shift mode the report is saved at once beside the
-    // log, and the result is whether that save wrote the file.
+    // log, and the result is whether that save wrote the file; one that could not is not told
+    // here (SaveFault says why), since what becomes of the log it was made of is the caller's to
+    // say.
     bool Initialise(const QString &sFilePath, bool bEndOfShift, int lLogedOnID);
 
     void mnuFileOpenLog_Click();
@@ -125,7 +130,7 @@ private:
     void mAddRow(const clsItemSession &objSession);
     void mAddTotals();
     // Writes the report: in end-of-shift mode the whole grid, otherwise the grid as comma- or,
-    // with bTabs, tab-separated text.
+    // with bTabs, tab-separated text. A write that fails is kept in SaveFault, in words.
     bool mbSaveReport(const QString &sFullPath, bool bTabs);
     bool mbAutoSaveEndOfShift();
     // Print and Print Set-up.
@@ -150,6 +155,7 @@ private:
     bool m_endOfShift = false;
     QString m_staffList;
     QString m_eosPath;
+    QString m_saveFault;
     int m_logedOnID = -1;
 
     QString m_caption = QStringLiteral("Daily Report");

@@ -58,11 +58,16 @@ QString StandingInPlace(const QString &sPath)
     return QStringLiteral("something that is not a file stands in its place");
 }
 
-QString SystemFaultReason(const QString &sPath, int nSaid)
+QString WriteFaultWords(const QString &sPath, int nNumber)
 {
     if (const QString standing = StandingInPlace(sPath); !standing.isEmpty())
         return standing;
-    return writeFailureWords(filedetail::systemFailure(nSaid, vbrt::errnum::PathFileAccessError));
+    return writeFailureWords(nNumber);
+}
+
+QString SystemFaultReason(const QString &sPath, int nSaid)
+{
+    return WriteFaultWords(sPath, filedetail::systemFailure(nSaid, vbrt::errnum::PathFileAccessError));
 }
 
 QString MakeFolder(const QString &sFolder)

@@ -10,6 +10,10 @@ namespace platform {
 // place", "a pipe ...", "it is a link to nothing"); "" for a file, or nothing there.
 QString StandingInPlace(const QString &sPath);
 
+// Why a write of the file at that path failed, from the run-time number the write raised: what
+// stands in the file's place, or else the number in words (writeFailureWords).
+QString WriteFaultWords(const QString &sPath, int nNumber);
+
 // Why a call that makes, writes, syncs or puts in place the file at that path failed, from what
 // the system said to it (an errno): what stands in the file's place, or else the run time's number
 // by the one rule (systemFailure: no room, an I/O error, ...) in words.

@@ -142,12 +142,11 @@ void writeWhole(const QString &path, const QByteArray &bytes)
 {
     if (path.trimmed().isEmpty())
         vbrt::raise(vbrt::errnum::BadFileNameOrNumber);
+    if (!QFileInfo(path).absoluteDir().exists())
+        vbrt::raise(vbrt::errnum::PathNotFound);
+    // What the system said to the open is the reason told (no room, an I/O error, no right).
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (!QFileInfo(path).absoluteDir().exists())
-            vbrt::raise(vbrt::errnum::PathNotFound);
-        vbrt::raise(vbrt::errnum::PathFileAccessError);
-    }
+    platform::openChecked(file);
     platform::writeChecked(file, bytes);
     platform::commitChecked(file);
 }

@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -252,11 +253,14 @@ private slots:
         QCOMPARE(viewer.window()->form().LogDate(), QStringLiteral("13-Dec-2026"));
 
         // Its boxes carry the log viewer's title.
-        hall.env.fileDialog.expect(hall.env.path(QStringLiteral("missing/DR_13-Dec-2026.csv")));
+        const QString target = hall.env.path(QStringLiteral("missing/DR_13-Dec-2026.csv"));
+        hall.env.fileDialog.expect(target);
         viewer.menu("mnuFileSaveAs")->trigger();
         QCOMPARE(hall.env.messageBox.calls.size(), 1);
         QCOMPARE(hall.env.messageBox.last().title, QStringLiteral("OVPro Log file viewer"));
-        QVERIFY(hall.env.messageBox.last().text.contains(QLatin1String("frmReport:mbSaveReport")));
+        QCOMPARE(hall.env.messageBox.last().text,
+            QStringLiteral("The report is not saved: ") + QDir::toNativeSeparators(target)
+                + QStringLiteral(" cannot be written: its folder is not there."));
     }
 
     // The type chosen in the Save As box decides the separator, and its extension goes to a

@@ -81,6 +81,7 @@ public:
         return result;
     }
     QString EndOfShiftRptFullPath() const override { return m_eos; }
+    QString SaveFault() const override { return {}; }
     void Show() override { m_events.add(QStringLiteral("report shown")); }
     bool result = true;
 

@@ -43,6 +43,7 @@ public:
         return result;
     }
     QString EndOfShiftRptFullPath() const override { return QStringLiteral("/hall/Dll/EOS_14-Dec-2026.sft"); }
+    QString SaveFault() const override { return {}; }
     void Show() override { ++shown; }
     QStringList calls;
     bool result = true;

@@ -968,7 +968,7 @@ private slots:
             hall.env.messageBox.answerAllWith(platform::vb::ResultOK);
         }
 
-        QCOMPARE(hall.root().WriteEndTotal(), written);
+        QCOMPARE(hall.root().WriteEndTotal(false), written);
 
         if (written)
             QCOMPARE(fileLines(log).constLast(), quoted(QStringLiteral("End Total 12.5")));

@@ -428,7 +428,7 @@ private:
                                                                                : QStringLiteral("deleted"));
             if (!quitDeclined) {
                 // The orderly exit writes its "End Total" line before it ends.
-                console.root().WriteEndTotal();
+                console.root().WriteEndTotal(false);
                 throw ProgramEnded();
             }
             return false;

@@ -64,7 +64,8 @@
 //                             "mend sync new F" ends that
 //             fail open new F K
 //                             the new content of a rewrite of F cannot be made: its open fails
-//                             as on a full disk (K "full") or with an I/O error (K "io");
+//                             as on a full disk (K "full"), with an I/O error (K "io") or as
+//                             a place the program may not write (K "denied");
 //                             "mend open new F" ends that
 //             fail open new F K after G N
 //                             the same from right after the N-th write (1 when not given) that a
@@ -1760,9 +1761,20 @@ private:
             files.insert(path, kind == QLatin1String("full") ? ENOSPC : EIO);
     }
 
+    // What a call the script refuses says, as K names it: ENOSPC ("full"), EIO ("io") or EACCES
+    // ("denied"); 0 for no such kind.
+    static int refusal(const QString &kind)
+    {
+        if (kind == QLatin1String("full"))
+            return ENOSPC;
+        if (kind == QLatin1String("io"))
+            return EIO;
+        return kind == QLatin1String("denied") ? EACCES : 0;
+    }
+
     // The disk refuses (or takes again) the syncs, the opens or the links of the new content of
-    // every rewrite of the program folder's file F; an open or a link fails as K says ("full" or
-    // "io").
+    // every rewrite of the program folder's file F; an open or a link fails as K says
+    // (refusal).
     static QString refuseNewContent(bool refuse, const QString &call, const QString &name, const QString &kind)
     {
         const QFileInfo info(platform::joinPath(platform::programFolder(), name));
@@ -1778,9 +1790,9 @@ private:
         refused.remove(path);
         if (!refuse)
             return {};
-        if (kind != QLatin1String("full") && kind != QLatin1String("io"))
+        if (refusal(kind) == 0)
             return QStringLiteral("no such kind of failure");
-        refused.insert(path, kind == QLatin1String("full") ? ENOSPC : EIO);
+        refused.insert(path, refusal(kind));
         return {};
     }
     // The disk refuses (or takes again) the making of the program folder's file F as K says.
@@ -1792,9 +1804,9 @@ private:
         calls.refusedMakes.remove(path);
         if (!refuse)
             return {};
-        if (kind != QLatin1String("full") && kind != QLatin1String("io"))
+        if (refusal(kind) == 0)
             return QStringLiteral("no such kind of failure");
-        calls.refusedMakes.insert(path, kind == QLatin1String("full") ? ENOSPC : EIO);
+        calls.refusedMakes.insert(path, refusal(kind));
         return {};
     }
 

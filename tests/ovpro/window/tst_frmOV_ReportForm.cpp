@@ -6,6 +6,7 @@
 #include "platform/grid/FlexGridModel.h"
 
 #include "tests/ovpro/window/ReportFixture.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestMain.h"
 
 #include <QDir>
@@ -361,7 +362,8 @@ private slots:
         QTest::addColumn<int>("boxes");
         QTest::addColumn<bool>("stillEndOfShift");
         QTest::newRow("overwrite declined") << true << true << 1 << true;
-        QTest::newRow("the name is taken by a folder") << false << false << 1 << false;
+        // Told by the console, with what becomes of the shift log.
+        QTest::newRow("the name is taken by a folder") << false << false << 0 << false;
     }
 
     void failedAutomaticSaveKeepsTheShift()
@@ -380,8 +382,6 @@ private slots:
         if (fileThere) {
             setLog(target, { "old" });
             env.messageBox.expect(platform::vb::ResultNo);
-        } else {
-            env.messageBox.expect(platform::vb::ResultOK);
         }
         if (!writable)
             QDir().mkpath(target);
@@ -394,9 +394,10 @@ private slots:
             QCOMPARE(env.messageBox.last().text, QStringLiteral("File exist. Overwrite?"));
             QCOMPARE(env.messageBox.last().style, platform::vb::YesNo + platform::vb::Question);
             QCOMPARE(consoletest::fileLines(target), QStringList { "old" });
+            QCOMPARE(report.form->SaveFault(), QString());
         } else {
-            QVERIFY(env.messageBox.last().text.contains(target));
-            QVERIFY(env.messageBox.last().text.contains(QLatin1String("frmReport:mbSaveReport")));
+            QCOMPARE(report.form->SaveFault(),
+                QDir::toNativeSeparators(target) + QStringLiteral(" cannot be written: a folder stands in its place."));
             QVERIFY(QFileInfo(target).isDir());
         }
         QCOMPARE(report.form->EndOfShift(), stillEndOfShift);
@@ -487,6 +488,44 @@ private slots:
         QCOMPARE(request.defaultExt, QString());
         QVERIFY(consoletest::fileLines(env.path(written)).value(0).startsWith(firstLine));
         QVERIFY(!report.form->EndOfShift());
+    }
+
+    // A report Save As cannot write is told in one box, in words: the file and what the system
+    // said, never a number and a procedure; a file already there stays as it was. A row is the
+    // fault and its words.
+    void aReportSaveAsCannotWriteIsToldInWords_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("the disk full") << false << "the disk is full";
+        QTest::newRow("a folder in the file's place") << true << "a folder stands in its place";
+    }
+    void aReportSaveAsCannotWriteIsToldInWords()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        Report report;
+        report.form->LoadBlank(-1);
+        const QString target = env.path("report.csv");
+        if (folder)
+            QVERIFY(QDir().mkpath(target));
+        env.fileDialog.expect(target);
+        if (folder) {
+            report.form->mnuFileSaveAs_Click();
+        } else {
+            // The disk takes a few bytes of the report, not the whole.
+            testsupport::FullDisk full(16);
+            QVERIFY(full.isActive());
+            report.form->mnuFileSaveAs_Click();
+        }
+        QCOMPARE(env.messageBox.calls.size(), 1);
+        QCOMPARE(env.messageBox.last().text,
+            QStringLiteral("The report is not saved: ") + QDir::toNativeSeparators(target)
+                + QStringLiteral(" cannot be written: ") + reason + QLatin1Char('.'));
+        QCOMPARE(env.messageBox.last().style, int(platform::vb::Exclamation));
+        QCOMPARE(QFileInfo(target).isDir(), folder);
+        QCOMPARE(QFileInfo::exists(target), folder);
     }
 
     void overwriteQuestion_data()

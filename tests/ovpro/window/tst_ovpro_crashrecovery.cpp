@@ -570,7 +570,7 @@ private slots:
 
         // No "End Total" line holds the killed console's takings: this run's exit writes them,
         // and the day's "End Total" lines add up to the sessions of its log.
-        QVERIFY(root->WriteEndTotal());
+        QVERIFY(root->WriteEndTotal(false));
         double sessions = 0;
         double endTotals = 0;
         for (const QString &line :
@@ -2841,6 +2841,179 @@ private slots:
         QCOMPARE(endTotalLines(platform::joinPath(folder, QStringLiteral("Dll/sft.tmp"))), endTotal);
         QVERIFY2(shift.filter(QRegularExpression(QStringLiteral("^PC 2, "))).size() == 1
                 && shift.constLast() == endTotal.constFirst(),
+            qPrintable(shift.join(QLatin1Char('\n'))));
+    }
+
+    // An Exit asked for the end-of-shift report that cannot write the shift's End Total (the day's
+    // log refusing its own or unreadable, the recovery file unable to keep the shift's, the disk
+    // full under the shift log) makes no report and begins no shift over it: the shift log keeps
+    // its opening and its lines without an End Total, one box says the shift stays open and no
+    // report is made, and the copy takes no End Total the day's log did not. The next Exit closes
+    // the shift and makes its report, which lists the sale once. A row is the fault, the step
+    // that mends it before the next start, whether the shift log is longer than a full disk lets
+    // it grow, the file the fault's box names with its words, what else that box says, and
+    // whether the day's log and its copy are closed all the same.
+    void anExitThatCannotCloseTheShiftMakesNoReport_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("mend");
+        QTest::addColumn<bool>("longShift");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QString>("says");
+        QTest::addColumn<bool>("dayClosed");
+        const QString lacks = QStringLiteral("It lacks the End Total.");
+        const QString noLine = QStringLiteral("No End Total line is written");
+        QTest::newRow("the day's log refusing its End Total, the disk full")
+            << "fail sync 15-12-2026.txt full"
+            << "" << false << "15-12-2026.txt"
+            << " cannot be written: the disk is full." << lacks << false;
+        QTest::newRow("the day's log refusing its End Total, an I/O error")
+            << "fail sync 15-12-2026.txt"
+            << "" << false << "15-12-2026.txt"
+            << " cannot be written: the disk did not take what was written (a device I/O error)." << lacks << false;
+        QTest::newRow("the day's log that cannot be read")
+            << "hide 15-12-2026.txt"
+            << "restore 15-12-2026.txt" << false << "15-12-2026.txt"
+            << " cannot be added up: a folder stands in its place." << noLine << false;
+        QTest::newRow("the recovery file that cannot keep the shift's End Total, the disk full")
+            << "fail open new arf.dat full"
+            << "" << false << "arf.dat"
+            << " cannot be written: the disk is full." << noLine << false;
+        QTest::newRow("the disk full under the shift log") << "disk full +3000"
+                                                           << "" << true << "Dll/sft.tmp"
+                                                           << " cannot be written: the disk is full." << lacks << true;
+    }
+    void anExitThatCannotCloseTheShiftMakesNoReport()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, mend);
+        QFETCH(bool, longShift);
+        QFETCH(QString, file);
+        QFETCH(QString, words);
+        QFETCH(QString, says);
+        QFETCH(bool, dayClosed);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const QString copy = platform::joinPath(folder, QStringLiteral("copy/15-12-2026.txt"));
+        const QString dll = platform::joinPath(folder, QStringLiteral("Dll"));
+        const auto reports
+            = [&] { return QDir(dll).entryList({ QStringLiteral("EOS_*.sft") }, QDir::Files | QDir::Hidden); };
+        QVERIFY(putShiftLogBegunAtEight(folder, longShift));
+        const LedgerRun refused = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)),
+            QStringLiteral("copy on; report at exit; pay 2 20; %1; exit").arg(fault));
+        QVERIFY2(refused.failure.isEmpty(), qPrintable(refused.failure + QLatin1Char('\n') + refused.stderrText));
+        QCOMPARE(refused.stop, QStringLiteral("ended"));
+        const QStringList sales = recordsOf(folder, QStringLiteral("copy/15-12-2026.txt"))
+                                      .filter(QRegularExpression(QStringLiteral("^PC 2, ")));
+        QCOMPARE(sales.size(), 1);
+        ovpro::clsItemSession sold;
+        QVERIFY(sold.SetUp(sales.constFirst()));
+        const QString endTotal = QStringLiteral("End Total ") + vbrt::CStr(sold.Total());
+
+        const QStringList boxes = boxesShown(refused);
+        const QString shown = boxes.join(QLatin1Char('\n'));
+        const QStringList faultBoxes = boxes.filter(QDir::toNativeSeparators(platform::joinPath(folder, file)) + words);
+        QVERIFY2(
+            boxes.size() == 2 && faultBoxes.size() == 1 && faultBoxes.constFirst().contains(says), qPrintable(shown));
+        const QStringList reportBoxes = boxes.filter(QStringLiteral("No End of Shift report is made"));
+        QVERIFY2(reportBoxes.size() == 1 && reportBoxes.constFirst().contains(QLatin1String("the shift stays open"))
+                && reportBoxes.constFirst().contains(QLatin1String("Its report is made at the exit that closes it.")),
+            qPrintable(shown));
+        QCOMPARE(reports(), QStringList());
+        const QStringList shift = recordsOf(folder, QStringLiteral("Dll/sft.tmp"));
+        QVERIFY2(shift.value(0) == QLatin1String("#2026-12-15 08:00:00#")
+                && shift.filter(QRegularExpression(QStringLiteral("^PC 2, "))).size() == 1
+                && !common::IsEndTotalLine(shift.constLast()),
+            qPrintable(shift.join(QLatin1Char('\n'))));
+        // The copy follows the day's log.
+        QCOMPARE(endTotalLines(copy), dayClosed ? QStringList { endTotal } : QStringList());
+
+        const LedgerRun next
+            = runScript(env, refused.clock.addSecs(60), QStringLiteral("%1; report at exit; exit").arg(mend));
+        QVERIFY2(next.failure.isEmpty(), qPrintable(next.failure + QLatin1Char('\n') + next.stderrText));
+        const QStringList made = boxesShown(next);
+        QVERIFY2(made.size() == 1 && made.constFirst().startsWith(QLatin1String("End of Shift report created in:")),
+            qPrintable(made.join(QLatin1Char('\n'))));
+        QCOMPARE(reports().size(), 1);
+        const Books books = readBooks(folder, made.constFirst());
+        QVERIFY2(books.unbalanced.isEmpty(), qPrintable(books.unbalanced));
+        QCOMPARE(books.report.count(QStringLiteral("PC 2")), 1);
+        QCOMPARE(books.copy, books.main);
+        QCOMPARE(endTotalLines(copy).value(0), endTotal);
+        // The report began the next shift.
+        QCOMPARE(recordsOf(folder, QStringLiteral("Dll/sft.tmp")).size(), 1);
+    }
+
+    // An end-of-shift report whose file cannot be made (the disk full, an I/O error, a folder the
+    // program may not write) is told in one box, in words naming the file and what the system
+    // said, with what becomes of its shift: at Exit, which closed the shift, its log is kept
+    // beside under the report's name, whole with its End Total, so the next start begins the new
+    // shift beside it; from the menu, the shift goes on and the next report lists its sale. A row
+    // is the way the report is asked for, the fault, and its words.
+    void anEndOfShiftReportThatCannotBeSavedKeepsItsShift_data()
+    {
+        QTest::addColumn<bool>("atExit");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("at Exit, the disk full") << true << "full"
+                                                << "the disk is full";
+        QTest::newRow("at Exit, an I/O error") << true << "io"
+                                               << "the disk did not take what was written (a device I/O error)";
+        QTest::newRow("at Exit, permission denied")
+            << true << "denied"
+            << "the system does not permit the program to write there (permission denied)";
+        QTest::newRow("from the menu, the disk full") << false << "full"
+                                                      << "the disk is full";
+    }
+    void anEndOfShiftReportThatCannotBeSavedKeepsItsShift()
+    {
+        QFETCH(bool, atExit);
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        testsupport::TestEnvironment env;
+        prepareLedgerHall(true);
+        const QString folder = env.programFolder();
+        const QString dll = platform::joinPath(folder, QStringLiteral("Dll"));
+        const QString report = QStringLiteral("Dll/EOS_15-Dec-2026_10h0m0s.sft");
+        const QString steps = QStringLiteral("pay 2 20; clock 10:00; fail make %1 %2; ").arg(report, kind)
+            + (atExit ? QStringLiteral("report at exit; exit")
+                      : QStringLiteral("end of shift; mend make %1; clock 10:05; end of shift; exit").arg(report));
+        const LedgerRun run = runScript(env, QDateTime(QDate(2026, 12, 15), QTime(9, 0)), steps);
+        QVERIFY2(run.failure.isEmpty(), qPrintable(run.failure + QLatin1Char('\n') + run.stderrText));
+        QCOMPARE(run.stop, QStringLiteral("ended"));
+        const QStringList boxes = boxesShown(run);
+        const QString shown = boxes.join(QLatin1Char('\n'));
+        QVERIFY2(boxes.size() == (atExit ? 1 : 2)
+                && boxes.constFirst().startsWith(QStringLiteral("The End of Shift report is not saved: ")
+                    + QDir::toNativeSeparators(platform::joinPath(folder, report))
+                    + QStringLiteral(" cannot be written: ") + reason + QLatin1Char('.')),
+            qPrintable(shown));
+        const QStringList sales
+            = recordsOf(folder, QStringLiteral("15-12-2026.txt")).filter(QRegularExpression(QStringLiteral("^PC 2, ")));
+        QCOMPARE(sales.size(), 1);
+        if (!atExit) {
+            QVERIFY2(boxes.constFirst().contains(
+                         QLatin1String("The shift goes on: the next End of Shift report lists its sessions.")),
+                qPrintable(shown));
+            QVERIFY2(boxes.at(1).startsWith(QLatin1String("End of Shift report created in:")), qPrintable(shown));
+            QCOMPARE(readBooks(folder, boxes.at(1)).report.count(QStringLiteral("PC 2")), 1);
+            return;
+        }
+        const QString kept = QStringLiteral("Dll/EOS_15-Dec-2026_10h0m0s_unsaved.txt");
+        QVERIFY2(boxes.constFirst().contains(QStringLiteral("The shift's log is kept as ")
+                     + QDir::toNativeSeparators(platform::joinPath(folder, kept))),
+            qPrintable(shown));
+        QCOMPARE(QDir(dll).entryList({ QStringLiteral("*.sft") }, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!QFileInfo::exists(platform::joinPath(dll, QStringLiteral("sft.tmp"))));
+        // The shift as the exit closed it: its opening, its sale and its End Total.
+        const QStringList shift = recordsOf(folder, kept);
+        ovpro::clsItemSession sold;
+        QVERIFY(sold.SetUp(sales.constFirst()));
+        QVERIFY2(shift.value(0).startsWith(QLatin1String("#2026-12-15 "))
+                && shift.filter(QRegularExpression(QStringLiteral("^PC 2, "))).size() == 1
+                && shift.constLast() == QStringLiteral("End Total ") + vbrt::CStr(sold.Total()),
             qPrintable(shift.join(QLatin1Char('\n'))));
     }
 
