@@ -125,8 +125,9 @@ bool clsOV_Main::mCloseDay(
         // lacks its End Total until it holds it, whatever instant the exit is cut off at: the
         // recovery file keeps that before the day's log takes the day's, or nothing takes an End
         // Total and the day and the shift stay open.
+        std::shared_ptr<clsShiftLog> shiftLog;
         if (pShift) {
-            ShiftLogFile();
+            shiftLog = ShiftLogFile();
             clsShiftLog::LacksEndTotal(dayEndTotal, sFileName, dayPlace);
             if (m_recoveryFile && !m_recoveryFile->KeepEndTotal()) {
                 clsShiftLog::LetEndTotalGo(sFileName, dayPlace);
@@ -148,7 +149,7 @@ bool clsOV_Main::mCloseDay(
             return false;
         }
         if (pShift)
-            pShift->closed = mCloseShift(sFileName, dayPlace, pShift->reportFollows, keeping);
+            pShift->closed = mCloseShift(*shiftLog, sFileName, dayPlace, pShift->reportFollows, keeping);
     }
 
     // The copy follows the day's log: closed, with its own lines, once the day's log is.
@@ -190,7 +191,7 @@ void clsOV_Main::mCloseCopy(const QString &sFileName, const std::function<bool(c
 }
 
 bool clsOV_Main::mCloseShift(
-    const QString &sDayFile, qint64 nDayPlace, bool bReportFollows, const QSet<QString> &keeping)
+    clsShiftLog &shiftLog, const QString &sDayFile, qint64 nDayPlace, bool bReportFollows, const QSet<QString> &keeping)
 {
     // The shift log takes its own takings, those of its session lines since its opening or its
     // last End Total, across midnight and restarts. One that cannot take it now gets it at a start
@@ -200,9 +201,9 @@ bool clsOV_Main::mCloseShift(
     // reads it there.
     const QString shiftPath = clsShiftLog::FullFilePath();
     bool closed = (!keeping.contains(shiftPath) || TakeBackKeptLine(shiftPath, BookFile::ShiftLog))
-        && clsShiftLog::AppendOwnEndTotal(m_total);
+        && shiftLog.AppendOwnEndTotal(m_total);
     if (!closed && bReportFollows)
-        closed = clsShiftLog::IsClosed();
+        closed = shiftLog.IsClosed();
     if (closed || bReportFollows)
         clsShiftLog::LetEndTotalGo(sDayFile, nDayPlace);
     return closed;

@@ -214,9 +214,10 @@ private:
     // The copy's day closed with its own lines, when the copy is on and takesLine says so.
     void mCloseCopy(const QString &sFileName, const std::function<bool(const OpenTakings &)> &takesLine,
         const QSet<QString> &keeping, QStringList &whys);
-    // The shift's own takings into the shift log it closes, once the day's log holds the exit's
+    // The shift's own takings into shiftLog, the shift log it closes, once the day's log holds the exit's
     // End Total at nDayPlace of sDayFile: true once the shift log ends with its End Total.
-    bool mCloseShift(const QString &sDayFile, qint64 nDayPlace, bool bReportFollows, const QSet<QString> &keeping);
+    bool mCloseShift(clsShiftLog &shiftLog, const QString &sDayFile, qint64 nDayPlace, bool bReportFollows,
+        const QSet<QString> &keeping);
 
     ComponentRegistry &m_components;
     Setup m_setup;

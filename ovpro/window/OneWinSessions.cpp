@@ -313,6 +313,27 @@ void OneWinSessions::mShowStationCleared(int16_t nStation, clsOW_Member *objMemb
     attempt([&] { m_stations.mSetTransferState(nPanel); });
 }
 
+void OneWinSessions::mClearStation(const char *label, int16_t nStation, const std::shared_ptr<clsOW_Member> &objMember,
+    int16_t nPanel, const std::function<QString()> &logString)
+{
+    m_stations.mRunStep(label, StepShows::Nothing, [&](common::Procedure &) {
+        m_stations.mRunHook(ovdblib::hiBeforeClear);
+        attempt([&] {
+            if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
+                mbWriteComment(nStation, 2, logString());
+        });
+        const auto station = [&]() -> clsOW_Member & {
+            if (!objMember)
+                vbrt::raise(vbrt::errnum::ObjectNotSet);
+            return *objMember;
+        };
+        attempt([&] { m_memberPane.mClearStation(station()); });
+        attempt([&] { mAutoSaveAfterChange(); });
+        mShowStationCleared(nStation, objMember.get(), nPanel);
+        m_stations.mRunHook(ovdblib::hiAfterClear);
+    });
+}
+
 // ---------------------------------------------------------------------------------------------
 // The post-paid panel
 
@@ -402,24 +423,9 @@ void OneWinSessions::ovaScreen_SaveClick(double dTotal, double, double, const QS
 
 void OneWinSessions::ovaScreen_ClearClick()
 {
-    m_stations.mRunStep("ovaScreen_ClearClick", StepShows::Nothing, [&](common::Procedure &) {
-        m_stations.mRunHook(ovdblib::hiBeforeClear);
-        const int16_t n = m_stations.mnSelectedStation();
-        const auto member = m_stations.mobjGetOWMember(n);
-        attempt([&] {
-            if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
-                mbWriteComment(n, 2, m_port.ovaScreen()->LogString());
-        });
-        const auto station = [&]() -> clsOW_Member & {
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
-            return *member;
-        };
-        attempt([&] { m_memberPane.mClearStation(station()); });
-        attempt([&] { mAutoSaveAfterChange(); });
-        mShowStationCleared(n, member.get(), -1);
-        m_stations.mRunHook(ovdblib::hiAfterClear);
-    });
+    const int16_t n = m_stations.mnSelectedStation();
+    mClearStation("ovaScreen_ClearClick", n, m_stations.mobjGetOWMember(n), -1,
+        [this] { return m_port.ovaScreen()->LogString(); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -594,22 +600,8 @@ void OneWinSessions::ovaB4Screen_ClearClick(int16_t Index)
     // guard's report turned it post-paid, left saved on screen, frees nothing.
     if (member && !member->LocalDefault())
         return;
-    m_stations.mRunStep("ovaB4Screen_ClearClick", StepShows::Nothing, [&](common::Procedure &) {
-        m_stations.mRunHook(ovdblib::hiBeforeClear);
-        attempt([&] {
-            if (m_objMain.OV_RegSettings()->OVRegItem()->WriteLogOnClear())
-                mbWriteComment(n, 2, m_stations.b4Element(Index).LogString());
-        });
-        const auto station = [&]() -> clsOW_Member & {
-            if (!member)
-                vbrt::raise(vbrt::errnum::ObjectNotSet);
-            return *member;
-        };
-        attempt([&] { m_memberPane.mClearStation(station()); });
-        attempt([&] { mAutoSaveAfterChange(); });
-        mShowStationCleared(n, member.get(), Index);
-        m_stations.mRunHook(ovdblib::hiAfterClear);
-    });
+    mClearStation(
+        "ovaB4Screen_ClearClick", n, member, Index, [this, Index] { return m_stations.b4Element(Index).LogString(); });
 }
 
 } // namespace ovpro

@@ -111,6 +111,11 @@ private:
     // A cleared station's grid row, in-use count, switch, time and transfer list (nPanel: -1 the
     // post-paid panel, otherwise the pre-paid element); every step is tried.
     void mShowStationCleared(int16_t nStation, clsOW_Member *objMember, int16_t nPanel);
+    // A panel's Clear of station nStation (nPanel as mShowStationCleared's), under the handler's
+    // label: the clear comment of its session text (logString), when the settings ask for one, the
+    // station freed of its member and saved, and its row, switch and transfer list shown free.
+    void mClearStation(const char *label, int16_t nStation, const std::shared_ptr<clsOW_Member> &objMember,
+        int16_t nPanel, const std::function<QString()> &logString);
 
     clsOV_Main &m_objMain;
     OneWinStations &m_stations;

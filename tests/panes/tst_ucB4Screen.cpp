@@ -853,11 +853,7 @@ void tst_ucB4Screen::theCountdownRunsWhileItsAddTimeBoxIsOpen()
     QFETCH(QString, bought);
     QFETCH(QString, nextTick);
     testsupport::TestEnvironment env;
-    const platform::Services fakes = platform::services();
-    platform::installWidgetServices();
-    platform::Services keep = fakes;
-    keep.inputBox = nullptr;
-    platform::install(keep);
+    testsupport::useRealBoxes({ .inputs = true });
     Panel p;
     p.startFor(QStringLiteral("1"), QStringLiteral("00"));
     p.tickAfter(env, 1);

@@ -756,11 +756,7 @@ private slots:
         recoveryhall::placeGuards(7);
         c.env.pump.processRealEvents = true;
         // The questions are the program's own boxes, each open until the operator answers it.
-        const platform::Services fakes = platform::services();
-        platform::installWidgetServices();
-        platform::Services keep = fakes;
-        keep.messageBox = nullptr;
-        platform::install(keep);
+        testsupport::useRealBoxes({ .messages = true });
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
         const auto station = [&](int n) { return window->controllers().stations.oneWindow()->OWMembers()->item(n); };
@@ -1304,11 +1300,7 @@ private slots:
         recoveryhall::stockGoods();
         c.env.pump.processRealEvents = true;
         // The boxes are the program's own, answered Yes (or OK) as they come.
-        const platform::Services fakes = platform::services();
-        platform::installWidgetServices();
-        platform::Services keep = fakes;
-        keep.messageBox = nullptr;
-        platform::install(keep);
+        testsupport::useRealBoxes({ .messages = true });
         QStringList asked;
         // The window a Refresh leaves behind, and the ticks of its control timer since.
         QPointer<QTimer> leftBehind;
@@ -1438,12 +1430,7 @@ private slots:
         testsupport::GuardPeer pc3(recoveryhall::guardAddress(3), c.setup.rootSetup.guardEndpoints.remotePort);
         c.env.pump.processRealEvents = true;
         // The boxes are the program's own windows, each open until the operator answers it.
-        const platform::Services fakes = platform::services();
-        platform::installWidgetServices();
-        platform::Services keep = fakes;
-        keep.messageBox = nullptr;
-        keep.inputBox = nullptr;
-        platform::install(keep);
+        testsupport::useRealBoxes({ .messages = true, .inputs = true });
         c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
@@ -1643,11 +1630,7 @@ private slots:
         QVERIFY(pc3.isBound());
         c.env.pump.processRealEvents = true;
         // The Add Time box is the program's own, open until the operator answers it.
-        const platform::Services fakes = platform::services();
-        platform::installWidgetServices();
-        platform::Services keep = fakes;
-        keep.inputBox = nullptr;
-        platform::install(keep);
+        testsupport::useRealBoxes({ .inputs = true });
         c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0, 26)));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);
@@ -1771,12 +1754,7 @@ private slots:
         QVERIFY(pc2.isBound());
         c.env.pump.processRealEvents = true;
         // The boxes are the program's own windows, each open until the operator answers it.
-        const platform::Services fakes = platform::services();
-        platform::installWidgetServices();
-        platform::Services keep = fakes;
-        keep.messageBox = nullptr;
-        keep.inputBox = nullptr;
-        platform::install(keep);
+        testsupport::useRealBoxes({ .messages = true, .inputs = true });
         c.env.clock.set(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
         ovpro::frmOV_OneWin *window = startedWindow(console);
         QVERIFY(window);

@@ -1,9 +1,24 @@
 #include "tests/support/widgets/ModalDriver.h"
 
+#include "platform/Services.h"
+#include "platform/widgets/WidgetServices.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 
 namespace testsupport {
+
+void useRealBoxes(RealBoxes which)
+{
+    const platform::Services fakes = platform::services();
+    platform::installWidgetServices();
+    platform::Services keep = fakes;
+    if (which.messages)
+        keep.messageBox = nullptr;
+    if (which.inputs)
+        keep.inputBox = nullptr;
+    platform::install(keep);
+}
 
 std::unique_ptr<QTimer> whenModalShows(
     std::function<bool(QWidget *)> matches, std::function<void(QWidget *)> action, int timeoutMs)

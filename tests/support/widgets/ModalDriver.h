@@ -20,6 +20,17 @@
 // alive across the call that opens the window.
 namespace testsupport {
 
+// Which of the program's own boxes stand in the test, each a real modal window with its own event
+// loop, open until the test answers it as the operator would.
+struct RealBoxes
+{
+    bool messages = false;
+    bool inputs = false;
+};
+// Those boxes (the Qt ones) take the fakes' place in the current context; every other service
+// stays the test environment's fake.
+void useRealBoxes(RealBoxes which);
+
 [[nodiscard]] std::unique_ptr<QTimer> whenModalShows(
     std::function<bool(QWidget *)> matches, std::function<void(QWidget *)> action, int timeoutMs = 10000);
 
